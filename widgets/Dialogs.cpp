@@ -1,0 +1,87 @@
+#include "widgets/Dialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+
+namespace dx::widgets {
+namespace {
+
+Dialogs::Handler* g_handler = nullptr;
+
+bool show(QWidget* parent, const MessageRecord& m) {
+    if (g_handler) return g_handler->answer(m);
+    QMessageBox box(parent);
+    box.setWindowTitle(m.caption);
+    box.setText(m.text);
+    switch (m.kind) {
+        case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
+        case MessageKind::Warning: box.setIcon(QMessageBox::Warning); break;
+        case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
+        case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
+    }
+    if (m.kind == MessageKind::Question) {
+        QPushButton* yes = box.addButton("Jā", QMessageBox::YesRole);
+        box.addButton("Nē", QMessageBox::NoRole);
+        box.exec();
+        return box.clickedButton() == yes;
+    }
+    box.addButton("Labi", QMessageBox::AcceptRole);
+    box.exec();
+    return true;
+}
+
+}  // namespace
+
+void Dialogs::information(QWidget* parent, const QString& text, const QString& caption) {
+    show(parent, {MessageKind::Information, caption, text});
+}
+
+void Dialogs::warning(QWidget* parent, const QString& text, const QString& caption) {
+    show(parent, {MessageKind::Warning, caption, text});
+}
+
+void Dialogs::error(QWidget* parent, const QString& text, const QString& caption) {
+    show(parent, {MessageKind::Error, caption, text});
+}
+
+void Dialogs::systemError(QWidget* parent, const QString& serverText) {
+    show(parent, {MessageKind::Error, QStringLiteral("Kļūda"), QStringLiteral("Sistēmas kļūda: ") + serverText});
+}
+
+bool Dialogs::askYesNo(QWidget* parent, const QString& text, const QString& caption) {
+    return show(parent, {MessageKind::Question, caption, text});
+}
+
+int Dialogs::exec(QDialog& dialog) {
+    if (g_handler) return g_handler->exec(dialog);
+    return dialog.exec();
+}
+
+void Dialogs::setHandler(Handler* handler) { g_handler = handler; }
+
+DialogRecorder::DialogRecorder() { Dialogs::setHandler(this); }
+DialogRecorder::~DialogRecorder() { Dialogs::setHandler(nullptr); }
+
+bool DialogRecorder::answer(const MessageRecord& message) {
+    messages.push_back(message);
+    if (message.kind != MessageKind::Question) return true;
+    if (answers.empty()) return defaultAnswer;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+int DialogRecorder::exec(QDialog& dialog) {
+    if (onDialog) return onDialog(dialog);
+    return QDialog::Rejected;
+}
+
+QStringList DialogRecorder::texts() const {
+    QStringList out;
+    for (const auto& m : messages) out << m.text;
+    return out;
+}
+
+QString DialogRecorder::lastText() const { return messages.empty() ? QString() : messages.back().text; }
+
+}  // namespace dx::widgets

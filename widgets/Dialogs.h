@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class QWidget;
+class QDialog;
+
+namespace dx::widgets {
+
+enum class MessageKind { Information, Warning, Error, Question };
+
+/// One message box as it was asked for.
+struct MessageRecord {
+    MessageKind kind;
+    QString caption;
+    QString text;
+};
+
+/// Every message box, question and modal child dialog of the program goes
+/// through here, so a test can read and answer them instead of a person.
+/// Without a handler the ordinary modal Qt boxes are shown.
+class Dialogs {
+public:
+    /// Receives what would have been shown. `answer` returns true for "Jā" /
+    /// accepted; `exec` returns a QDialog result code.
+    class Handler {
+    public:
+        virtual ~Handler() = default;
+        virtual bool answer(const MessageRecord& message) = 0;
+        virtual int exec(QDialog& dialog) = 0;
+    };
+
+    /// Caption "Informācija", information icon.
+    static void information(QWidget* parent, const QString& text,
+                            const QString& caption = QStringLiteral("Informācija"));
+    /// Caption "Brīdinājums", warning icon.
+    static void warning(QWidget* parent, const QString& text,
+                        const QString& caption = QStringLiteral("Brīdinājums"));
+    /// Caption "Kļūda", error icon.
+    static void error(QWidget* parent, const QString& text,
+                      const QString& caption = QStringLiteral("Kļūda"));
+    /// A database error: "Sistēmas kļūda: " followed by the server's text.
+    static void systemError(QWidget* parent, const QString& serverText);
+    /// A yes/no question, caption "Jautājums" unless given; true for "Jā".
+    static bool askYesNo(QWidget* parent, const QString& text,
+                         const QString& caption = QStringLiteral("Jautājums"));
+    /// Runs a modal child dialog and returns its result code.
+    static int exec(QDialog& dialog);
+
+    /// Installs a handler (nullptr restores the real boxes). Not owned.
+    static void setHandler(Handler* handler);
+};
+
+/// A handler for tests: records every message, answers questions from a
+/// queue (true when the queue is empty, unless `defaultAnswer` says otherwise)
+/// and hands child dialogs to `onDialog` (rejecting them when unset).
+/// Installs itself on construction and uninstalls on destruction.
+class DialogRecorder : public Dialogs::Handler {
+public:
+    DialogRecorder();
+    ~DialogRecorder() override;
+
+    bool answer(const MessageRecord& message) override;
+    int exec(QDialog& dialog) override;
+
+    std::vector<MessageRecord> messages;
+    std::deque<bool> answers;
+    bool defaultAnswer = true;
+    std::function<int(QDialog&)> onDialog;
+
+    /// The texts of all recorded messages, in order.
+    QStringList texts() const;
+    /// The last message's text, or empty.
+    QString lastText() const;
+};
+
+}  // namespace dx::widgets
