@@ -12,18 +12,15 @@
 -- trigger <TABLE>_BI takes a key from the generator when the insert sends
 -- none or a placeholder (NULL or 0 or less); a key above 0 is kept, and the
 -- generator is moved up to it so that later generated keys do not collide.
--- Tables whose key always comes from the database (requests, sheets, goods
--- lines, documents, projects, outgoing invoices, orders and calendar days)
--- also treat the key 1 as a placeholder once the generator has passed 1,
--- because the program sends 1 there as a dummy. After each such insert the
+-- Tables whose key always comes from the database (service and sales
+-- requests, sales sheets, goods lines, documents, projects, outgoing
+-- invoices, customer orders and calendar days) also treat the key 1 as a
+-- placeholder once the generator has passed 1, because the program sends 1
+-- there as a dummy. After an insert with no key or a placeholder the
 -- generator current value equals the new row key, which is what the program
 -- reads back with SELECT GEN_ID(<generator>,0) ISN FROM N_ISI.
 -- N_VEIDI keeps the key 0 (reserved kind); only NULL or a negative key is
 -- replaced there.
---
--- Layout rule for editors: a SET TERM line must follow the previous
--- statement terminator directly, with no comment in between; comments go
--- after it.
 
 
 -- ===========================================================================

@@ -63,3 +63,21 @@ TestServer testServer() {
 }
 
 }  // namespace dx::test
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace dx::test {
+
+ScopedSettings::ScopedSettings() {
+    m_folder = m_dir.path();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder);
+}
+
+ScopedSettings::~ScopedSettings() {
+    // Later stores must not write into a removed folder by accident.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::tempPath() + "/dx-settings-unused");
+}
+
+}  // namespace dx::test

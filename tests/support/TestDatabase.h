@@ -45,3 +45,20 @@ struct TestServer {
 TestServer testServer();
 
 }  // namespace dx::test
+
+namespace dx::test {
+
+/// Points the per-user settings store at a fresh temporary folder for the
+/// lifetime of the object, so tests start from an empty store.
+class ScopedSettings {
+public:
+    ScopedSettings();
+    ~ScopedSettings();
+    const QString& folder() const { return m_folder; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_folder;
+};
+
+}  // namespace dx::test

@@ -1,0 +1,104 @@
+#include "core/Login.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include "core/TData.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+#include "core/security/PasswordHash.h"
+#include "core/security/TextCoding.h"
+#include "settings/SettingsStore.h"
+
+namespace dx::core {
+
+namespace databases {
+
+const char kSection[] = "Bazes";
+
+QString DefaultLocation() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           "/Pelnaks/Dorvinex/dorvinex.fdb";
+}
+
+QStringList Labels() {
+    QStringList labels = settings::ReadSettingNames(kSection);
+    if (labels.isEmpty()) {
+        settings::WriteSettingString(DefaultLocation(), "DX_DB", kSection);
+        labels = settings::ReadSettingNames(kSection);
+    }
+    std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return labels;
+}
+
+QString Location(const QString& label) {
+    if (label.isEmpty()) return {};
+    return settings::ReadSettingString(label, kSection);
+}
+
+}  // namespace databases
+
+QString ExistenceCheckPath(const QString& location) {
+    if (location.startsWith('/') || location.startsWith('\\')) return location;
+    if (location.size() > 1 && location[1] == ':') return location;
+    if (!location.contains(':')) return location;  // a bare relative file name
+    return {};
+}
+
+LoginAttempt Login(TData& data, const QString& location, const QString& user,
+                   const QString& password) {
+    Session& session = data.session();
+    session.IsAdmin = false;
+
+    if (location.trimmed().isEmpty()) return {LoginOutcome::DatabaseMissing, {}};
+    const QString checkPath = ExistenceCheckPath(location);
+    if (!checkPath.isEmpty() && !QFile::exists(checkPath)) return {LoginOutcome::DatabaseMissing, {}};
+
+    try {
+        data.Connect(location);
+    } catch (const db::DbError& e) {
+        return {LoginOutcome::ConnectFailed, e.message()};
+    }
+
+    QString storedPassword, rights;
+    bool found = false;
+    try {
+        db::Statement select(data.Database(),
+                             "SELECT ISAGENTS, GNOS, PASWORD, DX_IESPEJAS, ISAGENTI, AIZLIEGTCENAS, "
+                             "SHOWDISABLED FROM O_USERS WHERE GNOS=:GNOS");
+        select.set("GNOS", security::CodeText(user));
+        select.execute();
+        found = select.next();
+        session.ShowDisabled = found && select.value("SHOWDISABLED").toString() == "T";
+        session.AllowedAgents = found ? select.value("ISAGENTI").toString() : QString();
+        session.ForbiddenPrices = found ? select.value("AIZLIEGTCENAS").toString() : QString();
+        const QVariant agent = found ? select.value("ISAGENTS") : QVariant();
+        session.AgentIsn = agent.isNull() ? -1 : agent.toInt();
+        if (found) {
+            storedPassword = select.value("PASWORD").toString();
+            rights = select.value("DX_IESPEJAS").toString();
+        }
+        select.close();
+    } catch (const db::EncodingError&) {
+        // A name with a character the database cannot hold names no user.
+        found = false;
+    } catch (const db::DbError& e) {
+        return {LoginOutcome::ConnectFailed, e.message()};
+    }
+    if (!found) return {LoginOutcome::UnknownUser, {}};
+    if (!security::verifyPassword(password, storedPassword)) return {LoginOutcome::WrongPassword, {}};
+
+    try {
+        session.OrgName = data.ReadN_ISI().value("ISIORGNOS").toString().toUpper();
+    } catch (const db::DbError& e) {
+        return {LoginOutcome::ConnectFailed, e.message()};
+    }
+    session.IsAdmin = user == "ADMIN";
+    session.UserName = user;
+    session.RightsMatrix.ParseRights(rights, session.IsAdmin);
+    return {LoginOutcome::LoggedIn, {}};
+}
+
+}  // namespace dx::core

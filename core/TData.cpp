@@ -1,0 +1,76 @@
+#include "core/TData.h"
+
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+#include "core/db/Transaction.h"
+#include "settings/SettingsStore.h"
+
+namespace dx::core {
+namespace {
+
+const char kConnectionSection[] = "Connection";
+
+}  // namespace
+
+TData& TData::EnsureData() {
+    static TData* data = new TData();  // lives until the program ends
+    return *data;
+}
+
+QString TData::ConnectionUser() {
+    const QString user = settings::ReadSettingString("User", kConnectionSection);
+    return user.isEmpty() ? QStringLiteral("SYSDBA") : user;
+}
+
+QString TData::ConnectionPassword() {
+    const QString password = settings::ReadSettingString("Password", kConnectionSection);
+    return password.isEmpty() ? QStringLiteral("plumwards") : password;
+}
+
+void TData::Connect(const QString& location) {
+    Disconnect();
+    db::ConnectParams params;
+    params.location = location;
+    params.user = ConnectionUser();
+    // The embedded engine needs no password; a server gets the configured one.
+    if (db::Database::isServerLocation(location)) params.password = ConnectionPassword();
+    m_db = db::Database::attach(params);
+}
+
+void TData::Disconnect() {
+    if (!m_db) return;
+    try {
+        m_db->detach();
+    } catch (const db::DbError&) {
+        // The connection is gone either way; a new one is opened next.
+    }
+    m_db.reset();
+}
+
+db::Database& TData::Database() {
+    if (!m_db) throw db::DbError("connection", "Nav savienojuma ar datu bāzi.");
+    return *m_db;
+}
+
+void TData::UseDatabase(std::unique_ptr<db::Database> database) {
+    Disconnect();
+    m_db = std::move(database);
+}
+
+void TData::CommitRetaining() { Database().defaultTransaction().commitRetaining(); }
+void TData::RollbackRetaining() { Database().defaultTransaction().rollbackRetaining(); }
+
+QVariantMap TData::readFirstRow(const QString& table) {
+    db::Statement select(Database(), "SELECT * FROM " + table);
+    select.execute();
+    QVariantMap row;
+    if (select.next())
+        for (int i = 0; i < select.columnCount(); ++i) row[select.field(i).name] = select.value(i);
+    select.close();
+    return row;
+}
+
+QVariantMap TData::ReadN_ISI() { return readFirstRow("N_ISI"); }
+QVariantMap TData::ReadN_ISI2() { return readFirstRow("N_ISI2"); }
+
+}  // namespace dx::core

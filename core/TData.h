@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QVariantMap>
+#include <memory>
+
+#include "core/Session.h"
+#include "core/db/Database.h"
+
+namespace dx::core {
+
+/// The application data module: the one database connection and default
+/// transaction every window shares, the session, and the organisation's and
+/// this program's settings rows (N_ISI, N_ISI2). One instance for the run.
+class TData {
+public:
+    /// The one instance, created on first call.
+    static TData& EnsureData();
+
+    /// Connects to `location` with the user and password of the settings
+    /// store (section "Connection"), closing any earlier connection first.
+    /// Throws db::DbError.
+    void Connect(const QString& location);
+    /// Closes the connection (committing the default transaction's work).
+    void Disconnect();
+    bool IsConnected() const { return m_db && m_db->isAttached(); }
+
+    /// The connection; throws db::DbError when there is none.
+    db::Database& Database();
+    /// Uses an already attached database (tests, tools). Takes ownership.
+    void UseDatabase(std::unique_ptr<db::Database> database);
+
+    /// Commit retaining of the default transaction: what every window calls
+    /// after its writes.
+    void CommitRetaining();
+    void RollbackRetaining();
+
+    /// The first row of N_ISI / N_ISI2 as column -> value (empty when none).
+    QVariantMap ReadN_ISI();
+    QVariantMap ReadN_ISI2();
+
+    Session& session() { return m_session; }
+    const Session& session() const { return m_session; }
+    /// Forgets who was logged in (the state before a login).
+    void ResetSession() { m_session = Session(); }
+
+    bool IsPelnaksOrg() const { return m_session.IsPelnaksOrg(); }
+    bool IsMorvelaOrg() const { return m_session.IsMorvelaOrg(); }
+
+    /// The connection user and password: settings "Connection"/"User" and
+    /// "Connection"/"Password", defaulting to the firm's standard server login.
+    static QString ConnectionUser();
+    static QString ConnectionPassword();
+
+private:
+    TData() = default;
+    QVariantMap readFirstRow(const QString& table);
+
+    std::unique_ptr<db::Database> m_db;
+    Session m_session;
+};
+
+}  // namespace dx::core
