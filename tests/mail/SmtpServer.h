@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace dx::test {
+
+/// A real SMTP server on 127.0.0.1 for mail tests: Debian's aiosmtpd, run by
+/// the system interpreter with a small handler that refuses recipients whose
+/// address begins with "refuse" and writes every accepted message, decoded
+/// by Python's own e-mail parser, as one JSON file.
+class SmtpServer {
+public:
+    SmtpServer() = default;
+    ~SmtpServer();
+
+    /// Starts the server on a free port and waits until it accepts
+    /// connections. Returns an empty text on success, else why it failed.
+    QString start();
+    void stop();
+
+    int port() const { return m_port; }
+
+    /// Every message received so far, oldest first: envelope ("mail_from",
+    /// "rcpt_tos"), decoded header values, "body", "charset", and checks on
+    /// the raw bytes ("raw_non_ascii", "max_line", "defects").
+    QList<QJsonObject> messages() const;
+
+    /// A port on 127.0.0.1 that nothing listens on just now.
+    static int freePort();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+}  // namespace dx::test
