@@ -24,7 +24,9 @@ TEST_P(RightsTest, ParsesChunksAsStored) {
     bool other = false;
     for (int g = 0; g < 10; ++g)
         for (int f = 0; f < 4; ++f)
-            if (g != 4) other = other || r.Right(g, f);
+            if (g != 4) {
+                other = other || r.Right(g, f);
+            }
     EXPECT_EQ(other, c.anyOtherGroup) << c.text;
 }
 
@@ -48,7 +50,9 @@ TEST(Rights, BuildAfterParseGivesSeventyCharactersInGroupOrder) {
     EXPECT_EQ(built.mid(28, 7), "04_TFTF");  // characters 29 to 35
     for (int g = 0; g < 10; ++g) {
         EXPECT_EQ(built.mid(7 * g, 3), QString("%1_").arg(g, 2, 10, QChar('0')));
-        if (g != 4) EXPECT_EQ(built.mid(7 * g + 3, 4), "FFFF");
+        if (g != 4) {
+            EXPECT_EQ(built.mid(7 * g + 3, 4), "FFFF");
+        }
     }
     Rights viewer;
     viewer.ParseRights("00_TFFF", false);
