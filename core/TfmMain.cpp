@@ -1,6 +1,7 @@
 #include "core/TfmMain.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
@@ -94,13 +95,23 @@ void TfmMain::BuildToolbars() {
     auto* middle = new QToolBar(this);
     middle->setObjectName("m_pToolBarMiddle");
     middle->setMovable(false);
-    middle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The middle bar is empty; its spacer pushes the exit button to the right.
+    auto* spacer = new QWidget(middle);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    middle->addWidget(spacer);
     auto* right = new QToolBar(this);
     right->setObjectName("m_pToolBarRight");
     right->setMovable(false);
-    addToolBar(Qt::TopToolBarArea, left);
-    addToolBar(Qt::TopToolBarArea, middle);
-    addToolBar(Qt::TopToolBarArea, right);
+    // The three bars share one strip: left, a middle that takes the free
+    // width, and the exit button on the right.
+    auto* strip = new QWidget(this);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(left);
+    layout->addWidget(middle, 1);
+    layout->addWidget(right);
+    setCentralWidget(strip);
 
     struct ButtonDef {
         const char* name;
