@@ -2,7 +2,7 @@
 // "mailto:" links.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QUrlQuery>
 

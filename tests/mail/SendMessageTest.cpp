@@ -2,7 +2,7 @@
 // read back as a mail program would decode it.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <QJsonArray>
 

@@ -2,7 +2,7 @@
 // and the two message boxes.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "core/db/Database.h"
 #include "core/db/Statement.h"

@@ -1,7 +1,7 @@
 // Rounding halves away from zero, with the near-half tolerance.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "core/util/Rounding.h"
 

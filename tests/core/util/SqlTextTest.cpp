@@ -2,7 +2,7 @@
 // and that names or list items which could change a statement are refused.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "core/util/SqlText.h"
 

@@ -1,7 +1,7 @@
 // Padding of texts and the calendar helpers.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "core/util/Dates.h"
 #include "core/util/Text.h"

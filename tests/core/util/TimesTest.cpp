@@ -2,7 +2,7 @@
 // under a fixed clock.
 #include <gtest/gtest.h>
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include "core/util/Clock.h"
 #include "core/util/Times.h"
