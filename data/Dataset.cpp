@@ -1,0 +1,707 @@
+#include "data/Dataset.h"
+
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+
+namespace dx::data {
+
+struct Dataset::FieldSetup {
+    std::optional<QString> displayFormat, editMask, displayLabel;
+    std::optional<bool> required, readOnly, visible;
+    std::optional<Qt::Alignment> alignment;
+};
+
+namespace {
+
+const QString kOldPrefix = QStringLiteral("OLD_");
+
+bool isEmptyKey(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return true;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return ok && n <= 0;
+}
+
+}  // namespace
+
+Dataset::Dataset(db::Database& db, const QString& name, QObject* parent) : QObject(parent), m_db(db) {
+    setObjectName(name);
+}
+
+Dataset::~Dataset() {
+    for (auto& c : m_masterConnections) QObject::disconnect(c);
+}
+
+// --- Statements and parameters ---------------------------------------------
+
+void Dataset::setSelectSql(const QString& sql) {
+    close();
+    m_selectSql = sql;
+    m_select.reset();
+}
+
+void Dataset::setInsertSql(const QString& sql) {
+    m_insertSql = sql;
+    m_insert.reset();
+}
+
+void Dataset::setModifySql(const QString& sql) {
+    m_modifySql = sql;
+    m_modify.reset();
+}
+
+void Dataset::setDeleteSql(const QString& sql) {
+    m_deleteSql = sql;
+    m_delete.reset();
+}
+
+void Dataset::setRefreshSql(const QString& sql) {
+    m_refreshSql = sql;
+    m_refresh.reset();
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value) { m_params[name.toUpper()] = value; }
+
+QVariant Dataset::param(const QString& name) const { return m_params.value(name.toUpper()); }
+
+QStringList Dataset::paramNames() {
+    prepare();
+    return m_select->paramNames();
+}
+
+void Dataset::setKeyGenerator(const QString& field, const QString& generator) {
+    m_generatorField = field;
+    m_generator = generator;
+}
+
+// --- Fields ------------------------------------------------------------------
+
+Dataset::FieldSetup& Dataset::setup(const QString& field) {
+    auto& slot = m_setups[field.toUpper()];
+    if (!slot) slot = std::make_unique<FieldSetup>();
+    return *slot;
+}
+
+void Dataset::applySetup(Field& f) const {
+    const auto it = m_setups.find(f.name.toUpper());
+    if (it == m_setups.end()) return;
+    const FieldSetup& s = *it->second;
+    if (s.displayFormat) f.displayFormat = *s.displayFormat;
+    if (s.editMask) f.editMask = *s.editMask;
+    if (s.displayLabel) f.displayLabel = *s.displayLabel;
+    if (s.required) f.required = *s.required;
+    if (s.readOnly) f.readOnly = *s.readOnly;
+    if (s.visible) f.visible = *s.visible;
+    if (s.alignment) f.alignment = *s.alignment;
+}
+
+// Field settings may come before or after the fields exist; keep them for
+// later preparations and apply them to the current list at once.
+#define DX_FIELD_SETTER(method, member, type)                     \
+    void Dataset::method(const QString& field, type value) {      \
+        setup(field).member = value;                              \
+        if (const int i = fieldIndex(field); i >= 0) applySetup(m_fields[i]); \
+    }
+DX_FIELD_SETTER(setDisplayFormat, displayFormat, const QString&)
+DX_FIELD_SETTER(setEditMask, editMask, const QString&)
+DX_FIELD_SETTER(setDisplayLabel, displayLabel, const QString&)
+DX_FIELD_SETTER(setRequired, required, bool)
+DX_FIELD_SETTER(setReadOnly, readOnly, bool)
+DX_FIELD_SETTER(setVisible, visible, bool)
+DX_FIELD_SETTER(setAlignment, alignment, Qt::Alignment)
+#undef DX_FIELD_SETTER
+
+void Dataset::addCalculatedField(const QString& name, db::FieldType type, int size) {
+    m_calcDecls.push_back({name, type, size});
+    m_fieldsDirty = true;
+    if (m_select && !isOpen()) buildFields();
+}
+
+void Dataset::setFieldOrder(const QStringList& names) {
+    m_fieldOrder = names;
+    m_fieldsDirty = true;
+    if (m_select && !isOpen()) buildFields();
+}
+
+void Dataset::prepare() {
+    if (m_select) return;
+    if (m_selectSql.trimmed().isEmpty())
+        throw DataError(QString("Datu kopai \"%1\" nav vaicājuma teksta.").arg(objectName()));
+    m_select = std::make_unique<db::Statement>(m_db, m_selectSql);
+    buildFields();
+}
+
+void Dataset::buildFields() {
+    std::vector<Field> fields;
+    std::vector<int> columns;
+    QSet<QString> seen;
+    for (int c = 0; c < m_select->columnCount(); ++c) {
+        const db::FieldInfo& info = m_select->field(c);
+        Field f;
+        // A name that repeats in the select list gets a suffix, so every
+        // field can be reached by name.
+        f.name = info.name;
+        for (int n = 1; seen.contains(f.name.toUpper()); ++n) f.name = info.name + "_" + QString::number(n);
+        seen.insert(f.name.toUpper());
+        f.type = info.type;
+        f.size = info.size;
+        f.scale = info.scale;
+        fields.push_back(f);
+        columns.push_back(c);
+    }
+    for (const CalcDecl& decl : m_calcDecls) {
+        if (seen.contains(decl.name.toUpper())) continue;
+        seen.insert(decl.name.toUpper());
+        Field f;
+        f.name = decl.name;
+        f.type = decl.type;
+        f.size = decl.size;
+        f.calculated = true;
+        fields.push_back(f);
+        columns.push_back(-1);
+    }
+
+    // Put the named fields first, in the given order.
+    std::vector<int> order;
+    std::vector<bool> placed(fields.size(), false);
+    for (const QString& name : m_fieldOrder)
+        for (int i = 0; i < int(fields.size()); ++i)
+            if (!placed[i] && fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                order.push_back(i);
+                placed[i] = true;
+                break;
+            }
+    for (int i = 0; i < int(fields.size()); ++i)
+        if (!placed[i]) order.push_back(i);
+
+    m_fieldsDirty = false;
+    m_fields.clear();
+    m_selectColumn.clear();
+    m_fieldIndex.clear();
+    for (int i : order) {
+        Field f = fields[i];
+        // The server's description may be overridden by the dataset's settings.
+        applySetup(f);
+        m_fieldIndex.insert(f.name.toUpper(), int(m_fields.size()));
+        m_fields.push_back(f);
+        m_selectColumn.push_back(columns[i]);
+    }
+}
+
+const Field& Dataset::field(const QString& name) const { return m_fields.at(requireField(name)); }
+
+int Dataset::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+
+int Dataset::requireField(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw DataError(QString("Datu kopā \"%1\" nav lauka \"%2\".").arg(objectName(), name));
+    return i;
+}
+
+QStringList Dataset::fieldNames() const {
+    QStringList names;
+    for (const Field& f : m_fields) names << f.name;
+    return names;
+}
+
+// --- Opening -----------------------------------------------------------------
+
+void Dataset::open() {
+    if (isOpen()) return;
+    prepare();
+    if (m_fieldsDirty) buildFields();
+    if (isMasterAttached()) {
+        m_linkValues = masterLinkValues();
+        for (int i = 0; i < m_linkParams.size(); ++i) setParam(m_linkParams[i], m_linkValues.value(i));
+    }
+    for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
+    m_select->execute();
+    std::vector<Row> first;
+    m_allFetched = false;
+    try {
+        first = readRows(m_pageSize);
+    } catch (...) {
+        m_select->close();
+        m_allFetched = true;
+        throw;
+    }
+
+    emit resetStarting();
+    m_rows = std::move(first);
+    m_insertedKeys.clear();
+    m_current = m_rows.empty() ? -1 : 0;
+    m_state = DatasetState::Browse;
+    m_modified = false;
+    emit resetDone();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+    runHooks(DatasetEvent::AfterOpen);
+}
+
+void Dataset::close() {
+    if (!isOpen()) return;
+    runHooks(DatasetEvent::BeforeClose);
+    emit resetStarting();
+    if (m_select) m_select->close();
+    m_rows.clear();
+    m_allFetched = true;
+    m_current = -1;
+    m_state = DatasetState::Inactive;
+    m_modified = false;
+    m_saved = Row();
+    emit resetDone();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+}
+
+void Dataset::reopen() {
+    close();
+    open();
+}
+
+void Dataset::refresh() {
+    if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
+    if (!isOpen()) {
+        open();
+        return;
+    }
+    const int position = m_current;
+    const QVariantList key = (m_current >= 0 && !m_keyFields.isEmpty()) ? keyValues(m_rows[m_current])
+                                                                       : QVariantList();
+    reopen();
+    if (!key.isEmpty() && locateKey(key)) return;
+    if (position > 0) {
+        while (rowCount() <= position && fetchMore() > 0) {
+        }
+        setCurrentRow(std::min(position, rowCount() - 1));
+    }
+}
+
+bool Dataset::refreshRecord() {
+    if (!isOpen() || m_current < 0) return false;
+    if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
+    if (m_refreshSql.isEmpty()) return false;
+    if (!m_refresh) m_refresh = std::make_unique<db::Statement>(m_db, m_refreshSql);
+    db::Statement& st = *m_refresh;
+    bindRow(st, m_rows[m_current], nullptr);
+    st.execute();
+    if (!st.next()) {
+        st.close();
+        return false;
+    }
+    Row& row = m_rows[m_current];
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_fields[i].calculated) continue;
+        const int c = st.fieldIndex(m_fields[i].name);
+        if (c >= 0) row.values[i] = st.value(c);
+    }
+    st.close();
+    row.calculated = false;
+    emit rowChanged(m_current);
+    return true;
+}
+
+// --- Rows --------------------------------------------------------------------
+
+Dataset::Row Dataset::readCurrentRow(db::Statement& statement, const std::vector<int>& columns) {
+    Row row;
+    row.values.resize(m_fields.size());
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        if (columns[i] >= 0) row.values[i] = statement.value(columns[i]);
+    return row;
+}
+
+QString Dataset::keyText(const Row& row) const {
+    QStringList parts;
+    for (const QVariant& v : keyValues(row)) parts << v.toString();
+    return parts.join(QChar(0x1f));
+}
+
+QVariantList Dataset::keyValues(const Row& row) const {
+    QVariantList values;
+    for (const QString& k : m_keyFields) {
+        const int i = fieldIndex(k);
+        values << (i >= 0 ? row.values[i] : QVariant());
+    }
+    return values;
+}
+
+std::vector<Dataset::Row> Dataset::readRows(int count) {
+    std::vector<Row> rows;
+    if (m_allFetched || !m_select) return rows;
+    while (int(rows.size()) < count) {
+        if (!m_select->next()) {
+            m_allFetched = true;
+            break;
+        }
+        Row row = readCurrentRow(*m_select, m_selectColumn);
+        // A row posted here after the cursor opened may come out of it again.
+        if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int Dataset::fetchMore(int count) {
+    if (!isOpen() || m_allFetched) return 0;
+    std::vector<Row> rows = readRows(count > 0 ? count : m_pageSize);
+    if (rows.empty()) return 0;
+    const int first = rowCount();
+    const int last = first + int(rows.size()) - 1;
+    emit rowsAboutToBeAppended(first, last);
+    for (Row& r : rows) m_rows.push_back(std::move(r));
+    emit rowsAppended(first, last);
+    if (m_current < 0 && !isEditing()) {
+        m_current = 0;
+        emit currentRowChanged(m_current);
+    }
+    return int(rows.size());
+}
+
+void Dataset::fetchAll() {
+    while (fetchMore(std::max(m_pageSize, 1000)) > 0) {
+    }
+}
+
+bool Dataset::setCurrentRow(int row) {
+    if (row == m_current) return row >= 0;
+    if (row < 0 || row >= rowCount() || isEditing()) return false;
+    m_current = row;
+    emit currentRowChanged(m_current);
+    return true;
+}
+
+bool Dataset::first() { return setCurrentRow(0); }
+
+bool Dataset::next() {
+    if (m_current + 1 >= rowCount()) fetchMore();
+    return setCurrentRow(m_current + 1);
+}
+
+bool Dataset::prior() { return m_current > 0 && setCurrentRow(m_current - 1); }
+
+bool Dataset::last() {
+    fetchAll();
+    return setCurrentRow(rowCount() - 1);
+}
+
+bool Dataset::locate(const QString& fieldName, const QVariant& value) {
+    if (!isOpen()) return false;
+    const int f = requireField(fieldName);
+    const QVariant wanted = coerceToField(m_fields[f], value);
+    for (int r = 0;; ++r) {
+        if (r >= rowCount() && fetchMore() == 0) return false;
+        if (m_rows[r].values[f] == wanted && !wanted.isNull()) return setCurrentRow(r);
+    }
+}
+
+bool Dataset::locateKey(const QVariantList& key) {
+    if (!isOpen() || m_keyFields.isEmpty() || key.size() != m_keyFields.size()) return false;
+    std::vector<int> fields;
+    QVariantList wanted;
+    for (int k = 0; k < m_keyFields.size(); ++k) {
+        fields.push_back(requireField(m_keyFields[k]));
+        wanted << coerceToField(m_fields[fields.back()], key[k]);
+    }
+    for (int r = 0;; ++r) {
+        if (r >= rowCount() && fetchMore() == 0) return false;
+        bool match = true;
+        for (int k = 0; k < int(fields.size()) && match; ++k) match = m_rows[r].values[fields[k]] == wanted[k];
+        if (match) return setCurrentRow(r);
+    }
+}
+
+QVariant Dataset::value(int row, int f) {
+    if (row < 0 || row >= rowCount() || f < 0 || f >= fieldCount()) return QVariant();
+    if (m_fields[f].calculated && !m_rows[row].calculated) ensureCalculated(row);
+    return m_rows[row].values[f];
+}
+
+QVariant Dataset::value(int row, const QString& field) { return value(row, requireField(field)); }
+
+QVariant Dataset::value(const QString& field) {
+    const int f = requireField(field);
+    return m_current < 0 ? QVariant() : value(m_current, f);
+}
+
+QVariant Dataset::oldValue(const QString& field) const {
+    const int f = requireField(field);
+    if (m_state == DatasetState::Edit) return m_saved.values[f];
+    if (m_state == DatasetState::Insert || m_current < 0) return QVariant();
+    return m_rows[m_current].values[f];
+}
+
+void Dataset::setCalcValue(int row, const QString& field, const QVariant& value) {
+    const int f = requireField(field);
+    if (row < 0 || row >= rowCount()) return;
+    m_rows[row].values[f] = coerceToField(m_fields[f], value);
+}
+
+void Dataset::invalidateCalculated() {
+    for (Row& r : m_rows) r.calculated = false;
+}
+
+void Dataset::ensureCalculated(int row) {
+    if (m_inCalc) return;
+    // The rows of the page around `row` that still lack their values are
+    // calculated together, so a handler can serve them with one query.
+    const int begin = row - row % m_pageSize;
+    const int end = std::min(begin + m_pageSize, rowCount());
+    std::vector<int> rows;
+    for (int r = begin; r < end; ++r) {
+        if (m_rows[r].calculated) continue;
+        m_rows[r].calculated = true;
+        for (int f = 0; f < fieldCount(); ++f)
+            if (m_fields[f].calculated) m_rows[r].values[f] = QVariant();
+        rows.push_back(r);
+    }
+    if (!m_calc || rows.empty()) return;
+    m_inCalc = true;
+    try {
+        m_calc(*this, rows);
+    } catch (const db::DbError& e) {
+        emit errorOccurred(e.message());
+    } catch (const DataError& e) {
+        emit errorOccurred(e.message());
+    }
+    m_inCalc = false;
+}
+
+// --- Editing -----------------------------------------------------------------
+
+void Dataset::setState(DatasetState state) {
+    if (m_state == state) return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void Dataset::edit() {
+    if (isEditing()) return;
+    if (!isOpen()) throw DataError(QString("Datu kopa \"%1\" nav atvērta.").arg(objectName()));
+    if (m_current < 0) throw DataError("Nav ieraksta, ko labot.");
+    if (m_modifySql.isEmpty()) throw DataError(QString("Datu kopu \"%1\" nevar labot.").arg(objectName()));
+    runHooks(DatasetEvent::BeforeEdit);
+    m_saved = m_rows[m_current];
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void Dataset::append() { startInsert(rowCount()); }
+
+void Dataset::insert() { startInsert(std::max(m_current, 0)); }
+
+void Dataset::startInsert(int position) {
+    if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
+    if (!isOpen()) throw DataError(QString("Datu kopa \"%1\" nav atvērta.").arg(objectName()));
+    if (m_insertSql.isEmpty())
+        throw DataError(QString("Datu kopai \"%1\" nevar pievienot ierakstus.").arg(objectName()));
+    runHooks(DatasetEvent::BeforeInsert);
+    Row row;
+    row.values.resize(m_fields.size());
+    m_beforeInsert = m_current;
+    emit rowAboutToBeInserted(position);
+    m_rows.insert(m_rows.begin() + position, std::move(row));
+    emit rowInserted(position);
+    m_current = position;
+    m_modified = false;
+    m_state = DatasetState::Insert;
+    emit currentRowChanged(m_current);
+    runHooks(DatasetEvent::NewRecord);
+    emit stateChanged(m_state);
+}
+
+void Dataset::setValue(const QString& field, const QVariant& value) { setValue(requireField(field), value); }
+
+void Dataset::setValue(int f, const QVariant& value) {
+    if (f < 0 || f >= fieldCount()) throw DataError("Nav tāda lauka.");
+    const Field& def = m_fields[f];
+    if (def.calculated) {
+        if (m_current >= 0) m_rows[m_current].values[f] = coerceToField(def, value);
+        emit fieldChanged(m_current, f);
+        return;
+    }
+    if (!isEditing()) throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
+    if (def.readOnly) throw DataError(QString("Lauku \"%1\" nevar mainīt.").arg(def.title()));
+    const QVariant v = coerceToField(def, value);
+    QVariant& slot = m_rows[m_current].values[f];
+    if (slot == v && slot.isNull() == v.isNull()) return;
+    slot = v;
+    m_modified = true;
+    emit fieldChanged(m_current, f);
+}
+
+void Dataset::bindRow(db::Statement& st, const Row& row, const Row* old) {
+    for (const QString& name : st.paramNames()) {
+        int f = fieldIndex(name);
+        if (f >= 0) {
+            st.set(name, row.values[f]);
+        } else if (name.startsWith(kOldPrefix) && (f = fieldIndex(name.mid(kOldPrefix.size()))) >= 0) {
+            st.set(name, old ? old->values[f] : QVariant());
+        } else {
+            st.set(name, m_params.value(name));
+        }
+    }
+}
+
+db::Statement& Dataset::writeStatement(std::unique_ptr<db::Statement>& slot, const QString& sql) {
+    if (!slot) slot = std::make_unique<db::Statement>(m_db, sql);
+    return *slot;
+}
+
+void Dataset::post() {
+    if (!isEditing()) throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
+    runHooks(DatasetEvent::BeforePost);
+    const bool inserting = m_state == DatasetState::Insert;
+    Row& row = m_rows[m_current];
+
+    if (inserting && !m_generatorField.isEmpty()) {
+        const int g = requireField(m_generatorField);
+        if (isEmptyKey(row.values[g])) {
+            db::Statement next(m_db, QString("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
+            row.values[g] = coerceToField(m_fields[g], next.scalar());
+            emit fieldChanged(m_current, g);
+        }
+    }
+    for (const Field& f : m_fields)
+        if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
+            throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));
+
+    db::Statement& st = inserting ? writeStatement(m_insert, m_insertSql) : writeStatement(m_modify, m_modifySql);
+    bindRow(st, row, inserting ? nullptr : &m_saved);
+    st.execute();
+    if (st.columnCount() > 0 && st.next()) {
+        for (int c = 0; c < st.columnCount(); ++c) {
+            const int f = fieldIndex(st.field(c).name);
+            if (f >= 0) row.values[f] = coerceToField(m_fields[f], st.value(c));
+        }
+    } else if (!inserting && st.affectedRows() == 0) {
+        // The row is gone or its key changed under us: saying "saved" would
+        // lose what was typed.
+        throw DataError("Ieraksts datu bāzē nav atrasts; iespējams, cits lietotājs to ir izdzēsis.");
+    }
+
+    if (inserting && !m_keyFields.isEmpty()) m_insertedKeys.insert(keyText(row));
+    row.calculated = false;
+    m_saved = Row();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    if (m_refreshAfterPost && !m_refreshSql.isEmpty()) {
+        try {
+            refreshRecord();
+        } catch (const db::DbError& e) {
+            emit errorOccurred(e.message());
+        }
+    }
+    runHooks(DatasetEvent::AfterPost);
+}
+
+void Dataset::cancel() {
+    if (!isEditing()) return;
+    runHooks(DatasetEvent::BeforeCancel);
+    if (m_state == DatasetState::Edit) {
+        m_rows[m_current] = m_saved;
+        m_rows[m_current].calculated = false;
+        m_saved = Row();
+        m_modified = false;
+        setState(DatasetState::Browse);
+        emit rowChanged(m_current);
+    } else {
+        const int position = m_current;
+        emit rowAboutToBeRemoved(position);
+        m_rows.erase(m_rows.begin() + position);
+        emit rowRemoved(position);
+        m_modified = false;
+        m_state = DatasetState::Browse;
+        m_current = std::min(m_beforeInsert, rowCount() - 1);
+        if (m_current < 0 && !m_rows.empty()) m_current = 0;
+        emit currentRowChanged(m_current);
+        emit stateChanged(m_state);
+    }
+    runHooks(DatasetEvent::AfterCancel);
+}
+
+void Dataset::remove() {
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!isOpen() || m_current < 0) throw DataError("Nav ieraksta, ko dzēst.");
+    if (m_deleteSql.isEmpty()) throw DataError(QString("No datu kopas \"%1\" nevar dzēst.").arg(objectName()));
+    if (m_state == DatasetState::Edit) {
+        m_rows[m_current] = m_saved;
+        m_saved = Row();
+        m_modified = false;
+        setState(DatasetState::Browse);
+        emit rowChanged(m_current);
+    }
+    runHooks(DatasetEvent::BeforeDelete);
+    db::Statement& st = writeStatement(m_delete, m_deleteSql);
+    bindRow(st, m_rows[m_current], &m_rows[m_current]);
+    st.execute();
+    const int position = m_current;
+    emit rowAboutToBeRemoved(position);
+    m_rows.erase(m_rows.begin() + position);
+    emit rowRemoved(position);
+    if (position >= rowCount()) fetchMore();
+    m_current = std::min(position, rowCount() - 1);
+    emit currentRowChanged(m_current);
+    runHooks(DatasetEvent::AfterDelete);
+}
+
+void Dataset::addHook(DatasetEvent event, Hook hook) { m_hooks[event].push_back(std::move(hook)); }
+
+void Dataset::runHooks(DatasetEvent event) {
+    const auto it = m_hooks.find(event);
+    if (it == m_hooks.end()) return;
+    // A hook may add hooks; run the ones present now.
+    const std::vector<Hook> hooks = it->second;
+    for (const Hook& h : hooks) h(*this);
+}
+
+// --- Master and detail -------------------------------------------------------
+
+void Dataset::setMaster(Dataset* master, const QStringList& masterFields, const QStringList& params) {
+    for (auto& c : m_masterConnections) QObject::disconnect(c);
+    m_masterConnections.clear();
+    m_master = master;
+    m_masterFields = masterFields;
+    m_linkParams = params.isEmpty() ? masterFields : params;
+    m_linkValues.clear();
+    m_attached = master != nullptr;
+    if (!master) return;
+    m_masterConnections.push_back(
+        connect(master, &Dataset::currentRowChanged, this, [this](int) { onMasterChanged(false); }));
+    m_masterConnections.push_back(
+        connect(master, &Dataset::resetDone, this, [this] { onMasterChanged(true); }));
+    m_masterConnections.push_back(connect(master, &Dataset::rowChanged, this, [this](int row) {
+        if (m_master && row == m_master->currentRow()) onMasterChanged(false);
+    }));
+}
+
+QVariantList Dataset::masterLinkValues() const {
+    QVariantList values;
+    for (const QString& name : m_masterFields) {
+        QVariant v;
+        if (m_master && m_master->isOpen() && m_master->currentRow() >= 0) {
+            const int f = m_master->fieldIndex(name);
+            if (f >= 0) v = m_master->m_rows[m_master->currentRow()].values[f];
+        }
+        values << v;
+    }
+    return values;
+}
+
+void Dataset::onMasterChanged(bool force) {
+    if (!isMasterAttached() || !isOpen()) return;
+    const QVariantList values = masterLinkValues();
+    if (!force && values == m_linkValues) return;
+    try {
+        reopen();
+    } catch (const db::DbError& e) {
+        emit errorOccurred(e.message());
+    }
+}
+
+}  // namespace dx::data
