@@ -55,6 +55,11 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent), m_windows(this) {
     setFixedSize(size());
 }
 
+TfmMain::~TfmMain() {
+    // The login must not call into a window that is gone.
+    TInitialForm::AfterLogin() = [](QWidget*) {};
+}
+
 QToolButton* TfmMain::AddButton(QToolBar* bar, const QString& name, const QString& caption,
                                 const QString& hint) {
     auto* button = new QToolButton(bar);

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kVersion = "2.58.10.07";
 
     explicit TfmMain(QWidget* parent = nullptr);
+    ~TfmMain() override;
 
     /// Shows the login modally and acts on its result: -1 shows "Nevaru
     /// atvert datu bāzi." and returns false; 0 returns false without a

@@ -253,3 +253,27 @@ TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
     EXPECT_TRUE(mainWindow.StartSession());
     EXPECT_EQ(session().UserName, "ANNA");
 }
+
+TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
+    core::TfmMain mainWindow;  // plugs its presence command into the login
+    auto loginAs = [&](const QString& user) {
+        dialogs.onDialog = [user](QDialog& dialog) {
+            dialog.show();
+            dialog.findChild<QComboBox*>("BasesBox")->setCurrentText("TEST");
+            dialog.findChild<QLineEdit*>("shLietotajs")->setText(user);
+            dialog.findChild<QLineEdit*>("Password")->setText("ZILS7");
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+            return dialog.result();
+        };
+        return mainWindow.StartSession();
+    };
+    ASSERT_TRUE(loginAs("PETERIS"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Lai jūs varētu atzīmēt laiku")));
+
+    ASSERT_TRUE(loginAs("ANNA"));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(db::Statement(TData::EnsureData().Database(),
+                            "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = 5 AND DATU_VEIDS = 0")
+                  .scalar().toInt(), 1);
+}
