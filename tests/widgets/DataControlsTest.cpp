@@ -1,0 +1,373 @@
+// Data-aware controls on a real database under the offscreen platform,
+// driven as a user would: typing, clicking, choosing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+#include "core/db/Transaction.h"
+#include "data/Dataset.h"
+#include "support/QStringPrinter.h"
+#include "support/TestDatabase.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbLineEdit.h"
+#include "widgets/DbLookupBox.h"
+#include "widgets/DbMemo.h"
+#include "widgets/DbRadioGroup.h"
+#include "widgets/Dialogs.h"
+
+using dx::data::Dataset;
+using dx::data::DatasetState;
+using dx::db::Statement;
+using namespace dx::widgets;
+
+namespace {
+
+// Types any text, Latvian letters included (QTest's key clicks know ASCII only).
+void typeText(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+class DataControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = file.connect();
+        Statement(*db, "CREATE TABLE T_KL (ISN INTEGER NOT NULL PRIMARY KEY, GNOS VARCHAR(30))").execute();
+        Statement(*db, "CREATE TABLE T_REC (ISN INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(10), LAIKS VARCHAR(10), "
+                       "D TIMESTAMP, NOR VARCHAR(1), OBLIG SMALLINT, ISKLIENT INTEGER, PIEZ BLOB SUB_TYPE 1, "
+                       "QTY INTEGER CHECK (QTY >= 0), APST SMALLINT)")
+            .execute();
+        db->defaultTransaction().commit();
+        for (const char* sql : {
+                 "INSERT INTO T_KL VALUES (1, '-')",
+                 "INSERT INTO T_KL VALUES (2, 'Alfa SIA')",
+                 "INSERT INTO T_KL VALUES (3, 'Beta AS')",
+                 "INSERT INTO T_REC VALUES (1, 'Viens', '08:15', '01.02.2024', 'T', 1, 2, 'Teksts', 1, 2)",
+                 "INSERT INTO T_REC VALUES (2, 'Divi', NULL, NULL, 'F', 0, 3, NULL, 2, NULL)",
+             })
+            Statement(*db, sql).execute();
+        db->defaultTransaction().commitRetaining();
+
+        rec = std::make_unique<Dataset>(*db, "T_REC");
+        rec->setSelectSql("SELECT * FROM T_REC ORDER BY ISN");
+        rec->setModifySql(
+            "UPDATE T_REC SET NAME = :NAME, LAIKS = :LAIKS, D = :D, NOR = :NOR, OBLIG = :OBLIG, "
+            "ISKLIENT = :ISKLIENT, PIEZ = :PIEZ, QTY = :QTY, APST = :APST WHERE ISN = :OLD_ISN");
+        rec->setKeyFields({"ISN"});
+        rec->open();
+        klienti = std::make_unique<Dataset>(*db, "T_KL");
+        klienti->setSelectSql("SELECT ISN, GNOS FROM T_KL ORDER BY ISN");
+        klienti->open();
+    }
+
+    QVariant stored(const QString& column, int isn = 1) {
+        return Statement(*db, QString("SELECT %1 FROM T_REC WHERE ISN = %2").arg(column).arg(isn)).scalar();
+    }
+
+    dx::test::TestDatabase file;
+    std::unique_ptr<dx::db::Database> db;
+    std::unique_ptr<Dataset> rec;
+    std::unique_ptr<Dataset> klienti;
+    DialogRecorder dialogs;
+};
+
+}  // namespace
+
+TEST_F(DataControlsTest, TypingIntoABoundEditEditsTheField) {
+    DbLineEdit edit;
+    edit.bind(rec.get(), "NAME");
+    EXPECT_EQ(edit.text(), "Viens");
+    EXPECT_EQ(edit.maxLength(), 10);
+
+    edit.setCursorPosition(5);
+    typeText(&edit, QString::fromUtf8("ā1"));
+    EXPECT_EQ(rec->state(), DatasetState::Edit);
+    EXPECT_EQ(rec->value("NAME").toString(), QString::fromUtf8("Viensā1"));
+    rec->post();
+    EXPECT_EQ(stored("NAME").toString(), QString::fromUtf8("Viensā1"));
+
+    // An upper-case edit shows and writes its whole text in upper case.
+    edit.setUpperCase(true);
+    EXPECT_EQ(edit.text(), QString::fromUtf8("VIENSĀ1"));
+    typeText(&edit, QString::fromUtf8("ž"));
+    EXPECT_EQ(rec->value("NAME").toString(), QString::fromUtf8("VIENSĀ1Ž"));
+    rec->cancel();
+
+    rec->next();
+    EXPECT_EQ(edit.text(), "DIVI");
+
+    // A number field takes digits only.
+    DbLineEdit qty;
+    qty.bind(rec.get(), "QTY");
+    qty.selectAll();
+    QTest::keyClicks(&qty, "x12");
+    EXPECT_EQ(rec->value("QTY").toInt(), 12);
+    rec->cancel();
+    EXPECT_EQ(qty.text(), "2");
+}
+
+TEST_F(DataControlsTest, ADatasetThatDoesNotEditByItselfRefusesTyping) {
+    rec->setAutoEdit(false);
+    DbLineEdit edit;
+    edit.bind(rec.get(), "NAME");
+    DbCheckBox box;
+    box.bind(rec.get(), "OBLIG");
+    EXPECT_TRUE(edit.isReadOnly());
+    QTest::keyClicks(&edit, "zz");
+    box.click();
+    EXPECT_EQ(rec->state(), DatasetState::Browse);
+    EXPECT_EQ(edit.text(), "Viens");
+    EXPECT_TRUE(box.isChecked());
+
+    rec->edit();  // the window starts editing; now typing goes in
+    EXPECT_FALSE(edit.isReadOnly());
+    edit.end(false);
+    QTest::keyClicks(&edit, "zz");
+    EXPECT_EQ(rec->value("NAME").toString(), "Vienszz");
+    rec->cancel();
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.text(), "Viens");
+}
+
+TEST_F(DataControlsTest, TheTimeMaskReadsBlanksWhenEmpty) {
+    DbTimeEdit time;
+    time.bind(rec.get(), "LAIKS");
+    EXPECT_EQ(time.displayText(), "08:15");
+    rec->next();  // LAIKS is null
+    EXPECT_EQ(time.displayText(), "__:__");
+    EXPECT_EQ(maskedValue(time.displayText(), time.editMask()), "  :  ");
+
+    time.home(false);
+    QTest::keyClicks(&time, "0930");
+    EXPECT_EQ(rec->value("LAIKS").toString(), "09:30");
+    time.selectAll();
+    QTest::keyClick(&time, Qt::Key_Delete);
+    EXPECT_EQ(rec->value("LAIKS").toString(), "  :  ");
+    rec->post();
+    EXPECT_EQ(stored("LAIKS", 2).toString(), "  :  ");
+}
+
+TEST_F(DataControlsTest, TheDateEditWritesWholeDatesAndEmptiness) {
+    DbDateEdit date;
+    date.bind(rec.get(), "D");
+    EXPECT_EQ(date.displayText(), "01.02.2024");
+    date.selectAll();
+    QTest::keyClick(&date, Qt::Key_Delete);
+    EXPECT_TRUE(rec->value("D").isNull());
+    date.home(false);
+    QTest::keyClicks(&date, "05032");
+    EXPECT_TRUE(rec->value("D").isNull());  // not a whole date yet
+    QTest::keyClicks(&date, "0");  // a two-digit year is of this century
+    EXPECT_EQ(rec->value("D").toDateTime(), QDateTime(QDate(2020, 3, 5), QTime(0, 0)));
+    QTest::keyClicks(&date, "24");
+    EXPECT_EQ(rec->value("D").toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+
+    date.home(false);
+    QTest::keyClicks(&date, "31");  // 31.03.2024 is a date, 31.02 would not be
+    EXPECT_EQ(rec->value("D").toDateTime().date(), QDate(2024, 3, 31));
+    date.setCursorPosition(3);
+    QTest::keyClicks(&date, "02");
+    EXPECT_EQ(rec->value("D").toDateTime().date(), QDate(2024, 3, 31));
+    EXPECT_FALSE(date.shownDate().toDate().isValid());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(&date, &out);
+    EXPECT_EQ(date.displayText(), "31.03.2024");
+}
+
+TEST_F(DataControlsTest, ACheckBoxWritesItsStoredValues) {
+    struct Case {
+        const char* field;
+        QVariant checked, unchecked;
+    };
+    for (const Case& c : {Case{"NOR", "T", "F"}, Case{"OBLIG", 1, 0}}) {
+        SCOPED_TRACE(c.field);
+        rec->first();
+        DbCheckBox box;
+        box.setValues(c.checked, c.unchecked);
+        box.bind(rec.get(), c.field);
+        EXPECT_TRUE(box.isChecked());
+        box.click();
+        EXPECT_FALSE(box.isChecked());
+        rec->post();
+        EXPECT_TRUE(DbCheckBox::sameValue(stored(c.field), c.unchecked));
+        rec->next();
+        EXPECT_FALSE(box.isChecked());
+        box.click();
+        rec->post();
+        EXPECT_TRUE(DbCheckBox::sameValue(stored(c.field, 2), c.checked));
+    }
+    // Text flags compare without case; a value that is neither shows unchecked.
+    EXPECT_TRUE(DbCheckBox::sameValue("t", "T"));
+    EXPECT_TRUE(DbCheckBox::sameValue(1, "1"));
+    EXPECT_FALSE(DbCheckBox::sameValue(QVariant(), 0));
+}
+
+TEST_F(DataControlsTest, ALookupBoxWritesTheKeyAndClearsToNothingChosen) {
+    DbLookupBox box;
+    box.setList(klienti.get(), "ISN", "GNOS");
+    box.bind(rec.get(), "ISKLIENT");
+    EXPECT_EQ(box.currentText(), "Alfa SIA");
+    EXPECT_EQ(klienti->value("ISN").toInt(), 2);  // the list follows the key shown
+
+    QSignalSpy chosen(&box, &DbLookupBox::keyChosen);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_Down);  // the next client, as from the drop-down
+    EXPECT_EQ(rec->value("ISKLIENT").toInt(), 3);
+    EXPECT_EQ(klienti->value("GNOS").toString(), "Beta AS");
+    EXPECT_EQ(chosen.count(), 1);
+
+    QTest::keyClick(&box, Qt::Key_Delete);
+    EXPECT_TRUE(rec->value("ISKLIENT").isNull());
+    EXPECT_EQ(box.currentIndex(), -1);
+    EXPECT_EQ(box.keyValue(), QVariant(-1));
+    rec->post();
+    EXPECT_TRUE(stored("ISKLIENT").isNull());
+
+    // A key no row has shows nothing chosen.
+    rec->edit();
+    rec->setValue("ISKLIENT", 99);
+    EXPECT_EQ(box.currentIndex(), -1);
+    rec->cancel();
+
+    // Without a field the box keeps the key; cleared it holds -1.
+    DbLookupBox free;
+    free.setList(klienti.get(), "ISN", "GNOS");
+    EXPECT_EQ(free.keyValue(), QVariant(-1));
+    free.setKeyValue(3);
+    EXPECT_EQ(free.currentText(), "Beta AS");
+    free.clearChoice();
+    EXPECT_EQ(free.keyValue(), QVariant(-1));
+    EXPECT_EQ(free.currentIndex(), -1);
+}
+
+TEST_F(DataControlsTest, RadioGroupAndMemoFollowTheirFields) {
+    DbRadioGroup group;
+    group.setObjectName("rgApst");
+    group.setItems({"Nav apstrādāts", "Aizsūtīts klientam", "Klients akceptēja"}, {0, 1, 2});
+    group.bind(rec.get(), "APST");
+    EXPECT_EQ(group.checkedIndex(), 2);
+    group.findChild<QRadioButton*>("rgApst_1")->click();
+    EXPECT_EQ(rec->value("APST").toInt(), 1);
+    rec->post();
+    EXPECT_EQ(stored("APST").toInt(), 1);
+    rec->next();  // APST is null: no button
+    EXPECT_EQ(group.checkedIndex(), -1);
+
+    DbMemo memo;
+    memo.bind(rec.get(), "PIEZ");
+    EXPECT_EQ(memo.toPlainText(), "");
+    QTest::keyClicks(memo.viewport(), "x");  // keys go to the editor itself
+    QTest::keyClicks(&memo, "Rinda");
+    EXPECT_EQ(rec->value("PIEZ").toString(), memo.toPlainText());
+    EXPECT_TRUE(memo.toPlainText().endsWith("Rinda"));
+    rec->post();
+    EXPECT_EQ(stored("PIEZ", 2).toString(), memo.toPlainText());
+    rec->prior();
+    EXPECT_EQ(memo.toPlainText(), "Teksts");
+}
+
+TEST_F(DataControlsTest, AServerErrorOnSaveIsShownAndNothingTypedIsLost) {
+    DbLineEdit qty;
+    qty.bind(rec.get(), "QTY");
+    DbLineEdit name;
+    name.bind(rec.get(), "NAME");
+    name.selectAll();
+    QTest::keyClicks(&name, "Jauns");
+    qty.selectAll();
+    QTest::keyClicks(&qty, "-4");
+    EXPECT_FALSE(TryDataAction(nullptr, [&] { rec->post(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: "));
+    EXPECT_GT(dialogs.lastText().size(), QString("Sistēmas kļūda: ").size());
+    EXPECT_EQ(rec->state(), DatasetState::Edit);
+    EXPECT_EQ(name.text(), "Jauns");
+    EXPECT_EQ(qty.text(), "-4");
+
+    qty.selectAll();
+    QTest::keyClicks(&qty, "4");
+    EXPECT_TRUE(TryDataAction(nullptr, [&] { rec->post(); }));
+    EXPECT_EQ(stored("NAME").toString(), "Jauns");
+}
+
+TEST_F(DataControlsTest, AGridSelectsTheCurrentRowAndReportsTitleClicks) {
+    DbGrid grid;
+    grid.setObjectName("grRec");
+    grid.setColumns({"ISN", "NAME", "NOR"});
+    grid.setRowStyler([this](int row, dx::data::RowStyle& style) {
+        if (rec->value(row, "NOR").toString() == "T") style.background = Qt::yellow;
+    });
+    grid.setDataset(rec.get());
+    grid.resize(400, 200);
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::BackgroundRole).value<QColor>(),
+              QColor(Qt::yellow));
+    EXPECT_FALSE(grid.model()->data(grid.model()->index(1, 1), Qt::BackgroundRole).isValid());
+
+    const QRect second = grid.visualRect(grid.model()->index(1, 1));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(rec->currentRow(), 1);
+    rec->first();
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+
+    // While a row is edited, the grid cannot leave it.
+    rec->edit();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(rec->currentRow(), 0);
+    EXPECT_EQ(grid.currentIndex().row(), 0);
+    rec->cancel();
+
+    QSignalSpy titles(&grid, &DbGrid::titleClicked);
+    const QHeaderView* header = grid.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    ASSERT_EQ(titles.count(), 1);
+    EXPECT_EQ(titles.at(0).at(0).toString(), "NAME");
+}
+
+TEST_F(DataControlsTest, AGridsColumnLayoutIsSavedAndRestored) {
+    dx::test::ScopedSettings store;
+    {
+        DbGrid grid;
+        grid.setObjectName("grRec");
+        grid.setColumns({"ISN", "NAME", "NOR", "QTY"});
+        grid.setDataset(rec.get());
+        QHeaderView* h = grid.horizontalHeader();
+        h->moveSection(h->visualIndex(3), 0);  // QTY first
+        h->resizeSection(1, 177);             // NAME wider
+        h->setSectionHidden(2, true);         // NOR hidden
+        grid.datasetModel()->setHeaderData(1, Qt::Horizontal, "Nosaukums");
+        grid.saveLayout();
+    }
+    DbGrid restored;
+    restored.setObjectName("grRec");
+    restored.setColumns({"ISN", "NAME", "NOR", "QTY"});
+    restored.setDataset(rec.get());
+    restored.restoreLayout();
+    const QHeaderView* h = restored.horizontalHeader();
+    EXPECT_EQ(h->logicalIndex(0), 3);
+    EXPECT_EQ(h->sectionSize(1), 177);
+    EXPECT_TRUE(h->isSectionHidden(2));
+    EXPECT_EQ(restored.model()->headerData(1, Qt::Horizontal).toString(), "Nosaukums");
+
+    // A layout stored for another column set is left alone.
+    DbGrid other;
+    other.setObjectName("grRec");
+    other.setColumns({"ISN", "NAME"});
+    other.setDataset(rec.get());
+    other.restoreLayout();
+    EXPECT_EQ(other.horizontalHeader()->logicalIndex(0), 0);
+    EXPECT_FALSE(other.horizontalHeader()->isSectionHidden(1));
+}

@@ -1,0 +1,92 @@
+#include "widgets/DbGrid.h"
+
+#include <QHeaderView>
+#include <QTimer>
+
+#include "settings/SettingsStore.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::widgets {
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSectionsMovable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        if (m_model) emit titleClicked(m_model->headerData(logical, Qt::Horizontal, Qt::UserRole).toString(), logical);
+    });
+}
+
+void DbGrid::setDataset(data::Dataset* dataset) {
+    for (auto& c : m_connections) disconnect(c);
+    m_connections.clear();
+    QPointer<data::DatasetModel> previous = m_model;
+    m_dataset = dataset;
+    m_model = dataset ? new data::DatasetModel(dataset, this) : nullptr;
+    if (m_model) {
+        m_model->setColumns(m_columns);
+        for (auto it = m_titles.begin(); it != m_titles.end(); ++it) m_model->setTitle(it.key(), it.value());
+        if (m_styler) m_model->setRowStyler(m_styler);
+        m_connections.push_back(connect(m_model, &data::DatasetModel::errorOccurred, this, &DbGrid::showError));
+    }
+    setModel(m_model);
+    if (previous) previous->deleteLater();
+    if (!dataset) return;
+    m_connections.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                                    [this](const QModelIndex& current) { onGridRowChanged(current); }));
+    m_connections.push_back(connect(dataset, &data::Dataset::currentRowChanged, this, &DbGrid::selectCurrentRow));
+    // The model is connected first, so it has taken the new rows by then.
+    m_connections.push_back(connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
+    m_connections.push_back(connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
+    selectCurrentRow();
+}
+
+void DbGrid::setColumns(const QStringList& fields) {
+    m_columns = fields;
+    if (m_model) m_model->setColumns(fields);
+    selectCurrentRow();
+}
+
+void DbGrid::setColumnTitle(const QString& field, const QString& title) {
+    m_titles.insert(field, title);
+    if (m_model) m_model->setTitle(field, title);
+}
+
+void DbGrid::setRowStyler(data::DatasetModel::RowStyler styler) {
+    m_styler = std::move(styler);
+    if (m_model) m_model->setRowStyler(m_styler);
+}
+
+void DbGrid::saveLayout() const { settings::SaveGridLayout(*this); }
+
+void DbGrid::restoreLayout() { settings::RestoreGridLayout(*this); }
+
+void DbGrid::selectCurrentRow() {
+    if (!m_dataset || !m_model || m_syncing) return;
+    m_syncing = true;
+    const int row = m_dataset->currentRow();
+    if (row < 0) {
+        selectionModel()->clear();
+    } else {
+        const int column = std::max(currentIndex().column(), 0);
+        const QModelIndex index = m_model->index(row, std::min(column, std::max(m_model->columnCount() - 1, 0)));
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void DbGrid::onGridRowChanged(const QModelIndex& current) {
+    if (m_syncing || !m_dataset || !current.isValid()) return;
+    if (!m_dataset->setCurrentRow(current.row())) selectCurrentRow();
+}
+
+void DbGrid::showError(const QString& message) {
+    // Reported after the painting or scrolling that met it has finished.
+    QTimer::singleShot(0, this, [this, message] { Dialogs::systemError(this, message); });
+}
+
+}  // namespace dx::widgets

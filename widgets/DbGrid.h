@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+
+#include "data/DatasetModel.h"
+
+namespace dx::widgets {
+
+/// A read-only grid over a dataset: whole rows are selected, the selected
+/// row is the dataset's current row (both ways; while the dataset edits a
+/// row the selection stays on it), rows are read as the grid scrolls, a click
+/// on a column title is reported with the column's field, rows may be
+/// coloured by a handler, and the column layout (order, widths, visibility,
+/// titles) is saved and restored in the settings store under the grid's
+/// objectName. Errors met while reading rows are shown as system errors.
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    /// Shows a dataset (not owned); nullptr shows nothing.
+    void setDataset(data::Dataset* dataset);
+    data::Dataset* dataset() const { return m_dataset; }
+    data::DatasetModel* datasetModel() const { return m_model; }
+
+    /// The fields shown as columns, in order (empty: every visible field).
+    void setColumns(const QStringList& fields);
+    void setColumnTitle(const QString& field, const QString& title);
+    void setRowStyler(data::DatasetModel::RowStyler styler);
+
+    /// Writes the column layout to the settings store (section "GridSetup").
+    void saveLayout() const;
+    /// Applies a stored layout; one stored for another column set is ignored.
+    void restoreLayout();
+
+signals:
+    /// A column title was clicked.
+    void titleClicked(const QString& field, int column);
+
+private:
+    void selectCurrentRow();
+    void onGridRowChanged(const QModelIndex& current);
+    void showError(const QString& message);
+
+    QPointer<data::Dataset> m_dataset;
+    QPointer<data::DatasetModel> m_model;
+    QStringList m_columns;
+    QHash<QString, QString> m_titles;
+    data::DatasetModel::RowStyler m_styler;
+    std::vector<QMetaObject::Connection> m_connections;
+    bool m_syncing = false;
+};
+
+}  // namespace dx::widgets

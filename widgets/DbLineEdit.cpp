@@ -1,0 +1,166 @@
+#include "widgets/DbLineEdit.h"
+
+#include <QDoubleValidator>
+#include <QIntValidator>
+
+#include "data/Field.h"
+
+namespace dx::widgets {
+
+using data::Field;
+
+namespace {
+
+// The field's value for an edit: a text field as it is, anything else as
+// the grid shows it.
+QString editText(const Field* field, const QVariant& value) {
+    if (!field) return value.toString();
+    if (field->isText() || field->type == db::FieldType::TextBlob) return value.toString();
+    return data::displayText(*field, value);
+}
+
+}  // namespace
+
+DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
+    connect(m_link, &FieldLink::changed, this, &DbLineEdit::showField);
+    connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+    showField();
+}
+
+void DbLineEdit::showField() {
+    setReadOnly(!m_link->isEditable());
+    if (m_link->isWriting()) return;
+    const Field* f = m_link->field();
+    setMaxLength(f && f->isText() && f->size > 0 ? f->size : 32767);
+    const bool whole = f && (f->type == db::FieldType::Integer || f->type == db::FieldType::SmallInt ||
+                             f->type == db::FieldType::BigInt);
+    const bool fraction = f && (f->type == db::FieldType::Double || f->type == db::FieldType::Numeric);
+    const NumberKind kind = whole ? NumberKind::Whole : fraction ? NumberKind::Fraction : NumberKind::None;
+    if (kind != m_numberKind) {
+        m_numberKind = kind;
+        QValidator* old = const_cast<QValidator*>(validator());
+        if (kind == NumberKind::Whole) {
+            setValidator(new QIntValidator(this));
+        } else if (kind == NumberKind::Fraction) {
+            auto* v = new QDoubleValidator(this);
+            v->setLocale(QLocale::c());
+            v->setNotation(QDoubleValidator::StandardNotation);
+            setValidator(v);
+        } else {
+            setValidator(nullptr);
+        }
+        delete old;
+    }
+    const QString text = editText(f, m_link->value());
+    setText(m_upperCase ? text.toUpper() : text);
+}
+
+void DbLineEdit::onTextEdited(const QString& typed) {
+    QString text = typed;
+    if (m_upperCase && text != text.toUpper()) {
+        const int pos = cursorPosition();
+        text = text.toUpper();
+        setText(text);
+        setCursorPosition(pos);
+    }
+    const Field* f = m_link->field();
+    QVariant value = text;
+    if (f) {
+        try {
+            value = data::coerceToField(*f, text);
+        } catch (const data::DataError&) {
+            // Not a whole number yet ("-", "1e"): start editing, write later.
+            if (!m_link->beginChange()) showField();
+            return;
+        }
+    }
+    if (!m_link->write(value)) showField();
+}
+
+void DbLineEdit::focusOutEvent(QFocusEvent* event) {
+    if (const Field* f = m_link->field()) {
+        try {
+            data::coerceToField(*f, text());
+        } catch (const data::DataError&) {
+            showField();
+        }
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+DbMaskEdit::DbMaskEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
+    connect(m_link, &FieldLink::changed, this, &DbMaskEdit::showField);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (!m_link->write(maskedValue(displayText(), m_mask))) showField();
+    });
+    showField();
+}
+
+void DbMaskEdit::setEditMask(const QString& mask) {
+    m_ownMask = mask;
+    showField();
+}
+
+void DbMaskEdit::applyMask(const QString& mask) {
+    if (mask == m_appliedMask) return;
+    m_appliedMask = mask;
+    m_mask = parseEditMask(mask);
+    setInputMask(m_mask.inputMask);
+}
+
+void DbMaskEdit::showField() {
+    const Field* f = m_link->field();
+    applyMask(!m_ownMask.isEmpty() ? m_ownMask : f ? f->editMask : QString());
+    setReadOnly(!m_link->isEditable());
+    if (m_link->isWriting()) return;
+    setText(maskedShownText(m_link->value().toString(), m_mask));
+}
+
+DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
+    connect(m_link, &FieldLink::changed, this, &DbDateEdit::showField);
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        const QVariant date = shownDate();
+        const bool complete = date.isNull() || date.toDate().isValid();
+        if (!(complete ? m_link->write(date) : m_link->beginChange())) showField();
+    });
+    showField();
+}
+
+QVariant DbDateEdit::shownDate() const {
+    const QStringList parts = maskedValue(displayText(), m_mask).split('.');
+    QStringList digits;
+    for (const QString& p : parts) digits << p.trimmed();
+    if (digits.join(QString()).isEmpty()) return QVariant();
+    if (digits.size() != 3) return QDate();
+    bool okDay = false, okMonth = false, okYear = false;
+    const int day = digits[0].toInt(&okDay);
+    const int month = digits[1].toInt(&okMonth);
+    int year = digits[2].toInt(&okYear);
+    if (!okDay || !okMonth || !okYear) return QDate();
+    if (digits[2].size() == 2) year += 2000;
+    else if (digits[2].size() != 4) return QDate();
+    return QDate(year, month, day);
+}
+
+void DbDateEdit::showField() {
+    const Field* f = m_link->field();
+    const QString mask = f && !f->editMask.isEmpty() ? f->editMask : QString(kDateMask);
+    if (mask != m_appliedMask) {
+        m_appliedMask = mask;
+        m_mask = parseEditMask(mask);
+        setInputMask(m_mask.inputMask);
+    }
+    setReadOnly(!m_link->isEditable());
+    if (m_link->isWriting()) return;
+    const QVariant v = m_link->value();
+    const QDate date = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
+    setText(maskedShownText(v.isNull() ? QString() : date.toString("dd.MM.yyyy"), m_mask));
+}
+
+void DbDateEdit::focusOutEvent(QFocusEvent* event) {
+    const QVariant date = shownDate();
+    if (!date.isNull() && !date.toDate().isValid()) showField();
+    QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace dx::widgets

@@ -1,0 +1,85 @@
+#include "widgets/FieldLink.h"
+
+#include "core/db/DbError.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::widgets {
+
+bool TryDataAction(QWidget* parent, const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(parent, e.message());
+    } catch (const data::DataError& e) {
+        Dialogs::error(parent, e.message());
+    }
+    return false;
+}
+
+FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control) {}
+
+void FieldLink::bind(data::Dataset* dataset, const QString& field) {
+    for (auto& c : m_connections) disconnect(c);
+    m_connections.clear();
+    m_dataset = dataset;
+    m_field = field;
+    connectDataset();
+    emit changed();
+}
+
+void FieldLink::connectDataset() {
+    data::Dataset* ds = m_dataset;
+    if (!ds) return;
+    auto refresh = [this] { emit changed(); };
+    m_connections.push_back(connect(ds, &data::Dataset::currentRowChanged, this, refresh));
+    m_connections.push_back(connect(ds, &data::Dataset::resetDone, this, refresh));
+    m_connections.push_back(connect(ds, &data::Dataset::stateChanged, this, refresh));
+    m_connections.push_back(connect(ds, &data::Dataset::rowChanged, this, [this](int row) {
+        if (m_dataset && row == m_dataset->currentRow()) emit changed();
+    }));
+    m_connections.push_back(connect(ds, &data::Dataset::fieldChanged, this, [this](int row, int f) {
+        if (!m_dataset || row != m_dataset->currentRow()) return;
+        if (f == m_dataset->fieldIndex(m_field)) emit changed();
+    }));
+    m_connections.push_back(connect(ds, &QObject::destroyed, this, [this] { emit changed(); }));
+}
+
+const data::Field* FieldLink::field() const {
+    if (!m_dataset) return nullptr;
+    const int f = m_dataset->fieldIndex(m_field);
+    return f < 0 ? nullptr : &m_dataset->field(f);
+}
+
+QVariant FieldLink::value() const {
+    if (!m_dataset || !m_dataset->isOpen() || m_dataset->currentRow() < 0) return {};
+    const int f = m_dataset->fieldIndex(m_field);
+    return f < 0 ? QVariant() : m_dataset->value(m_dataset->currentRow(), f);
+}
+
+bool FieldLink::isEditable() const {
+    const data::Field* f = field();
+    if (!f || f->readOnly || f->calculated || !m_dataset->isOpen() || m_dataset->currentRow() < 0) return false;
+    if (m_dataset->isEditing()) return true;
+    return m_dataset->autoEdit() && m_dataset->canModify();
+}
+
+bool FieldLink::beginChange() {
+    if (!isEditable()) return false;
+    if (m_dataset->isEditing()) return true;
+    // The control already shows what was typed: the state change must not
+    // put the old value back into it.
+    const bool wasWriting = std::exchange(m_writing, true);
+    const bool ok = TryDataAction(m_control, [this] { m_dataset->edit(); }) && m_dataset->isEditing();
+    m_writing = wasWriting;
+    return ok;
+}
+
+bool FieldLink::write(const QVariant& value) {
+    const bool wasWriting = std::exchange(m_writing, true);
+    const bool ok = beginChange() && TryDataAction(m_control, [&] { m_dataset->setValue(m_field, value); });
+    m_writing = wasWriting;
+    return ok;
+}
+
+}  // namespace dx::widgets

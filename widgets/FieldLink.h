@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+#include "data/Dataset.h"
+
+class QWidget;
+
+namespace dx::widgets {
+
+/// Runs `action`; a database error is shown as "Sistēmas kļūda: " followed by
+/// the server's text, a refusal of a dataset (a required field, a row that
+/// cannot be edited) as an error message. Returns false after an error; what
+/// the user typed stays where it was (a dataset keeps its row in edit).
+bool TryDataAction(QWidget* parent, const std::function<void()>& action);
+
+/// What a data-aware control shares: the dataset and field it shows, and the
+/// rules for changing it. The control shows the current row's value and is
+/// told (changed()) whenever that value or whether it may be edited can have
+/// changed. A change typed by the user goes through write(): a dataset in
+/// browse state is put into edit when it allows that by itself (auto-edit);
+/// otherwise the change is refused and the control shows the field again.
+class FieldLink : public QObject {
+    Q_OBJECT
+public:
+    explicit FieldLink(QWidget* control);
+
+    /// Binds to a field (nullptr unbinds). The dataset is not owned.
+    void bind(data::Dataset* dataset, const QString& field);
+    data::Dataset* dataset() const { return m_dataset; }
+    const QString& fieldName() const { return m_field; }
+    /// The bound field, or nullptr when unbound or the dataset has no such field.
+    const data::Field* field() const;
+
+    /// The current row's value; null without a dataset, a row or the field.
+    QVariant value() const;
+    /// Whether a change typed now would be taken.
+    bool isEditable() const;
+    /// Whether a change typed into the control is being written: the control
+    /// already shows its value and should only update its editability.
+    bool isWriting() const { return m_writing; }
+
+    /// Puts the dataset into edit for a change, when it may be. False when
+    /// the change is refused.
+    bool beginChange();
+    /// Writes a value the user gave. False when refused; a dataset refusal
+    /// (a value the field cannot hold) is shown to the user.
+    bool write(const QVariant& value);
+
+signals:
+    /// The value shown or the editability may have changed.
+    void changed();
+
+private:
+    void connectDataset();
+
+    QWidget* m_control;
+    QPointer<data::Dataset> m_dataset;
+    QString m_field;
+    bool m_writing = false;
+    std::vector<QMetaObject::Connection> m_connections;
+};
+
+}  // namespace dx::widgets
