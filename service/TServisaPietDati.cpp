@@ -1,0 +1,289 @@
+#include "service/TServisaPietDati.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "core/TData.h"
+#include "core/db/Database.h"
+#include "core/db/Statement.h"
+
+namespace dx::service {
+
+using data::Dataset;
+using data::DatasetEvent;
+using db::FieldType;
+
+const QString kPietBaseSql = QStringLiteral(
+    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS "
+    "FROM O_SERVIS_PIET, N_KLIENT, N_AGENTS "
+    "WHERE O_SERVIS_PIET.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_PIET.ISIZPILDITAJS = N_AGENTS.ISN");
+
+const QString kIzpBaseSql = QStringLiteral(
+    "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids "
+    "FROM O_SERVIS_IZP, N_KLIENT, N_AGENTS, N_VEIDI "
+    "WHERE O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN "
+    "AND O_SERVIS_IZP.DATU_VEIDS = N_VEIDI.ISN");
+
+const QStringList kPietWrittenColumns = {
+    "ADRESE",        "AIZSUT_DATUMS",      "VESKO",              "APST",
+    "APST_DATUMS",   "APST_PERSONA",       "ATT_FILE",           "DATUMS",
+    "DETPROGNOZE",   "BRUDIN",             "TALMOR",             "INF_DATUMS",
+    "INF_PERSONA",   "ISIZPILDITAJS",      "ISKLIENT",           "ISNODALA",
+    "ISPARENT",      "ISPARENT_FLAG",      "ISPIETEICEJS",       "KONS_VEIDS",
+    "DORVINEX",      "LAIKS",              "NEP_INSTAL",         "NEP_UPGR",
+    "NOR_STATUS",    "NUMURS",             "OBLIG_KONT",         "PAP_APRIK",
+    "PERSONA",       "PIEV_DOK",           "PIEZIMES",           "PLAN_DAT",
+    "PLAN_DAT_LAST", "PLAN_DAT_NEXT",      "PLAN_ILGUMS",        "PLAN_ILGUMS_1_TEXT",
+    "PLAN_ILGUMS_2_TEXT", "PLAN_ILGUMS_3_TEXT", "PLAN_ILGUMS_TEXT", "PLAN_LAIKS",
+    "PLAN_LAIKS_LAST", "PLAN_LAIKS_NEXT",  "PLANDATCHANGED",     "KASVIO",
+    "GREVO",         "PRIOR",              "PUNKTS_1",           "PUNKTS_2",
+    "PUNKTS_3",      "SCANNED",            "STATUSS",            "TELEFONS",
+    "TODO_DATE",     "TODO_TIME",
+};
+
+const QStringList kIzpWrittenColumns = {
+    "ADRESE",          "DATU_VEIDS",      "DATUMS",          "ISAGENTS",        "ISKLIENT",
+    "ISN",             "ISNODALA",        "ISPARENT",        "ISPARENT_FLAG",   "IZMVESKO",
+    "IZMBRUDIN",       "IZMTALMOR",       "IZMDORVINEX",     "IZMKASVIO",       "IZMGREVO",
+    "KM",              "LIG_VEIDS",       "MARS_LAPAS_NUM",  "NAV_IZPILD",      "NEATB_JAUT",
+    "NOR_STATUS",      "PARB_D1",         "PARB_D2",         "PARB_OK1",        "PARB_OK2",
+    "PARB_TEXT1",      "PARB_TEXT2",      "PASUT_DAT",       "PASUT_NR",        "PASUT_PUNKTS",
+    "PERSONA",         "PIEZIMES",        "REK_DARBS",       "REK_TRANSP",      "SKAITITAJS",
+    "TELEFONS",        "TIME_END",        "TIME_END_CELA",   "TIME_END_CELA_VIRS", "TIME_END_VIRS",
+    "TIME_START",      "TIME_START_CELA", "TIME_START_CELA_VIRS", "TIME_START_VIRS", "TRANS_PROC",
+};
+
+namespace {
+
+const QString kTimeMask = QStringLiteral("!90:00;1;_");
+const QString kDateMask = QStringLiteral("!90/90/0099;1;_");
+
+// The data sources of the window and the dataset each one shows.
+const QHash<QString, QString> kSources = {
+    {"O_SERVIS_PIET_DS", "O_SERVIS_PIET"}, {"N_VEIDI_DS", "N_VEIDI"},     {"O_DETALAS_DS", "O_DETALAS"},
+    {"O_SERVIS_IZP_DS", "O_SERVIS_IZP"},   {"N_AGENTS_DS", "N_AGENTS"},   {"N_KLIENT_DS", "N_KLIENT"},
+    {"N_DEPART_DS", "N_DEPART"},           {"O_DET_IZP_DS", "O_DET_IZP"}, {"O_DET_IZP_REM_DS", "O_DET_REM_IZP"},
+};
+
+QString modifySql(const QString& table, const QStringList& columns) {
+    QStringList sets;
+    for (const QString& c : columns) sets << c + " = :" + c;
+    return "update " + table + " set " + sets.join(", ") + " where ISN = :OLD_ISN";
+}
+
+QString insertSql(const QString& table, const QStringList& columns) {
+    QStringList params;
+    for (const QString& c : columns) params << ":" + c;
+    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") + ")";
+}
+
+void setRequired(Dataset& ds, const QStringList& fields) {
+    for (const QString& f : fields) ds.setRequired(f);
+}
+
+void setEditMask(Dataset& ds, const QStringList& fields, const QString& mask) {
+    for (const QString& f : fields) ds.setEditMask(f, mask);
+}
+
+}  // namespace
+
+TServisaPietDati::TServisaPietDati(db::Database& db)
+    : O_SERVIS_PIET(db, "O_SERVIS_PIET"),
+      N_VEIDI(db, "N_VEIDI"),
+      O_DETALAS(db, "O_DETALAS"),
+      O_SERVIS_IZP(db, "O_SERVIS_IZP"),
+      N_AGENTS(db, "N_AGENTS"),
+      N_KLIENT(db, "N_KLIENT"),
+      N_DEPART(db, "N_DEPART"),
+      O_DET_IZP(db, "O_DET_IZP"),
+      O_DET_REM_IZP(db, "O_DET_REM_IZP"),
+      m_db(db) {
+    setUpRequests();
+    setUpSheets();
+    setUpLists();
+}
+
+TServisaPietDati& TServisaPietDati::Ensure() {
+    static std::unique_ptr<TServisaPietDati> instance;
+    if (!instance) instance = std::make_unique<TServisaPietDati>(core::TData::EnsureData().Database());
+    return *instance;
+}
+
+void TServisaPietDati::setUpRequests() {
+    Dataset& p = O_SERVIS_PIET;
+    p.setSelectSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN=1");
+    p.setAutoEdit(false);
+    p.setKeyFields({"ISN"});
+    p.addCalculatedField("Izp_datums", FieldType::Timestamp);
+    p.addCalculatedField("izp_laiks_no", FieldType::Text, 10);
+    p.addCalculatedField("izp_laiks_lidz", FieldType::Text, 10);
+    p.setFieldOrder({
+        "ISN", "ISKLIENT", "ISPIETEICEJS", "ISIZPILDITAJS", "NUMURS", "KONS_VEIDS", "ADRESE", "TELEFONS",
+        "PERSONA", "DATUMS", "LAIKS", "ISPARENT", "ISPARENT_FLAG", "PLAN_DAT", "PLAN_LAIKS", "OBLIG_KONT",
+        "INF_PERSONA", "INF_DATUMS", "PLAN_ILGUMS", "DETPROGNOZE", "TODO_DATE", "TODO_TIME", "ISNODALA",
+        "Izp_datums", "izp_laiks_no", "izp_laiks_lidz", "KLIENTS", "IZPILDITAJS", "PAP_APRIK", "SCANNED",
+        "PIEV_DOK", "NOR_STATUS", "STATUSS", "APST", "APST_PERSONA", "APST_DATUMS", "AIZSUT_DATUMS", "GREVO",
+        "TALMOR", "VESKO", "BRUDIN", "DORVINEX", "KASVIO", "NEP_UPGR", "NEP_INSTAL", "PUNKTS_1", "PUNKTS_2",
+        "PUNKTS_3", "PLAN_ILGUMS_1_TEXT", "PLAN_ILGUMS_2_TEXT", "PLAN_ILGUMS_3_TEXT", "PLAN_DAT_NEXT",
+        "PLAN_LAIKS_NEXT", "PLANDATCHANGED", "PLAN_DAT_LAST", "PLAN_LAIKS_LAST", "PLAN_ILGUMS_TEXT", "PRIOR",
+        "ATT_FILE", "PIEZIMES",
+    });
+    // Columns of the table this module does not use stay readable but hidden.
+    p.setVisible("PIEZIME", false);
+    setRequired(p, {"ISKLIENT", "ISPIETEICEJS"});
+    p.setReadOnly("KLIENTS");
+    p.setReadOnly("IZPILDITAJS");
+    p.setAlignment("NUMURS", Qt::AlignRight | Qt::AlignVCenter);
+    setEditMask(p, {"LAIKS", "PLAN_LAIKS", "PLAN_ILGUMS_1_TEXT", "PLAN_ILGUMS_2_TEXT", "PLAN_ILGUMS_3_TEXT",
+                    "PLAN_LAIKS_NEXT"},
+                kTimeMask);
+    p.setEditMask("INF_DATUMS", "!99/99/0099;1;_");
+    p.setEditMask("APST_DATUMS", kDateMask);
+
+    p.setModifySql(modifySql("O_SERVIS_PIET", kPietWrittenColumns));
+    // The key is the one the database gave, read back in the same statement.
+    p.setInsertSql(insertSql("O_SERVIS_PIET", kPietWrittenColumns) + " returning ISN");
+    p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
+    p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");
+    p.setCalcHandler([this](Dataset& ds, const std::vector<int>& rows) { O_SERVIS_PIETCalcFields(ds, rows); });
+    p.addHook(DatasetEvent::AfterCancel, [this](Dataset& ds) { O_SERVIS_PIETAfterCancel(ds); });
+
+    Dataset& d = O_DETALAS;
+    d.setSelectSql(
+        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_SN.IEN_SN, O_SN.lig_tips, O_SN.lig_term, O_SN.LIG_SUM "
+        "FROM O_DETALAS JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN) "
+        "LEFT JOIN O_SN ON (O_DETALAS.ISSN = O_SN.ISN) WHERE O_DETALAS.ISSPIET=:ISN");
+    d.setFieldOrder({"PRECE", "IEN_SN", "LIG_TERM", "LIG_SUM", "ISN", "LIG_TIPS"});
+    setRequired(d, {"PRECE", "ISN"});
+    d.setDisplayFormat("LIG_SUM", "#0.00");
+    d.setKeyFields({"ISN"});
+    d.setMaster(&O_SERVIS_PIET, {"ISN"});
+}
+
+void TServisaPietDati::setUpSheets() {
+    Dataset& s = O_SERVIS_IZP;
+    s.setSelectSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN=1");
+    s.setKeyFields({"ISN"});
+    s.setFieldOrder({
+        "ISN", "ISKLIENT", "ISAGENTS", "DATUMS", "TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA",
+        "TIME_START_VIRS", "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "PASUT_DAT", "PASUT_NR",
+        "PASUT_PUNKTS", "DATU_VEIDS", "REK_DARBS", "REK_TRANSP", "TRANS_PROC", "NAV_IZPILD", "ISPARENT",
+        "ISPARENT_FLAG", "PARB_D1", "PARB_D2", "PARB_OK1", "PARB_OK2", "PARB_TEXT1", "PARB_TEXT2", "NEATB_JAUT",
+        "ISNODALA", "KLIENTS", "AGENTS", "KM", "LIG_VEIDS", "ADRESE", "IR_VEIDOTS_PAS", "IR_VEIDOTS_IZR",
+        "NOR_STATUS", "MARS_LAPAS_NUM", "IZMGREVO", "IZMTALMOR", "IZMVESKO", "IZMBRUDIN", "IZMDORVINEX",
+        "PIEZIMES", "LapasVeids", "TELEFONS", "PERSONA", "IZMKASVIO", "SKAITITAJS",
+    });
+    setRequired(s, {"ISKLIENT", "ISAGENTS"});
+    s.setDisplayFormat("DATUMS", "dd.MM.yyyy");
+    s.setEditMask("DATUMS", kDateMask);
+    setEditMask(s, {"TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA", "TIME_START_VIRS",
+                    "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"},
+                kTimeMask);
+    s.setModifySql(modifySql("O_SERVIS_IZP", kIzpWrittenColumns));
+    s.setInsertSql(insertSql("O_SERVIS_IZP", kIzpWrittenColumns));
+    // Program sheets and day marks inserted without a key share one sequence.
+    s.setKeyGenerator("ISN", "O_SERVIS_IZPGEN");
+    s.setDeleteSql("delete from O_SERVIS_IZP where ISN = :OLD_ISN");
+    s.setRefreshSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN = :ISN");
+
+    Dataset& parts = O_DET_IZP;
+    parts.setSelectSql(
+        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_DETALAS.CENA, O_DETALAS.SKAITS, O_DETALAS.ISPRECE "
+        "FROM O_DETALAS JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN) WHERE O_DETALAS.ISSIZP=:ISN");
+    setRequired(parts, {"ISN", "PRECE"});
+    parts.setDisplayFormat("CENA", "#0.00");
+    parts.setDisplayFormat("SKAITS", "#0");
+    parts.setKeyFields({"ISN"});
+    parts.setMaster(&O_SERVIS_IZP, {"ISN"});
+
+    Dataset& repaired = O_DET_REM_IZP;
+    repaired.setSelectSql(
+        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_SN.IEN_SN, O_DETALAS.ISPRECE "
+        "FROM O_DETALAS, N_KLPREC, O_SN WHERE O_DETALAS.ISPRECE = N_KLPREC.ISN "
+        "AND O_SN.ISN = O_DETALAS.ISSN AND O_DETALAS.ISSIZP_REMONTS=:ISN");
+    setRequired(repaired, {"ISN", "PRECE"});
+    repaired.setKeyFields({"ISN"});
+    repaired.setMaster(&O_SERVIS_IZP, {"ISN"});
+}
+
+void TServisaPietDati::setUpLists() {
+    N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by gnos");
+    N_VEIDI.setRequired("ISN");
+
+    N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY GNOS");
+    setRequired(N_AGENTS, {"ISN", "GNOS"});
+
+    N_KLIENT.setSelectSql(
+        "SELECT isn, gnos, idkods, adrese, ligno, liglidz, uzturligno, uzturliglidz, apkligno, apkliglidz, "
+        "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY GNOS");
+    N_KLIENT.setFieldOrder({"ISN", "GNOS", "ADRESE", "TELEFONS", "IDKODS", "LIGNO", "LIGLIDZ", "UZTURLIGNO",
+                            "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ", "ATLAUTIEAGENTI"});
+    // The list names the allowed agents twice; the second copy gets a suffix.
+    N_KLIENT.setVisible("ATLAUTIEAGENTI_1", false);
+    setRequired(N_KLIENT, {"ISN", "GNOS"});
+
+    N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
+    setRequired(N_DEPART, {"ISN", "GNOS"});
+
+    for (Dataset* list : {&N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART}) list->setKeyFields({"ISN"});
+}
+
+void TServisaPietDati::OpenForWindow() {
+    for (Dataset* ds : {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART})
+        ds->open();
+}
+
+Dataset* TServisaPietDati::dataset(const QString& name) {
+    const QString wanted = kSources.value(name.toUpper(), name.toUpper());
+    for (Dataset* ds : datasets())
+        if (ds->objectName() == wanted) return ds;
+    return nullptr;
+}
+
+std::vector<Dataset*> TServisaPietDati::datasets() {
+    return {&O_SERVIS_PIET, &N_VEIDI,  &O_DETALAS, &O_SERVIS_IZP, &N_AGENTS,
+            &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP};
+}
+
+void TServisaPietDati::O_SERVIS_PIETCalcFields(Dataset& ds, const std::vector<int>& rows) {
+    // For each request: the newest of its sheets not marked unfinished, the
+    // same row that "ORDER BY DATUMS DESC" puts first for one request (equal
+    // dates are settled by the larger key). One statement serves the rows.
+    QHash<int, std::vector<int>> rowsOfRequest;
+    for (int r : rows) {
+        bool ok = false;
+        const int isn = ds.value(r, "ISN").toInt(&ok);
+        if (ok && isn > 0) rowsOfRequest[isn].push_back(r);
+    }
+    if (rowsOfRequest.isEmpty()) return;
+    QStringList keys;
+    for (auto it = rowsOfRequest.begin(); it != rowsOfRequest.end(); ++it) keys << QString::number(it.key());
+
+    // Integer keys only are joined into the text; at most a page of them.
+    db::Statement st(m_db,
+                     "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
+                     "WHERE ISPARENT IN (" + keys.join(',') + ") AND ISPARENT_FLAG = 'SP' "
+                     "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN DESC");
+    st.execute();
+    int previous = 0;
+    while (st.next()) {
+        const int parent = st.value(0).toInt();
+        if (parent == previous) continue;  // only the first row of each request counts
+        previous = parent;
+        if (st.value(1).toInt() <= 0) continue;
+        for (int r : rowsOfRequest.value(parent)) {
+            ds.setCalcValue(r, "Izp_datums", st.value(2));
+            ds.setCalcValue(r, "izp_laiks_no", st.value(3));
+            ds.setCalcValue(r, "izp_laiks_lidz", st.value(4));
+        }
+    }
+}
+
+void TServisaPietDati::O_SERVIS_PIETAfterCancel(Dataset&) {
+    // Starting a new request detaches the device list; it shows the current
+    // request's devices again.
+    O_DETALAS.attachMaster();
+    O_DETALAS.reopen();
+}
+
+}  // namespace dx::service
