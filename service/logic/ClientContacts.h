@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace dx::db {
+class Database;
+}
+
+namespace dx::service {
+
+/// The drop-down lists of a request's or a sheet's client: its addresses and
+/// its contact persons, each person with the telephone at the same position.
+struct ClientContacts {
+    static constexpr int kMaxPersons = 20;
+    QStringList addresses;  ///< in the order read, duplicates kept
+    QStringList persons;    ///< at most kMaxPersons
+    std::array<QString, kMaxPersons> phones;  ///< phones[i] belongs to persons[i]; empty when none
+
+    /// The telephone for the person chosen at `index` (empty when none).
+    QString phoneAt(int index) const {
+        return index >= 0 && index < kMaxPersons ? phones[size_t(index)] : QString();
+    }
+};
+
+/// Reads the client's structural units and its own row: every address that
+/// is not blank (ADRESE, then ADRESE2, row by row), and the contact persons
+/// of each row in order; a person of the second to fifth pair is skipped
+/// when the list already holds the name. Persons past the twentieth are
+/// left out. Throws db::DbError.
+ClientContacts LoadClientContacts(db::Database& db, int client);
+
+/// The three status-bar panels of the client's service contract (the first
+/// O_SN row with LIGUMS = 1 bought by the client): "Līguma tips ir: ...",
+/// "Līg. darbības termiņš līdz: dd.mm.yyyy", "Līguma summa: ..."; empty
+/// texts when there is no contract or a value is missing.
+struct ContractPanels {
+    QString type;
+    QString term;
+    QString sum;
+    bool operator==(const ContractPanels&) const = default;
+};
+ContractPanels LoadContractPanels(db::Database& db, int client);
+
+}  // namespace dx::service

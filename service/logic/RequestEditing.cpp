@@ -1,0 +1,179 @@
+#include "service/logic/RequestEditing.h"
+
+#include "core/PeriodLock.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+#include "core/util/Clock.h"
+#include "core/util/Text.h"
+#include "core/util/Times.h"
+#include "service/logic/ControlNames.h"
+#include "service/logic/Statuses.h"
+#include "settings/SettingsStore.h"
+
+namespace dx::service {
+namespace {
+
+const QString kCannotNumber = QStringLiteral("Nevar aprēķināt nākošo numuru!");
+
+// MAX(NUMURS) of the requests as an integer; nothing when it is not one.
+std::optional<qint64> maxNumber(db::Database& db) {
+    const QVariant max = db::Statement(db, "SELECT MAX(NUMURS) AS NUMURS FROM O_SERVIS_PIET").scalar();
+    bool ok = false;
+    const qint64 n = max.toString().trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return n;
+}
+
+bool numberTaken(db::Database& db, const QString& padded) {
+    db::Statement select(db, "SELECT * FROM O_SERVIS_PIET WHERE NUMURS=:numurs");
+    select.set("numurs", padded).execute();
+    const bool taken = select.next();
+    select.close();
+    return taken;
+}
+
+RequestSaveResult fail(const QString& message, const QString& focus) { return {CheckResult::Error(message, focus), {}, {}}; }
+
+}  // namespace
+
+RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v, const RequestSaveOptions& options) {
+    namespace c = controls;
+    if (v.number.trimmed().isEmpty()) return fail("Nav ievadīts numurs!", c::Numurs);
+    QString number = util::PadLeft15(v.number);
+
+    if (!v.department || *v.department < 1) return fail("Nav ievadīta nodaļa!", c::Nodala);
+    if (!v.client) return fail("Nav izvēlēts klients!", c::Klients);
+    if (!v.executor) return fail("Nav izvēlēts izpildītājs !", c::Izpilditajs);
+    if (!v.kind || *v.kind <= 2) return fail("Nav izvēlēts konsultācijas veids!", c::Veids);
+    if (v.callBeforeDriving == 1 && v.person.trimmed().isEmpty()) return fail("Un kam zvanīt?!", c::Persona);
+    if (!v.planDuration) return fail("Nav ievadīts darba ilgums!", c::PlanLaiks);
+    if (!v.requester || *v.requester < 0) return fail("Nav ievadīts pieteicejs!", c::Pieteicejs);
+
+    // The planned work must end by midnight. A planned time that cannot be
+    // read is left to the time check below, which names it.
+    if (util::IsValidTime(v.planTime)) {
+        const util::HoursMinutes t = util::SplitTime(v.planTime);
+        const double endMinutes = *v.planDuration * 60 + t.hours * 60 + t.minutes;
+        // Durations come from hh:mm texts; a trace of binary rounding must
+        // not turn an end at exactly midnight into a refusal.
+        if (endMinutes > 1440 + 1e-6) return fail("Pārāk liels darba ilgums!", c::DarbaIlgums);
+    }
+
+    if (!util::IsValidTime(v.time.trimmed())) return fail("Nekorekts laiks!", c::Laiks);
+    if (!util::IsValidTime(v.planTime)) return fail("Nekorekts laiks!", c::PlanLaiks);
+    if (v.description.trimmed().isEmpty()) return fail("Jānorādīt problemas aprakstu!", c::Piezimes);
+
+    if (v.date.isValid() && !core::periodlock::IsDayOpen(db, v.date)) return fail("Datums nav atļauts!", c::Datums);
+    if (v.planDate.isValid() && !core::periodlock::IsDayOpen(db, v.planDate))
+        return fail("Plan. datums nav atļauts!", c::PlanDat);
+
+    if (!options.morvelaOrg && !options.contractDateConfirmed && v.date.isValid() &&
+        (!v.contractEnd.isValid() || v.date > v.contractEnd))
+        return {CheckResult::Ask("Datums pārsniedz līguma datumu.\nVai turpināt ?", c::Datums), {}, {}};
+
+    RequestSaveResult result;
+    if (v.inserting) {
+        NumberResult free = ResolveRequestNumber(db, number);
+        if (!free.ok) return {CheckResult::Error(free.error), {}, free.notices};
+        number = free.number;
+        result.notices = free.notices;
+    }
+    result.number = number;
+    return result;
+}
+
+NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
+    NumberResult r;
+    QString number = padded;
+    try {
+        while (numberTaken(db, number)) {
+            r.notices << "Pieteikuma numurs '" + number + "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
+            const std::optional<qint64> max = maxNumber(db);
+            const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
+            // A maximum that is no integer, or one that leads back to the
+            // taken number (a number stored without padding sorts above all
+            // padded ones), would never end the loop.
+            if (next.isEmpty() || next == number) {
+                r.error = kCannotNumber;
+                return r;
+            }
+            number = next;
+        }
+    } catch (const db::DbError&) {
+        r.error = kCannotNumber;
+        return r;
+    }
+    r.ok = true;
+    r.number = number;
+    return r;
+}
+
+QString NextRequestNumber(db::Database& db) {
+    const QVariant max = db::Statement(db, "SELECT MAX(numurs) AS numurs FROM O_SERVIS_PIET").scalar();
+    bool ok = false;
+    const qint64 n = max.toString().trimmed().toLongLong(&ok);
+    return ok ? QString::number(n + 1) : QString();
+}
+
+ServiceDefaults ReadServiceDefaults() {
+    using settings::ReadSettingInt;
+    ServiceDefaults d;
+    d.requester = ReadSettingInt("ispieteicejs", {});
+    d.requestKind = ReadSettingInt("pieteikuma_veids", {});
+    d.requestDepartment = ReadSettingInt("last_pieteikuma_nodala", {});
+    d.sheetAgent = ReadSettingInt("isagents", {});
+    d.sheetKind = ReadSettingInt("lapas_veids", {});
+    d.sheetDepartment = ReadSettingInt("last_lapas_nodala", {});
+    return d;
+}
+
+void WriteServiceDefaults(const ServiceDefaults& d) {
+    using settings::WriteSettingInt;
+    WriteSettingInt(d.requester, "ispieteicejs", {});
+    WriteSettingInt(d.requestKind, "pieteikuma_veids", {});
+    WriteSettingInt(d.requestDepartment, "last_pieteikuma_nodala", {});
+    WriteSettingInt(d.sheetAgent, "isagents", {});
+    WriteSettingInt(d.sheetKind, "lapas_veids", {});
+    WriteSettingInt(d.sheetDepartment, "last_lapas_nodala", {});
+}
+
+SortTexts ReadSortTexts() {
+    return {settings::ReadSettingString("piet_order", {}), settings::ReadSettingString("lapas_order", {})};
+}
+
+void WriteSortTexts(const SortTexts& texts) {
+    settings::WriteSettingString(texts.requests, "piet_order", {});
+    settings::WriteSettingString(texts.sheets, "lapas_order", {});
+}
+
+QDate ReminderDate(const QDate& registered) {
+    const QDate week = registered.addDays(7);
+    if (week.dayOfWeek() == Qt::Friday) return week.addDays(-1);
+    if (week.dayOfWeek() == Qt::Saturday) return week.addDays(-2);
+    return week;
+}
+
+NewRequestValues NewRequest(db::Database& db, const ServiceDefaults& defaults) {
+    const QDateTime now = util::Clock::now();
+    NewRequestValues v;
+    if (defaults.requester >= 0) {
+        db::Statement agent(db, "SELECT ISN FROM N_AGENTS WHERE ISN = :ISN");
+        agent.set("ISN", defaults.requester).execute();
+        if (agent.next()) v.requester = defaults.requester;
+        agent.close();
+    }
+    if (defaults.requestDepartment >= 0) v.department = defaults.requestDepartment;
+    v.client = 1;
+    v.date = now.date();
+    v.time = now.time().toString("hh:mm");
+    v.planDate = v.date.addDays(1);
+    v.planDuration = 1;
+    v.planTime = QStringLiteral("00:00");
+    v.todoDate = ReminderDate(v.date);
+    v.todoTime = QStringLiteral("9:00");
+    v.status = status::NavIzpildits;
+    v.number = NextRequestNumber(db);
+    return v;
+}
+
+}  // namespace dx::service

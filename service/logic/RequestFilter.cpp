@@ -1,0 +1,212 @@
+#include "service/logic/RequestFilter.h"
+
+#include "core/db/Statement.h"
+#include "core/util/Dates.h"
+#include "core/util/Text.h"
+#include "service/logic/Statuses.h"
+#include "settings/SettingsStore.h"
+
+namespace dx::service {
+namespace {
+
+const QString kSection = QStringLiteral("PietFiltrs");
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+
+QString tableOf(RequestFilterMode mode) {
+    return mode == RequestFilterMode::Sales ? QStringLiteral("O_REALIZ_PIET") : QStringLiteral("O_SERVIS_PIET");
+}
+
+QString serviceStatusClause(const QString& t, int status) {
+    switch (status) {
+        case StatusNoExecutor: return " AND " + t + ".isizpilditajs IS NULL";
+        case StatusNotDone:
+            return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t + ".statuss IS NULL OR " + t +
+                   ".statuss = '" + status::GaidaApmaksu + "' OR " + t + ".statuss = '" + status::IzpildesProcesa + "')";
+        case StatusWasDone: return " AND " + t + ".statuss = '" + status::BijaPildits + "'";
+        case StatusDone: return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
+        case StatusNotDoneOrWasDone:
+            return " AND (" + t + ".statuss <> '" + status::IrIzpildits + "' OR " + t + ".statuss IS NULL)";
+        case StatusRejected: return " AND " + t + ".nor_status = 'T'";
+        default: return {};
+    }
+}
+
+QString confirmationClause(const QString& t, int confirmation) {
+    switch (confirmation) {
+        case ConfirmationNone: return " AND (" + t + ".apst = 0 OR " + t + ".apst IS NULL)";
+        case ConfirmationSent: return " AND " + t + ".apst = 1";
+        case ConfirmationAccepted: return " AND (" + t + ".apst = 2 OR " + t + ".apst = 4)";
+        case ConfirmationRejected: return " AND " + t + ".apst = 3";
+        case ConfirmationInProgress: return " AND " + t + ".apst = 4";
+        default: return {};
+    }
+}
+
+QString salesStatusClause(const QString& t, int status) {
+    switch (status) {
+        case StatusNoExecutor: return " AND " + t + ".isizpilditajs IS NULL";
+        case StatusNotDone: return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t + ".statuss IS NULL)";
+        case StatusWasDone:
+            return " AND " + t + ".statuss <> '" + status::IrIzpildits + "' and " + t + ".statuss <> '" +
+                   status::NavIzpildits + "'";
+        case StatusDone: return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
+        case StatusNotDoneOrWasDone: return " AND " + t + ".statuss <> '" + status::IrIzpildits + "'";
+        default: return {};
+    }
+}
+
+QDate readDate(const QString& name, const QDate& fallback) {
+    const QDate date = QDate::fromString(settings::ReadSettingString(name, kSection), kDateFormat);
+    return date.isValid() ? date : fallback;
+}
+
+}  // namespace
+
+SqlFragment BuildRequestFilter(const RequestFilter& f) {
+    const QString t = tableOf(f.mode);
+    SqlFragment out;
+    QString& w = out.text;
+
+    w = "DATUMS between :PF_DAT_NO AND :PF_DAT_LIDZ";
+    out.params["PF_DAT_NO"] = f.dateFrom;
+    out.params["PF_DAT_LIDZ"] = f.dateTo;
+
+    if (f.usePlanDates) {
+        w += " AND PLAN_DAT between :PF_PLAN_NO AND :PF_PLAN_LIDZ";
+        out.params["PF_PLAN_NO"] = f.planFrom;
+        out.params["PF_PLAN_LIDZ"] = f.planTo;
+    }
+
+    if (f.requester >= 0) w += " AND " + t + ".ispieteicejs = " + QString::number(f.requester);
+    if (f.executor >= 0) w += " AND " + t + ".isizpilditajs = " + QString::number(f.executor);
+    if (f.client >= 0) w += " AND " + t + ".isklient = " + QString::number(f.client);
+
+    if (!f.number.trimmed().isEmpty()) {
+        const QString padded = util::PadLeft15(f.number.trimmed());
+        // NUMURS holds 15 characters: a longer number can match no request,
+        // and the server would refuse it as a parameter of that column.
+        if (padded.size() > 15) {
+            w += " AND 1 = 0";
+        } else {
+            w += " AND " + t + ".NUMURS = :PF_NUMURS";
+            out.params["PF_NUMURS"] = padded;
+        }
+    }
+
+    if (f.mode == RequestFilterMode::Service) {
+        if (f.kind > 0) w += " AND " + t + ".KONS_VEIDS = " + QString::number(f.kind);
+        w += serviceStatusClause(t, f.status);
+        w += confirmationClause(t, f.confirmation);
+    } else {
+        w += salesStatusClause(t, f.status);
+    }
+
+    if (f.status == StatusRejected)
+        w += " AND nor_status = 'T' ";
+    else
+        w += " AND (nor_status <> 'T' or nor_status is null)";
+    return out;
+}
+
+void StoreRequestFilter(const RequestFilter& f) {
+    settings::WriteSettingString(f.dateFrom.toString(kDateFormat), "dat_no", kSection);
+    settings::WriteSettingString(f.dateTo.toString(kDateFormat), "dat_lidz", kSection);
+    settings::WriteSettingString(f.planFrom.toString(kDateFormat), "plan_dat_no", kSection);
+    settings::WriteSettingString(f.planTo.toString(kDateFormat), "plan_dat_lidz", kSection);
+    settings::WriteSettingString(f.number.trimmed(), "lapas_numurs", kSection);
+    settings::WriteSettingInt(f.requester, "ispiet", kSection);
+    settings::WriteSettingInt(f.executor, "isizpild", kSection);
+    settings::WriteSettingInt(f.client, "isklient", kSection);
+    settings::WriteSettingInt(f.kind, "veids", kSection);
+    settings::WriteSettingInt(f.status, "status", kSection);
+    settings::WriteSettingInt(f.confirmation, "klienta_apstipr", kSection);
+}
+
+RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
+    const QDate first = util::FirstDayOfMonth(today);
+    const QDate last = util::LastDayOfMonth(today);
+    RequestFilter f;
+    f.mode = mode;
+    f.dateFrom = readDate("dat_no", first);
+    f.dateTo = readDate("dat_lidz", last);
+    f.planFrom = readDate("plan_dat_no", first);
+    f.planTo = readDate("plan_dat_lidz", last);
+    f.number = settings::ReadSettingString("lapas_numurs", kSection);
+    f.requester = settings::ReadSettingInt("ispiet", kSection);
+    f.executor = settings::ReadSettingInt("isizpild", kSection);
+    f.client = settings::ReadSettingInt("isklient", kSection);
+    f.kind = settings::ReadSettingInt("veids", kSection);
+    // A radio index outside the groups selects no item, which filters like "Visi".
+    const int status = settings::ReadSettingInt("status", kSection);
+    f.status = status >= StatusAll && status <= StatusRejected ? status : -1;
+    const int confirmation = settings::ReadSettingInt("klienta_apstipr", kSection);
+    f.confirmation = confirmation >= ConfirmationAll && confirmation <= ConfirmationInProgress ? confirmation : -1;
+    return f;
+}
+
+RequestFilter RequestFilterForOne(RequestFilter f, const QString& number, const QDate& from, const QDate& to) {
+    f.number = number.trimmed();
+    f.dateFrom = from;
+    f.dateTo = to;
+    f.client = f.requester = f.kind = f.executor = -1;
+    f.status = StatusAll;
+    f.confirmation = ConfirmationAll;
+    f.usePlanDates = false;
+    return f;
+}
+
+void WidenRequestFilter(RequestFilter& f, const QDate& date, const QDate& planDate) {
+    if (date.isValid()) {
+        if (!f.dateFrom.isValid() || date < f.dateFrom) f.dateFrom = date;
+        if (!f.dateTo.isValid() || date > f.dateTo) f.dateTo = date;
+    }
+    if (planDate.isValid()) {
+        if (!f.planFrom.isValid() || planDate < f.planFrom) f.planFrom = planDate;
+        if (!f.planTo.isValid() || planDate > f.planTo) f.planTo = planDate;
+    }
+}
+
+std::optional<QString> RequestSortText(const QString& field) {
+    const QString f = field.toUpper();
+    if (f == "KLIENTS") return QStringLiteral("ISKLIENT,DATUMS,ISN");
+    if (f == "IZPILDITAJS") return QStringLiteral("ISIZPILDITAJS,DATUMS,ISN");
+    if (f == "DATUMS") return QStringLiteral("DATUMS DESC,ISN");
+    if (f == "NUMURS") return QStringLiteral("NUMURS,DATUMS DESC,ISN");
+    if (f == "PLAN_DAT") return QStringLiteral("PLAN_DAT,ISN");
+    if (f == "APST_DATUMS") return QStringLiteral("APST_DATUMS");
+    return std::nullopt;
+}
+
+std::optional<QString> SheetSortText(const QString& field) {
+    const QString f = field.toUpper();
+    if (f == "KLIENTS") return QStringLiteral("ISKLIENT,DATUMS DESC,ISN");
+    if (f == "AGENTS") return QStringLiteral("ISAGENTS,DATUMS DESC,ISN");
+    if (f == "DATUMS") return QStringLiteral("DATUMS DESC,ISN");
+    if (f == "PASUT_NR") return QStringLiteral("PASUT_NR,DATUMS DESC,ISN");
+    if (f == "PASUT_DAT") return QStringLiteral("PASUT_DAT,DATUMS DESC,ISN");
+    return std::nullopt;
+}
+
+SqlFragment ClientSearchQuery(const QString& typed) {
+    SqlFragment q;
+    q.text = QStringLiteral(" select isn, gnos from n_klient");
+    if (typed.trimmed().isEmpty()) return q;
+    // The typed text is matched literally: LIKE's own wildcards in it are escaped.
+    QString pattern = typed.toUpper();
+    pattern.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    q.text += QStringLiteral("\nwhere upper(gnos) like :PATTERN escape '\\'");
+    q.params["PATTERN"] = pattern + '%';
+    return q;
+}
+
+int SearchClient(db::Database& db, const QString& typed) {
+    const SqlFragment q = ClientSearchQuery(typed);
+    db::Statement select(db, q.text);
+    for (auto it = q.params.cbegin(); it != q.params.cend(); ++it) select.set(it.key(), it.value());
+    select.execute();
+    const int isn = select.next() ? select.value(0).toInt() : 0;
+    select.close();
+    return isn;
+}
+
+}  // namespace dx::service

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "service/logic/SqlFragment.h"
+
+namespace dx::db {
+class Database;
+}
+
+namespace dx::service {
+
+/// Items of the status choice `StatusRadioGroup` (" Pieteikuma statuss ").
+enum RequestStatusChoice {
+    StatusAll = 0,               ///< "Visi"
+    StatusNoExecutor = 1,        ///< "Bez izpildītāja"
+    StatusNotDone = 2,           ///< "Nav izpildīts"
+    StatusWasDone = 3,           ///< "Bija pildīts"
+    StatusDone = 4,              ///< "Ir izpildīts"
+    StatusNotDoneOrWasDone = 5,  ///< "Nav izpildīts vai bija pildīts"
+    StatusRejected = 6,          ///< "Noraidīts"
+};
+
+/// Items of the confirmation choice `ApstiprRadioGroup` (" Klienta apstiprinājums ").
+enum ConfirmationChoice {
+    ConfirmationAll = 0,         ///< "Visi"
+    ConfirmationNone = 1,        ///< "Nav apstrādāts"
+    ConfirmationSent = 2,        ///< "Aizsūtīts klientam"
+    ConfirmationAccepted = 3,    ///< "Klients akceptēja"
+    ConfirmationRejected = 4,    ///< "Klients noraidīja"
+    ConfirmationInProgress = 5,  ///< "Izpildes procesā"
+};
+
+/// Which requests the filter dialog `TServisaPietFiltrs` lists.
+enum class RequestFilterMode {
+    Service = 0,  ///< service requests, table O_SERVIS_PIET
+    Sales = 1,    ///< sales requests, table O_REALIZ_PIET
+};
+
+/// Every choice of the request filter dialog `TServisaPietFiltrs`.
+struct RequestFilter {
+    QDate dateFrom, dateTo;     ///< registration date range, always applied
+    bool usePlanDates = false;  ///< "Izmantot šo atlasi"; never stored
+    QDate planFrom, planTo;     ///< planned date range
+    int client = -1;            ///< key, -1 for nothing chosen
+    int requester = -1;
+    int executor = -1;
+    int kind = -1;
+    QString number;             ///< "Lapas numurs:" as typed
+    int status = -1;            ///< RequestStatusChoice; -1 when no item is selected
+    int confirmation = -1;      ///< ConfirmationChoice; -1 when no item is selected
+    RequestFilterMode mode = RequestFilterMode::Service;
+
+    bool operator==(const RequestFilter&) const = default;
+};
+
+/// The WHERE fragment of the filter (to follow the list's base text after
+/// " AND "), with its parameters: the registration dates "PF_DAT_NO" and
+/// "PF_DAT_LIDZ", the plan dates "PF_PLAN_NO" and "PF_PLAN_LIDZ" when the
+/// plan-date filter is on, and the padded number "PF_NUMURS" when one is
+/// typed (a number longer than the column's 15 characters matches nothing).
+/// Keys are written into the text as integers. Rejected requests are listed
+/// only under StatusRejected.
+SqlFragment BuildRequestFilter(const RequestFilter& filter);
+
+/// Writes every choice except the plan-date tick and the mode to the
+/// settings store, section "PietFiltrs".
+void StoreRequestFilter(const RequestFilter& filter);
+
+/// Reads the stored choices. Missing or unreadable "from" dates become the
+/// first day of `today`'s month, "to" dates its last day; a missing key
+/// leaves nothing chosen and a missing radio index no item selected. The
+/// plan-date tick starts off; the mode is `mode`.
+RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode = RequestFilterMode::Service);
+
+/// The filter narrowed to one request ("set to one request"): the trimmed
+/// number, both registration dates; client, requester, executor and kind
+/// cleared, both radio choices on their first item, plan-date tick off.
+/// The plan dates and the mode stay as they are.
+RequestFilter RequestFilterForOne(RequestFilter filter, const QString& number, const QDate& from, const QDate& to);
+
+/// Widens the registration and plan date ranges so that a request saved
+/// with these dates stays listed (a null date widens nothing).
+void WidenRequestFilter(RequestFilter& filter, const QDate& date, const QDate& planDate);
+
+/// The ORDER BY text for a click on a title of the request grid, by the
+/// column's field name; nothing for a column that does not sort.
+std::optional<QString> RequestSortText(const QString& field);
+
+/// The same for the execution sheet grid.
+std::optional<QString> SheetSortText(const QString& field);
+
+/// The client search of the search boxes "Klienta mekl.:": the clients whose
+/// upper-cased name begins with the typed text, taken literally (quotes,
+/// apostrophes, "%" and "_" included) as the parameter "PATTERN". A text
+/// that is blank after trimming gives the unfiltered list.
+SqlFragment ClientSearchQuery(const QString& typed);
+
+/// Runs ClientSearchQuery: the ISN of the first client found, 0 when none.
+/// Throws db::DbError.
+int SearchClient(db::Database& db, const QString& typed);
+
+}  // namespace dx::service

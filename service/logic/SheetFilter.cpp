@@ -1,0 +1,180 @@
+#include "service/logic/SheetFilter.h"
+
+#include <QStringList>
+
+#include "core/db/Statement.h"
+#include "core/util/Dates.h"
+#include "service/logic/TimeText.h"
+#include "settings/SettingsStore.h"
+
+namespace dx::service {
+namespace {
+
+const QString kSection = QStringLiteral("Filtrs");
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
+const QString kBlankTime = QStringLiteral("  :  ");
+
+// Columns of the four periods (start, end) and the names their filter times
+// are stored under.
+struct PeriodNames {
+    const char* startColumn;
+    const char* endColumn;
+    const char* startSetting;
+    const char* endSetting;
+};
+constexpr PeriodNames kPeriods[4] = {
+    {"TIME_START", "TIME_END", "norm_time_start", "norm_time_end"},
+    {"TIME_START_CELA", "TIME_END_CELA", "cela_time_start", "cela_time_end"},
+    {"TIME_START_VIRS", "TIME_END_VIRS", "virs_time_start", "virs_time_end"},
+    {"TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "virs_cela_time_start", "virs_cela_time_end"},
+};
+
+QDate readDate(const QString& name, const QDate& fallback) {
+    const QDate date = QDate::fromString(settings::ReadSettingString(name, kSection), kDateFormat);
+    return date.isValid() ? date : fallback;
+}
+
+bool existsByKey(db::Database& db, const QString& sql, int isn) {
+    db::Statement select(db, sql);
+    select.set("ISN", isn).execute();
+    const bool found = select.next();
+    select.close();
+    return found;
+}
+
+}  // namespace
+
+SqlFragment BuildSheetFilter(const SheetFilter& f) {
+    SqlFragment out;
+    QStringList times;
+    for (int i = 0; i < 4; ++i) {
+        const PeriodNames& p = kPeriods[i];
+        const TimeBounds& b = f.times[size_t(i)];
+        if (!IsEmptyTime(b.from)) {
+            const QString param = QStringLiteral("IF_") + p.startColumn;
+            times << QString(p.startColumn) + " >= :" + param;
+            out.params[param] = b.from;
+        }
+        if (!IsEmptyTime(b.to)) {
+            const QString param = QStringLiteral("IF_") + p.endColumn;
+            times << QString(p.endColumn) + " <= :" + param;
+            out.params[param] = b.to;
+        }
+    }
+
+    QString& w = out.text;
+    w = times.join(" AND ");
+    if (!times.isEmpty()) w += " AND ";
+    w += "DATUMS >= :IF_DAT_NO AND DATUMS <= :IF_DAT_LIDZ";
+    out.params["IF_DAT_NO"] = f.dateFrom;
+    out.params["IF_DAT_LIDZ"] = f.dateTo;
+
+    if (f.useCheckPeriod) {
+        w += " AND ((PARB_D1 between :IF_PARB_NO AND :IF_PARB_LIDZ) OR (PARB_D2 between :IF_PARB_NO AND "
+             ":IF_PARB_LIDZ))";
+        out.params["IF_PARB_NO"] = f.checkFrom;
+        out.params["IF_PARB_LIDZ"] = f.checkTo;
+    }
+
+    if (f.agent >= 0) w += " AND O_SERVIS_IZP.isagents = " + QString::number(f.agent);
+    if (f.client >= 0) w += " AND O_SERVIS_IZP.isklient = " + QString::number(f.client);
+    if (f.kind >= 0) w += " AND O_SERVIS_IZP.datu_veids = " + QString::number(f.kind);
+
+    if (f.checkState == CheckNotChecked)
+        w += " AND (O_SERVIS_IZP.parb_ok1 = 0 OR O_SERVIS_IZP.parb_ok2 = 0)";
+    else if (f.checkState == CheckChecked)
+        w += " AND O_SERVIS_IZP.parb_ok1 = 1 AND O_SERVIS_IZP.parb_ok2 = 1";
+
+    // Each further condition begins with its own blank, so that it never runs
+    // into the text before it.
+    if (f.writeOutsOnly) w += " AND O_SERVIS_IZP.IR_VEIDOTS_IZR = 1";
+    if (f.ordersOnly) w += " AND O_SERVIS_IZP.IR_VEIDOTS_PAS = 1";
+    if (!f.orderNumber.trimmed().isEmpty()) {
+        w += " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR";
+        out.params["IF_PASUT_NR"] = f.orderNumber;
+    }
+
+    if (f.dayMarks == DayMarksHide) w += " AND DATU_VEIDS<>0 AND DATU_VEIDS<>1 AND DATU_VEIDS<>2 ";
+    return out;
+}
+
+void StoreSheetFilter(const SheetFilter& f) {
+    settings::WriteSettingString(f.dateFrom.toString(kDateFormat), "dat_no", kSection);
+    settings::WriteSettingString(f.dateTo.toString(kDateFormat), "dat_lidz", kSection);
+    settings::WriteSettingString(f.checkFrom.toString(kDateFormat), "parb_no", kSection);
+    settings::WriteSettingString(f.checkTo.toString(kDateFormat), "parb_lidz", kSection);
+    settings::WriteSettingInt(f.agent, "isdarb", kSection);
+    settings::WriteSettingInt(f.client, "isklient", kSection);
+    settings::WriteSettingInt(f.kind, "lapas_veids", kSection);
+    settings::WriteSettingInt(f.checkState, "parb_veids", kSection);
+    settings::WriteSettingInt(f.useCheckPeriod ? 1 : 0, "parb_izm", kSection);
+    for (int i = 0; i < 4; ++i) {
+        const TimeBounds& b = f.times[size_t(i)];
+        settings::WriteSettingString(b.from.isEmpty() ? kBlankTime : b.from, kPeriods[i].startSetting, kSection);
+        settings::WriteSettingString(b.to.isEmpty() ? kBlankTime : b.to, kPeriods[i].endSetting, kSection);
+    }
+    settings::WriteSettingString(f.orderNumber, "pasut_nr", kSection);
+    settings::WriteSettingInt(f.writeOutsOnly ? 1 : 0, "izr_filtrs", kSection);
+    settings::WriteSettingInt(f.ordersOnly ? 1 : 0, "pas_filtrs", kSection);
+    settings::WriteSettingInt(f.dayMarks, "laika_kontr", kSection);
+}
+
+void LoadSheetFilter(SheetFilter& f, const QDate& today) {
+    const QDate first = util::FirstDayOfMonth(today);
+    const QDate last = util::LastDayOfMonth(today);
+    f.dateFrom = readDate("dat_no", first);
+    f.dateTo = readDate("dat_lidz", last);
+    f.checkFrom = readDate("parb_no", first);
+    f.checkTo = readDate("parb_lidz", last);
+
+    auto key = [](const char* name) {
+        const int k = settings::ReadSettingInt(name, kSection);
+        return k > 0 ? k : -1;
+    };
+    f.agent = key("isdarb");
+    f.client = key("isklient");
+    f.kind = key("lapas_veids");
+
+    const int check = settings::ReadSettingInt("parb_veids", kSection);
+    if (check >= CheckAll && check <= CheckChecked) f.checkState = check;
+
+    if (settings::ReadSettingInt("parb_izm", kSection) == 1) f.useCheckPeriod = true;
+    if (settings::ReadSettingInt("izr_filtrs", kSection) == 1) f.writeOutsOnly = true;
+    if (settings::ReadSettingInt("pas_filtrs", kSection) == 1) f.ordersOnly = true;
+
+    for (int i = 0; i < 4; ++i) {
+        const QString from = settings::ReadSettingString(kPeriods[i].startSetting, kSection);
+        const QString to = settings::ReadSettingString(kPeriods[i].endSetting, kSection);
+        if (!IsEmptyTime(from)) f.times[size_t(i)].from = from;
+        if (!IsEmptyTime(to)) f.times[size_t(i)].to = to;
+    }
+
+    f.orderNumber = settings::ReadSettingString("pasut_nr", kSection);
+
+    const int marks = settings::ReadSettingInt("laika_kontr", kSection);
+    f.dayMarks = marks == DayMarksShow || marks == DayMarksHide ? marks : -1;
+}
+
+void ClearMissingChoices(SheetFilter& f, db::Database& db) {
+    if (f.agent >= 0 && !existsByKey(db, "SELECT ISN FROM N_AGENTS WHERE ISN = :ISN", f.agent)) f.agent = -1;
+    if (f.client >= 0 && !existsByKey(db, "SELECT ISN FROM N_KLIENT WHERE PIRCEJS = 'T' AND ISN = :ISN", f.client))
+        f.client = -1;
+    if (f.kind >= 0 && !existsByKey(db, "SELECT ISN FROM N_VEIDI WHERE ISN = :ISN", f.kind)) f.kind = -1;
+}
+
+SheetFilter PresetSheetFilter(SheetFilter f, int client, int agent, int kind, const QDate& from, const QDate& to) {
+    f.dateFrom = from;
+    f.dateTo = to;
+    f.checkState = CheckAll;
+    f.dayMarks = DayMarksShow;
+    f.useCheckPeriod = false;
+    f.orderNumber.clear();
+    f.writeOutsOnly = false;
+    f.ordersOnly = false;
+    f.client = client > 0 ? client : -1;
+    f.agent = agent > 0 ? agent : -1;
+    f.kind = kind > 0 ? kind : -1;
+    return f;
+}
+
+}  // namespace dx::service
