@@ -135,7 +135,10 @@ void Dataset::prepare() {
 void Dataset::buildFields() {
     std::vector<Field> fields;
     std::vector<int> columns;
+    QStringList sourceNames;  // the statement's own name of each column
     QSet<QString> seen;
+    // Blobs can wait only when the select has the key to find them by later.
+    const bool canDefer = !m_blobTable.isEmpty() && m_select->fieldIndex(m_blobKey) >= 0;
     for (int c = 0; c < m_select->columnCount(); ++c) {
         const db::FieldInfo& info = m_select->field(c);
         Field f;
@@ -147,8 +150,11 @@ void Dataset::buildFields() {
         f.type = info.type;
         f.size = info.size;
         f.scale = info.scale;
+        f.relation = info.relation;
+        f.onDemand = canDefer && f.isBlob() && f.relation.compare(m_blobTable, Qt::CaseInsensitive) == 0;
         fields.push_back(f);
         columns.push_back(c);
+        sourceNames << info.name;
     }
     for (const CalcDecl& decl : m_calcDecls) {
         if (seen.contains(decl.name.toUpper())) continue;
@@ -160,6 +166,7 @@ void Dataset::buildFields() {
         f.calculated = true;
         fields.push_back(f);
         columns.push_back(-1);
+        sourceNames << QString();
     }
 
     // Put the named fields first, in the given order.
@@ -179,14 +186,28 @@ void Dataset::buildFields() {
     m_fields.clear();
     m_selectColumn.clear();
     m_fieldIndex.clear();
+    m_onDemand.clear();
+    m_onDemandColumns.clear();
+    m_blobRead.reset();
     for (int i : order) {
         Field f = fields[i];
         // The server's description may be overridden by the dataset's settings.
         applySetup(f);
+        if (f.onDemand) {
+            m_onDemand.push_back(int(m_fields.size()));
+            m_onDemandColumns << sourceNames[i];
+        }
         m_fieldIndex.insert(f.name.toUpper(), int(m_fields.size()));
         m_fields.push_back(f);
-        m_selectColumn.push_back(columns[i]);
+        m_selectColumn.push_back(f.onDemand ? -1 : columns[i]);
     }
+}
+
+void Dataset::setBlobsOnDemand(const QString& table, const QString& keyField) {
+    m_blobTable = table;
+    m_blobKey = keyField;
+    m_fieldsDirty = true;
+    if (m_select && !isOpen()) buildFields();
 }
 
 const Field& Dataset::field(const QString& name) const { return m_fields.at(requireField(name)); }
@@ -291,12 +312,15 @@ bool Dataset::refreshRecord() {
         return false;
     }
     Row& row = m_rows[m_current];
+    bool allBlobs = true;
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_fields[i].calculated) continue;
         const int c = st.fieldIndex(m_fields[i].name);
         if (c >= 0) row.values[i] = st.value(c);
+        else if (m_fields[i].onDemand) allBlobs = false;
     }
     st.close();
+    if (allBlobs) row.blobsPending = false;
     row.calculated = false;
     emit rowChanged(m_current);
     return true;
@@ -336,6 +360,7 @@ std::vector<Dataset::Row> Dataset::readRows(int count) {
             break;
         }
         Row row = readCurrentRow(*m_select, m_selectColumn);
+        row.blobsPending = !m_onDemand.empty();
         // A row posted here after the cursor opened may come out of it again.
         if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
         rows.push_back(std::move(row));
@@ -392,7 +417,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value) {
     const QVariant wanted = coerceToField(m_fields[f], value);
     for (int r = 0;; ++r) {
         if (r >= rowCount() && fetchMore() == 0) return false;
-        if (m_rows[r].values[f] == wanted && !wanted.isNull()) return setCurrentRow(r);
+        if (!wanted.isNull() && this->value(r, f) == wanted) return setCurrentRow(r);
     }
 }
 
@@ -415,6 +440,15 @@ bool Dataset::locateKey(const QVariantList& key) {
 QVariant Dataset::value(int row, int f) {
     if (row < 0 || row >= rowCount() || f < 0 || f >= fieldCount()) return QVariant();
     if (m_fields[f].calculated && !m_rows[row].calculated) ensureCalculated(row);
+    if (m_fields[f].onDemand && m_rows[row].blobsPending) {
+        try {
+            loadBlobs({row});
+        } catch (const db::DbError& e) {
+            // Shown where it can be; the row stays unread, so editing it
+            // reads (and reports) again instead of writing an empty blob.
+            emit errorOccurred(e.message());
+        }
+    }
     return m_rows[row].values[f];
 }
 
@@ -425,11 +459,11 @@ QVariant Dataset::value(const QString& field) {
     return m_current < 0 ? QVariant() : value(m_current, f);
 }
 
-QVariant Dataset::oldValue(const QString& field) const {
+QVariant Dataset::oldValue(const QString& field) {
     const int f = requireField(field);
     if (m_state == DatasetState::Edit) return m_saved.values[f];
     if (m_state == DatasetState::Insert || m_current < 0) return QVariant();
-    return m_rows[m_current].values[f];
+    return value(m_current, f);
 }
 
 void Dataset::setCalcValue(int row, const QString& field, const QVariant& value) {
@@ -468,6 +502,56 @@ void Dataset::ensureCalculated(int row) {
     m_inCalc = false;
 }
 
+void Dataset::loadBlobsOfPage(int row) {
+    if (row < 0 || row >= rowCount() || m_onDemand.empty()) return;
+    const int begin = row - row % m_pageSize;
+    const int end = std::min(begin + m_pageSize, rowCount());
+    std::vector<int> rows;
+    for (int r = begin; r < end; ++r)
+        if (m_rows[r].blobsPending) rows.push_back(r);
+    loadBlobs(rows);
+}
+
+void Dataset::loadBlobs(const std::vector<int>& rows) {
+    const int key = fieldIndex(m_blobKey);
+    if (rows.empty() || key < 0) return;
+    if (!m_blobRead) {
+        QStringList columns = QStringList{m_blobKey} + m_onDemandColumns, markers;
+        for (int i = 0; i < kBlobKeys; ++i) markers << QString(":K%1").arg(i);
+        // Only names from the statement's own description and the table the
+        // dataset was given are joined into the text.
+        m_blobRead = std::make_unique<db::Statement>(
+            m_db, "SELECT " + columns.join(", ") + " FROM " + m_blobTable + " WHERE " + m_blobKey + " IN (" +
+                      markers.join(", ") + ")");
+    }
+    db::Statement& st = *m_blobRead;
+    for (size_t from = 0; from < rows.size(); from += kBlobKeys) {
+        QHash<QString, std::vector<int>> rowsOfKey;
+        for (int i = 0; i < kBlobKeys; ++i) {
+            QVariant k;
+            if (from + i < rows.size()) {
+                k = m_rows[rows[from + i]].values[key];
+                rowsOfKey[k.toString()].push_back(rows[from + i]);
+            }
+            st.set(QString("K%1").arg(i), k);
+        }
+        // Read everything first: a row is marked read only when the read
+        // succeeded, so a failed read can never be posted as empty blobs.
+        st.execute();
+        std::vector<std::pair<QString, std::vector<QVariant>>> found;
+        while (st.next()) {
+            std::vector<QVariant> blobs;
+            for (size_t b = 0; b < m_onDemand.size(); ++b) blobs.push_back(st.value(int(b) + 1));
+            found.emplace_back(st.value(0).toString(), std::move(blobs));
+        }
+        for (const auto& [k, blobs] : found)
+            for (int r : rowsOfKey.value(k))
+                for (size_t b = 0; b < m_onDemand.size(); ++b) m_rows[r].values[m_onDemand[b]] = blobs[b];
+        for (const auto& [k, rs] : rowsOfKey.asKeyValueRange())
+            for (int r : rs) m_rows[r].blobsPending = false;
+    }
+}
+
 // --- Editing -----------------------------------------------------------------
 
 void Dataset::setState(DatasetState state) {
@@ -482,6 +566,7 @@ void Dataset::edit() {
     if (m_current < 0) throw DataError("Nav ieraksta, ko labot.");
     if (m_modifySql.isEmpty()) throw DataError(QString("Datu kopu \"%1\" nevar labot.").arg(objectName()));
     runHooks(DatasetEvent::BeforeEdit);
+    if (m_rows[m_current].blobsPending) loadBlobs({m_current});
     m_saved = m_rows[m_current];
     m_modified = false;
     setState(DatasetState::Edit);

@@ -111,6 +111,15 @@ public:
     void setPageSize(int rows) { m_pageSize = std::max(rows, 1); }
     int pageSize() const { return m_pageSize; }
 
+    /// Blob columns of `table` are not read with the rows but when a row's
+    /// value is first used, from `table` by `keyField` (a column of the same
+    /// name in the select and in the table). Before a row is edited its blobs
+    /// are read, so a post never writes a blob it did not read.
+    void setBlobsOnDemand(const QString& table, const QString& keyField);
+    /// Reads the blobs still missing in the page of rows around `row` with
+    /// one statement (what a grid showing a blob column needs).
+    void loadBlobsOfPage(int row);
+
     /// Whether a successful post reads the row again with the refresh
     /// statement (so that joined and server-set columns show). Default on.
     void setRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
@@ -189,7 +198,7 @@ public:
     QVariant value(const QString& field);
     bool isNull(const QString& field) { return value(field).isNull(); }
     /// The current row's value as read, before this edit.
-    QVariant oldValue(const QString& field) const;
+    QVariant oldValue(const QString& field);
     QString displayText(int row, int field) { return data::displayText(m_fields.at(field), value(row, field)); }
     /// Sets a calculated field's value (from the calculation handler).
     void setCalcValue(int row, const QString& field, const QVariant& value);
@@ -267,6 +276,7 @@ private:
     struct Row {
         std::vector<QVariant> values;
         bool calculated = false;
+        bool blobsPending = false;  // its on-demand blobs are not read yet
     };
     struct FieldSetup;
 
@@ -282,6 +292,7 @@ private:
     void bindRow(db::Statement& statement, const Row& row, const Row* old);
     db::Statement& writeStatement(std::unique_ptr<db::Statement>& slot, const QString& sql);
     void ensureCalculated(int row);
+    void loadBlobs(const std::vector<int>& rows);
     void startInsert(int position);
     void setState(DatasetState state);
     void onMasterChanged(bool force);
@@ -310,7 +321,12 @@ private:
     bool m_inCalc = false;
 
     std::vector<Field> m_fields;
-    std::vector<int> m_selectColumn;  // per field: its select column, -1 when calculated
+    std::vector<int> m_selectColumn;  // per field: its select column, -1 when calculated or on demand
+    QString m_blobTable, m_blobKey;
+    std::vector<int> m_onDemand;  // on-demand blob fields
+    QStringList m_onDemandColumns;  // their names in the select (a repeated name has no suffix)
+    std::unique_ptr<db::Statement> m_blobRead;
+    static constexpr int kBlobKeys = 100;  // rows one blob read serves
     QHash<QString, int> m_fieldIndex;  // upper-case name -> index
 
     std::vector<Row> m_rows;

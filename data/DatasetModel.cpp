@@ -107,6 +107,14 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!m_dataset || !index.isValid() || index.row() >= m_dataset->rowCount()) return {};
     const int f = fieldOfColumn(index.column());
     if (f < 0) return {};
+    if (m_dataset->field(f).onDemand && (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole)) {
+        // A blob column in a grid: the page's blobs come in one read.
+        try {
+            m_dataset->loadBlobsOfPage(index.row());
+        } catch (const db::DbError& e) {
+            emit const_cast<DatasetModel*>(this)->errorOccurred(e.message());
+        }
+    }
     switch (role) {
         case Qt::DisplayRole: return m_dataset->displayText(index.row(), f);
         case Qt::EditRole:

@@ -16,7 +16,9 @@ struct Field {
     db::FieldType type = db::FieldType::Other;
     int size = 0;   ///< characters for text fields
     int scale = 0;  ///< decimal places of exact numerics
+    QString relation;  ///< the table the column comes from; empty for expressions
     bool calculated = false;
+    bool onDemand = false;  ///< a blob read when first used (Dataset::setBlobsOnDemand)
 
     QString displayFormat;  ///< "#0.00" for numbers, a QDate/QDateTime format for dates
     QString editMask;       ///< an edit mask such as "!90:00;1;_" (see widgets/EditMask.h)

@@ -103,6 +103,8 @@ TServisaPietDati::TServisaPietDati(db::Database& db)
     setUpLists();
 }
 
+TServisaPietDati::~TServisaPietDati() = default;
+
 TServisaPietDati& TServisaPietDati::Ensure() {
     static std::unique_ptr<TServisaPietDati> instance;
     if (!instance) instance = std::make_unique<TServisaPietDati>(core::TData::EnsureData().Database());
@@ -114,6 +116,9 @@ void TServisaPietDati::setUpRequests() {
     p.setSelectSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN=1");
     p.setAutoEdit(false);
     p.setKeyFields({"ISN"});
+    // The problem text and the scanned and attached documents are read for
+    // the rows that show them, not for every row of the list.
+    p.setBlobsOnDemand("O_SERVIS_PIET", "ISN");
     p.addCalculatedField("Izp_datums", FieldType::Timestamp);
     p.addCalculatedField("izp_laiks_no", FieldType::Text, 10);
     p.addCalculatedField("izp_laiks_lidz", FieldType::Text, 10);
@@ -164,6 +169,7 @@ void TServisaPietDati::setUpSheets() {
     Dataset& s = O_SERVIS_IZP;
     s.setSelectSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN=1");
     s.setKeyFields({"ISN"});
+    s.setBlobsOnDemand("O_SERVIS_IZP", "ISN");
     s.setFieldOrder({
         "ISN", "ISKLIENT", "ISAGENTS", "DATUMS", "TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA",
         "TIME_START_VIRS", "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "PASUT_DAT", "PASUT_NR",
@@ -220,6 +226,7 @@ void TServisaPietDati::setUpLists() {
                             "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ", "ATLAUTIEAGENTI"});
     // The list names the allowed agents twice; the second copy gets a suffix.
     N_KLIENT.setVisible("ATLAUTIEAGENTI_1", false);
+    N_KLIENT.setBlobsOnDemand("N_KLIENT", "ISN");
     setRequired(N_KLIENT, {"ISN", "GNOS"});
 
     N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
@@ -248,33 +255,42 @@ std::vector<Dataset*> TServisaPietDati::datasets() {
 void TServisaPietDati::O_SERVIS_PIETCalcFields(Dataset& ds, const std::vector<int>& rows) {
     // For each request: the newest of its sheets not marked unfinished, the
     // same row that "ORDER BY DATUMS DESC" puts first for one request (equal
-    // dates are settled by the larger key). One statement serves the rows.
+    // dates are settled by the larger key). One statement, prepared once,
+    // serves up to kCalcKeys requests at a time.
     QHash<int, std::vector<int>> rowsOfRequest;
+    QList<int> keys;
     for (int r : rows) {
         bool ok = false;
         const int isn = ds.value(r, "ISN").toInt(&ok);
-        if (ok && isn > 0) rowsOfRequest[isn].push_back(r);
+        if (!ok || isn <= 0) continue;
+        if (!rowsOfRequest.contains(isn)) keys << isn;
+        rowsOfRequest[isn].push_back(r);
     }
-    if (rowsOfRequest.isEmpty()) return;
-    QStringList keys;
-    for (auto it = rowsOfRequest.begin(); it != rowsOfRequest.end(); ++it) keys << QString::number(it.key());
-
-    // Integer keys only are joined into the text; at most a page of them.
-    db::Statement st(m_db,
-                     "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
-                     "WHERE ISPARENT IN (" + keys.join(',') + ") AND ISPARENT_FLAG = 'SP' "
-                     "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN DESC");
-    st.execute();
-    int previous = 0;
-    while (st.next()) {
-        const int parent = st.value(0).toInt();
-        if (parent == previous) continue;  // only the first row of each request counts
-        previous = parent;
-        if (st.value(1).toInt() <= 0) continue;
-        for (int r : rowsOfRequest.value(parent)) {
-            ds.setCalcValue(r, "Izp_datums", st.value(2));
-            ds.setCalcValue(r, "izp_laiks_no", st.value(3));
-            ds.setCalcValue(r, "izp_laiks_lidz", st.value(4));
+    if (keys.isEmpty()) return;
+    if (!m_latestSheets) {
+        QStringList markers;
+        for (int i = 0; i < kCalcKeys; ++i) markers << QString(":K%1").arg(i);
+        m_latestSheets = std::make_unique<db::Statement>(
+            m_db, "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
+                  "WHERE ISPARENT IN (" + markers.join(',') + ") AND ISPARENT_FLAG = 'SP' "
+                  "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN DESC");
+    }
+    db::Statement& st = *m_latestSheets;
+    for (qsizetype from = 0; from < keys.size(); from += kCalcKeys) {
+        for (int i = 0; i < kCalcKeys; ++i)
+            st.set(QString("K%1").arg(i), from + i < keys.size() ? QVariant(keys[from + i]) : QVariant());
+        st.execute();
+        int previous = 0;
+        while (st.next()) {
+            const int parent = st.value(0).toInt();
+            if (parent == previous) continue;  // only the first row of each request counts
+            previous = parent;
+            if (st.value(1).toInt() <= 0) continue;
+            for (int r : rowsOfRequest.value(parent)) {
+                ds.setCalcValue(r, "Izp_datums", st.value(2));
+                ds.setCalcValue(r, "izp_laiks_no", st.value(3));
+                ds.setCalcValue(r, "izp_laiks_lidz", st.value(4));
+            }
         }
     }
 }

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "data/Dataset.h"
 
 namespace dx::db {
 class Database;
+class Statement;
 }
 
 namespace dx::service {
@@ -35,7 +37,8 @@ extern const QStringList kIzpWrittenColumns;
 /// O_SERVIS_IZPGEN just before its insert (the same sequence the day marks
 /// inserted without a key use). The request list's calculated fields (date
 /// and times of the newest sheet not marked unfinished) are read with one
-/// statement per page of rows shown.
+/// statement per page of rows shown; the blobs of requests, sheets and
+/// clients are read when a row's value is first used.
 ///
 /// Every dataset runs on the given connection and its default transaction;
 /// posts are not committed here: the window commits (retaining) after them.
@@ -44,6 +47,7 @@ public:
     /// Sets up the nine datasets on `db`, which must outlive the module.
     /// Nothing is opened.
     explicit TServisaPietDati(db::Database& db);
+    ~TServisaPietDati();
     TServisaPietDati(const TServisaPietDati&) = delete;
     TServisaPietDati& operator=(const TServisaPietDati&) = delete;
 
@@ -81,7 +85,11 @@ private:
     void setUpSheets();
     void setUpLists();
 
+    /// Requests whose calculated fields one execution reads.
+    static constexpr int kCalcKeys = 100;
+
     db::Database& m_db;
+    std::unique_ptr<db::Statement> m_latestSheets;  // prepared on first use
 };
 
 }  // namespace dx::service

@@ -10,6 +10,7 @@
 #include "core/db/Transaction.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
 using dx::data::Dataset;
@@ -63,6 +64,23 @@ TEST_F(DatasetModelTest, ColumnsTitlesAndRoles) {
     model.setColumns({"GNOS", "NOR", "MISSING"});
     EXPECT_EQ(model.columnFields(), QStringList({"GNOS", "NOR"}));
     EXPECT_EQ(model.columnOfField("nor"), 1);
+}
+
+TEST_F(DatasetModelTest, ABlobColumnIsReadAPageAtATime) {
+    Statement(*db, "CREATE TABLE T_NOTE (ISN INTEGER NOT NULL PRIMARY KEY, TXT BLOB SUB_TYPE 1)").execute();
+    db->defaultTransaction().commit();
+    for (int i = 1; i <= 5; ++i) Statement(*db, QString("INSERT INTO T_NOTE VALUES (%1, 'Teksts %1')").arg(i)).execute();
+    Dataset notes(*db, "T_NOTE");
+    notes.setSelectSql("SELECT ISN, TXT FROM T_NOTE ORDER BY ISN");
+    notes.setBlobsOnDemand("T_NOTE", "ISN");
+    DatasetModel model(&notes);
+    notes.open();
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), "Teksts 1");
+    // The whole page came with the first row: a later change is not seen.
+    Statement(*db, "UPDATE T_NOTE SET TXT = 'Mainīts' WHERE ISN = 4").execute();
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), "Teksts 4");
+    notes.reopen();
+    EXPECT_EQ(model.data(model.index(3, 1)).toString(), "Mainīts");
 }
 
 TEST_F(DatasetModelTest, RowsFollowTheDatasetAndAreStyledByTheHandler) {

@@ -9,6 +9,7 @@
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "data/Dataset.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
 using dx::data::DataError;
@@ -283,6 +284,31 @@ TEST_F(DatasetTest, RefreshReadsOneRowOrTheWholeSetAgain) {
     EXPECT_EQ(ds->value("ISN").toInt(), 2);
     EXPECT_EQ(ds->currentRow(), 2);
     EXPECT_EQ(ds->value(1, "NAME").toString(), "Mainīts");
+}
+
+TEST_F(DatasetTest, BlobsReadOnDemandAreNeverLostByAPost) {
+    auto ds = items();
+    ds->setSelectSql("SELECT T_ITEM.*, T_ITEM.NOTE FROM T_ITEM ORDER BY T_ITEM.ISN");  // NOTE twice
+    ds->setBlobsOnDemand("T_ITEM", "ISN");
+    ds->open();
+    EXPECT_TRUE(ds->field("NOTE").onDemand);
+    EXPECT_TRUE(ds->field("NOTE_1").onDemand);
+
+    // Not read with the rows: a change made after opening is what the first use sees.
+    auto other = file.connect();
+    Statement(*other, "UPDATE T_ITEM SET NOTE = 'Vēlāk' WHERE ISN = 2").execute();
+    other->defaultTransaction().commit();
+    EXPECT_EQ(ds->value(0, "NOTE").toString(), "Piezīme");
+    EXPECT_EQ(ds->value(0, "NOTE_1").toString(), "Piezīme");
+    EXPECT_EQ(ds->value(1, "NOTE").toString(), "Vēlāk");
+
+    // A row whose blob was never shown keeps it through an edit of other fields.
+    ds->setCurrentRow(2);
+    run("UPDATE T_ITEM SET NOTE = 'Garš apraksts' WHERE ISN = 3");
+    ds->edit();
+    ds->setValue("NAME", "Cits");
+    ds->post();
+    EXPECT_EQ(scalar("SELECT NOTE FROM T_ITEM WHERE ISN = 3").toString(), "Garš apraksts");
 }
 
 TEST_F(DatasetTest, DeleteRemovesTheRowHereAndInTheDatabase) {

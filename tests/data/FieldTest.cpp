@@ -1,6 +1,7 @@
 // Value conversion and display formats of dataset fields.
 #include <gtest/gtest.h>
 
+#include "support/QStringPrinter.h"
 #include "data/Field.h"
 
 using dx::data::DataError;

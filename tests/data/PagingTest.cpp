@@ -12,6 +12,7 @@
 #include "core/db/Transaction.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
 using dx::data::Dataset;
@@ -78,6 +79,18 @@ TEST_F(PagingTest, OpeningReadsOnePageAndLocateReadsOnOnlyAsFarAsNeeded) {
     EXPECT_TRUE(ds->allFetched());
     EXPECT_EQ(ds->rowCount(), kRows);
     EXPECT_EQ(ds->value("ISN").toInt(), 50);  // a failed search does not move
+}
+
+TEST_F(PagingTest, TheCursorKeepsReadingAfterACommitOrRollbackRetaining) {
+    // Windows commit after every save while other lists stay half read.
+    auto ds = bigList();
+    ds->open();
+    db->defaultTransaction().commitRetaining();
+    EXPECT_EQ(ds->fetchMore(), 100);
+    Statement(*db, "UPDATE T_BIG SET NAME = 'x' WHERE ISN = 1").execute();
+    db->defaultTransaction().rollbackRetaining();
+    EXPECT_EQ(ds->fetchMore(), 100);
+    EXPECT_EQ(ds->value(299, "ISN").toInt(), 300);
 }
 
 TEST_F(PagingTest, AGridReadsFurtherPagesOnlyAsItScrolls) {

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         db = file.connect();
         for (const char* sql : {
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (2, 'Beta SIA', 'T', '31.12.2024')",
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ, ATLAUTIEAGENTI) "
+                 "VALUES (2, 'Beta SIA', 'T', '31.12.2024', '2,3')",
                  "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (3, 'Alfa AS', 'T')",
                  "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (4, 'Piegādātājs', 'F')",
                  "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
@@ -141,6 +142,8 @@ TEST_F(ServisaPietDatiTest, NineDatasetsInOrderWithTheirFieldsAndSources) {
     EXPECT_EQ(dm->O_DET_IZP.field("SKAITS").displayFormat, "#0");
     EXPECT_EQ(dm->N_KLIENT.fieldNames().mid(0, 3), QStringList({"ISN", "GNOS", "ADRESE"}));
     EXPECT_EQ(texts(dm->N_KLIENT, "GNOS"), QStringList({"Alfa AS", "Beta SIA"}));  // buyers only, by name
+    EXPECT_EQ(dm->N_KLIENT.value(1, "ATLAUTIEAGENTI").toString(), "2,3");
+    EXPECT_EQ(dm->N_KLIENT.value(1, "ATLAUTIEAGENTI_1").toString(), "2,3");
     EXPECT_EQ(texts(dm->N_AGENTS, "GNOS"), QStringList({"-", "Anna", "Jānis"}));
 }
 
@@ -245,6 +248,15 @@ TEST_F(ServisaPietDatiTest, EditingARequestWritesItsColumnsAndNothingElse) {
     EXPECT_EQ(row.value(3).toInt(), 2);
     EXPECT_EQ(row.value(4).toString(), "vecā piezīme");
     row.close();
+
+    // A request whose problem text was never shown keeps it when edited.
+    ASSERT_TRUE(p.locate("ISN", 103));
+    run("UPDATE O_SERVIS_PIET SET PIEZIMES = 'Kase neatveras' WHERE ISN = 103");
+    p.edit();
+    p.setValue("STATUSS", "Bija pildīts.");
+    p.post();
+    EXPECT_EQ(scalar("SELECT PIEZIMES FROM O_SERVIS_PIET WHERE ISN = 103").toString(), "Kase neatveras");
+    ASSERT_TRUE(p.locate("ISN", 101));
     EXPECT_EQ(p.value("IZPILDITAJS").toString(), "Jānis");  // read again after the post
 }
 
