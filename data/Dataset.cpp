@@ -25,7 +25,8 @@ bool isEmptyKey(const QVariant& v) {
 
 }  // namespace
 
-Dataset::Dataset(db::Database& db, const QString& name, QObject* parent) : QObject(parent), m_db(db) {
+Dataset::Dataset(db::Database& db, const QString& name, QObject* parent)
+    : QObject(parent), m_db(db) {
     setObjectName(name);
 }
 
@@ -61,7 +62,9 @@ void Dataset::setRefreshSql(const QString& sql) {
     m_refresh.reset();
 }
 
-void Dataset::setParam(const QString& name, const QVariant& value) { m_params[name.toUpper()] = value; }
+void Dataset::setParam(const QString& name, const QVariant& value) {
+    m_params[name.toUpper()] = value;
+}
 
 QVariant Dataset::param(const QString& name) const { return m_params.value(name.toUpper()); }
 
@@ -98,9 +101,9 @@ void Dataset::applySetup(Field& f) const {
 
 // Field settings may come before or after the fields exist; keep them for
 // later preparations and apply them to the current list at once.
-#define DX_FIELD_SETTER(method, member, type)                     \
-    void Dataset::method(const QString& field, type value) {      \
-        setup(field).member = value;                              \
+#define DX_FIELD_SETTER(method, member, type)                                 \
+    void Dataset::method(const QString& field, type value) {                  \
+        setup(field).member = value;                                          \
         if (const int i = fieldIndex(field); i >= 0) applySetup(m_fields[i]); \
     }
 DX_FIELD_SETTER(setDisplayFormat, displayFormat, const QString&)
@@ -145,13 +148,15 @@ void Dataset::buildFields() {
         // A name that repeats in the select list gets a suffix, so every
         // field can be reached by name.
         f.name = info.name;
-        for (int n = 1; seen.contains(f.name.toUpper()); ++n) f.name = info.name + "_" + QString::number(n);
+        for (int n = 1; seen.contains(f.name.toUpper()); ++n)
+            f.name = info.name + "_" + QString::number(n);
         seen.insert(f.name.toUpper());
         f.type = info.type;
         f.size = info.size;
         f.scale = info.scale;
         f.relation = info.relation;
-        f.onDemand = canDefer && f.isBlob() && f.relation.compare(m_blobTable, Qt::CaseInsensitive) == 0;
+        f.onDemand =
+            canDefer && f.isBlob() && f.relation.compare(m_blobTable, Qt::CaseInsensitive) == 0;
         fields.push_back(f);
         columns.push_back(c);
         sourceNames << info.name;
@@ -212,11 +217,14 @@ void Dataset::setBlobsOnDemand(const QString& table, const QString& keyField) {
 
 const Field& Dataset::field(const QString& name) const { return m_fields.at(requireField(name)); }
 
-int Dataset::fieldIndex(const QString& name) const { return m_fieldIndex.value(name.toUpper(), -1); }
+int Dataset::fieldIndex(const QString& name) const {
+    return m_fieldIndex.value(name.toUpper(), -1);
+}
 
 int Dataset::requireField(const QString& name) const {
     const int i = fieldIndex(name);
-    if (i < 0) throw DataError(QString("Datu kopā \"%1\" nav lauka \"%2\".").arg(objectName(), name));
+    if (i < 0)
+        throw DataError(QString("Datu kopā \"%1\" nav lauka \"%2\".").arg(objectName(), name));
     return i;
 }
 
@@ -234,7 +242,8 @@ void Dataset::open() {
     if (m_fieldsDirty) buildFields();
     if (isMasterAttached()) {
         m_linkValues = masterLinkValues();
-        for (int i = 0; i < m_linkParams.size(); ++i) setParam(m_linkParams[i], m_linkValues.value(i));
+        for (int i = 0; i < m_linkParams.size(); ++i)
+            setParam(m_linkParams[i], m_linkValues.value(i));
     }
     for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
     m_select->execute();
@@ -288,8 +297,8 @@ void Dataset::refresh() {
         return;
     }
     const int position = m_current;
-    const QVariantList key = (m_current >= 0 && !m_keyFields.isEmpty()) ? keyValues(m_rows[m_current])
-                                                                       : QVariantList();
+    const QVariantList key =
+        (m_current >= 0 && !m_keyFields.isEmpty()) ? keyValues(m_rows[m_current]) : QVariantList();
     reopen();
     if (!key.isEmpty() && locateKey(key)) return;
     if (position > 0) {
@@ -316,8 +325,10 @@ bool Dataset::refreshRecord() {
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_fields[i].calculated) continue;
         const int c = st.fieldIndex(m_fields[i].name);
-        if (c >= 0) row.values[i] = st.value(c);
-        else if (m_fields[i].onDemand) allBlobs = false;
+        if (c >= 0)
+            row.values[i] = st.value(c);
+        else if (m_fields[i].onDemand)
+            allBlobs = false;
     }
     st.close();
     if (allBlobs) row.blobsPending = false;
@@ -432,7 +443,8 @@ bool Dataset::locateKey(const QVariantList& key) {
     for (int r = 0;; ++r) {
         if (r >= rowCount() && fetchMore() == 0) return false;
         bool match = true;
-        for (int k = 0; k < int(fields.size()) && match; ++k) match = m_rows[r].values[fields[k]] == wanted[k];
+        for (int k = 0; k < int(fields.size()) && match; ++k)
+            match = m_rows[r].values[fields[k]] == wanted[k];
         if (match) return setCurrentRow(r);
     }
 }
@@ -521,8 +533,8 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         // Only names from the statement's own description and the table the
         // dataset was given are joined into the text.
         m_blobRead = std::make_unique<db::Statement>(
-            m_db, "SELECT " + columns.join(", ") + " FROM " + m_blobTable + " WHERE " + m_blobKey + " IN (" +
-                      markers.join(", ") + ")");
+            m_db, "SELECT " + columns.join(", ") + " FROM " + m_blobTable + " WHERE " + m_blobKey +
+                      " IN (" + markers.join(", ") + ")");
     }
     db::Statement& st = *m_blobRead;
     for (size_t from = 0; from < rows.size(); from += kBlobKeys) {
@@ -546,7 +558,8 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         }
         for (const auto& [k, blobs] : found)
             for (int r : rowsOfKey.value(k))
-                for (size_t b = 0; b < m_onDemand.size(); ++b) m_rows[r].values[m_onDemand[b]] = blobs[b];
+                for (size_t b = 0; b < m_onDemand.size(); ++b)
+                    m_rows[r].values[m_onDemand[b]] = blobs[b];
         for (const auto& [k, rs] : rowsOfKey.asKeyValueRange())
             for (int r : rs) m_rows[r].blobsPending = false;
     }
@@ -564,7 +577,8 @@ void Dataset::edit() {
     if (isEditing()) return;
     if (!isOpen()) throw DataError(QString("Datu kopa \"%1\" nav atvērta.").arg(objectName()));
     if (m_current < 0) throw DataError("Nav ieraksta, ko labot.");
-    if (m_modifySql.isEmpty()) throw DataError(QString("Datu kopu \"%1\" nevar labot.").arg(objectName()));
+    if (m_modifySql.isEmpty())
+        throw DataError(QString("Datu kopu \"%1\" nevar labot.").arg(objectName()));
     runHooks(DatasetEvent::BeforeEdit);
     if (m_rows[m_current].blobsPending) loadBlobs({m_current});
     m_saved = m_rows[m_current];
@@ -596,7 +610,9 @@ void Dataset::startInsert(int position) {
     emit stateChanged(m_state);
 }
 
-void Dataset::setValue(const QString& field, const QVariant& value) { setValue(requireField(field), value); }
+void Dataset::setValue(const QString& field, const QVariant& value) {
+    setValue(requireField(field), value);
+}
 
 void Dataset::setValue(int f, const QVariant& value) {
     if (f < 0 || f >= fieldCount()) throw DataError("Nav tāda lauka.");
@@ -606,7 +622,8 @@ void Dataset::setValue(int f, const QVariant& value) {
         emit fieldChanged(m_current, f);
         return;
     }
-    if (!isEditing()) throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
+    if (!isEditing())
+        throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
     if (def.readOnly) throw DataError(QString("Lauku \"%1\" nevar mainīt.").arg(def.title()));
     const QVariant v = coerceToField(def, value);
     QVariant& slot = m_rows[m_current].values[f];
@@ -621,7 +638,8 @@ void Dataset::bindRow(db::Statement& st, const Row& row, const Row* old) {
         int f = fieldIndex(name);
         if (f >= 0) {
             st.set(name, row.values[f]);
-        } else if (name.startsWith(kOldPrefix) && (f = fieldIndex(name.mid(kOldPrefix.size()))) >= 0) {
+        } else if (name.startsWith(kOldPrefix) &&
+                   (f = fieldIndex(name.mid(kOldPrefix.size()))) >= 0) {
             st.set(name, old ? old->values[f] : QVariant());
         } else {
             st.set(name, m_params.value(name));
@@ -635,7 +653,8 @@ db::Statement& Dataset::writeStatement(std::unique_ptr<db::Statement>& slot, con
 }
 
 void Dataset::post() {
-    if (!isEditing()) throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
+    if (!isEditing())
+        throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
     runHooks(DatasetEvent::BeforePost);
     const bool inserting = m_state == DatasetState::Insert;
     Row& row = m_rows[m_current];
@@ -643,7 +662,8 @@ void Dataset::post() {
     if (inserting && !m_generatorField.isEmpty()) {
         const int g = requireField(m_generatorField);
         if (isEmptyKey(row.values[g])) {
-            db::Statement next(m_db, QString("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
+            db::Statement next(m_db,
+                               QString("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
             row.values[g] = coerceToField(m_fields[g], next.scalar());
             emit fieldChanged(m_current, g);
         }
@@ -652,7 +672,8 @@ void Dataset::post() {
         if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
             throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));
 
-    db::Statement& st = inserting ? writeStatement(m_insert, m_insertSql) : writeStatement(m_modify, m_modifySql);
+    db::Statement& st =
+        inserting ? writeStatement(m_insert, m_insertSql) : writeStatement(m_modify, m_modifySql);
     bindRow(st, row, inserting ? nullptr : &m_saved);
     st.execute();
     if (st.columnCount() > 0 && st.next()) {
@@ -663,7 +684,8 @@ void Dataset::post() {
     } else if (!inserting && st.affectedRows() == 0) {
         // The row is gone or its key changed under us: saying "saved" would
         // lose what was typed.
-        throw DataError("Ieraksts datu bāzē nav atrasts; iespējams, cits lietotājs to ir izdzēsis.");
+        throw DataError(
+            "Ieraksts datu bāzē nav atrasts; iespējams, cits lietotājs to ir izdzēsis.");
     }
 
     if (inserting && !m_keyFields.isEmpty()) m_insertedKeys.insert(keyText(row));
@@ -713,7 +735,8 @@ void Dataset::remove() {
         return;
     }
     if (!isOpen() || m_current < 0) throw DataError("Nav ieraksta, ko dzēst.");
-    if (m_deleteSql.isEmpty()) throw DataError(QString("No datu kopas \"%1\" nevar dzēst.").arg(objectName()));
+    if (m_deleteSql.isEmpty())
+        throw DataError(QString("No datu kopas \"%1\" nevar dzēst.").arg(objectName()));
     if (m_state == DatasetState::Edit) {
         m_rows[m_current] = m_saved;
         m_saved = Row();
@@ -747,7 +770,8 @@ void Dataset::runHooks(DatasetEvent event) {
 
 // --- Master and detail -------------------------------------------------------
 
-void Dataset::setMaster(Dataset* master, const QStringList& masterFields, const QStringList& params) {
+void Dataset::setMaster(Dataset* master, const QStringList& masterFields,
+                        const QStringList& params) {
     for (auto& c : m_masterConnections) QObject::disconnect(c);
     m_masterConnections.clear();
     m_master = master;
@@ -756,8 +780,8 @@ void Dataset::setMaster(Dataset* master, const QStringList& masterFields, const 
     m_linkValues.clear();
     m_attached = master != nullptr;
     if (!master) return;
-    m_masterConnections.push_back(
-        connect(master, &Dataset::currentRowChanged, this, [this](int) { onMasterChanged(false); }));
+    m_masterConnections.push_back(connect(master, &Dataset::currentRowChanged, this,
+                                          [this](int) { onMasterChanged(false); }));
     m_masterConnections.push_back(
         connect(master, &Dataset::resetDone, this, [this] { onMasterChanged(true); }));
     m_masterConnections.push_back(connect(master, &Dataset::rowChanged, this, [this](int row) {

@@ -199,7 +199,9 @@ public:
     bool isNull(const QString& field) { return value(field).isNull(); }
     /// The current row's value as read, before this edit.
     QVariant oldValue(const QString& field);
-    QString displayText(int row, int field) { return data::displayText(m_fields.at(field), value(row, field)); }
+    QString displayText(int row, int field) {
+        return data::displayText(m_fields.at(field), value(row, field));
+    }
     /// Sets a calculated field's value (from the calculation handler).
     void setCalcValue(int row, const QString& field, const QVariant& value);
     /// Forgets calculated values so they are filled again when read.
@@ -208,7 +210,9 @@ public:
     // --- Editing ------------------------------------------------------------
 
     DatasetState state() const { return m_state; }
-    bool isEditing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    bool isEditing() const {
+        return m_state == DatasetState::Edit || m_state == DatasetState::Insert;
+    }
     /// Whether any field changed since edit or insert began.
     bool isModified() const { return m_modified; }
     /// Whether rows can be changed: open with a modify statement.
@@ -244,7 +248,8 @@ public:
     /// `masterFields[i]` when `params` is empty) takes the master current row's
     /// `masterFields[i]`. An open detail reopens when the master moves to a
     /// row with other values, and when the master reopens.
-    void setMaster(Dataset* master, const QStringList& masterFields, const QStringList& params = {});
+    void setMaster(Dataset* master, const QStringList& masterFields,
+                   const QStringList& params = {});
     Dataset* master() const { return m_master; }
     /// Stops following the master (the rows stay as they are).
     void detachMaster() { m_attached = false; }
@@ -321,19 +326,20 @@ private:
     bool m_inCalc = false;
 
     std::vector<Field> m_fields;
-    std::vector<int> m_selectColumn;  // per field: its select column, -1 when calculated or on demand
+    std::vector<int>
+        m_selectColumn;  // per field: its select column, -1 when calculated or on demand
     QString m_blobTable, m_blobKey;
-    std::vector<int> m_onDemand;  // on-demand blob fields
+    std::vector<int> m_onDemand;    // on-demand blob fields
     QStringList m_onDemandColumns;  // their names in the select (a repeated name has no suffix)
     std::unique_ptr<db::Statement> m_blobRead;
     static constexpr int kBlobKeys = 100;  // rows one blob read serves
-    QHash<QString, int> m_fieldIndex;  // upper-case name -> index
+    QHash<QString, int> m_fieldIndex;      // upper-case name -> index
 
     std::vector<Row> m_rows;
     bool m_allFetched = true;
     int m_current = -1;
     DatasetState m_state = DatasetState::Inactive;
-    Row m_saved;            // the row being edited, as read
+    Row m_saved;              // the row being edited, as read
     int m_beforeInsert = -1;  // the current row before insert
     bool m_modified = false;
     QSet<QString> m_insertedKeys;  // rows posted here since open; the cursor may meet them again

@@ -22,12 +22,15 @@ DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
     connect(dataset, &Dataset::rowsAboutToBeAppended, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
     connect(dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
-    connect(dataset, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(dataset, &Dataset::rowAboutToBeInserted, this,
+            [this](int row) { beginInsertRows({}, row, row); });
     connect(dataset, &Dataset::rowInserted, this, [this] { endInsertRows(); });
-    connect(dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(dataset, &Dataset::rowAboutToBeRemoved, this,
+            [this](int row) { beginRemoveRows({}, row, row); });
     connect(dataset, &Dataset::rowRemoved, this, [this] { endRemoveRows(); });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
-        if (row >= 0 && columnCount() > 0) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        if (row >= 0 && columnCount() > 0)
+            emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     });
     connect(dataset, &Dataset::fieldChanged, this, [this](int row, int field) {
         for (int c = 0; c < int(m_columnFields.size()); ++c)
@@ -85,7 +88,8 @@ void DatasetModel::setTitle(const QString& field, const QString& title) {
 
 void DatasetModel::setRowStyler(RowStyler styler) {
     m_styler = std::move(styler);
-    if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
@@ -107,7 +111,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!m_dataset || !index.isValid() || index.row() >= m_dataset->rowCount()) return {};
     const int f = fieldOfColumn(index.column());
     if (f < 0) return {};
-    if (m_dataset->field(f).onDemand && (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole)) {
+    if (m_dataset->field(f).onDemand &&
+        (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::UserRole)) {
         // A blob column in a grid: the page's blobs come in one read.
         try {
             m_dataset->loadBlobsOfPage(index.row());
@@ -116,10 +121,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         }
     }
     switch (role) {
-        case Qt::DisplayRole: return m_dataset->displayText(index.row(), f);
+        case Qt::DisplayRole:
+            return m_dataset->displayText(index.row(), f);
         case Qt::EditRole:
-        case Qt::UserRole: return m_dataset->value(index.row(), f);
-        case Qt::TextAlignmentRole: return int(m_dataset->field(f).effectiveAlignment());
+        case Qt::UserRole:
+            return m_dataset->value(index.row(), f);
+        case Qt::TextAlignmentRole:
+            return int(m_dataset->field(f).effectiveAlignment());
         case Qt::BackgroundRole: {
             const QColor c = styleOf(index.row()).background;
             return c.isValid() ? QVariant(c) : QVariant();
@@ -134,25 +142,33 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             font.setBold(true);
             return font;
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) return QAbstractTableModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
     const int f = fieldOfColumn(section);
     if (f < 0) return {};
     const Field& field = m_dataset->field(f);
     switch (role) {
-        case Qt::DisplayRole: return m_titles.value(field.name.toUpper(), field.title());
-        case Qt::UserRole: return field.name;
-        case Qt::TextAlignmentRole: return int(field.effectiveAlignment());
-        default: return {};
+        case Qt::DisplayRole:
+            return m_titles.value(field.name.toUpper(), field.title());
+        case Qt::UserRole:
+            return field.name;
+        case Qt::TextAlignmentRole:
+            return int(field.effectiveAlignment());
+        default:
+            return {};
     }
 }
 
-bool DatasetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
-    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole)) return false;
+bool DatasetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                 int role) {
+    if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
     const int f = fieldOfColumn(section);
     if (f < 0) return false;
     m_titles.insert(m_dataset->field(f).name.toUpper(), value.toString());

@@ -52,7 +52,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
                        int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -68,8 +69,8 @@ private:
     RowStyle styleOf(int row) const;
 
     QPointer<Dataset> m_dataset;
-    QStringList m_wanted;             // the chosen fields, or empty
-    std::vector<int> m_columnFields;  // dataset field index per column
+    QStringList m_wanted;              // the chosen fields, or empty
+    std::vector<int> m_columnFields;   // dataset field index per column
     QHash<QString, QString> m_titles;  // upper-case field name -> title
     RowStyler m_styler;
     bool m_resetting = false;

@@ -12,8 +12,10 @@ bool Field::isNumeric() const {
         case FieldType::SmallInt:
         case FieldType::BigInt:
         case FieldType::Double:
-        case FieldType::Numeric: return true;
-        default: return false;
+        case FieldType::Numeric:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -26,8 +28,8 @@ namespace {
 
 QDateTime parseDateText(const QString& text, bool* ok) {
     const QString t = text.trimmed();
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm",
-                               "yyyy-MM-dd"}) {
+    for (const char* format :
+         {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy hh:mm", "yyyy-MM-dd"}) {
         const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(format));
         if (dt.isValid()) {
             *ok = true;
@@ -45,16 +47,18 @@ QVariant coerceToField(const Field& field, const QVariant& value) {
     const bool isString = value.typeId() == QMetaType::QString;
     switch (field.type) {
         case FieldType::Text:
-        case FieldType::TextBlob: return value.toString();
-        case FieldType::BinaryBlob: return value.toByteArray();
+        case FieldType::TextBlob:
+            return value.toString();
+        case FieldType::BinaryBlob:
+            return value.toByteArray();
         case FieldType::Integer:
         case FieldType::SmallInt:
         case FieldType::BigInt: {
             if (isString && value.toString().trimmed().isEmpty()) return QVariant();
             bool ok = false;
-            const qint64 n = isString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
-            if (!ok)
-                throw DataError(QString("\"%1\" nav vesels skaitlis.").arg(value.toString()));
+            const qint64 n =
+                isString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
+            if (!ok) throw DataError(QString("\"%1\" nav vesels skaitlis.").arg(value.toString()));
             if (field.type == FieldType::BigInt) return n;
             return int(n);
         }
@@ -62,7 +66,8 @@ QVariant coerceToField(const Field& field, const QVariant& value) {
         case FieldType::Numeric: {
             if (isString && value.toString().trimmed().isEmpty()) return QVariant();
             bool ok = false;
-            const double d = isString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
+            const double d =
+                isString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
             if (!ok) throw DataError(QString("\"%1\" nav skaitlis.").arg(value.toString()));
             return d;
         }
@@ -83,7 +88,8 @@ QVariant coerceToField(const Field& field, const QVariant& value) {
             if (field.type == FieldType::Date) return dt.date();
             return dt;
         }
-        default: return value;
+        default:
+            return value;
     }
 }
 
@@ -151,7 +157,8 @@ QString formatFloat(double value, const QString& mask) {
 
     QString result = whole;
     if (!fraction.isEmpty()) result += '.' + fraction;
-    const bool zero = std::none_of(result.begin(), result.end(), [](QChar c) { return c >= '1' && c <= '9'; });
+    const bool zero =
+        std::none_of(result.begin(), result.end(), [](QChar c) { return c >= '1' && c <= '9'; });
     if (value < 0 && !zero) result.prepend('-');
     return result;
 }
@@ -161,24 +168,30 @@ QString displayText(const Field& field, const QVariant& value) {
     switch (field.type) {
         case FieldType::Double:
         case FieldType::Numeric:
-            if (!field.displayFormat.isEmpty()) return formatFloat(value.toDouble(), field.displayFormat);
+            if (!field.displayFormat.isEmpty())
+                return formatFloat(value.toDouble(), field.displayFormat);
             return QString::number(value.toDouble(), 'g', 15);
         case FieldType::Integer:
         case FieldType::SmallInt:
         case FieldType::BigInt:
-            if (!field.displayFormat.isEmpty()) return formatFloat(value.toDouble(), field.displayFormat);
+            if (!field.displayFormat.isEmpty())
+                return formatFloat(value.toDouble(), field.displayFormat);
             return QString::number(value.toLongLong());
         case FieldType::Timestamp:
         case FieldType::Date: {
-            const QDateTime dt = value.typeId() == QMetaType::QDate ? QDateTime(value.toDate(), QTime(0, 0))
-                                                                    : value.toDateTime();
+            const QDateTime dt = value.typeId() == QMetaType::QDate
+                                     ? QDateTime(value.toDate(), QTime(0, 0))
+                                     : value.toDateTime();
             if (!field.displayFormat.isEmpty()) return dt.toString(field.displayFormat);
             if (dt.time() == QTime(0, 0)) return dt.toString("dd.MM.yyyy");
             return dt.toString("dd.MM.yyyy hh:mm:ss");
         }
-        case FieldType::Time: return value.toTime().toString("hh:mm:ss");
-        case FieldType::BinaryBlob: return value.toByteArray().isEmpty() ? QString() : QStringLiteral("(BLOB)");
-        default: return value.toString();
+        case FieldType::Time:
+            return value.toTime().toString("hh:mm:ss");
+        case FieldType::BinaryBlob:
+            return value.toByteArray().isEmpty() ? QString() : QStringLiteral("(BLOB)");
+        default:
+            return value.toString();
     }
 }
 

@@ -14,24 +14,26 @@ namespace dx::data {
 struct Field {
     QString name;  ///< as the statement (or the calculated-field declaration) names it
     db::FieldType type = db::FieldType::Other;
-    int size = 0;   ///< characters for text fields
-    int scale = 0;  ///< decimal places of exact numerics
+    int size = 0;      ///< characters for text fields
+    int scale = 0;     ///< decimal places of exact numerics
     QString relation;  ///< the table the column comes from; empty for expressions
     bool calculated = false;
     bool onDemand = false;  ///< a blob read when first used (Dataset::setBlobsOnDemand)
 
-    QString displayFormat;  ///< "#0.00" for numbers, a QDate/QDateTime format for dates
-    QString editMask;       ///< an edit mask such as "!90:00;1;_" (see widgets/EditMask.h)
-    QString displayLabel;   ///< a grid's default column title; empty: the name
-    bool required = false;  ///< post refuses a row whose value is null
-    bool readOnly = false;  ///< setValue and bound controls refuse to change it
-    bool visible = true;    ///< shown by a grid's default column set
+    QString displayFormat;    ///< "#0.00" for numbers, a QDate/QDateTime format for dates
+    QString editMask;         ///< an edit mask such as "!90:00;1;_" (see widgets/EditMask.h)
+    QString displayLabel;     ///< a grid's default column title; empty: the name
+    bool required = false;    ///< post refuses a row whose value is null
+    bool readOnly = false;    ///< setValue and bound controls refuse to change it
+    bool visible = true;      ///< shown by a grid's default column set
     Qt::Alignment alignment;  ///< empty: right for numbers, left otherwise
 
     bool isText() const { return type == db::FieldType::Text; }
     bool isNumeric() const;
     bool isDate() const { return type == db::FieldType::Timestamp || type == db::FieldType::Date; }
-    bool isBlob() const { return type == db::FieldType::TextBlob || type == db::FieldType::BinaryBlob; }
+    bool isBlob() const {
+        return type == db::FieldType::TextBlob || type == db::FieldType::BinaryBlob;
+    }
     /// The alignment to show the field with: the set one, or the default.
     Qt::Alignment effectiveAlignment() const;
     /// The title for a grid column: displayLabel, or the name.

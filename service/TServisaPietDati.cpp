@@ -24,6 +24,7 @@ const QString kIzpBaseSql = QStringLiteral(
     "WHERE O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN "
     "AND O_SERVIS_IZP.DATU_VEIDS = N_VEIDI.ISN");
 
+// clang-format off
 const QStringList kPietWrittenColumns = {
     "ADRESE",        "AIZSUT_DATUMS",      "VESKO",              "APST",
     "APST_DATUMS",   "APST_PERSONA",       "ATT_FILE",           "DATUMS",
@@ -52,6 +53,7 @@ const QStringList kIzpWrittenColumns = {
     "TELEFONS",        "TIME_END",        "TIME_END_CELA",   "TIME_END_CELA_VIRS", "TIME_END_VIRS",
     "TIME_START",      "TIME_START_CELA", "TIME_START_CELA_VIRS", "TIME_START_VIRS", "TRANS_PROC",
 };
+// clang-format on
 
 namespace {
 
@@ -60,9 +62,11 @@ const QString kDateMask = QStringLiteral("!90/90/0099;1;_");
 
 // The data sources of the window and the dataset each one shows.
 const QHash<QString, QString> kSources = {
-    {"O_SERVIS_PIET_DS", "O_SERVIS_PIET"}, {"N_VEIDI_DS", "N_VEIDI"},     {"O_DETALAS_DS", "O_DETALAS"},
-    {"O_SERVIS_IZP_DS", "O_SERVIS_IZP"},   {"N_AGENTS_DS", "N_AGENTS"},   {"N_KLIENT_DS", "N_KLIENT"},
-    {"N_DEPART_DS", "N_DEPART"},           {"O_DET_IZP_DS", "O_DET_IZP"}, {"O_DET_IZP_REM_DS", "O_DET_REM_IZP"},
+    {"O_SERVIS_PIET_DS", "O_SERVIS_PIET"}, {"N_VEIDI_DS", "N_VEIDI"},
+    {"O_DETALAS_DS", "O_DETALAS"},         {"O_SERVIS_IZP_DS", "O_SERVIS_IZP"},
+    {"N_AGENTS_DS", "N_AGENTS"},           {"N_KLIENT_DS", "N_KLIENT"},
+    {"N_DEPART_DS", "N_DEPART"},           {"O_DET_IZP_DS", "O_DET_IZP"},
+    {"O_DET_IZP_REM_DS", "O_DET_REM_IZP"},
 };
 
 QString modifySql(const QString& table, const QStringList& columns) {
@@ -74,7 +78,8 @@ QString modifySql(const QString& table, const QStringList& columns) {
 QString insertSql(const QString& table, const QStringList& columns) {
     QStringList params;
     for (const QString& c : columns) params << ":" + c;
-    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") + ")";
+    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") +
+           ")";
 }
 
 void setRequired(Dataset& ds, const QStringList& fields) {
@@ -107,7 +112,8 @@ TServisaPietDati::~TServisaPietDati() = default;
 
 TServisaPietDati& TServisaPietDati::Ensure() {
     static std::unique_ptr<TServisaPietDati> instance;
-    if (!instance) instance = std::make_unique<TServisaPietDati>(core::TData::EnsureData().Database());
+    if (!instance)
+        instance = std::make_unique<TServisaPietDati>(core::TData::EnsureData().Database());
     return *instance;
 }
 
@@ -122,6 +128,7 @@ void TServisaPietDati::setUpRequests() {
     p.addCalculatedField("Izp_datums", FieldType::Timestamp);
     p.addCalculatedField("izp_laiks_no", FieldType::Text, 10);
     p.addCalculatedField("izp_laiks_lidz", FieldType::Text, 10);
+    // clang-format off
     p.setFieldOrder({
         "ISN", "ISKLIENT", "ISPIETEICEJS", "ISIZPILDITAJS", "NUMURS", "KONS_VEIDS", "ADRESE", "TELEFONS",
         "PERSONA", "DATUMS", "LAIKS", "ISPARENT", "ISPARENT_FLAG", "PLAN_DAT", "PLAN_LAIKS", "OBLIG_KONT",
@@ -133,14 +140,16 @@ void TServisaPietDati::setUpRequests() {
         "PLAN_LAIKS_NEXT", "PLANDATCHANGED", "PLAN_DAT_LAST", "PLAN_LAIKS_LAST", "PLAN_ILGUMS_TEXT", "PRIOR",
         "ATT_FILE", "PIEZIMES",
     });
+    // clang-format on
     // Columns of the table this module does not use stay readable but hidden.
     p.setVisible("PIEZIME", false);
     setRequired(p, {"ISKLIENT", "ISPIETEICEJS"});
     p.setReadOnly("KLIENTS");
     p.setReadOnly("IZPILDITAJS");
     p.setAlignment("NUMURS", Qt::AlignRight | Qt::AlignVCenter);
-    setEditMask(p, {"LAIKS", "PLAN_LAIKS", "PLAN_ILGUMS_1_TEXT", "PLAN_ILGUMS_2_TEXT", "PLAN_ILGUMS_3_TEXT",
-                    "PLAN_LAIKS_NEXT"},
+    setEditMask(p,
+                {"LAIKS", "PLAN_LAIKS", "PLAN_ILGUMS_1_TEXT", "PLAN_ILGUMS_2_TEXT",
+                 "PLAN_ILGUMS_3_TEXT", "PLAN_LAIKS_NEXT"},
                 kTimeMask);
     p.setEditMask("INF_DATUMS", "!99/99/0099;1;_");
     p.setEditMask("APST_DATUMS", kDateMask);
@@ -150,12 +159,14 @@ void TServisaPietDati::setUpRequests() {
     p.setInsertSql(insertSql("O_SERVIS_PIET", kPietWrittenColumns) + " returning ISN");
     p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");
-    p.setCalcHandler([this](Dataset& ds, const std::vector<int>& rows) { O_SERVIS_PIETCalcFields(ds, rows); });
+    p.setCalcHandler(
+        [this](Dataset& ds, const std::vector<int>& rows) { O_SERVIS_PIETCalcFields(ds, rows); });
     p.addHook(DatasetEvent::AfterCancel, [this](Dataset& ds) { O_SERVIS_PIETAfterCancel(ds); });
 
     Dataset& d = O_DETALAS;
     d.setSelectSql(
-        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_SN.IEN_SN, O_SN.lig_tips, O_SN.lig_term, O_SN.LIG_SUM "
+        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_SN.IEN_SN, O_SN.lig_tips, O_SN.lig_term, "
+        "O_SN.LIG_SUM "
         "FROM O_DETALAS JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN) "
         "LEFT JOIN O_SN ON (O_DETALAS.ISSN = O_SN.ISN) WHERE O_DETALAS.ISSPIET=:ISN");
     d.setFieldOrder({"PRECE", "IEN_SN", "LIG_TERM", "LIG_SUM", "ISN", "LIG_TIPS"});
@@ -170,6 +181,7 @@ void TServisaPietDati::setUpSheets() {
     s.setSelectSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN=1");
     s.setKeyFields({"ISN"});
     s.setBlobsOnDemand("O_SERVIS_IZP", "ISN");
+    // clang-format off
     s.setFieldOrder({
         "ISN", "ISKLIENT", "ISAGENTS", "DATUMS", "TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA",
         "TIME_START_VIRS", "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "PASUT_DAT", "PASUT_NR",
@@ -179,11 +191,13 @@ void TServisaPietDati::setUpSheets() {
         "NOR_STATUS", "MARS_LAPAS_NUM", "IZMGREVO", "IZMTALMOR", "IZMVESKO", "IZMBRUDIN", "IZMDORVINEX",
         "PIEZIMES", "LapasVeids", "TELEFONS", "PERSONA", "IZMKASVIO", "SKAITITAJS",
     });
+    // clang-format on
     setRequired(s, {"ISKLIENT", "ISAGENTS"});
     s.setDisplayFormat("DATUMS", "dd.MM.yyyy");
     s.setEditMask("DATUMS", kDateMask);
-    setEditMask(s, {"TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA", "TIME_START_VIRS",
-                    "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"},
+    setEditMask(s,
+                {"TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA", "TIME_START_VIRS",
+                 "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"},
                 kTimeMask);
     s.setModifySql(modifySql("O_SERVIS_IZP", kIzpWrittenColumns));
     s.setInsertSql(insertSql("O_SERVIS_IZP", kIzpWrittenColumns));
@@ -194,8 +208,10 @@ void TServisaPietDati::setUpSheets() {
 
     Dataset& parts = O_DET_IZP;
     parts.setSelectSql(
-        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_DETALAS.CENA, O_DETALAS.SKAITS, O_DETALAS.ISPRECE "
-        "FROM O_DETALAS JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN) WHERE O_DETALAS.ISSIZP=:ISN");
+        "SELECT O_DETALAS.ISN, N_KLPREC.GNOS PRECE, O_DETALAS.CENA, O_DETALAS.SKAITS, "
+        "O_DETALAS.ISPRECE "
+        "FROM O_DETALAS JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN) WHERE "
+        "O_DETALAS.ISSIZP=:ISN");
     setRequired(parts, {"ISN", "PRECE"});
     parts.setDisplayFormat("CENA", "#0.00");
     parts.setDisplayFormat("SKAITS", "#0");
@@ -220,10 +236,12 @@ void TServisaPietDati::setUpLists() {
     setRequired(N_AGENTS, {"ISN", "GNOS"});
 
     N_KLIENT.setSelectSql(
-        "SELECT isn, gnos, idkods, adrese, ligno, liglidz, uzturligno, uzturliglidz, apkligno, apkliglidz, "
+        "SELECT isn, gnos, idkods, adrese, ligno, liglidz, uzturligno, uzturliglidz, apkligno, "
+        "apkliglidz, "
         "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY GNOS");
-    N_KLIENT.setFieldOrder({"ISN", "GNOS", "ADRESE", "TELEFONS", "IDKODS", "LIGNO", "LIGLIDZ", "UZTURLIGNO",
-                            "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ", "ATLAUTIEAGENTI"});
+    N_KLIENT.setFieldOrder({"ISN", "GNOS", "ADRESE", "TELEFONS", "IDKODS", "LIGNO", "LIGLIDZ",
+                            "UZTURLIGNO", "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ",
+                            "ATLAUTIEAGENTI"});
     // The list names the allowed agents twice; the second copy gets a suffix.
     N_KLIENT.setVisible("ATLAUTIEAGENTI_1", false);
     N_KLIENT.setBlobsOnDemand("N_KLIENT", "ISN");
@@ -236,7 +254,8 @@ void TServisaPietDati::setUpLists() {
 }
 
 void TServisaPietDati::OpenForWindow() {
-    for (Dataset* ds : {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART})
+    for (Dataset* ds :
+         {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART})
         ds->open();
 }
 
@@ -271,14 +290,19 @@ void TServisaPietDati::O_SERVIS_PIETCalcFields(Dataset& ds, const std::vector<in
         QStringList markers;
         for (int i = 0; i < kCalcKeys; ++i) markers << QString(":K%1").arg(i);
         m_latestSheets = std::make_unique<db::Statement>(
-            m_db, "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
-                  "WHERE ISPARENT IN (" + markers.join(',') + ") AND ISPARENT_FLAG = 'SP' "
-                  "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN DESC");
+            m_db,
+            "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
+            "WHERE ISPARENT IN (" +
+                markers.join(',') +
+                ") AND ISPARENT_FLAG = 'SP' "
+                "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN "
+                "DESC");
     }
     db::Statement& st = *m_latestSheets;
     for (qsizetype from = 0; from < keys.size(); from += kCalcKeys) {
         for (int i = 0; i < kCalcKeys; ++i)
-            st.set(QString("K%1").arg(i), from + i < keys.size() ? QVariant(keys[from + i]) : QVariant());
+            st.set(QString("K%1").arg(i),
+                   from + i < keys.size() ? QVariant(keys[from + i]) : QVariant());
         st.execute();
         int previous = 0;
         while (st.next()) {

@@ -10,7 +10,7 @@
 namespace dx::db {
 class Database;
 class Statement;
-}
+}  // namespace dx::db
 
 namespace dx::service {
 
@@ -70,15 +70,16 @@ public:
     /// After a cancel the device list follows the request list again.
     void O_SERVIS_PIETAfterCancel(data::Dataset& ds);
 
-    data::Dataset O_SERVIS_PIET;   ///< requests; source O_SERVIS_PIET_DS (no auto-edit)
-    data::Dataset N_VEIDI;         ///< kinds; source N_VEIDI_DS
-    data::Dataset O_DETALAS;       ///< devices of the current request; source O_DETALAS_DS
-    data::Dataset O_SERVIS_IZP;    ///< execution sheets; source O_SERVIS_IZP_DS
-    data::Dataset N_AGENTS;        ///< agents; source N_AGENTS_DS
-    data::Dataset N_KLIENT;        ///< clients offered for choice; source N_KLIENT_DS
-    data::Dataset N_DEPART;        ///< departments; source N_DEPART_DS
-    data::Dataset O_DET_IZP;       ///< parts used on the current sheet; source O_DET_IZP_DS
-    data::Dataset O_DET_REM_IZP;   ///< devices repaired on the current sheet; source O_DET_IZP_REM_DS
+    data::Dataset O_SERVIS_PIET;  ///< requests; source O_SERVIS_PIET_DS (no auto-edit)
+    data::Dataset N_VEIDI;        ///< kinds; source N_VEIDI_DS
+    data::Dataset O_DETALAS;      ///< devices of the current request; source O_DETALAS_DS
+    data::Dataset O_SERVIS_IZP;   ///< execution sheets; source O_SERVIS_IZP_DS
+    data::Dataset N_AGENTS;       ///< agents; source N_AGENTS_DS
+    data::Dataset N_KLIENT;       ///< clients offered for choice; source N_KLIENT_DS
+    data::Dataset N_DEPART;       ///< departments; source N_DEPART_DS
+    data::Dataset O_DET_IZP;      ///< parts used on the current sheet; source O_DET_IZP_DS
+    data::Dataset
+        O_DET_REM_IZP;  ///< devices repaired on the current sheet; source O_DET_IZP_REM_DS
 
 private:
     void setUpRequests();

@@ -23,7 +23,8 @@ bool DbCheckBox::sameValue(const QVariant& stored, const QVariant& value) {
     const double a = stored.toString().trimmed().toDouble(&storedNumber);
     const double b = value.toString().trimmed().toDouble(&valueNumber);
     if (storedNumber && valueNumber) return a == b;
-    return stored.toString().trimmed().compare(value.toString().trimmed(), Qt::CaseInsensitive) == 0;
+    return stored.toString().trimmed().compare(value.toString().trimmed(), Qt::CaseInsensitive) ==
+           0;
 }
 
 void DbCheckBox::showField() {

@@ -16,7 +16,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSectionsMovable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
-        if (m_model) emit titleClicked(m_model->headerData(logical, Qt::Horizontal, Qt::UserRole).toString(), logical);
+        if (m_model)
+            emit titleClicked(m_model->headerData(logical, Qt::Horizontal, Qt::UserRole).toString(),
+                              logical);
     });
 }
 
@@ -28,19 +30,25 @@ void DbGrid::setDataset(data::Dataset* dataset) {
     m_model = dataset ? new data::DatasetModel(dataset, this) : nullptr;
     if (m_model) {
         m_model->setColumns(m_columns);
-        for (auto it = m_titles.begin(); it != m_titles.end(); ++it) m_model->setTitle(it.key(), it.value());
+        for (auto it = m_titles.begin(); it != m_titles.end(); ++it)
+            m_model->setTitle(it.key(), it.value());
         if (m_styler) m_model->setRowStyler(m_styler);
-        m_connections.push_back(connect(m_model, &data::DatasetModel::errorOccurred, this, &DbGrid::showError));
+        m_connections.push_back(
+            connect(m_model, &data::DatasetModel::errorOccurred, this, &DbGrid::showError));
     }
     setModel(m_model);
     if (previous) previous->deleteLater();
     if (!dataset) return;
-    m_connections.push_back(connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                                    [this](const QModelIndex& current) { onGridRowChanged(current); }));
-    m_connections.push_back(connect(dataset, &data::Dataset::currentRowChanged, this, &DbGrid::selectCurrentRow));
+    m_connections.push_back(
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) { onGridRowChanged(current); }));
+    m_connections.push_back(
+        connect(dataset, &data::Dataset::currentRowChanged, this, &DbGrid::selectCurrentRow));
     // The model is connected first, so it has taken the new rows by then.
-    m_connections.push_back(connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
-    m_connections.push_back(connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
+    m_connections.push_back(
+        connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
+    m_connections.push_back(
+        connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
     selectCurrentRow();
 }
 
@@ -72,8 +80,10 @@ void DbGrid::selectCurrentRow() {
         selectionModel()->clear();
     } else {
         const int column = std::max(currentIndex().column(), 0);
-        const QModelIndex index = m_model->index(row, std::min(column, std::max(m_model->columnCount() - 1, 0)));
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QModelIndex index =
+            m_model->index(row, std::min(column, std::max(m_model->columnCount() - 1, 0)));
+        selectionModel()->setCurrentIndex(
+            index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
     }
     m_syncing = false;

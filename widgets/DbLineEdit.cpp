@@ -32,10 +32,14 @@ void DbLineEdit::showField() {
     if (m_link->isWriting()) return;
     const Field* f = m_link->field();
     setMaxLength(f && f->isText() && f->size > 0 ? f->size : 32767);
-    const bool whole = f && (f->type == db::FieldType::Integer || f->type == db::FieldType::SmallInt ||
-                             f->type == db::FieldType::BigInt);
-    const bool fraction = f && (f->type == db::FieldType::Double || f->type == db::FieldType::Numeric);
-    const NumberKind kind = whole ? NumberKind::Whole : fraction ? NumberKind::Fraction : NumberKind::None;
+    const bool whole =
+        f && (f->type == db::FieldType::Integer || f->type == db::FieldType::SmallInt ||
+              f->type == db::FieldType::BigInt);
+    const bool fraction =
+        f && (f->type == db::FieldType::Double || f->type == db::FieldType::Numeric);
+    const NumberKind kind = whole      ? NumberKind::Whole
+                            : fraction ? NumberKind::Fraction
+                                       : NumberKind::None;
     if (kind != m_numberKind) {
         m_numberKind = kind;
         QValidator* old = const_cast<QValidator*>(validator());
@@ -137,8 +141,10 @@ QVariant DbDateEdit::shownDate() const {
     const int month = digits[1].toInt(&okMonth);
     int year = digits[2].toInt(&okYear);
     if (!okDay || !okMonth || !okYear) return QDate();
-    if (digits[2].size() == 2) year += 2000;
-    else if (digits[2].size() != 4) return QDate();
+    if (digits[2].size() == 2)
+        year += 2000;
+    else if (digits[2].size() != 4)
+        return QDate();
     return QDate(year, month, day);
 }
 

@@ -55,7 +55,8 @@ void DbLookupBox::showKey() {
         }
         for (int r = 0; r < m_list->rowCount() && row < 0 && !wanted.isNull(); ++r)
             if (m_list->value(r, k) == wanted) row = r;
-        if (row < 0 && !wanted.isNull() && !m_list->allFetched() && m_list->locate(m_keyField, wanted))
+        if (row < 0 && !wanted.isNull() && !m_list->allFetched() &&
+            m_list->locate(m_keyField, wanted))
             row = m_list->currentRow();
         if (row >= 0 && !m_list->isEditing()) m_list->setCurrentRow(row);
     }

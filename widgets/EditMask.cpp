@@ -34,8 +34,11 @@ EditMask parseEditMask(const QString& text) {
             mask.emptyText += mask.blank;
         };
         switch (c.unicode()) {
-            case '!': break;  // blanks lead instead of trailing: no effect on what is shown
-            case '>': qt += '>'; break;
+            case '!':
+                break;  // blanks lead instead of trailing: no effect on what is shown
+            case '>':
+                qt += '>';
+                break;
             case '<':
                 if (i + 1 < pattern.size() && pattern[i + 1] == '>') {
                     qt += '!';
@@ -47,18 +50,42 @@ EditMask parseEditMask(const QString& text) {
             case '\\':
                 if (i + 1 < pattern.size()) literal(pattern[++i]);
                 break;
-            case '0': input('9'); break;
-            case '9': input('0'); break;
-            case '#': input('#'); break;
-            case 'L': input('A'); break;
-            case 'l': input('a'); break;
-            case 'A': input('N'); break;
-            case 'a': input('n'); break;
-            case 'C': input('X'); break;
-            case 'c': input('x'); break;
-            case '/': literal('.'); break;
-            case ':': literal(':'); break;
-            default: literal(c); break;
+            case '0':
+                input('9');
+                break;
+            case '9':
+                input('0');
+                break;
+            case '#':
+                input('#');
+                break;
+            case 'L':
+                input('A');
+                break;
+            case 'l':
+                input('a');
+                break;
+            case 'A':
+                input('N');
+                break;
+            case 'a':
+                input('n');
+                break;
+            case 'C':
+                input('X');
+                break;
+            case 'c':
+                input('x');
+                break;
+            case '/':
+                literal('.');
+                break;
+            case ':':
+                literal(':');
+                break;
+            default:
+                literal(c);
+                break;
         }
     }
     mask.inputMask = qt + ';' + mask.blank;

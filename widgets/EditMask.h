@@ -15,9 +15,9 @@ namespace dx::widgets {
 /// '<' adjust blanks and case. "1" in the second part keeps the literals in
 /// the stored text; the third part is the character shown for a blank.
 struct EditMask {
-    QString inputMask;         ///< the same mask for QLineEdit::setInputMask
-    QChar blank = '_';         ///< shown for a position not typed
-    bool saveLiterals = true;  ///< whether the stored text keeps the separators
+    QString inputMask;          ///< the same mask for QLineEdit::setInputMask
+    QChar blank = '_';          ///< shown for a position not typed
+    bool saveLiterals = true;   ///< whether the stored text keeps the separators
     std::vector<bool> literal;  ///< per shown position: a separator, not typed
     QString emptyText;          ///< what the control shows with nothing typed, e.g. "__:__"
 

@@ -59,7 +59,8 @@ QVariant FieldLink::value() const {
 
 bool FieldLink::isEditable() const {
     const data::Field* f = field();
-    if (!f || f->readOnly || f->calculated || !m_dataset->isOpen() || m_dataset->currentRow() < 0) return false;
+    if (!f || f->readOnly || f->calculated || !m_dataset->isOpen() || m_dataset->currentRow() < 0)
+        return false;
     if (m_dataset->isEditing()) return true;
     return m_dataset->autoEdit() && m_dataset->canModify();
 }
@@ -70,14 +71,16 @@ bool FieldLink::beginChange() {
     // The control already shows what was typed: the state change must not
     // put the old value back into it.
     const bool wasWriting = std::exchange(m_writing, true);
-    const bool ok = TryDataAction(m_control, [this] { m_dataset->edit(); }) && m_dataset->isEditing();
+    const bool ok =
+        TryDataAction(m_control, [this] { m_dataset->edit(); }) && m_dataset->isEditing();
     m_writing = wasWriting;
     return ok;
 }
 
 bool FieldLink::write(const QVariant& value) {
     const bool wasWriting = std::exchange(m_writing, true);
-    const bool ok = beginChange() && TryDataAction(m_control, [&] { m_dataset->setValue(m_field, value); });
+    const bool ok =
+        beginChange() && TryDataAction(m_control, [&] { m_dataset->setValue(m_field, value); });
     m_writing = wasWriting;
     return ok;
 }
