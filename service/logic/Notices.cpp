@@ -221,7 +221,7 @@ std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn) {
                          "SELECT O_S_P.NUMURS, O_S_P.ISPIETEICEJS, O_S_P.ISIZPILDITAJS, O_S_P.PIEZIMES "
                          "PIETEIKUMA_PIEZIMES, O_S_I.PIEZIMES LAPAS_PIEZIMES, O_S_I.ISKLIENT, O_S_I.DATUMS FROM "
                          "O_SERVIS_PIET O_S_P, O_SERVIS_IZP O_S_I WHERE O_S_I.ISN = :isn AND O_S_I.ISPARENT = "
-                         "O_S_P.ISN");
+                         "O_S_P.ISN AND O_S_I.ISPARENT_FLAG = 'SP'");
     select.set("isn", sheetIsn).execute();
     if (!select.next()) return std::nullopt;
     SheetRequest r;

@@ -190,7 +190,8 @@ QString ClientContactEmail(db::Database& db, int client, const QString& person);
 /// The mail of every agent other than `agent` that has one.
 QStringList OtherAgentMails(db::Database& db, int agent);
 
-/// The request an execution sheet belongs to (ISPARENT).
+/// The service request an execution sheet belongs to (ISPARENT with
+/// ISPARENT_FLAG "SP"; a sheet linked to a record of another kind has none).
 struct SheetRequest {
     QString number;
     int requester = 0;

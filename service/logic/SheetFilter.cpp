@@ -90,8 +90,14 @@ SqlFragment BuildSheetFilter(const SheetFilter& f) {
     if (f.writeOutsOnly) w += " AND O_SERVIS_IZP.IR_VEIDOTS_IZR = 1";
     if (f.ordersOnly) w += " AND O_SERVIS_IZP.IR_VEIDOTS_PAS = 1";
     if (!f.orderNumber.trimmed().isEmpty()) {
-        w += " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR";
-        out.params["IF_PASUT_NR"] = f.orderNumber;
+        // PASUT_NR holds 20 characters: a longer number matches no sheet, and
+        // the server would refuse it as a parameter of that column.
+        if (f.orderNumber.size() > 20) {
+            w += " AND 1 = 0";
+        } else {
+            w += " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR";
+            out.params["IF_PASUT_NR"] = f.orderNumber;
+        }
     }
 
     if (f.dayMarks == DayMarksHide) w += " AND DATU_VEIDS<>0 AND DATU_VEIDS<>1 AND DATU_VEIDS<>2 ";

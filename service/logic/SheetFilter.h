@@ -56,7 +56,8 @@ struct SheetFilter {
 /// " AND "), with its parameters: the typed times "IF_TIME_START" ...
 /// "IF_TIME_END_CELA_VIRS" (named after their columns), the period
 /// "IF_DAT_NO"/"IF_DAT_LIDZ", the check period "IF_PARB_NO"/"IF_PARB_LIDZ"
-/// and the order number "IF_PASUT_NR". Keys are written as integers.
+/// and the order number "IF_PASUT_NR" (compared as typed; one longer than
+/// the column's 20 characters matches nothing). Keys are written as integers.
 SqlFragment BuildSheetFilter(const SheetFilter& filter);
 
 /// Writes the choices to the settings store, section "Filtrs".

@@ -302,6 +302,9 @@ protected:
                                 {"ISAGENTS", 2}, {"DATU_VEIDS", 3}, {"DATUMS", QDate(2024, 3, 7)},
                                 {"PIEZIMES", "Nomainīts bloks"}});
         insert("O_SERVIS_IZP", {{"ISN", 802}, {"ISKLIENT", 5}, {"ISAGENTS", 2}, {"DATU_VEIDS", 3}});
+        // Linked to a project whose key happens to be a request's key.
+        insert("O_SERVIS_IZP", {{"ISN", 803}, {"ISPARENT", 701}, {"ISPARENT_FLAG", "PR"}, {"ISKLIENT", 5},
+                                {"ISAGENTS", 2}, {"DATU_VEIDS", 3}});
         database().defaultTransaction().commitRetaining();
     }
 };
@@ -336,6 +339,7 @@ TEST_F(NoticeData, ReadsWhatTheNoticesNeed) {
     EXPECT_EQ(r->sheetClient, 5);
     EXPECT_EQ(r->sheetDate, QDate(2024, 3, 7));
     EXPECT_FALSE(ReadSheetRequest(database(), 802));  // a sheet of no request
+    EXPECT_FALSE(ReadSheetRequest(database(), 803));  // a sheet of a project, not of request 701
 }
 
 TEST_F(NoticeData, SendingReadsTheHostFirst) {

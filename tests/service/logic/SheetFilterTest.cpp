@@ -268,6 +268,9 @@ TEST_F(SheetFilterOnDatabase, ListsTheSheetsOfEachChoice) {
         {"working start alone", [](SheetFilter& f) { f.times[0].from = "10:00"; }, {202}},
         {"travel end", [](SheetFilter& f) { f.times[1].to = "08:00"; }, {203}},
         {"order number compared as typed", [](SheetFilter& f) { f.orderNumber = "42"; }, {203}},
+        {"order number with its padding", [](SheetFilter& f) { f.orderNumber = util::PadLeft15("42"); }, {202}},
+        {"order number longer than the column", [](SheetFilter& f) { f.orderNumber = QString(21, '4'); }, {}},
+        {"order number with a quote", [](SheetFilter& f) { f.orderNumber = "4'2"; }, {}},
         {"check period", [](SheetFilter& f) {
              f.useCheckPeriod = true;
              f.checkFrom = QDate(2024, 3, 15);
