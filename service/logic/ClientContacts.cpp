@@ -6,17 +6,24 @@
 namespace dx::service {
 
 ClientContacts LoadClientContacts(db::Database& db, int client) {
-    db::Statement select(
-        db,
-        "SELECT N_KL_STRV.ISN, N_KL_STRV.ADRESE, CAST('' AS VARCHAR(200)) ADRESE2, ATBILDPERSONA1, TELEFONS1, "
-        "ATBILDPERSONA2, TELEFONS2, ATBILDPERSONA3, TELEFONS3, ATBILDPERSONA4, TELEFONS4, ATBILDPERSONA5, TELEFONS5, "
-        "isserviss FROM N_KL_STRV WHERE ISKLIENT = :ISKLIENT UNION SELECT 0 ISN, CAST(N_KLIENT.ADRESE AS "
-        "VARCHAR(200)) ADRESE, CAST(N_KLIENT.ADRESE2 AS VARCHAR(200)) ADRESE2, CAST('' AS VARCHAR(100)) "
-        "ATBILDPERSONA1, CAST('' AS VARCHAR(30)) TELEFONS1, CAST('' AS VARCHAR(100)) ATBILDPERSONA2, CAST('' AS "
-        "VARCHAR(30)) TELEFONS2, CAST('' AS VARCHAR(100)) ATBILDPERSONA3, CAST('' AS VARCHAR(30)) TELEFONS3, "
-        "CAST('' AS VARCHAR(100)) ATBILDPERSONA4, CAST('' AS VARCHAR(30)) TELEFONS4, CAST('' AS VARCHAR(100)) "
-        "ATBILDPERSONA5, CAST('' AS VARCHAR(30)) TELEFONS5, CAST(NULL AS INTEGER)isserviss FROM N_KLIENT WHERE "
-        "N_KLIENT.ISN = :ISKLIENT");
+    db::Statement select(db,
+                         "SELECT N_KL_STRV.ISN, N_KL_STRV.ADRESE, CAST('' AS VARCHAR(200)) "
+                         "ADRESE2, ATBILDPERSONA1, TELEFONS1, "
+                         "ATBILDPERSONA2, TELEFONS2, ATBILDPERSONA3, TELEFONS3, ATBILDPERSONA4, "
+                         "TELEFONS4, ATBILDPERSONA5, TELEFONS5, "
+                         "isserviss FROM N_KL_STRV WHERE ISKLIENT = :ISKLIENT UNION SELECT 0 ISN, "
+                         "CAST(N_KLIENT.ADRESE AS "
+                         "VARCHAR(200)) ADRESE, CAST(N_KLIENT.ADRESE2 AS VARCHAR(200)) ADRESE2, "
+                         "CAST('' AS VARCHAR(100)) "
+                         "ATBILDPERSONA1, CAST('' AS VARCHAR(30)) TELEFONS1, CAST('' AS "
+                         "VARCHAR(100)) ATBILDPERSONA2, CAST('' AS "
+                         "VARCHAR(30)) TELEFONS2, CAST('' AS VARCHAR(100)) ATBILDPERSONA3, CAST('' "
+                         "AS VARCHAR(30)) TELEFONS3, "
+                         "CAST('' AS VARCHAR(100)) ATBILDPERSONA4, CAST('' AS VARCHAR(30)) "
+                         "TELEFONS4, CAST('' AS VARCHAR(100)) "
+                         "ATBILDPERSONA5, CAST('' AS VARCHAR(30)) TELEFONS5, CAST(NULL AS "
+                         "INTEGER)isserviss FROM N_KLIENT WHERE "
+                         "N_KLIENT.ISN = :ISKLIENT");
     select.set("ISKLIENT", client).execute();
     ClientContacts contacts;
     while (select.next()) {
@@ -30,7 +37,8 @@ ClientContacts LoadClientContacts(db::Database& db, int client) {
             if (name.trimmed().isEmpty()) continue;
             if (pair > 0 && contacts.persons.contains(name)) continue;
             if (contacts.persons.size() >= ClientContacts::kMaxPersons) continue;
-            if (!phone.trimmed().isEmpty()) contacts.phones[size_t(contacts.persons.size())] = phone;
+            if (!phone.trimmed().isEmpty())
+                contacts.phones[size_t(contacts.persons.size())] = phone;
             contacts.persons << name;
         }
     }
@@ -38,7 +46,9 @@ ClientContacts LoadClientContacts(db::Database& db, int client) {
 }
 
 ContractPanels LoadContractPanels(db::Database& db, int client) {
-    db::Statement select(db, "select lig_tips, lig_term, lig_sum from o_sn where ligums=1 and ispircejs = :ispircejs");
+    db::Statement select(
+        db,
+        "select lig_tips, lig_term, lig_sum from o_sn where ligums=1 and ispircejs = :ispircejs");
     select.set("ispircejs", client).execute();
     ContractPanels panels;
     if (!select.next()) return panels;
@@ -48,7 +58,8 @@ ContractPanels LoadContractPanels(db::Database& db, int client) {
         panels.type = "Līguma tips ir: " + type.toString();
         panels.sum = "Līguma summa: " + util::ValueToText(select.value(2));
     }
-    if (!term.isNull()) panels.term = "Līg. darbības termiņš līdz: " + term.toDate().toString("dd.MM.yyyy");
+    if (!term.isNull())
+        panels.term = "Līg. darbības termiņš līdz: " + term.toDate().toString("dd.MM.yyyy");
     select.close();
     return panels;
 }

@@ -14,8 +14,8 @@ namespace dx::service {
 /// its contact persons, each person with the telephone at the same position.
 struct ClientContacts {
     static constexpr int kMaxPersons = 20;
-    QStringList addresses;  ///< in the order read, duplicates kept
-    QStringList persons;    ///< at most kMaxPersons
+    QStringList addresses;                    ///< in the order read, duplicates kept
+    QStringList persons;                      ///< at most kMaxPersons
     std::array<QString, kMaxPersons> phones;  ///< phones[i] belongs to persons[i]; empty when none
 
     /// The telephone for the person chosen at `index` (empty when none).

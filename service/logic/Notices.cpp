@@ -39,9 +39,10 @@ bool flagYes(const QVariant& value) { return value.toString().trimmed() == QLati
 }  // namespace
 
 KindMailFlags ReadKindMailFlags(db::Database& db, int kind) {
-    db::Statement select(db,
-                         "SELECT NEED_SEND_MAIL_KLIENTAM, NEED_SEND_MAIL_IZPILDITAJAM, NEED_SEND_MAIL_AGENTIEM, "
-                         "NEED_SEND_MAIL_PIETEICEJAM FROM N_VEIDI WHERE ISN = :ISN");
+    db::Statement select(
+        db,
+        "SELECT NEED_SEND_MAIL_KLIENTAM, NEED_SEND_MAIL_IZPILDITAJAM, NEED_SEND_MAIL_AGENTIEM, "
+        "NEED_SEND_MAIL_PIETEICEJAM FROM N_VEIDI WHERE ISN = :ISN");
     select.set("ISN", kind).execute();
     KindMailFlags flags;
     if (select.next()) {
@@ -54,8 +55,8 @@ KindMailFlags ReadKindMailFlags(db::Database& db, int kind) {
     return flags;
 }
 
-RequestNotices PlanRequestNotices(bool inserting, const KindMailFlags& flags, const RequestSnapshot& before,
-                                  const RequestSnapshot& now) {
+RequestNotices PlanRequestNotices(bool inserting, const KindMailFlags& flags,
+                                  const RequestSnapshot& before, const RequestSnapshot& now) {
     RequestNotices plan;
     if (!now.executor || !status::IsNotDone(now.status)) return plan;
     if (inserting) {
@@ -72,7 +73,8 @@ SheetNotices PlanSheetNotices(const KindMailFlags& flags, const QString& sheetPe
 }
 
 QString SmtpHostMissingText(Notice notice) {
-    if (notice == Notice::Completion) return QStringLiteral("Vēstule netik nosūtīta - smtp host parametrs ir tukšs!");
+    if (notice == Notice::Completion)
+        return QStringLiteral("Vēstule netik nosūtīta - smtp host parametrs ir tukšs!");
     return QStringLiteral("Vēstule netika nosūtīta - smtp host parametrs ir tukšs!");
 }
 
@@ -90,26 +92,31 @@ QString ChangedSystemsSubject(const SystemFlags& changed, bool withDorvinex) {
 NoticeResult NewRequestNotice(const NewRequestNoticeValues& v, const mail::SmsGateways& gateways) {
     if (v.executor.mail.trimmed().isEmpty()) return refuse(executorHasNoMail(v.executor.name));
     if (v.requester.mail.trimmed().isEmpty())
-        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name + "' nav norādīts e-mail!");
+        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name +
+                      "' nav norādīts e-mail!");
 
     mail::MailMessage m = newMessage();
     m.senderAddress = v.requester.mail.trimmed();
     m.recipients << v.executor.mail.trimmed();
     // A telephone that gives no SMS address adds nothing: the mail still goes.
-    if (!v.executor.phone.trimmed().isEmpty()) mail::AddSmsRecipient(m.recipients, v.executor.phone, gateways);
+    if (!v.executor.phone.trimmed().isEmpty())
+        mail::AddSmsRecipient(m.recipients, v.executor.phone, gateways);
     m.subject = QStringLiteral("Jauns pieteikums");
-    m.body << "Klients: " + v.clientName << "Adrese: " + v.address << "Tel., persona: " + v.phone + ", " + v.person
-           << "Kons. veids: " + v.kindName << QStringLiteral("Iekārtas: ")
+    m.body << "Klients: " + v.clientName << "Adrese: " + v.address
+           << "Tel., persona: " + v.phone + ", " + v.person << "Kons. veids: " + v.kindName
+           << QStringLiteral("Iekārtas: ")
            << "Plān.izpildes datums, laiks: " + v.planDate.toString(kDateFormat) + ", " + v.planTime
-           << "Plān. darba ilgums: " + util::HoursToTime(v.planDuration) << "Pieteikuma numurs: " + v.number
-           << "Pieteicējs: " + v.requester.name << QStringLiteral("Piezīmes: ");
+           << "Plān. darba ilgums: " + util::HoursToTime(v.planDuration)
+           << "Pieteikuma numurs: " + v.number << "Pieteicējs: " + v.requester.name
+           << QStringLiteral("Piezīmes: ");
     m.body << linesOf(v.description);
     return {m, {}};
 }
 
 NoticeResult RegistrationNotice(const RegistrationNoticeValues& v) {
     if (v.requester.mail.trimmed().isEmpty())
-        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name + "' nav norādīts e-mail!");
+        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name +
+                      "' nav norādīts e-mail!");
     if (v.contactEmail.trimmed().isEmpty()) return refuse(clientHasNoMail(v.person));
 
     mail::MailMessage m = newMessage();
@@ -119,36 +126,43 @@ NoticeResult RegistrationNotice(const RegistrationNoticeValues& v) {
     m.subject = QStringLiteral("Pieteikums ieregistrets");
     m.body << "Jūsu pieteikums Nr. " + v.number + " :";
     m.body << linesOf(v.description);
-    m.body << QString() << QStringLiteral("Ir iereģistrēts mūsu datu bāzē.") << "Datums: " + v.date.toString(kDateFormat)
-           << "Statuss: " + v.status << QString() << QStringLiteral("Ar cieņu,") << v.orgName;
+    m.body << QString() << QStringLiteral("Ir iereģistrēts mūsu datu bāzē.")
+           << "Datums: " + v.date.toString(kDateFormat) << "Statuss: " + v.status << QString()
+           << QStringLiteral("Ar cieņu,") << v.orgName;
     return {m, {}};
 }
 
 NoticeResult CompletionNotice(const CompletionNoticeValues& v) {
     if (v.contactEmail.trimmed().isEmpty()) return refuse(clientHasNoMail(v.person));
-    if (v.agent.mail.trimmed().isEmpty() || !v.requestFound) return refuse(executorHasNoMail(v.agent.name));
+    if (v.agent.mail.trimmed().isEmpty() || !v.requestFound)
+        return refuse(executorHasNoMail(v.agent.name));
 
     mail::MailMessage m = newMessage();
     m.senderName = v.orgName;
     m.senderAddress = v.agent.mail.trimmed();
     m.recipients << v.contactEmail.trimmed();
-    m.subject = v.pelnaksOrg ? ChangedSystemsSubject(v.changed, true) : QStringLiteral("Pieteikums izpildits");
-    m.body << (v.pelnaksOrg ? QStringLiteral("Pēc Jūsu pieteikuma tika izdarītas izmaiņas programmā:")
-                            : QStringLiteral("Pēc Jūsu pieteikuma tika izdarīts:"))
+    m.subject = v.pelnaksOrg ? ChangedSystemsSubject(v.changed, true)
+                             : QStringLiteral("Pieteikums izpildits");
+    m.body << (v.pelnaksOrg
+                   ? QStringLiteral("Pēc Jūsu pieteikuma tika izdarītas izmaiņas programmā:")
+                   : QStringLiteral("Pēc Jūsu pieteikuma tika izdarīts:"))
            << QString();
     m.body << linesOf(v.notes);
-    m.body << QString() << "Pieteikuma numurs: " + v.number << "Datums: " + v.date.toString(kDateFormat)
-           << "Pieteicejs: " + v.requesterName << "Izpilditājs: " + v.executorName << QString()
-           << QStringLiteral("Ar cieņu,") << v.orgName;
+    m.body << QString() << "Pieteikuma numurs: " + v.number
+           << "Datums: " + v.date.toString(kDateFormat) << "Pieteicejs: " + v.requesterName
+           << "Izpilditājs: " + v.executorName << QString() << QStringLiteral("Ar cieņu,")
+           << v.orgName;
     return {m, {}};
 }
 
 NoticeResult ChangeNotice(const ChangeNoticeValues& v) {
-    if (v.agent.mail.trimmed().isEmpty()) return refuse(QStringLiteral("Vēstule netika nosūtīta - darbiniekam nav e-mails!"));
+    if (v.agent.mail.trimmed().isEmpty())
+        return refuse(QStringLiteral("Vēstule netika nosūtīta - darbiniekam nav e-mails!"));
     QStringList recipients;
     for (const QString& mail : v.otherMails)
         if (!mail.trimmed().isEmpty()) recipients << mail.trimmed();
-    if (recipients.isEmpty()) return refuse(QStringLiteral("Vēstule netik nosūtīta - aģentiem nav e-maili!"));
+    if (recipients.isEmpty())
+        return refuse(QStringLiteral("Vēstule netik nosūtīta - aģentiem nav e-maili!"));
 
     mail::MailMessage m = newMessage();
     m.senderAddress = v.agent.mail.trimmed();
@@ -164,7 +178,8 @@ NoticeResult ChangeNotice(const ChangeNoticeValues& v) {
 NoticeResult SheetNotice(const SheetNoticeValues& v) {
     if (!v.requestFound) return {};
     if (v.requester.mail.trimmed().isEmpty())
-        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name + "' nav norādīts e-mails!");
+        return refuse("Vēstule netika nosūtīta - pieteicējam '" + v.requester.name +
+                      "' nav norādīts e-mails!");
     if (v.executor.mail.trimmed().isEmpty()) return refuse(executorHasNoMail(v.executor.name));
 
     mail::MailMessage m = newMessage();
@@ -196,14 +211,16 @@ AgentContact ReadAgentContact(db::Database& db, int isn) {
 
 QString ClientContactEmail(db::Database& db, int client, const QString& person) {
     if (person.isEmpty()) return {};
-    db::Statement select(db,
-                         "SELECT ATBILDPERSONA1,E_MAIL1,ATBILDPERSONA2,E_MAIL2, ATBILDPERSONA3,E_MAIL3,"
-                         "ATBILDPERSONA4,E_MAIL4, ATBILDPERSONA5,E_MAIL5 FROM n_kl_strv WHERE isklient = :isn");
+    db::Statement select(
+        db,
+        "SELECT ATBILDPERSONA1,E_MAIL1,ATBILDPERSONA2,E_MAIL2, ATBILDPERSONA3,E_MAIL3,"
+        "ATBILDPERSONA4,E_MAIL4, ATBILDPERSONA5,E_MAIL5 FROM n_kl_strv WHERE isklient = :isn");
     select.set("isn", client).execute();
     QString email;
     if (select.next())
         for (int i = 0; i < 5; ++i)
-            if (select.value(2 * i).toString() == person) email = select.value(2 * i + 1).toString();
+            if (select.value(2 * i).toString() == person)
+                email = select.value(2 * i + 1).toString();
     select.close();
     return email;
 }
@@ -217,11 +234,12 @@ QStringList OtherAgentMails(db::Database& db, int agent) {
 }
 
 std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn) {
-    db::Statement select(db,
-                         "SELECT O_S_P.NUMURS, O_S_P.ISPIETEICEJS, O_S_P.ISIZPILDITAJS, O_S_P.PIEZIMES "
-                         "PIETEIKUMA_PIEZIMES, O_S_I.PIEZIMES LAPAS_PIEZIMES, O_S_I.ISKLIENT, O_S_I.DATUMS FROM "
-                         "O_SERVIS_PIET O_S_P, O_SERVIS_IZP O_S_I WHERE O_S_I.ISN = :isn AND O_S_I.ISPARENT = "
-                         "O_S_P.ISN AND O_S_I.ISPARENT_FLAG = 'SP'");
+    db::Statement select(
+        db,
+        "SELECT O_S_P.NUMURS, O_S_P.ISPIETEICEJS, O_S_P.ISIZPILDITAJS, O_S_P.PIEZIMES "
+        "PIETEIKUMA_PIEZIMES, O_S_I.PIEZIMES LAPAS_PIEZIMES, O_S_I.ISKLIENT, O_S_I.DATUMS FROM "
+        "O_SERVIS_PIET O_S_P, O_SERVIS_IZP O_S_I WHERE O_S_I.ISN = :isn AND O_S_I.ISPARENT = "
+        "O_S_P.ISN AND O_S_I.ISPARENT_FLAG = 'SP'");
     select.set("isn", sheetIsn).execute();
     if (!select.next()) return std::nullopt;
     SheetRequest r;

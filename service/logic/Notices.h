@@ -44,13 +44,13 @@ KindMailFlags ReadKindMailFlags(db::Database& db, int kind);
 /// The part of a request that decides whether its executor is told again
 /// after an edit: taken when editing starts and again at the save.
 struct RequestSnapshot {
-    QString address;                ///< ADRESE
-    QString phone;                  ///< TELEFONS
-    QString person;                 ///< PERSONA
-    std::optional<int> kind;        ///< KONS_VEIDS
-    std::optional<int> executor;    ///< ISIZPILDITAJS
-    QString description;            ///< PIEZIMES
-    QString status;                 ///< STATUSS
+    QString address;              ///< ADRESE
+    QString phone;                ///< TELEFONS
+    QString person;               ///< PERSONA
+    std::optional<int> kind;      ///< KONS_VEIDS
+    std::optional<int> executor;  ///< ISIZPILDITAJS
+    QString description;          ///< PIEZIMES
+    QString status;               ///< STATUSS
     bool operator==(const RequestSnapshot&) const = default;
 };
 
@@ -66,8 +66,8 @@ struct RequestNotices {
 /// asks for it, the client's offer when the kind asks for it and there is a
 /// contact person. An edited request: the executor's notice again when the
 /// kind asks for it and anything of the snapshot changed.
-RequestNotices PlanRequestNotices(bool inserting, const KindMailFlags& flags, const RequestSnapshot& before,
-                                  const RequestSnapshot& now);
+RequestNotices PlanRequestNotices(bool inserting, const KindMailFlags& flags,
+                                  const RequestSnapshot& before, const RequestSnapshot& now);
 
 /// Which notices a newly inserted execution sheet gets.
 struct SheetNotices {
@@ -106,15 +106,15 @@ struct NewRequestNoticeValues {
     AgentContact executor;
     AgentContact requester;
     QString clientName;
-    QString address;        ///< ADRESE
-    QString phone;          ///< TELEFONS
-    QString person;         ///< PERSONA
+    QString address;  ///< ADRESE
+    QString phone;    ///< TELEFONS
+    QString person;   ///< PERSONA
     QString kindName;
-    QDate planDate;         ///< PLAN_DAT
-    QString planTime;       ///< PLAN_LAIKS
-    double planDuration = 0; ///< PLAN_ILGUMS, hours
-    QString number;         ///< NUMURS as stored, with its leading blanks
-    QString description;    ///< PIEZIMES
+    QDate planDate;           ///< PLAN_DAT
+    QString planTime;         ///< PLAN_LAIKS
+    double planDuration = 0;  ///< PLAN_ILGUMS, hours
+    QString number;           ///< NUMURS as stored, with its leading blanks
+    QString description;      ///< PIEZIMES
 };
 NoticeResult NewRequestNotice(const NewRequestNoticeValues& v, const mail::SmsGateways& gateways);
 
@@ -126,39 +126,39 @@ struct RegistrationNoticeValues {
     QString person;        ///< PERSONA
     QString number;
     QString description;
-    QDate date;            ///< DATUMS
-    QString status;        ///< STATUSS
+    QDate date;      ///< DATUMS
+    QString status;  ///< STATUSS
 };
 NoticeResult RegistrationNotice(const RegistrationNoticeValues& v);
 
 /// Completion notice to the client.
 struct CompletionNoticeValues {
-    QString contactEmail;  ///< the client contact's e-mail for the sheet's person
-    QString person;        ///< the sheet's PERSONA
-    AgentContact agent;    ///< the sheet's agent
+    QString contactEmail;       ///< the client contact's e-mail for the sheet's person
+    QString person;             ///< the sheet's PERSONA
+    AgentContact agent;         ///< the sheet's agent
     bool requestFound = false;  ///< the sheet belongs to a request
-    QString number;        ///< the request's NUMURS
-    QString requesterName; ///< the request's requester
-    QString executorName;  ///< the request's executor
-    QString orgName;       ///< the session's OrgName
+    QString number;             ///< the request's NUMURS
+    QString requesterName;      ///< the request's requester
+    QString executorName;       ///< the request's executor
+    QString orgName;            ///< the session's OrgName
     bool pelnaksOrg = false;
-    SystemFlags changed;   ///< the sheet's IZM... flags
-    QString notes;         ///< the sheet's PIEZIMES
-    QDate date;            ///< the sheet's DATUMS
+    SystemFlags changed;  ///< the sheet's IZM... flags
+    QString notes;        ///< the sheet's PIEZIMES
+    QDate date;           ///< the sheet's DATUMS
 };
 NoticeResult CompletionNotice(const CompletionNoticeValues& v);
 
 /// Change notice to all other agents.
 struct ChangeNoticeValues {
-    AgentContact agent;        ///< the sheet's agent
-    QStringList otherMails;    ///< every other agent's mail
+    AgentContact agent;      ///< the sheet's agent
+    QStringList otherMails;  ///< every other agent's mail
     bool pelnaksOrg = false;
     SystemFlags changed;
-    QDate date;                ///< the sheet's DATUMS
-    QString orderNumber;       ///< the sheet's PASUT_NR
-    QString clientName;        ///< the sheet's client
-    QString requesterName;     ///< the requester of the window's current request
-    QString notes;             ///< the sheet's PIEZIMES
+    QDate date;             ///< the sheet's DATUMS
+    QString orderNumber;    ///< the sheet's PASUT_NR
+    QString clientName;     ///< the sheet's client
+    QString requesterName;  ///< the requester of the window's current request
+    QString notes;          ///< the sheet's PIEZIMES
 };
 NoticeResult ChangeNotice(const ChangeNoticeValues& v);
 
@@ -168,10 +168,10 @@ struct SheetNoticeValues {
     QString number;
     AgentContact requester;
     AgentContact executor;
-    QString clientName;         ///< the sheet's client
-    QDate date;                 ///< the sheet's DATUMS
-    QString requestDescription; ///< the request's PIEZIMES
-    QString notes;              ///< the sheet's PIEZIMES
+    QString clientName;          ///< the sheet's client
+    QDate date;                  ///< the sheet's DATUMS
+    QString requestDescription;  ///< the request's PIEZIMES
+    QString notes;               ///< the sheet's PIEZIMES
 };
 NoticeResult SheetNotice(const SheetNoticeValues& v);
 

@@ -17,7 +17,8 @@ const QString kCannotNumber = QStringLiteral("Nevar aprēķināt nākošo numuru
 
 // MAX(NUMURS) of the requests as an integer; nothing when it is not one.
 std::optional<qint64> maxNumber(db::Database& db) {
-    const QVariant max = db::Statement(db, "SELECT MAX(NUMURS) AS NUMURS FROM O_SERVIS_PIET").scalar();
+    const QVariant max =
+        db::Statement(db, "SELECT MAX(NUMURS) AS NUMURS FROM O_SERVIS_PIET").scalar();
     bool ok = false;
     const qint64 n = max.toString().trimmed().toLongLong(&ok);
     if (!ok) return std::nullopt;
@@ -32,11 +33,14 @@ bool numberTaken(db::Database& db, const QString& padded) {
     return taken;
 }
 
-RequestSaveResult fail(const QString& message, const QString& focus) { return {CheckResult::Error(message, focus), {}, {}}; }
+RequestSaveResult fail(const QString& message, const QString& focus) {
+    return {CheckResult::Error(message, focus), {}, {}};
+}
 
 }  // namespace
 
-RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v, const RequestSaveOptions& options) {
+RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v,
+                                   const RequestSaveOptions& options) {
     namespace c = controls;
     if (v.number.trimmed().isEmpty()) return fail("Nav ievadīts numurs!", c::Numurs);
     QString number = util::PadLeft15(v.number);
@@ -45,7 +49,8 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v, con
     if (!v.client) return fail("Nav izvēlēts klients!", c::Klients);
     if (!v.executor) return fail("Nav izvēlēts izpildītājs !", c::Izpilditajs);
     if (!v.kind || *v.kind <= 2) return fail("Nav izvēlēts konsultācijas veids!", c::Veids);
-    if (v.callBeforeDriving == 1 && v.person.trimmed().isEmpty()) return fail("Un kam zvanīt?!", c::Persona);
+    if (v.callBeforeDriving == 1 && v.person.trimmed().isEmpty())
+        return fail("Un kam zvanīt?!", c::Persona);
     if (!v.planDuration) return fail("Nav ievadīts darba ilgums!", c::PlanLaiks);
     if (!v.requester || *v.requester < 0) return fail("Nav ievadīts pieteicejs!", c::Pieteicejs);
 
@@ -61,15 +66,18 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v, con
 
     if (!util::IsValidTime(v.time.trimmed())) return fail("Nekorekts laiks!", c::Laiks);
     if (!util::IsValidTime(v.planTime)) return fail("Nekorekts laiks!", c::PlanLaiks);
-    if (v.description.trimmed().isEmpty()) return fail("Jānorādīt problemas aprakstu!", c::Piezimes);
+    if (v.description.trimmed().isEmpty())
+        return fail("Jānorādīt problemas aprakstu!", c::Piezimes);
 
-    if (v.date.isValid() && !core::periodlock::IsDayOpen(db, v.date)) return fail("Datums nav atļauts!", c::Datums);
+    if (v.date.isValid() && !core::periodlock::IsDayOpen(db, v.date))
+        return fail("Datums nav atļauts!", c::Datums);
     if (v.planDate.isValid() && !core::periodlock::IsDayOpen(db, v.planDate))
         return fail("Plan. datums nav atļauts!", c::PlanDat);
 
     if (!options.morvelaOrg && !options.contractDateConfirmed && v.date.isValid() &&
         (!v.contractEnd.isValid() || v.date > v.contractEnd))
-        return {CheckResult::Ask("Datums pārsniedz līguma datumu.\nVai turpināt ?", c::Datums), {}, {}};
+        return {
+            CheckResult::Ask("Datums pārsniedz līguma datumu.\nVai turpināt ?", c::Datums), {}, {}};
 
     RequestSaveResult result;
     if (v.inserting) {
@@ -87,7 +95,8 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
     QString number = padded;
     try {
         while (numberTaken(db, number)) {
-            r.notices << "Pieteikuma numurs '" + number + "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
+            r.notices << "Pieteikuma numurs '" + number +
+                             "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
             const std::optional<qint64> max = maxNumber(db);
             const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
             // A maximum that is no integer, or one that leads back to the
@@ -109,7 +118,8 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
 }
 
 QString NextRequestNumber(db::Database& db) {
-    const QVariant max = db::Statement(db, "SELECT MAX(numurs) AS numurs FROM O_SERVIS_PIET").scalar();
+    const QVariant max =
+        db::Statement(db, "SELECT MAX(numurs) AS numurs FROM O_SERVIS_PIET").scalar();
     bool ok = false;
     const qint64 n = max.toString().trimmed().toLongLong(&ok);
     return ok ? QString::number(n + 1) : QString();
@@ -138,7 +148,8 @@ void WriteServiceDefaults(const ServiceDefaults& d) {
 }
 
 SortTexts ReadSortTexts() {
-    return {settings::ReadSettingString("piet_order", {}), settings::ReadSettingString("lapas_order", {})};
+    return {settings::ReadSettingString("piet_order", {}),
+            settings::ReadSettingString("lapas_order", {})};
 }
 
 void WriteSortTexts(const SortTexts& texts) {

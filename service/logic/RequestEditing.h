@@ -34,7 +34,7 @@ struct RequestValues {
 };
 
 struct RequestSaveOptions {
-    bool morvelaOrg = false;             ///< the session's IsMorvelaOrg: no contract-date question
+    bool morvelaOrg = false;  ///< the session's IsMorvelaOrg: no contract-date question
     /// The user already answered Yes to the contract-date question; the
     /// checks then go on past it.
     bool contractDateConfirmed = false;
@@ -57,7 +57,8 @@ struct RequestSaveResult {
 /// The contract-date question comes back as an Ask result: Yes means call
 /// again with `contractDateConfirmed`; No means the save ends with the focus
 /// on the date field. Throws db::DbError from the period-locking test.
-RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& values, const RequestSaveOptions& options);
+RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& values,
+                                   const RequestSaveOptions& options);
 
 /// The outcome of ResolveRequestNumber.
 struct NumberResult {

@@ -13,45 +13,65 @@ const QString kSection = QStringLiteral("PietFiltrs");
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 QString tableOf(RequestFilterMode mode) {
-    return mode == RequestFilterMode::Sales ? QStringLiteral("O_REALIZ_PIET") : QStringLiteral("O_SERVIS_PIET");
+    return mode == RequestFilterMode::Sales ? QStringLiteral("O_REALIZ_PIET")
+                                            : QStringLiteral("O_SERVIS_PIET");
 }
 
 QString serviceStatusClause(const QString& t, int status) {
     switch (status) {
-        case StatusNoExecutor: return " AND " + t + ".isizpilditajs IS NULL";
+        case StatusNoExecutor:
+            return " AND " + t + ".isizpilditajs IS NULL";
         case StatusNotDone:
-            return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t + ".statuss IS NULL OR " + t +
-                   ".statuss = '" + status::GaidaApmaksu + "' OR " + t + ".statuss = '" + status::IzpildesProcesa + "')";
-        case StatusWasDone: return " AND " + t + ".statuss = '" + status::BijaPildits + "'";
-        case StatusDone: return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
+            return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t +
+                   ".statuss IS NULL OR " + t + ".statuss = '" + status::GaidaApmaksu + "' OR " +
+                   t + ".statuss = '" + status::IzpildesProcesa + "')";
+        case StatusWasDone:
+            return " AND " + t + ".statuss = '" + status::BijaPildits + "'";
+        case StatusDone:
+            return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
         case StatusNotDoneOrWasDone:
-            return " AND (" + t + ".statuss <> '" + status::IrIzpildits + "' OR " + t + ".statuss IS NULL)";
-        case StatusRejected: return " AND " + t + ".nor_status = 'T'";
-        default: return {};
+            return " AND (" + t + ".statuss <> '" + status::IrIzpildits + "' OR " + t +
+                   ".statuss IS NULL)";
+        case StatusRejected:
+            return " AND " + t + ".nor_status = 'T'";
+        default:
+            return {};
     }
 }
 
 QString confirmationClause(const QString& t, int confirmation) {
     switch (confirmation) {
-        case ConfirmationNone: return " AND (" + t + ".apst = 0 OR " + t + ".apst IS NULL)";
-        case ConfirmationSent: return " AND " + t + ".apst = 1";
-        case ConfirmationAccepted: return " AND (" + t + ".apst = 2 OR " + t + ".apst = 4)";
-        case ConfirmationRejected: return " AND " + t + ".apst = 3";
-        case ConfirmationInProgress: return " AND " + t + ".apst = 4";
-        default: return {};
+        case ConfirmationNone:
+            return " AND (" + t + ".apst = 0 OR " + t + ".apst IS NULL)";
+        case ConfirmationSent:
+            return " AND " + t + ".apst = 1";
+        case ConfirmationAccepted:
+            return " AND (" + t + ".apst = 2 OR " + t + ".apst = 4)";
+        case ConfirmationRejected:
+            return " AND " + t + ".apst = 3";
+        case ConfirmationInProgress:
+            return " AND " + t + ".apst = 4";
+        default:
+            return {};
     }
 }
 
 QString salesStatusClause(const QString& t, int status) {
     switch (status) {
-        case StatusNoExecutor: return " AND " + t + ".isizpilditajs IS NULL";
-        case StatusNotDone: return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t + ".statuss IS NULL)";
+        case StatusNoExecutor:
+            return " AND " + t + ".isizpilditajs IS NULL";
+        case StatusNotDone:
+            return " AND (" + t + ".statuss = '" + status::NavIzpildits + "' OR " + t +
+                   ".statuss IS NULL)";
         case StatusWasDone:
-            return " AND " + t + ".statuss <> '" + status::IrIzpildits + "' and " + t + ".statuss <> '" +
-                   status::NavIzpildits + "'";
-        case StatusDone: return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
-        case StatusNotDoneOrWasDone: return " AND " + t + ".statuss <> '" + status::IrIzpildits + "'";
-        default: return {};
+            return " AND " + t + ".statuss <> '" + status::IrIzpildits + "' and " + t +
+                   ".statuss <> '" + status::NavIzpildits + "'";
+        case StatusDone:
+            return " AND " + t + ".statuss = '" + status::IrIzpildits + "'";
+        case StatusNotDoneOrWasDone:
+            return " AND " + t + ".statuss <> '" + status::IrIzpildits + "'";
+        default:
+            return {};
     }
 }
 
@@ -140,11 +160,14 @@ RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
     const int status = settings::ReadSettingInt("status", kSection);
     f.status = status >= StatusAll && status <= StatusRejected ? status : -1;
     const int confirmation = settings::ReadSettingInt("klienta_apstipr", kSection);
-    f.confirmation = confirmation >= ConfirmationAll && confirmation <= ConfirmationInProgress ? confirmation : -1;
+    f.confirmation = confirmation >= ConfirmationAll && confirmation <= ConfirmationInProgress
+                         ? confirmation
+                         : -1;
     return f;
 }
 
-RequestFilter RequestFilterForOne(RequestFilter f, const QString& number, const QDate& from, const QDate& to) {
+RequestFilter RequestFilterForOne(RequestFilter f, const QString& number, const QDate& from,
+                                  const QDate& to) {
     f.number = number.trimmed();
     f.dateFrom = from;
     f.dateTo = to;
@@ -193,7 +216,9 @@ SqlFragment ClientSearchQuery(const QString& typed) {
     if (typed.trimmed().isEmpty()) return q;
     // The typed text is matched literally: LIKE's own wildcards in it are escaped.
     QString pattern = typed.toUpper();
-    pattern.replace('\\', QStringLiteral("\\\\")).replace('%', QStringLiteral("\\%")).replace('_', QStringLiteral("\\_"));
+    pattern.replace('\\', QStringLiteral("\\\\"))
+        .replace('%', QStringLiteral("\\%"))
+        .replace('_', QStringLiteral("\\_"));
     q.text += QStringLiteral("\nwhere upper(gnos) like :PATTERN escape '\\'");
     q.params["PATTERN"] = pattern + '%';
     return q;

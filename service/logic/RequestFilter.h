@@ -48,9 +48,9 @@ struct RequestFilter {
     int requester = -1;
     int executor = -1;
     int kind = -1;
-    QString number;             ///< "Lapas numurs:" as typed
-    int status = -1;            ///< RequestStatusChoice; -1 when no item is selected
-    int confirmation = -1;      ///< ConfirmationChoice; -1 when no item is selected
+    QString number;         ///< "Lapas numurs:" as typed
+    int status = -1;        ///< RequestStatusChoice; -1 when no item is selected
+    int confirmation = -1;  ///< ConfirmationChoice; -1 when no item is selected
     RequestFilterMode mode = RequestFilterMode::Service;
 
     bool operator==(const RequestFilter&) const = default;
@@ -73,13 +73,15 @@ void StoreRequestFilter(const RequestFilter& filter);
 /// first day of `today`'s month, "to" dates its last day; a missing key
 /// leaves nothing chosen and a missing radio index no item selected. The
 /// plan-date tick starts off; the mode is `mode`.
-RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode = RequestFilterMode::Service);
+RequestFilter RestoreRequestFilter(const QDate& today,
+                                   RequestFilterMode mode = RequestFilterMode::Service);
 
 /// The filter narrowed to one request ("set to one request"): the trimmed
 /// number, both registration dates; client, requester, executor and kind
 /// cleared, both radio choices on their first item, plan-date tick off.
 /// The plan dates and the mode stay as they are.
-RequestFilter RequestFilterForOne(RequestFilter filter, const QString& number, const QDate& from, const QDate& to);
+RequestFilter RequestFilterForOne(RequestFilter filter, const QString& number, const QDate& from,
+                                  const QDate& to);
 
 /// Widens the registration and plan date ranges so that a request saved
 /// with these dates stays listed (a null date widens nothing).

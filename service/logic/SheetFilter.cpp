@@ -70,7 +70,8 @@ SqlFragment BuildSheetFilter(const SheetFilter& f) {
     out.params["IF_DAT_LIDZ"] = f.dateTo;
 
     if (f.useCheckPeriod) {
-        w += " AND ((PARB_D1 between :IF_PARB_NO AND :IF_PARB_LIDZ) OR (PARB_D2 between :IF_PARB_NO AND "
+        w += " AND ((PARB_D1 between :IF_PARB_NO AND :IF_PARB_LIDZ) OR (PARB_D2 between "
+             ":IF_PARB_NO AND "
              ":IF_PARB_LIDZ))";
         out.params["IF_PARB_NO"] = f.checkFrom;
         out.params["IF_PARB_LIDZ"] = f.checkTo;
@@ -116,8 +117,10 @@ void StoreSheetFilter(const SheetFilter& f) {
     settings::WriteSettingInt(f.useCheckPeriod ? 1 : 0, "parb_izm", kSection);
     for (int i = 0; i < 4; ++i) {
         const TimeBounds& b = f.times[size_t(i)];
-        settings::WriteSettingString(b.from.isEmpty() ? kBlankTime : b.from, kPeriods[i].startSetting, kSection);
-        settings::WriteSettingString(b.to.isEmpty() ? kBlankTime : b.to, kPeriods[i].endSetting, kSection);
+        settings::WriteSettingString(b.from.isEmpty() ? kBlankTime : b.from,
+                                     kPeriods[i].startSetting, kSection);
+        settings::WriteSettingString(b.to.isEmpty() ? kBlankTime : b.to, kPeriods[i].endSetting,
+                                     kSection);
     }
     settings::WriteSettingString(f.orderNumber, "pasut_nr", kSection);
     settings::WriteSettingInt(f.writeOutsOnly ? 1 : 0, "izr_filtrs", kSection);
@@ -162,13 +165,17 @@ void LoadSheetFilter(SheetFilter& f, const QDate& today) {
 }
 
 void ClearMissingChoices(SheetFilter& f, db::Database& db) {
-    if (f.agent >= 0 && !existsByKey(db, "SELECT ISN FROM N_AGENTS WHERE ISN = :ISN", f.agent)) f.agent = -1;
-    if (f.client >= 0 && !existsByKey(db, "SELECT ISN FROM N_KLIENT WHERE PIRCEJS = 'T' AND ISN = :ISN", f.client))
+    if (f.agent >= 0 && !existsByKey(db, "SELECT ISN FROM N_AGENTS WHERE ISN = :ISN", f.agent))
+        f.agent = -1;
+    if (f.client >= 0 &&
+        !existsByKey(db, "SELECT ISN FROM N_KLIENT WHERE PIRCEJS = 'T' AND ISN = :ISN", f.client))
         f.client = -1;
-    if (f.kind >= 0 && !existsByKey(db, "SELECT ISN FROM N_VEIDI WHERE ISN = :ISN", f.kind)) f.kind = -1;
+    if (f.kind >= 0 && !existsByKey(db, "SELECT ISN FROM N_VEIDI WHERE ISN = :ISN", f.kind))
+        f.kind = -1;
 }
 
-SheetFilter PresetSheetFilter(SheetFilter f, int client, int agent, int kind, const QDate& from, const QDate& to) {
+SheetFilter PresetSheetFilter(SheetFilter f, int client, int agent, int kind, const QDate& from,
+                              const QDate& to) {
     f.dateFrom = from;
     f.dateTo = to;
     f.checkState = CheckAll;

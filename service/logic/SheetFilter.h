@@ -41,13 +41,13 @@ struct SheetFilter {
     int client = -1;         ///< "Klients:"
     /// "Norm. laiks:", "Ceļa laiks:", "Virsst. laiks:", "Virsst. ceļa laiks:".
     std::array<TimeBounds, 4> times;
-    bool writeOutsOnly = false;  ///< "Izrakstīšanas filtrs"
-    bool ordersOnly = false;     ///< "Pasutījuma filtrs"
-    QString orderNumber;         ///< "Pasut. nr.:" as typed
-    int checkState = CheckAll;   ///< CheckStateChoice
-    bool useCheckPeriod = false; ///< "Izmantot šo atlasi"
-    QDate checkFrom, checkTo;    ///< " Pārbaudes periods "
-    int dayMarks = DayMarksHide; ///< DayMarksChoice, -1 when neither is selected
+    bool writeOutsOnly = false;   ///< "Izrakstīšanas filtrs"
+    bool ordersOnly = false;      ///< "Pasutījuma filtrs"
+    QString orderNumber;          ///< "Pasut. nr.:" as typed
+    int checkState = CheckAll;    ///< CheckStateChoice
+    bool useCheckPeriod = false;  ///< "Izmantot šo atlasi"
+    QDate checkFrom, checkTo;     ///< " Pārbaudes periods "
+    int dayMarks = DayMarksHide;  ///< DayMarksChoice, -1 when neither is selected
 
     bool operator==(const SheetFilter&) const = default;
 };
@@ -80,6 +80,7 @@ void ClearMissingChoices(SheetFilter& filter, db::Database& db);
 /// management): check state "Visi", day marks shown, check period off, no
 /// order number, write-out and order boxes off; keys above 0 are chosen,
 /// others cleared. The four time pairs stay as they are.
-SheetFilter PresetSheetFilter(SheetFilter filter, int client, int agent, int kind, const QDate& from, const QDate& to);
+SheetFilter PresetSheetFilter(SheetFilter filter, int client, int agent, int kind,
+                              const QDate& from, const QDate& to);
 
 }  // namespace dx::service

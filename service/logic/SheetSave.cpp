@@ -24,14 +24,15 @@ struct PeriodTexts {
 
 const PeriodTexts& texts(Period p) {
     static const PeriodTexts table[4] = {
-        {"Norm. laika periods jānorāda līdz galam!", "Nekorekts norm. laiks!", "Nekorekts norm. laika periods!",
-         controls::TimeStart, controls::TimeEnd},
-        {"Ceļa laika periods jānorāda līdz galam!", "Nekorekts ceļa laiks!", "Nekorekts ceļa laika periods!",
-         controls::TimeStartCela, controls::TimeEndCela},
+        {"Norm. laika periods jānorāda līdz galam!", "Nekorekts norm. laiks!",
+         "Nekorekts norm. laika periods!", controls::TimeStart, controls::TimeEnd},
+        {"Ceļa laika periods jānorāda līdz galam!", "Nekorekts ceļa laiks!",
+         "Nekorekts ceļa laika periods!", controls::TimeStartCela, controls::TimeEndCela},
         {"Virsst. laika periods jānorāda līdz galam!", "Nekorekts virsst. laiks!",
          "Nekorekts virsst. laika periods!", controls::TimeStartVirs, controls::TimeEndVirs},
         {"Virsst. ceļa laika periods jānorāda līdz galam!", "Nekorekts virsst. ceļa laiks!",
-         "Nekorekts virsst. ceļa laika periods!", controls::TimeStartCelaVirs, controls::TimeEndCelaVirs},
+         "Nekorekts virsst. ceļa laika periods!", controls::TimeStartCelaVirs,
+         controls::TimeEndCelaVirs},
     };
     return table[size_t(p)];
 }
@@ -64,8 +65,10 @@ bool kindExists(db::Database& db, int kind, QString* name = nullptr) {
 SheetSaveCheck CheckSheetSave(db::Database& db, const SheetValues& v, bool pelnaksOrg) {
     namespace c = controls;
     if (!v.date.isValid()) return fail("Nav ievadīts datums !!!", c::IzpDatums, -1);
-    if (!core::periodlock::IsDayOpen(db, v.date)) return fail("Datums nav atļauts!", c::IzpDatums, -1);
-    if (!v.orderDate.isValid()) return fail("Nav ievadīts pasūtījuma datums !!!", c::IzpPasutDat, -2);
+    if (!core::periodlock::IsDayOpen(db, v.date))
+        return fail("Datums nav atļauts!", c::IzpDatums, -1);
+    if (!v.orderDate.isValid())
+        return fail("Nav ievadīts pasūtījuma datums !!!", c::IzpPasutDat, -2);
     if (!v.client || *v.client < 2) return fail("Nav ievadīts klients !!!", c::IzpKlientaMekl, -3);
     if (!v.agent || *v.agent < 2) return fail("Nav izvēlēts darbinieks !!!", c::IzpAgents, -4);
     if (!v.kind || *v.kind < 2) return fail("Nav izvēlēts datu veids !!!", c::IzpVeids, -4);
@@ -73,7 +76,8 @@ SheetSaveCheck CheckSheetSave(db::Database& db, const SheetValues& v, bool pelna
     if (blank(v.notes) && v.kindName != kTelephoneConsultation)
         return fail("Nav ievadīts darba apraksts !!!", c::IzpPiezimes, -6);
     if (blank(v.orderNumber)) return fail("Nav ievadīts Pasūtījuma Nr !!!", c::IzpPasutNr, -7);
-    if (blank(v.orderItem)) return fail("Nav ievadīts Pasūtījuma punkts !!!", c::IzpPasutPunkts, -8);
+    if (blank(v.orderItem))
+        return fail("Nav ievadīts Pasūtījuma punkts !!!", c::IzpPasutPunkts, -8);
 
     // The four durations together must fit into one day (up to 23:59).
     int total = 0;
@@ -83,15 +87,16 @@ SheetSaveCheck CheckSheetSave(db::Database& db, const SheetValues& v, bool pelna
         const util::HoursMinutes d = util::SplitTime(duration);
         const int minutes = d.hours * 60 + d.minutes;
         if (23 * 60 + 59 - total < minutes) {
-            const QString message =
-                p == Period::OvertimeTravel ? "Sumarais ceļa laiks ir liels!" : "Sumarais laiks ir liels!";
+            const QString message = p == Period::OvertimeTravel ? "Sumarais ceļa laiks ir liels!"
+                                                                : "Sumarais laiks ir liels!";
             return fail(message, c::NormIlgums, -9 - int(p));
         }
         total += minutes;
     }
 
     if (pelnaksOrg) {
-        if (!v.routeSheetNumber && v.kind == 3) return fail("Nav ievadīta maršruta lapas numurs !!!", {}, -13);
+        if (!v.routeSheetNumber && v.kind == 3)
+            return fail("Nav ievadīta maršruta lapas numurs !!!", {}, -13);
         if (v.routeSheetNumber) {
             db::Statement select(db, "select isn from o_servis_izp where mars_lapas_num = :num");
             select.set("num", *v.routeSheetNumber).execute();
@@ -130,16 +135,20 @@ SheetSaveCheck CheckSheetSave(db::Database& db, const SheetValues& v, bool pelna
         if (startsInside(t, Period::Normal, Period::Overtime))
             return fail("Norm. laiks nevar pārklāties ar virsst. laiku!", c::TimeStartVirs, -33);
         if (startsInside(t, Period::Normal, Period::OvertimeTravel))
-            return fail("Norm. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs, -34);
+            return fail("Norm. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs,
+                        -34);
     }
     if (!IsEmptyTime(t[Period::Travel].start)) {
         if (startsInside(t, Period::Travel, Period::Overtime))
             return fail("Ceļas laiks nevar pārklāties ar virsst. laiku!", c::TimeStartVirs, -35);
         if (startsInside(t, Period::Travel, Period::OvertimeTravel))
-            return fail("Ceļas laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs, -36);
+            return fail("Ceļas laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs,
+                        -36);
     }
-    if (!IsEmptyTime(t[Period::Overtime].start) && startsInside(t, Period::Overtime, Period::OvertimeTravel))
-        return fail("Virsst. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs, -37);
+    if (!IsEmptyTime(t[Period::Overtime].start) &&
+        startsInside(t, Period::Overtime, Period::OvertimeTravel))
+        return fail("Virsst. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs,
+                    -37);
 
     const bool kmBlank = !v.km.has_value();
     if (!kmBlank && *v.km < 0) return fail("Kilometri nevar but < 0!", c::IzpKm, -38);
@@ -159,7 +168,9 @@ bool PrepareTelephoneConsultation(SheetTimes& times, const QString& kindName, co
     return true;
 }
 
-QString RequestStatusAfterSheet(int notFinished) { return notFinished == 1 ? status::BijaPildits : status::IrIzpildits; }
+QString RequestStatusAfterSheet(int notFinished) {
+    return notFinished == 1 ? status::BijaPildits : status::IrIzpildits;
+}
 
 bool MoveRequestOn(db::Database& db, const QString& parentFlag, int parentIsn, int notFinished) {
     if (parentFlag.trimmed() != QLatin1String("SP")) return false;
@@ -169,7 +180,8 @@ bool MoveRequestOn(db::Database& db, const QString& parentFlag, int parentIsn, i
 }
 
 SheetKindMemory ReadSheetKindMemory() {
-    return {settings::ReadSettingInt("darbibas_veids", {}), settings::ReadSettingInt("darb.v_kons.patel", {})};
+    return {settings::ReadSettingInt("darbibas_veids", {}),
+            settings::ReadSettingInt("darb.v_kons.patel", {})};
 }
 
 void WriteSheetKindMemory(const SheetKindMemory& memory) {
@@ -177,7 +189,8 @@ void WriteSheetKindMemory(const SheetKindMemory& memory) {
     settings::WriteSettingInt(memory.telephoneConsultation, "darb.v_kons.patel", {});
 }
 
-NewSheetValues NewSheet(db::Database& db, const ServiceDefaults& defaults, const SheetKindMemory& memory) {
+NewSheetValues NewSheet(db::Database& db, const ServiceDefaults& defaults,
+                        const SheetKindMemory& memory) {
     const QDateTime now = util::Clock::now();
     NewSheetValues v;
     QString kindName;

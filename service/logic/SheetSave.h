@@ -95,13 +95,14 @@ struct NewSheetValues {
 
 /// A new sheet at the time of the Clock from the remembered values.
 /// Throws db::DbError.
-NewSheetValues NewSheet(db::Database& db, const ServiceDefaults& defaults, const SheetKindMemory& memory);
+NewSheetValues NewSheet(db::Database& db, const ServiceDefaults& defaults,
+                        const SheetKindMemory& memory);
 
 /// What the route-sheet button reads from the current request.
 struct RouteSheetRequest {
-    int isn = 0;                         ///< 0 when there is no current request
-    std::optional<int> executor;         ///< ISIZPILDITAJS
-    QString status;                      ///< STATUSS
+    int isn = 0;                  ///< 0 when there is no current request
+    std::optional<int> executor;  ///< ISIZPILDITAJS
+    QString status;               ///< STATUSS
 };
 
 /// The checks before a route sheet is made from the request: "Nav ko

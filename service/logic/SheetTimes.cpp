@@ -8,9 +8,12 @@
 namespace dx::service {
 namespace {
 
-void write(std::vector<TimeWrite>& writes, SheetTimes& times, Period p, TimeField field, const QString& text) {
+void write(std::vector<TimeWrite>& writes, SheetTimes& times, Period p, TimeField field,
+           const QString& text) {
     PeriodTimes& t = times[p];
-    QString& target = field == TimeField::Start ? t.start : field == TimeField::End ? t.end : t.duration;
+    QString& target = field == TimeField::Start ? t.start
+                      : field == TimeField::End ? t.end
+                                                : t.duration;
     target = text;
     writes.push_back({p, field, text});
 }
@@ -37,7 +40,8 @@ std::vector<TimeWrite> StartChanged(SheetTimes& times, Period p, bool editing) {
         recomputeDuration(writes, times, p);
         return writes;
     }
-    if (IsEmptyTime(times[p].start) && !times[p].start.isEmpty()) write(writes, times, p, TimeField::Start, {});
+    if (IsEmptyTime(times[p].start) && !times[p].start.isEmpty())
+        write(writes, times, p, TimeField::Start, {});
     if (const std::optional<int> duration = durationMinutes(times[p].duration)) {
         if (const std::optional<QString> end = AddMinutes(times[p].start, *duration))
             write(writes, times, p, TimeField::End, *end);
@@ -49,7 +53,8 @@ std::vector<TimeWrite> StartChanged(SheetTimes& times, Period p, bool editing) {
 
 std::vector<TimeWrite> EndChanged(SheetTimes& times, Period p, bool editing) {
     std::vector<TimeWrite> writes;
-    if (editing && IsEmptyTime(times[p].end) && !times[p].end.isEmpty()) write(writes, times, p, TimeField::End, {});
+    if (editing && IsEmptyTime(times[p].end) && !times[p].end.isEmpty())
+        write(writes, times, p, TimeField::End, {});
     recomputeDuration(writes, times, p);
     return writes;
 }
@@ -62,7 +67,8 @@ std::vector<TimeWrite> DurationTyped(SheetTimes& times, Period p, bool editing) 
     if (IsEmptyTime(times[p].start)) {
         QString latest = QStringLiteral("00:00");
         for (Period other : kPeriods)
-            if (!IsEmptyTime(times[other].end) && MinutesOfDay(times[other].end)) latest = times[other].end;
+            if (!IsEmptyTime(times[other].end) && MinutesOfDay(times[other].end))
+                latest = times[other].end;
         write(writes, times, p, TimeField::Start, latest);
     }
     // A start that is not a time of day gets no end; the save names it.

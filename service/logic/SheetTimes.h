@@ -8,10 +8,10 @@ namespace dx::service {
 
 /// The four periods of an execution sheet, in their fixed order.
 enum class Period {
-    Normal = 0,         ///< "Norm. laiks:", TIME_START - TIME_END
-    Travel = 1,         ///< "Ceļa laiks:", TIME_START_CELA - TIME_END_CELA
-    Overtime = 2,       ///< "Virsst. laiks:", TIME_START_VIRS - TIME_END_VIRS
-    OvertimeTravel = 3, ///< "Virsst. ceļa laiks:", TIME_START_CELA_VIRS - TIME_END_CELA_VIRS
+    Normal = 0,          ///< "Norm. laiks:", TIME_START - TIME_END
+    Travel = 1,          ///< "Ceļa laiks:", TIME_START_CELA - TIME_END_CELA
+    Overtime = 2,        ///< "Virsst. laiks:", TIME_START_VIRS - TIME_END_VIRS
+    OvertimeTravel = 3,  ///< "Virsst. ceļa laiks:", TIME_START_CELA_VIRS - TIME_END_CELA_VIRS
 };
 inline constexpr std::array<Period, 4> kPeriods = {Period::Normal, Period::Travel, Period::Overtime,
                                                    Period::OvertimeTravel};

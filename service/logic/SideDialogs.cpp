@@ -12,18 +12,25 @@ QString StatusAfterConfirmation(int answer, const QString& currentStatus) {
     if (currentStatus == status::IrIzpildits) return currentStatus;
     switch (answer) {
         case AnswerNotProcessed:
-        case AnswerAccepted: return status::NavIzpildits;
-        case AnswerSentToClient: return status::GaidaApmaksu;
-        case AnswerRejected: return status::KlientsNoraidija;
-        case AnswerInProgress: return status::IzpildesProcesa;
-        default: return currentStatus;
+        case AnswerAccepted:
+            return status::NavIzpildits;
+        case AnswerSentToClient:
+            return status::GaidaApmaksu;
+        case AnswerRejected:
+            return status::KlientsNoraidija;
+        case AnswerInProgress:
+            return status::IzpildesProcesa;
+        default:
+            return currentStatus;
     }
 }
 
-CheckResult CheckSentToClient(int answer, const QString& confirmationPerson, const QDate& sentDate) {
+CheckResult CheckSentToClient(int answer, const QString& confirmationPerson,
+                              const QDate& sentDate) {
     if (answer == AnswerSentToClient && (confirmationPerson.isEmpty() || !sentDate.isValid()))
-        return CheckResult::Error("Jāievada dati par personu, kam nodots pieprasījums uz apstiprinājumu!",
-                                  controls::ApstPersona);
+        return CheckResult::Error(
+            "Jāievada dati par personu, kam nodots pieprasījums uz apstiprinājumu!",
+            controls::ApstPersona);
     return CheckResult::Ok();
 }
 
@@ -36,18 +43,22 @@ ConfirmationDates DatesOnAnswer(int answer, ConfirmationDates dates, const QDate
 bool RecordSentToClient(db::Database& db, const SentToClientRequest& r, const QDate& today) {
     const QString sentText = QStringLiteral("Aizsūtīts klientam");
     {
-        db::Statement existing(db, "SELECT ISN FROM O_SERVIS_IZP\nWHERE PASUT_NR = :pasut_nr AND PIEZIMES LIKE :piezime");
+        db::Statement existing(
+            db,
+            "SELECT ISN FROM O_SERVIS_IZP\nWHERE PASUT_NR = :pasut_nr AND PIEZIMES LIKE :piezime");
         existing.set("pasut_nr", r.number).set("piezime", sentText + '%').execute();
         const bool found = existing.next();
         existing.close();
         if (found) return false;
     }
-    db::Statement insert(db,
-                         "INSERT INTO O_SERVIS_IZP (ISKLIENT,ISAGENTS,ISNODALA,DATUMS,PASUT_DAT,TIME_START,TIME_END, "
-                         "PASUT_NR,PASUT_PUNKTS,NAV_IZPILD,KM,PIEZIMES,ADRESE,DATU_VEIDS, ISPARENT,ISPARENT_FLAG)\n"
-                         "VALUES(:isklient,:isagents,:isnodala,:datums,:pasut_dat,:time_start,:time_end, "
-                         ":pasut_nr,:pasut_punkts,:nav_izpild, :km,:piezime,:adrese,:datu_veids,:isparent,"
-                         ":isparent_flag)");
+    db::Statement insert(
+        db,
+        "INSERT INTO O_SERVIS_IZP "
+        "(ISKLIENT,ISAGENTS,ISNODALA,DATUMS,PASUT_DAT,TIME_START,TIME_END, "
+        "PASUT_NR,PASUT_PUNKTS,NAV_IZPILD,KM,PIEZIMES,ADRESE,DATU_VEIDS, ISPARENT,ISPARENT_FLAG)\n"
+        "VALUES(:isklient,:isagents,:isnodala,:datums,:pasut_dat,:time_start,:time_end, "
+        ":pasut_nr,:pasut_punkts,:nav_izpild, :km,:piezime,:adrese,:datu_veids,:isparent,"
+        ":isparent_flag)");
     insert.set("isklient", r.client.value_or(1))
         .set("isagents", r.executor.value_or(1))
         .set("isnodala", r.department.value_or(1))
@@ -68,7 +79,8 @@ bool RecordSentToClient(db::Database& db, const SentToClientRequest& r, const QD
     return true;
 }
 
-std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QString& item2, const QString& item3) {
+std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QString& item2,
+                                                  const QString& item3) {
     const QString items[] = {item1, item2, item3};
     bool anything = false;
     for (const QString& item : items)
@@ -90,13 +102,16 @@ std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QS
     hours += minutes / 60;
     minutes %= 60;
     PlanDuration d;
-    d.text = QStringLiteral("%1:%2").arg(hours, 2, 10, QLatin1Char('0')).arg(minutes, 2, 10, QLatin1Char('0'));
+    d.text = QStringLiteral("%1:%2")
+                 .arg(hours, 2, 10, QLatin1Char('0'))
+                 .arg(minutes, 2, 10, QLatin1Char('0'));
     d.hours = util::TimeToHours(d.text);
     return d;
 }
 
 PlanDurationCheck CheckPlanDuration(const QString& text) {
-    if (!util::IsValidTime(text)) return {CheckResult::Error("Kļūda. Darba ilgums nav korekts!", controls::DarbaIlgums), 0};
+    if (!util::IsValidTime(text))
+        return {CheckResult::Error("Kļūda. Darba ilgums nav korekts!", controls::DarbaIlgums), 0};
     return {CheckResult::Ok(), util::TimeToHours(text)};
 }
 

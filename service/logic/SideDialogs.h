@@ -86,7 +86,8 @@ struct PlanDuration {
 /// The sum of the item times (hours and minutes added, minutes carried into
 /// hours). Nothing, which leaves the duration as it is, when every item is
 /// empty or "00:00", or when an item is not two numbers around ":".
-std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QString& item2, const QString& item3);
+std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QString& item2,
+                                                  const QString& item3);
 
 /// "OK" of the planned execution dialog: the hours of a valid "Darba
 /// ilgums:" text ("24:00" included), else "Kļūda. Darba ilgums nav

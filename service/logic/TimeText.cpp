@@ -19,7 +19,9 @@ std::optional<int> MinutesOfDay(const QString& time) {
 }
 
 QString MinutesToText(int minutes) {
-    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<QString> AddMinutes(const QString& time, int minutes) {

@@ -2,17 +2,17 @@
 // panels of the status bar.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "service/logic/ClientContacts.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
 
 class ClientContactLists : public dx::service::test::ServiceDb {
 protected:
-    static void unit(int isn, int client, const QString& address, const QStringList& people, const QStringList& phones) {
+    static void unit(int isn, int client, const QString& address, const QStringList& people,
+                     const QStringList& phones) {
         QVariantMap v{{"ISN", isn}, {"ISKLIENT", client}, {"ADRESE", address}};
         for (int i = 0; i < people.size(); ++i) {
             v.insert(QString("ATBILDPERSONA%1").arg(i + 1), people[i]);
@@ -23,14 +23,19 @@ protected:
 };
 
 TEST_F(ClientContactLists, AddressesAndPersonsOfOneUnit) {
-    insert("N_KLIENT", {{"ISN", 30}, {"GNOS", "SIA Klients"}, {"ADRESE", "Rīga, Brīvības 1"}, {"ADRESE2", "Jelgava"}});
-    unit(31, 30, "Filiāle", {"Anna", "Anna", "Jānis", "  ", "Pēteris"}, {"6211111", "6222222", "", "6299999", " 6233333 "});
+    insert("N_KLIENT", {{"ISN", 30},
+                        {"GNOS", "SIA Klients"},
+                        {"ADRESE", "Rīga, Brīvības 1"},
+                        {"ADRESE2", "Jelgava"}});
+    unit(31, 30, "Filiāle", {"Anna", "Anna", "Jānis", "  ", "Pēteris"},
+         {"6211111", "6222222", "", "6299999", " 6233333 "});
 
     const ClientContacts c = LoadClientContacts(database(), 30);
     QStringList addresses = c.addresses;
     addresses.sort();
     EXPECT_EQ(addresses, QStringList({"Filiāle", "Jelgava", "Rīga, Brīvības 1"}));
-    EXPECT_EQ(c.persons, QStringList({"Anna", "Jānis", "Pēteris"}));  // the same first two names shown once
+    EXPECT_EQ(c.persons,
+              QStringList({"Anna", "Jānis", "Pēteris"}));  // the same first two names shown once
     EXPECT_EQ(c.phoneAt(0), "6211111");
     EXPECT_EQ(c.phoneAt(1), "");           // a person without a telephone still takes a place
     EXPECT_EQ(c.phoneAt(2), " 6233333 ");  // kept as stored
@@ -66,15 +71,27 @@ TEST_F(ClientContactLists, ContractPanels) {
     addClient(50, "Ar līgumu");
     addClient(51, "Bez tipa");
     run("INSERT INTO N_KLPREC (ISN, GNOS) VALUES (900, 'Kase')");
-    insert("O_SN", {{"ISN", 60}, {"ISPRECE", 900}, {"ISPIRCEJS", 50}, {"LIGUMS", 1}, {"LIG_TIPS", "Apkope"},
-                    {"LIG_TERM", QDate(2024, 12, 31)}, {"LIG_SUM", 120.5}});
-    insert("O_SN", {{"ISN", 61}, {"ISPRECE", 900}, {"ISPIRCEJS", 51}, {"LIGUMS", 1}, {"LIG_TERM", QDate(2025, 1, 31)},
+    insert("O_SN", {{"ISN", 60},
+                    {"ISPRECE", 900},
+                    {"ISPIRCEJS", 50},
+                    {"LIGUMS", 1},
+                    {"LIG_TIPS", "Apkope"},
+                    {"LIG_TERM", QDate(2024, 12, 31)},
+                    {"LIG_SUM", 120.5}});
+    insert("O_SN", {{"ISN", 61},
+                    {"ISPRECE", 900},
+                    {"ISPIRCEJS", 51},
+                    {"LIGUMS", 1},
+                    {"LIG_TERM", QDate(2025, 1, 31)},
                     {"LIG_SUM", 80}});
-    insert("O_SN", {{"ISN", 62}, {"ISPRECE", 900}, {"ISPIRCEJS", 52}, {"LIGUMS", 0}, {"LIG_TIPS", "Nav"}});
+    insert("O_SN",
+           {{"ISN", 62}, {"ISPRECE", 900}, {"ISPIRCEJS", 52}, {"LIGUMS", 0}, {"LIG_TIPS", "Nav"}});
 
     EXPECT_EQ(LoadContractPanels(database(), 50),
-              (ContractPanels{"Līguma tips ir: Apkope", "Līg. darbības termiņš līdz: 31.12.2024", "Līguma summa: 120.5"}));
-    EXPECT_EQ(LoadContractPanels(database(), 51), (ContractPanels{"", "Līg. darbības termiņš līdz: 31.01.2025", ""}));
+              (ContractPanels{"Līguma tips ir: Apkope", "Līg. darbības termiņš līdz: 31.12.2024",
+                              "Līguma summa: 120.5"}));
+    EXPECT_EQ(LoadContractPanels(database(), 51),
+              (ContractPanels{"", "Līg. darbības termiņš līdz: 31.01.2025", ""}));
     EXPECT_EQ(LoadContractPanels(database(), 52), ContractPanels{});
     EXPECT_EQ(LoadContractPanels(database(), 53), ContractPanels{});
 }

@@ -3,12 +3,11 @@
 // from the database, and sending with an empty or unreachable SMTP host.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Clock.h"
 #include "core/util/Text.h"
 #include "service/logic/Notices.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -54,36 +53,82 @@ TEST(NoticePlans, WhichNoticesARequestSaveSends) {
         RequestNotices expected;
     } cases[] = {
         {"new: both", true, both, base, base, {true, true}},
-        {"new: client needs a person", true, both, base, changed([](RequestSnapshot& s) { s.person.clear(); }),
+        {"new: client needs a person",
+         true,
+         both,
+         base,
+         changed([](RequestSnapshot& s) { s.person.clear(); }),
          {true, false}},
         {"new: kind asks only for the client", true, clientOnly, base, base, {false, true}},
-        {"new: no executor, nothing", true, both, base, changed([](RequestSnapshot& s) { s.executor.reset(); }),
+        {"new: no executor, nothing",
+         true,
+         both,
+         base,
+         changed([](RequestSnapshot& s) { s.executor.reset(); }),
          {false, false}},
-        {"new: empty status counts as not done", true, both, base, changed([](RequestSnapshot& s) { s.status.clear(); }),
+        {"new: empty status counts as not done",
+         true,
+         both,
+         base,
+         changed([](RequestSnapshot& s) { s.status.clear(); }),
          {true, true}},
-        {"new: already done, nothing", true, both, base,
-         changed([](RequestSnapshot& s) { s.status = "Ir izpildīts."; }), {false, false}},
+        {"new: already done, nothing",
+         true,
+         both,
+         base,
+         changed([](RequestSnapshot& s) { s.status = "Ir izpildīts."; }),
+         {false, false}},
         {"edited: nothing changed", false, both, base, base, {false, false}},
-        {"edited: address", false, executorOnly, base, changed([](RequestSnapshot& s) { s.address = "Cēsis"; }),
+        {"edited: address",
+         false,
+         executorOnly,
+         base,
+         changed([](RequestSnapshot& s) { s.address = "Cēsis"; }),
          {true, false}},
-        {"edited: executor", false, executorOnly, base, changed([](RequestSnapshot& s) { s.executor = 5; }),
+        {"edited: executor",
+         false,
+         executorOnly,
+         base,
+         changed([](RequestSnapshot& s) { s.executor = 5; }),
          {true, false}},
-        {"edited: description", false, executorOnly, base, changed([](RequestSnapshot& s) { s.description += "!"; }),
+        {"edited: description",
+         false,
+         executorOnly,
+         base,
+         changed([](RequestSnapshot& s) { s.description += "!"; }),
          {true, false}},
-        {"edited: kind", false, executorOnly, base, changed([](RequestSnapshot& s) { s.kind = 4; }), {true, false}},
-        {"edited: status back to not done", false, executorOnly,
-         changed([](RequestSnapshot& s) { s.status = "Gaida apmaksu vai apstiprinājumu."; }), base, {true, false}},
-        {"edited: the kind does not ask", false, clientOnly, base,
-         changed([](RequestSnapshot& s) { s.phone = "2900"; }), {false, false}},
+        {"edited: kind",
+         false,
+         executorOnly,
+         base,
+         changed([](RequestSnapshot& s) { s.kind = 4; }),
+         {true, false}},
+        {"edited: status back to not done",
+         false,
+         executorOnly,
+         changed([](RequestSnapshot& s) { s.status = "Gaida apmaksu vai apstiprinājumu."; }),
+         base,
+         {true, false}},
+        {"edited: the kind does not ask",
+         false,
+         clientOnly,
+         base,
+         changed([](RequestSnapshot& s) { s.phone = "2900"; }),
+         {false, false}},
     };
-    for (const auto& c : cases) EXPECT_EQ(PlanRequestNotices(c.inserting, c.flags, c.before, c.now), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(PlanRequestNotices(c.inserting, c.flags, c.before, c.now), c.expected) << c.name;
 }
 
 TEST(NoticePlans, WhichNoticesASheetSaveSends) {
-    EXPECT_EQ(PlanSheetNotices({true, true, true, true}, "Pēteris"), (SheetNotices{true, true, true}));
-    EXPECT_EQ(PlanSheetNotices({true, false, false, false}, "  "), (SheetNotices{false, false, false}));
-    EXPECT_EQ(PlanSheetNotices({false, true, true, false}, "Pēteris"), (SheetNotices{false, true, false}));
-    EXPECT_EQ(PlanSheetNotices({false, false, false, true}, ""), (SheetNotices{false, false, true}));
+    EXPECT_EQ(PlanSheetNotices({true, true, true, true}, "Pēteris"),
+              (SheetNotices{true, true, true}));
+    EXPECT_EQ(PlanSheetNotices({true, false, false, false}, "  "),
+              (SheetNotices{false, false, false}));
+    EXPECT_EQ(PlanSheetNotices({false, true, true, false}, "Pēteris"),
+              (SheetNotices{false, true, false}));
+    EXPECT_EQ(PlanSheetNotices({false, false, false, true}, ""),
+              (SheetNotices{false, false, true}));
 }
 
 TEST(NoticeTexts, NewRequestToTheExecutor) {
@@ -125,11 +170,13 @@ TEST(NoticeTexts, NewRequestRecipientsAndRefusals) {
     v.executor.mail = "  ";
     NoticeResult r = NewRequestNotice(v, kGateways);  // the executor is asked first
     EXPECT_FALSE(r.message);
-    EXPECT_EQ(r.refusal, "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!");
+    EXPECT_EQ(r.refusal,
+              "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!");
     v.executor.mail = "janis@firma.lv";
     r = NewRequestNotice(v, kGateways);
     EXPECT_FALSE(r.message);
-    EXPECT_EQ(r.refusal, "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mail!");
+    EXPECT_EQ(r.refusal,
+              "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mail!");
 }
 
 TEST(NoticeTexts, RegistrationToTheClient) {
@@ -148,16 +195,19 @@ TEST(NoticeTexts, RegistrationToTheClient) {
     EXPECT_EQ(r.message->senderAddress, "anna@firma.lv");
     EXPECT_EQ(r.message->recipients, QStringList{"peteris@klients.lv"});
     EXPECT_EQ(r.message->subject, "Pieteikums ieregistrets");
-    EXPECT_EQ(r.message->body, QStringList({"Jūsu pieteikums Nr.              42 :", "Nestrādā kase", "",
-                                            "Ir iereģistrēts mūsu datu bāzē.", "Datums: 05.03.2024",
-                                            "Statuss: Nav izpildīts", "", "Ar cieņu,", "Pelnaks SIA"}));
+    EXPECT_EQ(r.message->body,
+              QStringList({"Jūsu pieteikums Nr.              42 :", "Nestrādā kase", "",
+                           "Ir iereģistrēts mūsu datu bāzē.", "Datums: 05.03.2024",
+                           "Statuss: Nav izpildīts", "", "Ar cieņu,", "Pelnaks SIA"}));
 
     v.contactEmail.clear();
     r = RegistrationNotice(v);
-    EXPECT_EQ(r.refusal, "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'Pēteris'!");
+    EXPECT_EQ(r.refusal,
+              "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'Pēteris'!");
     v.requester.mail.clear();
     r = RegistrationNotice(v);  // the requester's address is looked up first
-    EXPECT_EQ(r.refusal, "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mail!");
+    EXPECT_EQ(r.refusal,
+              "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mail!");
 }
 
 TEST(NoticeTexts, ChangedSystemsSubject) {
@@ -168,11 +218,16 @@ TEST(NoticeTexts, ChangedSystemsSubject) {
     } cases[] = {
         {{}, true, "izmainas programma."},
         {{true, false, false, false, false, false}, true, "izmainas programma Grevo."},
-        {{true, true, true, true, true, true}, true, "izmainas programma Grevo,Talmor,Vesko,Brudin,Dorvinex."},
-        {{true, true, true, true, true, true}, false, "izmainas programma Grevo,Talmor,Vesko,Brudin."},
+        {{true, true, true, true, true, true},
+         true,
+         "izmainas programma Grevo,Talmor,Vesko,Brudin,Dorvinex."},
+        {{true, true, true, true, true, true},
+         false,
+         "izmainas programma Grevo,Talmor,Vesko,Brudin."},
         {{false, false, false, false, true, true}, false, "izmainas programma."},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChangedSystemsSubject(c.flags, c.withDorvinex), c.subject);
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangedSystemsSubject(c.flags, c.withDorvinex), c.subject);
 }
 
 TEST(NoticeTexts, CompletionToTheClient) {
@@ -195,8 +250,9 @@ TEST(NoticeTexts, CompletionToTheClient) {
     EXPECT_EQ(r.message->subject, "Pieteikums izpildits");
     EXPECT_EQ(r.message->body,
               QStringList({"Pēc Jūsu pieteikuma tika izdarīts:", "", "Nomainīts toneris", "",
-                           "Pieteikuma numurs:              42", "Datums: 07.03.2024", "Pieteicejs: Anna Kalniņa",
-                           "Izpilditājs: Jānis Bērziņš", "", "Ar cieņu,", "Firma SIA"}));
+                           "Pieteikuma numurs:              42", "Datums: 07.03.2024",
+                           "Pieteicejs: Anna Kalniņa", "Izpilditājs: Jānis Bērziņš", "",
+                           "Ar cieņu,", "Firma SIA"}));
 
     v.pelnaksOrg = true;
     v.changed.talmor = v.changed.dorvinex = true;
@@ -204,14 +260,16 @@ TEST(NoticeTexts, CompletionToTheClient) {
     EXPECT_EQ(r.message->subject, "izmainas programma Talmor,Dorvinex.");
     EXPECT_EQ(r.message->body.first(), "Pēc Jūsu pieteikuma tika izdarītas izmaiņas programmā:");
 
-    const QString executorMessage = "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!";
+    const QString executorMessage =
+        "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!";
     v.requestFound = false;
     EXPECT_EQ(CompletionNotice(v).refusal, executorMessage);
     v.requestFound = true;
     v.agent.mail.clear();
     EXPECT_EQ(CompletionNotice(v).refusal, executorMessage);
     v.contactEmail.clear();
-    EXPECT_EQ(CompletionNotice(v).refusal, "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'Pēteris'!");
+    EXPECT_EQ(CompletionNotice(v).refusal,
+              "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'Pēteris'!");
 }
 
 TEST(NoticeTexts, ChangeToAllAgents) {
@@ -230,9 +288,9 @@ TEST(NoticeTexts, ChangeToAllAgents) {
     EXPECT_EQ(r.message->recipients, QStringList({"anna@firma.lv", "zane@firma.lv"}));
     EXPECT_EQ(r.message->subject, "");
     EXPECT_EQ(r.message->body,
-              QStringList({"Datums: 07.03.2024", "Pieteikuma numurs:              42", "Pasūtīja (klients): SIA Klients",
-                           "Pieteicējs: Anna Kalniņa", "Izpildītājs: Jānis Bērziņš", "", "Atjaunota versija",
-                           "Pārbaudīts"}));
+              QStringList({"Datums: 07.03.2024", "Pieteikuma numurs:              42",
+                           "Pasūtīja (klients): SIA Klients", "Pieteicējs: Anna Kalniņa",
+                           "Izpildītājs: Jānis Bērziņš", "", "Atjaunota versija", "Pārbaudīts"}));
 
     v.pelnaksOrg = true;
     v.changed.grevo = v.changed.dorvinex = true;  // this notice never lists Dorvinex
@@ -259,16 +317,20 @@ TEST(NoticeTexts, SheetToTheRequester) {
     EXPECT_EQ(r.message->senderAddress, "janis@firma.lv");
     EXPECT_EQ(r.message->recipients, QStringList{"anna@firma.lv"});
     EXPECT_EQ(r.message->subject, "Servisa izpildes lapa:");
-    EXPECT_EQ(r.message->body,
-              QStringList({"Servisa pieteikuma numurs:              42", "Pieteicejs: Anna Kalniņa",
-                           "Izpilditājs: Jānis Bērziņš", "Klients: SIA Klients", "Datums: 07.03.2024", "",
-                           "Servisa pieteikuma problēmas apraksts: ", "Nestrādā kase", "",
-                           "Servisa izpildes lapas reālas problēmas apraksts:", "Nomainīts barošanas bloks"}));
+    EXPECT_EQ(
+        r.message->body,
+        QStringList(
+            {"Servisa pieteikuma numurs:              42", "Pieteicejs: Anna Kalniņa",
+             "Izpilditājs: Jānis Bērziņš", "Klients: SIA Klients", "Datums: 07.03.2024", "",
+             "Servisa pieteikuma problēmas apraksts: ", "Nestrādā kase", "",
+             "Servisa izpildes lapas reālas problēmas apraksts:", "Nomainīts barošanas bloks"}));
 
     v.executor.mail.clear();
-    EXPECT_EQ(SheetNotice(v).refusal, "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!");
+    EXPECT_EQ(SheetNotice(v).refusal,
+              "Vēstule netika nosūtīta - izpildītajam 'Jānis Bērziņš' nav norādīts e-mails!");
     v.requester.mail.clear();
-    EXPECT_EQ(SheetNotice(v).refusal, "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mails!");
+    EXPECT_EQ(SheetNotice(v).refusal,
+              "Vēstule netika nosūtīta - pieteicējam 'Anna Kalniņa' nav norādīts e-mails!");
     v.requestFound = false;  // a sheet without a request: silently nothing
     r = SheetNotice(v);
     EXPECT_FALSE(r.message);
@@ -281,7 +343,8 @@ TEST(NoticeTexts, EmptyHostMessages) {
     EXPECT_EQ(SmtpHostMissingText(Notice::Registration), netika);
     EXPECT_EQ(SmtpHostMissingText(Notice::Change), netika);
     EXPECT_EQ(SmtpHostMissingText(Notice::Sheet), netika);
-    EXPECT_EQ(SmtpHostMissingText(Notice::Completion), "Vēstule netik nosūtīta - smtp host parametrs ir tukšs!");
+    EXPECT_EQ(SmtpHostMissingText(Notice::Completion),
+              "Vēstule netik nosūtīta - smtp host parametrs ir tukšs!");
 }
 
 class NoticeData : public dx::service::test::ServiceDb {
@@ -293,18 +356,36 @@ protected:
         addAgent(4, "Zane", QString());
         addClient(5, "SIA Klients");
         addKind(3, "Apkope", "TFTF");
-        insert("N_KL_STRV", {{"ISN", 10}, {"ISKLIENT", 5}, {"ATBILDPERSONA1", "Pēteris"}, {"E_MAIL1", "p1@klients.lv"},
-                             {"ATBILDPERSONA2", "Ilze"}, {"E_MAIL2", "ilze@klients.lv"},
-                             {"ATBILDPERSONA4", "Pēteris"}, {"E_MAIL4", "p4@klients.lv"}});
-        addRequest({{"ISN", 701}, {"NUMURS", util::PadLeft15("42")}, {"ISKLIENT", 5}, {"ISPIETEICEJS", 3},
-                    {"ISIZPILDITAJS", 2}, {"PIEZIMES", "Nestrādā kase"}});
-        insert("O_SERVIS_IZP", {{"ISN", 801}, {"ISPARENT", 701}, {"ISPARENT_FLAG", "SP"}, {"ISKLIENT", 5},
-                                {"ISAGENTS", 2}, {"DATU_VEIDS", 3}, {"DATUMS", QDate(2024, 3, 7)},
+        insert("N_KL_STRV", {{"ISN", 10},
+                             {"ISKLIENT", 5},
+                             {"ATBILDPERSONA1", "Pēteris"},
+                             {"E_MAIL1", "p1@klients.lv"},
+                             {"ATBILDPERSONA2", "Ilze"},
+                             {"E_MAIL2", "ilze@klients.lv"},
+                             {"ATBILDPERSONA4", "Pēteris"},
+                             {"E_MAIL4", "p4@klients.lv"}});
+        addRequest({{"ISN", 701},
+                    {"NUMURS", util::PadLeft15("42")},
+                    {"ISKLIENT", 5},
+                    {"ISPIETEICEJS", 3},
+                    {"ISIZPILDITAJS", 2},
+                    {"PIEZIMES", "Nestrādā kase"}});
+        insert("O_SERVIS_IZP", {{"ISN", 801},
+                                {"ISPARENT", 701},
+                                {"ISPARENT_FLAG", "SP"},
+                                {"ISKLIENT", 5},
+                                {"ISAGENTS", 2},
+                                {"DATU_VEIDS", 3},
+                                {"DATUMS", QDate(2024, 3, 7)},
                                 {"PIEZIMES", "Nomainīts bloks"}});
         insert("O_SERVIS_IZP", {{"ISN", 802}, {"ISKLIENT", 5}, {"ISAGENTS", 2}, {"DATU_VEIDS", 3}});
         // Linked to a project whose key happens to be a request's key.
-        insert("O_SERVIS_IZP", {{"ISN", 803}, {"ISPARENT", 701}, {"ISPARENT_FLAG", "PR"}, {"ISKLIENT", 5},
-                                {"ISAGENTS", 2}, {"DATU_VEIDS", 3}});
+        insert("O_SERVIS_IZP", {{"ISN", 803},
+                                {"ISPARENT", 701},
+                                {"ISPARENT_FLAG", "PR"},
+                                {"ISKLIENT", 5},
+                                {"ISAGENTS", 2},
+                                {"DATU_VEIDS", 3}});
         database().defaultTransaction().commitRetaining();
     }
 };
@@ -321,8 +402,8 @@ TEST_F(NoticeData, ReadsWhatTheNoticesNeed) {
 
     EXPECT_EQ(ClientContactEmail(database(), 5, "Ilze"), "ilze@klients.lv");
     EXPECT_EQ(ClientContactEmail(database(), 5, "Pēteris"), "p4@klients.lv");  // a later match wins
-    EXPECT_EQ(ClientContactEmail(database(), 5, "pēteris"), "");              // compared exactly
-    EXPECT_EQ(ClientContactEmail(database(), 5, ""), "");                     // the empty pairs match no one
+    EXPECT_EQ(ClientContactEmail(database(), 5, "pēteris"), "");               // compared exactly
+    EXPECT_EQ(ClientContactEmail(database(), 5, ""), "");  // the empty pairs match no one
     EXPECT_EQ(ClientContactEmail(database(), 6, "Ilze"), "");
 
     QStringList others = OtherAgentMails(database(), 2);
@@ -349,14 +430,19 @@ TEST_F(NoticeData, SendingReadsTheHostFirst) {
         return NewRequestNotice(newRequest(), kGateways);
     };
     // A new database has no SMTP host.
-    EXPECT_EQ(SendNotice(database(), Notice::Completion, compose), SmtpHostMissingText(Notice::Completion));
+    EXPECT_EQ(SendNotice(database(), Notice::Completion, compose),
+              SmtpHostMissingText(Notice::Completion));
     EXPECT_FALSE(composed);
 
     run("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1'");
-    EXPECT_EQ(SendNotice(database(), Notice::Registration, [] {
-                  return NoticeResult{std::nullopt, "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!"};
-              }),
-              "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!");
+    EXPECT_EQ(
+        SendNotice(database(), Notice::Registration,
+                   [] {
+                       return NoticeResult{
+                           std::nullopt,
+                           "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!"};
+                   }),
+        "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!");
     EXPECT_EQ(SendNotice(database(), Notice::Sheet, [] { return NoticeResult{}; }), "");
 
     // Nothing listens for mail here: the failure is reported, not thrown.

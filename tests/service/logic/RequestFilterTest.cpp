@@ -4,12 +4,11 @@
 // client search.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Text.h"
 #include "service/logic/RequestFilter.h"
 #include "settings/SettingsStore.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -17,11 +16,15 @@ using namespace dx::service;
 namespace {
 
 const QString kServiceBase =
-    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS FROM O_SERVIS_PIET, N_KLIENT, "
-    "N_AGENTS WHERE O_SERVIS_PIET.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_PIET.ISIZPILDITAJS = N_AGENTS.ISN";
+    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS FROM O_SERVIS_PIET, "
+    "N_KLIENT, "
+    "N_AGENTS WHERE O_SERVIS_PIET.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_PIET.ISIZPILDITAJS = "
+    "N_AGENTS.ISN";
 const QString kSalesBase =
-    "SELECT O_REALIZ_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS PIETEICEJS FROM O_REALIZ_PIET, N_KLIENT, "
-    "N_AGENTS WHERE O_REALIZ_PIET.ISKLIENT = N_KLIENT.ISN AND O_REALIZ_PIET.ISPIETEICEJS = N_AGENTS.ISN";
+    "SELECT O_REALIZ_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS PIETEICEJS FROM O_REALIZ_PIET, "
+    "N_KLIENT, "
+    "N_AGENTS WHERE O_REALIZ_PIET.ISKLIENT = N_KLIENT.ISN AND O_REALIZ_PIET.ISPIETEICEJS = "
+    "N_AGENTS.ISN";
 
 const QString kDates = "DATUMS between :PF_DAT_NO AND :PF_DAT_LIDZ";
 const QString kNotRejected = " AND (nor_status <> 'T' or nor_status is null)";
@@ -46,12 +49,25 @@ std::vector<WhereCase> serviceCases() {
     const QString t = "O_SERVIS_PIET";
     return {
         {"nothing chosen", [](RequestFilter&) {}, ""},
-        {"plan dates", [](RequestFilter& f) { f.usePlanDates = true; f.planFrom = {2024, 3, 2}; f.planTo = {2024, 3, 9}; },
+        {"plan dates",
+         [](RequestFilter& f) {
+             f.usePlanDates = true;
+             f.planFrom = {2024, 3, 2};
+             f.planTo = {2024, 3, 9};
+         },
          " AND PLAN_DAT between :PF_PLAN_NO AND :PF_PLAN_LIDZ"},
-        {"requester, executor, client", [](RequestFilter& f) { f.requester = 5; f.executor = 6; f.client = 7; },
-         " AND " + t + ".ispieteicejs = 5 AND " + t + ".isizpilditajs = 6 AND " + t + ".isklient = 7"},
-        {"key 0 counts as chosen", [](RequestFilter& f) { f.client = 0; }, " AND " + t + ".isklient = 0"},
-        {"number", [](RequestFilter& f) { f.number = " 42 "; }, " AND " + t + ".NUMURS = :PF_NUMURS"},
+        {"requester, executor, client",
+         [](RequestFilter& f) {
+             f.requester = 5;
+             f.executor = 6;
+             f.client = 7;
+         },
+         " AND " + t + ".ispieteicejs = 5 AND " + t + ".isizpilditajs = 6 AND " + t +
+             ".isklient = 7"},
+        {"key 0 counts as chosen", [](RequestFilter& f) { f.client = 0; },
+         " AND " + t + ".isklient = 0"},
+        {"number", [](RequestFilter& f) { f.number = " 42 "; },
+         " AND " + t + ".NUMURS = :PF_NUMURS"},
         {"blank number", [](RequestFilter& f) { f.number = "   "; }, ""},
         {"kind", [](RequestFilter& f) { f.kind = 3; }, " AND " + t + ".KONS_VEIDS = 3"},
         {"kind 0 is no kind", [](RequestFilter& f) { f.kind = 0; }, ""},
@@ -60,24 +76,28 @@ std::vector<WhereCase> serviceCases() {
          " AND " + t + ".isizpilditajs IS NULL"},
         {"status Nav izpildīts", [](RequestFilter& f) { f.status = StatusNotDone; },
          " AND (" + t + ".statuss = 'Nav izpildīts' OR " + t + ".statuss IS NULL OR " + t +
-             ".statuss = 'Gaida apmaksu vai apstiprinājumu.' OR " + t + ".statuss = 'Izpildes procesā...')"},
+             ".statuss = 'Gaida apmaksu vai apstiprinājumu.' OR " + t +
+             ".statuss = 'Izpildes procesā...')"},
         {"status Bija pildīts", [](RequestFilter& f) { f.status = StatusWasDone; },
          " AND " + t + ".statuss = 'Bija pildīts.'"},
         {"status Ir izpildīts", [](RequestFilter& f) { f.status = StatusDone; },
          " AND " + t + ".statuss = 'Ir izpildīts.'"},
-        {"status Nav izpildīts vai bija pildīts", [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; },
+        {"status Nav izpildīts vai bija pildīts",
+         [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; },
          " AND (" + t + ".statuss <> 'Ir izpildīts.' OR " + t + ".statuss IS NULL)"},
-        {"status Noraidīts", [](RequestFilter& f) { f.status = StatusRejected; }, " AND " + t + ".nor_status = 'T'",
-         " AND nor_status = 'T' "},
+        {"status Noraidīts", [](RequestFilter& f) { f.status = StatusRejected; },
+         " AND " + t + ".nor_status = 'T'", " AND nor_status = 'T' "},
         {"confirmation Visi", [](RequestFilter& f) { f.confirmation = ConfirmationAll; }, ""},
         {"confirmation Nav apstrādāts", [](RequestFilter& f) { f.confirmation = ConfirmationNone; },
          " AND (" + t + ".apst = 0 OR " + t + ".apst IS NULL)"},
-        {"confirmation Aizsūtīts", [](RequestFilter& f) { f.confirmation = ConfirmationSent; }, " AND " + t + ".apst = 1"},
+        {"confirmation Aizsūtīts", [](RequestFilter& f) { f.confirmation = ConfirmationSent; },
+         " AND " + t + ".apst = 1"},
         {"confirmation akceptēja", [](RequestFilter& f) { f.confirmation = ConfirmationAccepted; },
          " AND (" + t + ".apst = 2 OR " + t + ".apst = 4)"},
         {"confirmation noraidīja", [](RequestFilter& f) { f.confirmation = ConfirmationRejected; },
          " AND " + t + ".apst = 3"},
-        {"confirmation Izpildes procesā", [](RequestFilter& f) { f.confirmation = ConfirmationInProgress; },
+        {"confirmation Izpildes procesā",
+         [](RequestFilter& f) { f.confirmation = ConfirmationInProgress; },
          " AND " + t + ".apst = 4"},
         {"everything at once",
          [](RequestFilter& f) {
@@ -90,9 +110,10 @@ std::vector<WhereCase> serviceCases() {
              f.status = StatusDone;
              f.confirmation = ConfirmationSent;
          },
-         " AND PLAN_DAT between :PF_PLAN_NO AND :PF_PLAN_LIDZ AND " + t + ".ispieteicejs = 2 AND " + t +
-             ".isizpilditajs = 3 AND " + t + ".isklient = 4 AND " + t + ".NUMURS = :PF_NUMURS AND " + t +
-             ".KONS_VEIDS = 5 AND " + t + ".statuss = 'Ir izpildīts.' AND " + t + ".apst = 1"},
+         " AND PLAN_DAT between :PF_PLAN_NO AND :PF_PLAN_LIDZ AND " + t + ".ispieteicejs = 2 AND " +
+             t + ".isizpilditajs = 3 AND " + t + ".isklient = 4 AND " + t +
+             ".NUMURS = :PF_NUMURS AND " + t + ".KONS_VEIDS = 5 AND " + t +
+             ".statuss = 'Ir izpildīts.' AND " + t + ".apst = 1"},
     };
 }
 
@@ -101,9 +122,18 @@ std::vector<WhereCase> salesCases() {
     const QString t = "O_REALIZ_PIET";
     return {
         {"nothing chosen", [](RequestFilter&) {}, ""},
-        {"client and number", [](RequestFilter& f) { f.client = 7; f.number = "12"; },
+        {"client and number",
+         [](RequestFilter& f) {
+             f.client = 7;
+             f.number = "12";
+         },
          " AND " + t + ".isklient = 7 AND " + t + ".NUMURS = :PF_NUMURS"},
-        {"kind and confirmation are ignored", [](RequestFilter& f) { f.kind = 3; f.confirmation = ConfirmationSent; }, ""},
+        {"kind and confirmation are ignored",
+         [](RequestFilter& f) {
+             f.kind = 3;
+             f.confirmation = ConfirmationSent;
+         },
+         ""},
         {"status Bez izpildītāja", [](RequestFilter& f) { f.status = StatusNoExecutor; },
          " AND " + t + ".isizpilditajs IS NULL"},
         {"status Nav izpildīts", [](RequestFilter& f) { f.status = StatusNotDone; },
@@ -112,9 +142,11 @@ std::vector<WhereCase> salesCases() {
          " AND " + t + ".statuss <> 'Ir izpildīts.' and " + t + ".statuss <> 'Nav izpildīts'"},
         {"status Ir izpildīts", [](RequestFilter& f) { f.status = StatusDone; },
          " AND " + t + ".statuss = 'Ir izpildīts.'"},
-        {"status Nav izpildīts vai bija pildīts", [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; },
+        {"status Nav izpildīts vai bija pildīts",
+         [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; },
          " AND " + t + ".statuss <> 'Ir izpildīts.'"},
-        {"status Noraidīts", [](RequestFilter& f) { f.status = StatusRejected; }, "", " AND nor_status = 'T' "},
+        {"status Noraidīts", [](RequestFilter& f) { f.status = StatusRejected; }, "",
+         " AND nor_status = 'T' "},
     };
 }
 
@@ -122,7 +154,8 @@ std::vector<WhereCase> salesCases() {
 
 TEST(RequestFilterText, EveryChoiceOfBothModes) {
     for (RequestFilterMode mode : {RequestFilterMode::Service, RequestFilterMode::Sales}) {
-        for (const WhereCase& c : mode == RequestFilterMode::Service ? serviceCases() : salesCases()) {
+        for (const WhereCase& c :
+             mode == RequestFilterMode::Service ? serviceCases() : salesCases()) {
             RequestFilter f = march2024(mode);
             c.choose(f);
             EXPECT_EQ(BuildRequestFilter(f).text, kDates + c.middle + c.tail) << c.name;
@@ -164,7 +197,8 @@ TEST(RequestFilterText, SetToOneRequestAndWidening) {
     f.confirmation = ConfirmationSent;
     f.usePlanDates = true;
     f.planFrom = QDate(2024, 1, 1);
-    const RequestFilter one = RequestFilterForOne(f, "   12 ", QDate(2023, 5, 6), QDate(2023, 5, 6));
+    const RequestFilter one =
+        RequestFilterForOne(f, "   12 ", QDate(2023, 5, 6), QDate(2023, 5, 6));
     RequestFilter expected = f;
     expected.number = "12";
     expected.dateFrom = expected.dateTo = QDate(2023, 5, 6);
@@ -226,13 +260,14 @@ TEST(RequestFilterSettings, RoundTripThroughTheStore) {
     StoreRequestFilter(f);
 
     RequestFilter expected = f;
-    expected.number = "77";          // stored trimmed
-    expected.usePlanDates = false;   // never stored
+    expected.number = "77";         // stored trimmed
+    expected.usePlanDates = false;  // never stored
     EXPECT_EQ(RestoreRequestFilter(QDate(2030, 7, 15)), expected);
     EXPECT_EQ(settings::ReadSettingString("dat_no", "PietFiltrs"), "01.03.2024");
     EXPECT_EQ(settings::ReadSettingString("plan_dat_lidz", "PietFiltrs"), "29.02.2024");
     EXPECT_EQ(settings::ReadSettingInt("klienta_apstipr", "PietFiltrs"), 5);
-    EXPECT_EQ(RestoreRequestFilter(QDate(2030, 7, 15), RequestFilterMode::Sales).mode, RequestFilterMode::Sales);
+    EXPECT_EQ(RestoreRequestFilter(QDate(2030, 7, 15), RequestFilterMode::Sales).mode,
+              RequestFilterMode::Sales);
 
     // Nothing chosen is stored as -1 and comes back as nothing chosen.
     RequestFilter none = march2024();
@@ -260,11 +295,18 @@ protected:
         addClient(3, "SIA Klients");
         addKind(3, "Apkope");
         const QDate d(2024, 3, 5);
-        auto request = [&](int isn, const QString& number, const QVariant& status, const QVariant& apst,
-                           const QVariant& rejected, const QDate& date) {
-            addRequest({{"ISN", isn}, {"NUMURS", util::PadLeft15(number)}, {"ISKLIENT", 3}, {"ISIZPILDITAJS", 2},
-                        {"STATUSS", status}, {"APST", apst}, {"NOR_STATUS", rejected}, {"DATUMS", date},
-                        {"PLAN_DAT", date.addDays(1)}, {"KONS_VEIDS", 3}});
+        auto request = [&](int isn, const QString& number, const QVariant& status,
+                           const QVariant& apst, const QVariant& rejected, const QDate& date) {
+            addRequest({{"ISN", isn},
+                        {"NUMURS", util::PadLeft15(number)},
+                        {"ISKLIENT", 3},
+                        {"ISIZPILDITAJS", 2},
+                        {"STATUSS", status},
+                        {"APST", apst},
+                        {"NOR_STATUS", rejected},
+                        {"DATUMS", date},
+                        {"PLAN_DAT", date.addDays(1)},
+                        {"KONS_VEIDS", 3}});
         };
         request(101, "10", "Ir izpildīts.", 2, "F", d);
         request(102, "9", "Nav izpildīts", QVariant(), QVariant(), d);
@@ -272,7 +314,8 @@ protected:
         request(104, "12", QVariant(), 4, QVariant(), d);
         request(105, "13", "Gaida apmaksu vai apstiprinājumu.", 1, QVariant(), d);
         request(106, "14", "Klients noraidīja", 3, QVariant(), d);
-        request(107, "15", "Nav izpildīts", QVariant(), QVariant(), QDate(2024, 4, 2));  // another month
+        request(107, "15", "Nav izpildīts", QVariant(), QVariant(),
+                QDate(2024, 4, 2));  // another month
         database().defaultTransaction().commitRetaining();
     }
 
@@ -281,11 +324,14 @@ protected:
         const SqlFragment w = BuildRequestFilter(f);
         const QString base = f.mode == RequestFilterMode::Service ? kServiceBase : kSalesBase;
         QStringList numbers;
-        for (const QVariant& v : column("SELECT NUMURS FROM (" + base + " AND " + w.text + ") ORDER BY " + order, w.params))
+        for (const QVariant& v :
+             column("SELECT NUMURS FROM (" + base + " AND " + w.text + ") ORDER BY " + order,
+                    w.params))
             numbers << v.toString().trimmed();
         if (f.mode == RequestFilterMode::Service) {
             db::Statement direct(database(), base + " AND " + w.text + " ORDER BY " + order);
-            for (auto it = w.params.cbegin(); it != w.params.cend(); ++it) direct.set(it.key(), it.value());
+            for (auto it = w.params.cbegin(); it != w.params.cend(); ++it)
+                direct.set(it.key(), it.value());
             direct.execute();  // the fragment also runs as the list appends it
         }
         return numbers;
@@ -294,13 +340,15 @@ protected:
 
 TEST_F(RequestFilterOnDatabase, EveryChoiceIsValidSqlInBothModes) {
     for (RequestFilterMode mode : {RequestFilterMode::Service, RequestFilterMode::Sales}) {
-        for (const WhereCase& c : mode == RequestFilterMode::Service ? serviceCases() : salesCases()) {
+        for (const WhereCase& c :
+             mode == RequestFilterMode::Service ? serviceCases() : salesCases()) {
             RequestFilter f = march2024(mode);
             c.choose(f);
             EXPECT_NO_THROW(listed(f, "1")) << c.name;
         }
     }
-    for (const char* field : {"KLIENTS", "IZPILDITAJS", "DATUMS", "NUMURS", "PLAN_DAT", "APST_DATUMS"})
+    for (const char* field :
+         {"KLIENTS", "IZPILDITAJS", "DATUMS", "NUMURS", "PLAN_DAT", "APST_DATUMS"})
         EXPECT_NO_THROW(listed(march2024(), *RequestSortText(field))) << field;
 }
 
@@ -310,26 +358,44 @@ TEST_F(RequestFilterOnDatabase, ListsTheRequestsOfEachChoice) {
         std::function<void(RequestFilter&)> choose;
         QStringList numbers;
     } cases[] = {
-        {"nothing chosen: the month, rejected left out", [](RequestFilter&) {}, {"9", "10", "12", "13", "14"}},
-        {"Noraidīts lists only rejected", [](RequestFilter& f) { f.status = StatusRejected; }, {"11"}},
-        {"Bez izpildītāja lists nothing", [](RequestFilter& f) { f.status = StatusNoExecutor; }, {}},
+        {"nothing chosen: the month, rejected left out",
+         [](RequestFilter&) {},
+         {"9", "10", "12", "13", "14"}},
+        {"Noraidīts lists only rejected",
+         [](RequestFilter& f) { f.status = StatusRejected; },
+         {"11"}},
+        {"Bez izpildītāja lists nothing",
+         [](RequestFilter& f) { f.status = StatusNoExecutor; },
+         {}},
         {"Nav izpildīts", [](RequestFilter& f) { f.status = StatusNotDone; }, {"9", "12", "13"}},
-        {"Bija pildīts: the rejected one is not listed", [](RequestFilter& f) { f.status = StatusWasDone; }, {}},
+        {"Bija pildīts: the rejected one is not listed",
+         [](RequestFilter& f) { f.status = StatusWasDone; },
+         {}},
         {"Ir izpildīts", [](RequestFilter& f) { f.status = StatusDone; }, {"10"}},
-        {"Nav vai bija", [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; }, {"9", "12", "13", "14"}},
+        {"Nav vai bija",
+         [](RequestFilter& f) { f.status = StatusNotDoneOrWasDone; },
+         {"9", "12", "13", "14"}},
         {"Nav apstrādāts", [](RequestFilter& f) { f.confirmation = ConfirmationNone; }, {"9"}},
-        {"akceptēja includes in progress", [](RequestFilter& f) { f.confirmation = ConfirmationAccepted; }, {"10", "12"}},
+        {"akceptēja includes in progress",
+         [](RequestFilter& f) { f.confirmation = ConfirmationAccepted; },
+         {"10", "12"}},
         {"number typed without padding", [](RequestFilter& f) { f.number = "9"; }, {"9"}},
         {"number with a quote finds nothing", [](RequestFilter& f) { f.number = "9'"; }, {}},
-        {"number longer than the column", [](RequestFilter& f) { f.number = "12345678901234567890"; }, {}},
-        {"plan dates", [](RequestFilter& f) {
+        {"number longer than the column",
+         [](RequestFilter& f) { f.number = "12345678901234567890"; },
+         {}},
+        {"plan dates",
+         [](RequestFilter& f) {
              f.usePlanDates = true;
              f.planFrom = f.planTo = QDate(2024, 3, 6);
-         }, {"9", "10", "12", "13", "14"}},
-        {"plan dates outside", [](RequestFilter& f) {
+         },
+         {"9", "10", "12", "13", "14"}},
+        {"plan dates outside",
+         [](RequestFilter& f) {
              f.usePlanDates = true;
              f.planFrom = f.planTo = QDate(2024, 3, 7);
-         }, {}},
+         },
+         {}},
         {"kind", [](RequestFilter& f) { f.kind = 3; }, {"9", "10", "12", "13", "14"}},
         {"another client", [](RequestFilter& f) { f.client = 1; }, {}},
     };
@@ -342,7 +408,8 @@ TEST_F(RequestFilterOnDatabase, ListsTheRequestsOfEachChoice) {
 
 TEST_F(RequestFilterOnDatabase, SortingByNumberPutsNineBeforeTen) {
     const SqlFragment w = BuildRequestFilter(march2024());
-    db::Statement st(database(), kServiceBase + " AND " + w.text + " ORDER BY " + *RequestSortText("NUMURS"));
+    db::Statement st(database(),
+                     kServiceBase + " AND " + w.text + " ORDER BY " + *RequestSortText("NUMURS"));
     for (auto it = w.params.cbegin(); it != w.params.cend(); ++it) st.set(it.key(), it.value());
     st.execute();
     QStringList ordered;
@@ -369,18 +436,15 @@ TEST_F(ClientSearch, FindsNamesThatBeginWithTheTypedText) {
         QString typed;
         int isn;
     } cases[] = {
-        {"o'br", 20},        // an apostrophe is searched for, not ignored
-        {"O'BRIEN", 20},
-        {"sia", 21},
-        {"firma \"z", 22},   // so is a double quote
-        {"50%", 23},         // "%" is a character, not a wildcard
-        {"50_", 0},
-        {"500", 24},
-        {"ābe", 25},
-        {"brien", 0},        // the name must begin with the text
+        {"o'br", 20},  // an apostrophe is searched for, not ignored
+        {"O'BRIEN", 20}, {"sia", 21}, {"firma \"z", 22},  // so is a double quote
+        {"50%", 23},                                      // "%" is a character, not a wildcard
+        {"50_", 0},      {"500", 24}, {"ābe", 25},
+        {"brien", 0},  // the name must begin with the text
         {"zzz", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(SearchClient(database(), c.typed), c.isn) << qPrintable(c.typed);
+    for (const auto& c : cases)
+        EXPECT_EQ(SearchClient(database(), c.typed), c.isn) << qPrintable(c.typed);
 
     // A blank text does not filter: the first client of the whole list.
     EXPECT_GT(SearchClient(database(), "   "), 0);

@@ -3,8 +3,6 @@
 // starts with.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Clock.h"
 #include "core/util/Text.h"
@@ -12,6 +10,7 @@
 #include "service/logic/ControlNames.h"
 #include "service/logic/RequestEditing.h"
 #include "settings/SettingsStore.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -64,27 +63,44 @@ TEST_F(RequestSave, EachFailingFieldGivesItsMessageAndFocus) {
         std::function<void(RequestValues&)> change;
         QString message, focus;
     } cases[] = {
-        {"blank number", [](RequestValues& v) { v.number = "   "; }, "Nav ievadīts numurs!", c::Numurs},
-        {"no department", [](RequestValues& v) { v.department.reset(); }, "Nav ievadīta nodaļa!", c::Nodala},
-        {"department 0", [](RequestValues& v) { v.department = 0; }, "Nav ievadīta nodaļa!", c::Nodala},
-        {"no client", [](RequestValues& v) { v.client.reset(); }, "Nav izvēlēts klients!", c::Klients},
-        {"no executor", [](RequestValues& v) { v.executor.reset(); }, "Nav izvēlēts izpildītājs !", c::Izpilditajs},
-        {"kind 2", [](RequestValues& v) { v.kind = 2; }, "Nav izvēlēts konsultācijas veids!", c::Veids},
-        {"no kind", [](RequestValues& v) { v.kind.reset(); }, "Nav izvēlēts konsultācijas veids!", c::Veids},
-        {"call first without a person", [](RequestValues& v) { v.callBeforeDriving = 1; v.person = " "; },
+        {"blank number", [](RequestValues& v) { v.number = "   "; }, "Nav ievadīts numurs!",
+         c::Numurs},
+        {"no department", [](RequestValues& v) { v.department.reset(); }, "Nav ievadīta nodaļa!",
+         c::Nodala},
+        {"department 0", [](RequestValues& v) { v.department = 0; }, "Nav ievadīta nodaļa!",
+         c::Nodala},
+        {"no client", [](RequestValues& v) { v.client.reset(); }, "Nav izvēlēts klients!",
+         c::Klients},
+        {"no executor", [](RequestValues& v) { v.executor.reset(); }, "Nav izvēlēts izpildītājs !",
+         c::Izpilditajs},
+        {"kind 2", [](RequestValues& v) { v.kind = 2; }, "Nav izvēlēts konsultācijas veids!",
+         c::Veids},
+        {"no kind", [](RequestValues& v) { v.kind.reset(); }, "Nav izvēlēts konsultācijas veids!",
+         c::Veids},
+        {"call first without a person",
+         [](RequestValues& v) {
+             v.callBeforeDriving = 1;
+             v.person = " ";
+         },
          "Un kam zvanīt?!", c::Persona},
-        {"no planned duration", [](RequestValues& v) { v.planDuration.reset(); }, "Nav ievadīts darba ilgums!",
-         c::PlanLaiks},
-        {"no requester", [](RequestValues& v) { v.requester.reset(); }, "Nav ievadīts pieteicejs!", c::Pieteicejs},
-        {"work past midnight", [](RequestValues& v) { v.planTime = "22:00"; v.planDuration = 2.5; },
+        {"no planned duration", [](RequestValues& v) { v.planDuration.reset(); },
+         "Nav ievadīts darba ilgums!", c::PlanLaiks},
+        {"no requester", [](RequestValues& v) { v.requester.reset(); }, "Nav ievadīts pieteicejs!",
+         c::Pieteicejs},
+        {"work past midnight",
+         [](RequestValues& v) {
+             v.planTime = "22:00";
+             v.planDuration = 2.5;
+         },
          "Pārāk liels darba ilgums!", c::DarbaIlgums},
         {"bad time", [](RequestValues& v) { v.time = "25:00"; }, "Nekorekts laiks!", c::Laiks},
         {"blank time", [](RequestValues& v) { v.time = "  :  "; }, "Nekorekts laiks!", c::Laiks},
-        {"bad planned time", [](RequestValues& v) { v.planTime = "9:75"; }, "Nekorekts laiks!", c::PlanLaiks},
-        {"blank planned time is named, not a crash", [](RequestValues& v) { v.planTime = "  :  "; }, "Nekorekts laiks!",
+        {"bad planned time", [](RequestValues& v) { v.planTime = "9:75"; }, "Nekorekts laiks!",
          c::PlanLaiks},
-        {"blank description", [](RequestValues& v) { v.description = " \n "; }, "Jānorādīt problemas aprakstu!",
-         c::Piezimes},
+        {"blank planned time is named, not a crash", [](RequestValues& v) { v.planTime = "  :  "; },
+         "Nekorekts laiks!", c::PlanLaiks},
+        {"blank description", [](RequestValues& v) { v.description = " \n "; },
+         "Jānorādīt problemas aprakstu!", c::Piezimes},
         {"the first failing check wins",
          [](RequestValues& v) {
              v.department.reset();
@@ -109,11 +125,26 @@ TEST_F(RequestSave, ValuesThatPass) {
         std::function<void(RequestValues&)> change;
     } cases[] = {
         {"valid", [](RequestValues&) {}},
-        {"ends at 24:00 exactly", [](RequestValues& v) { v.planTime = "22:00"; v.planDuration = 2; }},
+        {"ends at 24:00 exactly",
+         [](RequestValues& v) {
+             v.planTime = "22:00";
+             v.planDuration = 2;
+         }},
         {"an hh:mm duration ending at midnight",
-         [](RequestValues& v) { v.planTime = "22:50"; v.planDuration = util::TimeToHours("01:10"); }},
-        {"call first with a person", [](RequestValues& v) { v.callBeforeDriving = 1; v.person = "Anna"; }},
-        {"planned at 24:00 for nothing", [](RequestValues& v) { v.planTime = "24:00"; v.planDuration = 0; }},
+         [](RequestValues& v) {
+             v.planTime = "22:50";
+             v.planDuration = util::TimeToHours("01:10");
+         }},
+        {"call first with a person",
+         [](RequestValues& v) {
+             v.callBeforeDriving = 1;
+             v.person = "Anna";
+         }},
+        {"planned at 24:00 for nothing",
+         [](RequestValues& v) {
+             v.planTime = "24:00";
+             v.planDuration = 0;
+         }},
         {"requester key 1", [](RequestValues& v) { v.requester = 1; }},
         {"date on the contract's last day", [](RequestValues& v) { v.contractEnd = v.date; }},
     };

@@ -48,9 +48,12 @@ protected:
         return values;
     }
 
-    static void addAgent(int isn, const QString& name, const QString& mail = {}, const QString& phone = {}) {
+    static void addAgent(int isn, const QString& name, const QString& mail = {},
+                         const QString& phone = {}) {
         run("INSERT INTO N_AGENTS (ISN, GNOS, MAIL, TELEFONS) VALUES (:ISN, :GNOS, :MAIL, :TEL)",
-            {{"ISN", isn}, {"GNOS", name}, {"MAIL", mail.isNull() ? QVariant() : mail},
+            {{"ISN", isn},
+             {"GNOS", name},
+             {"MAIL", mail.isNull() ? QVariant() : mail},
              {"TEL", phone.isNull() ? QVariant() : phone}});
     }
     static void addClient(int isn, const QString& name, const QString& buyer = "T") {
@@ -59,8 +62,13 @@ protected:
     }
     static void addKind(int isn, const QString& name, const QString& flags = "FFFF") {
         run("INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, NEED_SEND_MAIL_IZPILDITAJAM, "
-            "NEED_SEND_MAIL_AGENTIEM, NEED_SEND_MAIL_PIETEICEJAM) VALUES (:ISN, :GNOS, :A, :B, :C, :D)",
-            {{"ISN", isn}, {"GNOS", name}, {"A", flags.mid(0, 1)}, {"B", flags.mid(1, 1)}, {"C", flags.mid(2, 1)},
+            "NEED_SEND_MAIL_AGENTIEM, NEED_SEND_MAIL_PIETEICEJAM) VALUES (:ISN, :GNOS, :A, :B, :C, "
+            ":D)",
+            {{"ISN", isn},
+             {"GNOS", name},
+             {"A", flags.mid(0, 1)},
+             {"B", flags.mid(1, 1)},
+             {"C", flags.mid(2, 1)},
              {"D", flags.mid(3, 1)}});
     }
     /// A request with the columns given (ISN, NUMURS, ISKLIENT, ISPIETEICEJS
@@ -75,11 +83,15 @@ protected:
         const QStringList columns = values.keys();
         QStringList params;
         for (const QString& c : columns) params << ":" + c;
-        run("INSERT INTO " + table + " (" + columns.join(",") + ") VALUES (" + params.join(",") + ")", values);
+        run("INSERT INTO " + table + " (" + columns.join(",") + ") VALUES (" + params.join(",") +
+                ")",
+            values);
     }
     /// Locks one day against dated entries.
     static void lockDay(const QDate& day) {
-        run("INSERT INTO O_DIENAS_DX (ISN, DATUMS, FLAG) VALUES (GEN_ID(O_DIENAS_DXGEN, 1), :D, 'T')", {{"D", day}});
+        run("INSERT INTO O_DIENAS_DX (ISN, DATUMS, FLAG) VALUES (GEN_ID(O_DIENAS_DXGEN, 1), :D, "
+            "'T')",
+            {{"D", day}});
     }
 
     static dx::test::TestDatabase* s_file;

@@ -3,13 +3,12 @@
 // its choices.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Text.h"
 #include "service/logic/RequestFilter.h"
 #include "service/logic/SheetFilter.h"
 #include "settings/SettingsStore.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -17,7 +16,8 @@ using namespace dx::service;
 namespace {
 
 const QString kSheetBase =
-    "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids FROM "
+    "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids "
+    "FROM "
     "O_SERVIS_IZP, N_KLIENT, N_AGENTS, N_VEIDI WHERE O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN AND "
     "O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN AND O_SERVIS_IZP.DATU_VEIDS = N_VEIDI.ISN";
 const QString kPeriod = "DATUMS >= :IF_DAT_NO AND DATUMS <= :IF_DAT_LIDZ";
@@ -41,7 +41,8 @@ struct FragmentCase {
 std::vector<FragmentCase> fragmentCases() {
     return {
         {"nothing chosen, day marks shown", [](SheetFilter&) {}, kPeriod},
-        {"day marks hidden", [](SheetFilter& f) { f.dayMarks = DayMarksHide; }, kPeriod + kNoDayMarks},
+        {"day marks hidden", [](SheetFilter& f) { f.dayMarks = DayMarksHide; },
+         kPeriod + kNoDayMarks},
         {"neither day-marks item selected", [](SheetFilter& f) { f.dayMarks = -1; }, kPeriod},
         {"a working start alone", [](SheetFilter& f) { f.times[0].from = "08:00"; },
          "TIME_START >= :IF_TIME_START AND " + kPeriod},
@@ -53,29 +54,40 @@ std::vector<FragmentCase> fragmentCases() {
          kPeriod},
         {"all eight times, in order",
          [](SheetFilter& f) {
-             f.times = {TimeBounds{"08:00", "17:00"}, {"07:00", "08:00"}, {"17:00", "20:00"}, {"20:00", "21:00"}};
+             f.times = {TimeBounds{"08:00", "17:00"},
+                        {"07:00", "08:00"},
+                        {"17:00", "20:00"},
+                        {"20:00", "21:00"}};
          },
-         "TIME_START >= :IF_TIME_START AND TIME_END <= :IF_TIME_END AND TIME_START_CELA >= :IF_TIME_START_CELA AND "
-         "TIME_END_CELA <= :IF_TIME_END_CELA AND TIME_START_VIRS >= :IF_TIME_START_VIRS AND TIME_END_VIRS <= "
-         ":IF_TIME_END_VIRS AND TIME_START_CELA_VIRS >= :IF_TIME_START_CELA_VIRS AND TIME_END_CELA_VIRS <= "
-         ":IF_TIME_END_CELA_VIRS AND " + kPeriod},
+         "TIME_START >= :IF_TIME_START AND TIME_END <= :IF_TIME_END AND TIME_START_CELA >= "
+         ":IF_TIME_START_CELA AND "
+         "TIME_END_CELA <= :IF_TIME_END_CELA AND TIME_START_VIRS >= :IF_TIME_START_VIRS AND "
+         "TIME_END_VIRS <= "
+         ":IF_TIME_END_VIRS AND TIME_START_CELA_VIRS >= :IF_TIME_START_CELA_VIRS AND "
+         "TIME_END_CELA_VIRS <= "
+         ":IF_TIME_END_CELA_VIRS AND " +
+             kPeriod},
         {"check period",
          [](SheetFilter& f) {
              f.useCheckPeriod = true;
              f.checkFrom = QDate(2024, 3, 1);
              f.checkTo = QDate(2024, 3, 10);
          },
-         kPeriod + " AND ((PARB_D1 between :IF_PARB_NO AND :IF_PARB_LIDZ) OR (PARB_D2 between :IF_PARB_NO AND "
+         kPeriod + " AND ((PARB_D1 between :IF_PARB_NO AND :IF_PARB_LIDZ) OR (PARB_D2 between "
+                   ":IF_PARB_NO AND "
                    ":IF_PARB_LIDZ))"},
-        {"check period dates without the tick", [](SheetFilter& f) { f.checkFrom = QDate(2024, 3, 1); }, kPeriod},
+        {"check period dates without the tick",
+         [](SheetFilter& f) { f.checkFrom = QDate(2024, 3, 1); }, kPeriod},
         {"agent, client, kind",
          [](SheetFilter& f) {
              f.agent = 4;
              f.client = 5;
              f.kind = 6;
          },
-         kPeriod + " AND O_SERVIS_IZP.isagents = 4 AND O_SERVIS_IZP.isklient = 5 AND O_SERVIS_IZP.datu_veids = 6"},
-        {"kind 0 is a kind", [](SheetFilter& f) { f.kind = 0; }, kPeriod + " AND O_SERVIS_IZP.datu_veids = 0"},
+         kPeriod + " AND O_SERVIS_IZP.isagents = 4 AND O_SERVIS_IZP.isklient = 5 AND "
+                   "O_SERVIS_IZP.datu_veids = 6"},
+        {"kind 0 is a kind", [](SheetFilter& f) { f.kind = 0; },
+         kPeriod + " AND O_SERVIS_IZP.datu_veids = 0"},
         {"not checked", [](SheetFilter& f) { f.checkState = CheckNotChecked; },
          kPeriod + " AND (O_SERVIS_IZP.parb_ok1 = 0 OR O_SERVIS_IZP.parb_ok2 = 0)"},
         {"checked", [](SheetFilter& f) { f.checkState = CheckChecked; },
@@ -88,7 +100,8 @@ std::vector<FragmentCase> fragmentCases() {
          },
          kPeriod + " AND O_SERVIS_IZP.isagents = 5 AND O_SERVIS_IZP.IR_VEIDOTS_IZR = 1 AND "
                    "O_SERVIS_IZP.IR_VEIDOTS_PAS = 1"},
-        {"order number", [](SheetFilter& f) { f.orderNumber = "42"; }, kPeriod + " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR"},
+        {"order number", [](SheetFilter& f) { f.orderNumber = "42"; },
+         kPeriod + " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR"},
         {"blank order number", [](SheetFilter& f) { f.orderNumber = "   "; }, kPeriod},
     };
 }
@@ -112,9 +125,12 @@ TEST(SheetFilterText, TypedValuesTravelAsParameters) {
     f.checkTo = QDate(2024, 2, 29);
     const SqlFragment w = BuildSheetFilter(f);
     EXPECT_FALSE(w.text.contains('\'')) << qPrintable(w.text);
-    const QVariantMap expected{{"IF_DAT_NO", QDate(2024, 3, 1)},     {"IF_DAT_LIDZ", QDate(2024, 3, 31)},
-                               {"IF_TIME_START_CELA", "07:30"},       {"IF_TIME_END_CELA", "09:00"},
-                               {"IF_PASUT_NR", " 4'2"},                {"IF_PARB_NO", QDate(2024, 2, 1)},
+    const QVariantMap expected{{"IF_DAT_NO", QDate(2024, 3, 1)},
+                               {"IF_DAT_LIDZ", QDate(2024, 3, 31)},
+                               {"IF_TIME_START_CELA", "07:30"},
+                               {"IF_TIME_END_CELA", "09:00"},
+                               {"IF_PASUT_NR", " 4'2"},
+                               {"IF_PARB_NO", QDate(2024, 2, 1)},
                                {"IF_PARB_LIDZ", QDate(2024, 2, 29)}};
     EXPECT_EQ(w.params, expected);
 }
@@ -125,7 +141,8 @@ TEST(SheetFilterSettings, RoundTripThroughTheStore) {
     f.kind = 6;
     f.agent = 7;
     f.client = 8;
-    f.times = {TimeBounds{"08:00", "17:00"}, {"07:00", "08:00"}, {"17:00", "20:00"}, {"20:00", "21:00"}};
+    f.times = {
+        TimeBounds{"08:00", "17:00"}, {"07:00", "08:00"}, {"17:00", "20:00"}, {"20:00", "21:00"}};
     f.writeOutsOnly = true;
     f.ordersOnly = true;
     f.orderNumber = " 42";
@@ -221,10 +238,21 @@ protected:
             v.insert("DATUMS", v.value("DATUMS", d));
             insert("O_SERVIS_IZP", v);
         };
-        sheet(201, {{"TIME_START", "08:00"}, {"TIME_END", "12:00"}, {"PARB_OK1", 1}, {"PARB_OK2", 1},
-                    {"IR_VEIDOTS_IZR", 1}, {"IR_VEIDOTS_PAS", 1}, {"PASUT_NR", "-"}, {"PARB_D1", QDate(2024, 3, 8)}});
-        sheet(202, {{"TIME_START", "13:00"}, {"TIME_END", "15:00"}, {"PARB_OK1", 0}, {"PARB_OK2", 1},
-                    {"IR_VEIDOTS_IZR", 1}, {"PASUT_NR", util::PadLeft15("42")}, {"PARB_D2", QDate(2024, 3, 20)}});
+        sheet(201, {{"TIME_START", "08:00"},
+                    {"TIME_END", "12:00"},
+                    {"PARB_OK1", 1},
+                    {"PARB_OK2", 1},
+                    {"IR_VEIDOTS_IZR", 1},
+                    {"IR_VEIDOTS_PAS", 1},
+                    {"PASUT_NR", "-"},
+                    {"PARB_D1", QDate(2024, 3, 8)}});
+        sheet(202, {{"TIME_START", "13:00"},
+                    {"TIME_END", "15:00"},
+                    {"PARB_OK1", 0},
+                    {"PARB_OK2", 1},
+                    {"IR_VEIDOTS_IZR", 1},
+                    {"PASUT_NR", util::PadLeft15("42")},
+                    {"PARB_D2", QDate(2024, 3, 20)}});
         sheet(203, {{"TIME_START_CELA", "07:00"}, {"TIME_END_CELA", "08:00"}, {"PASUT_NR", "42"}});
         sheet(204, {{"DATU_VEIDS", 0}, {"TIME_START", "09:00"}, {"TIME_END", "18:00"}});
         sheet(205, {{"DATUMS", QDate(2024, 4, 1)}, {"TIME_START", "08:00"}, {"TIME_END", "09:00"}});
@@ -234,7 +262,8 @@ protected:
     static QList<int> listed(const SheetFilter& f) {
         const SqlFragment w = BuildSheetFilter(f);
         QList<int> keys;
-        for (const QVariant& v : column(kSheetBase + " AND " + w.text + " ORDER BY O_SERVIS_IZP.ISN", w.params))
+        for (const QVariant& v :
+             column(kSheetBase + " AND " + w.text + " ORDER BY O_SERVIS_IZP.ISN", w.params))
             keys << v.toInt();
         return keys;
     }
@@ -248,7 +277,9 @@ TEST_F(SheetFilterOnDatabase, EveryChoiceIsValidSql) {
     }
     for (const char* field : {"KLIENTS", "AGENTS", "DATUMS", "PASUT_NR", "PASUT_DAT"}) {
         const SqlFragment w = BuildSheetFilter(march2024());
-        EXPECT_NO_THROW(column(kSheetBase + " AND " + w.text + " ORDER BY " + *SheetSortText(field), w.params)) << field;
+        EXPECT_NO_THROW(
+            column(kSheetBase + " AND " + w.text + " ORDER BY " + *SheetSortText(field), w.params))
+            << field;
     }
 }
 
@@ -260,22 +291,36 @@ TEST_F(SheetFilterOnDatabase, ListsTheSheetsOfEachChoice) {
     } cases[] = {
         {"the month with day marks", [](SheetFilter&) {}, {201, 202, 203, 204}},
         {"day marks hidden", [](SheetFilter& f) { f.dayMarks = DayMarksHide; }, {201, 202, 203}},
-        {"not checked: two empty marks are not listed", [](SheetFilter& f) { f.checkState = CheckNotChecked; }, {202}},
+        {"not checked: two empty marks are not listed",
+         [](SheetFilter& f) { f.checkState = CheckNotChecked; },
+         {202}},
         {"checked needs both marks", [](SheetFilter& f) { f.checkState = CheckChecked; }, {201}},
-        {"write-outs and orders", [](SheetFilter& f) { f.writeOutsOnly = f.ordersOnly = true; }, {201}},
+        {"write-outs and orders",
+         [](SheetFilter& f) { f.writeOutsOnly = f.ordersOnly = true; },
+         {201}},
         {"write-outs", [](SheetFilter& f) { f.writeOutsOnly = true; }, {201, 202}},
-        {"working time window", [](SheetFilter& f) { f.times[0] = {"08:00", "12:00"}; }, {201}},
+        {"working time window",
+         [](SheetFilter& f) {
+             f.times[0] = {"08:00", "12:00"};
+         },
+         {201}},
         {"working start alone", [](SheetFilter& f) { f.times[0].from = "10:00"; }, {202}},
         {"travel end", [](SheetFilter& f) { f.times[1].to = "08:00"; }, {203}},
         {"order number compared as typed", [](SheetFilter& f) { f.orderNumber = "42"; }, {203}},
-        {"order number with its padding", [](SheetFilter& f) { f.orderNumber = util::PadLeft15("42"); }, {202}},
-        {"order number longer than the column", [](SheetFilter& f) { f.orderNumber = QString(21, '4'); }, {}},
+        {"order number with its padding",
+         [](SheetFilter& f) { f.orderNumber = util::PadLeft15("42"); },
+         {202}},
+        {"order number longer than the column",
+         [](SheetFilter& f) { f.orderNumber = QString(21, '4'); },
+         {}},
         {"order number with a quote", [](SheetFilter& f) { f.orderNumber = "4'2"; }, {}},
-        {"check period", [](SheetFilter& f) {
+        {"check period",
+         [](SheetFilter& f) {
              f.useCheckPeriod = true;
              f.checkFrom = QDate(2024, 3, 15);
              f.checkTo = QDate(2024, 3, 25);
-         }, {202}},
+         },
+         {202}},
         {"kind 0", [](SheetFilter& f) { f.kind = 0; }, {204}},
         {"another agent", [](SheetFilter& f) { f.agent = 1; }, {}},
     };

@@ -4,13 +4,12 @@
 // reactions of the sheet page.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Clock.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -24,7 +23,9 @@ constexpr Period O = Period::Overtime;
 constexpr Period OT = Period::OvertimeTravel;
 
 // A period as the page shows it after its reactions.
-PeriodTimes period(const QString& start, const QString& end) { return {start, end, PeriodDuration(start, end)}; }
+PeriodTimes period(const QString& start, const QString& end) {
+    return {start, end, PeriodDuration(start, end)};
+}
 
 SheetValues validSheet() {
     SheetValues v;
@@ -61,11 +62,16 @@ protected:
         addClient(3, "SIA Klients");
         addKind(3, "Apkope");
         addKind(4, "Konsultācija pa telefonu");
-        insert("O_SERVIS_IZP", {{"ISN", 601}, {"ISAGENTS", 2}, {"ISKLIENT", 3}, {"DATU_VEIDS", 3},
+        insert("O_SERVIS_IZP", {{"ISN", 601},
+                                {"ISAGENTS", 2},
+                                {"ISKLIENT", 3},
+                                {"DATU_VEIDS", 3},
                                 {"MARS_LAPAS_NUM", 77}});
         database().defaultTransaction().commitRetaining();
     }
-    SheetSaveCheck check(const SheetValues& v, bool pelnaks = false) { return CheckSheetSave(database(), v, pelnaks); }
+    SheetSaveCheck check(const SheetValues& v, bool pelnaks = false) {
+        return CheckSheetSave(database(), v, pelnaks);
+    }
     void expectCase(const ValidationCase& tc, bool pelnaks = false) {
         SheetValues v = validSheet();
         tc.change(v);
@@ -80,17 +86,22 @@ protected:
 TEST_F(SheetSave, EveryValidationStep) {
     const ValidationCase cases[] = {
         {"valid", [](SheetValues&) {}, 1, "", ""},
-        {"no date", [](SheetValues& v) { v.date = QDate(); }, -1, "Nav ievadīts datums !!!", c::IzpDatums},
-        {"no order date", [](SheetValues& v) { v.orderDate = QDate(); }, -2, "Nav ievadīts pasūtījuma datums !!!",
-         c::IzpPasutDat},
-        {"client 1 is no client", [](SheetValues& v) { v.client = 1; }, -3, "Nav ievadīts klients !!!",
+        {"no date", [](SheetValues& v) { v.date = QDate(); }, -1, "Nav ievadīts datums !!!",
+         c::IzpDatums},
+        {"no order date", [](SheetValues& v) { v.orderDate = QDate(); }, -2,
+         "Nav ievadīts pasūtījuma datums !!!", c::IzpPasutDat},
+        {"client 1 is no client", [](SheetValues& v) { v.client = 1; }, -3,
+         "Nav ievadīts klients !!!", c::IzpKlientaMekl},
+        {"no client", [](SheetValues& v) { v.client.reset(); }, -3, "Nav ievadīts klients !!!",
          c::IzpKlientaMekl},
-        {"no client", [](SheetValues& v) { v.client.reset(); }, -3, "Nav ievadīts klients !!!", c::IzpKlientaMekl},
-        {"agent 1", [](SheetValues& v) { v.agent = 1; }, -4, "Nav izvēlēts darbinieks !!!", c::IzpAgents},
-        {"day-mark kind", [](SheetValues& v) { v.kind = 1; }, -4, "Nav izvēlēts datu veids !!!", c::IzpVeids},
-        {"department 0", [](SheetValues& v) { v.department = 0; }, -5, "Nav izvēlēta nodaļa !", c::IzpNodala},
-        {"no work description", [](SheetValues& v) { v.notes = " \n"; }, -6, "Nav ievadīts darba apraksts !!!",
-         c::IzpPiezimes},
+        {"agent 1", [](SheetValues& v) { v.agent = 1; }, -4, "Nav izvēlēts darbinieks !!!",
+         c::IzpAgents},
+        {"day-mark kind", [](SheetValues& v) { v.kind = 1; }, -4, "Nav izvēlēts datu veids !!!",
+         c::IzpVeids},
+        {"department 0", [](SheetValues& v) { v.department = 0; }, -5, "Nav izvēlēta nodaļa !",
+         c::IzpNodala},
+        {"no work description", [](SheetValues& v) { v.notes = " \n"; }, -6,
+         "Nav ievadīts darba apraksts !!!", c::IzpPiezimes},
         {"a telephone consultation needs no description",
          [](SheetValues& v) {
              v.notes.clear();
@@ -98,11 +109,12 @@ TEST_F(SheetSave, EveryValidationStep) {
              v.kindName = "Konsultācija pa telefonu";
          },
          1, "", ""},
-        {"no order number", [](SheetValues& v) { v.orderNumber = " "; }, -7, "Nav ievadīts Pasūtījuma Nr !!!",
-         c::IzpPasutNr},
-        {"no order item", [](SheetValues& v) { v.orderItem.clear(); }, -8, "Nav ievadīts Pasūtījuma punkts !!!",
-         c::IzpPasutPunkts},
-        {"a whole day of normal time", [](SheetValues& v) { v.times[N] = period("00:00", "24:00"); }, -9,
+        {"no order number", [](SheetValues& v) { v.orderNumber = " "; }, -7,
+         "Nav ievadīts Pasūtījuma Nr !!!", c::IzpPasutNr},
+        {"no order item", [](SheetValues& v) { v.orderItem.clear(); }, -8,
+         "Nav ievadīts Pasūtījuma punkts !!!", c::IzpPasutPunkts},
+        {"a whole day of normal time",
+         [](SheetValues& v) { v.times[N] = period("00:00", "24:00"); }, -9,
          "Sumarais laiks ir liels!", c::NormIlgums},
         {"12:00 and 12:00",
          [](SheetValues& v) {
@@ -130,53 +142,100 @@ TEST_F(SheetSave, EveryValidationStep) {
              v.times[OT] = period("00:00", "02:01");
          },
          -12, "Sumarais ceļa laiks ir liels!", c::NormIlgums},
-        {"normal end missing", [](SheetValues& v) { v.times[N] = {"08:00", "  :  ", ""}; }, -15,
-         "Norm. laika periods jānorāda līdz galam!", c::TimeStart},
-        {"travel start missing", [](SheetValues& v) { v.times[T] = {"", "07:00", ""}; }, -16,
-         "Ceļa laika periods jānorāda līdz galam!", c::TimeStartCela},
-        {"overtime end missing", [](SheetValues& v) { v.times[O] = {"18:00", "", ""}; }, -17,
-         "Virsst. laika periods jānorāda līdz galam!", c::TimeStartVirs},
-        {"overtime travel end missing", [](SheetValues& v) { v.times[OT] = {"18:00", "", ""}; }, -18,
-         "Virsst. ceļa laika periods jānorāda līdz galam!", c::TimeStartCelaVirs},
-        {"no time at all", [](SheetValues& v) { v.times = SheetTimes{}; }, -19, "Kaut kāds laiks jānorāda!!!", ""},
-        {"normal start no time", [](SheetValues& v) { v.times[N] = {"8:75", "12:00", ""}; }, -20,
-         "Nekorekts norm. laiks!", c::TimeStart},
-        {"normal end no time", [](SheetValues& v) { v.times[N] = {"08:00", "25:00", ""}; }, -21,
-         "Nekorekts norm. laiks!", c::TimeEnd},
-        {"24:30 is refused, not a conversion error", [](SheetValues& v) { v.times[N] = {"08:00", "24:30", ""}; },
+        {"normal end missing",
+         [](SheetValues& v) {
+             v.times[N] = {"08:00", "  :  ", ""};
+         },
+         -15, "Norm. laika periods jānorāda līdz galam!", c::TimeStart},
+        {"travel start missing",
+         [](SheetValues& v) {
+             v.times[T] = {"", "07:00", ""};
+         },
+         -16, "Ceļa laika periods jānorāda līdz galam!", c::TimeStartCela},
+        {"overtime end missing",
+         [](SheetValues& v) {
+             v.times[O] = {"18:00", "", ""};
+         },
+         -17, "Virsst. laika periods jānorāda līdz galam!", c::TimeStartVirs},
+        {"overtime travel end missing",
+         [](SheetValues& v) {
+             v.times[OT] = {"18:00", "", ""};
+         },
+         -18, "Virsst. ceļa laika periods jānorāda līdz galam!", c::TimeStartCelaVirs},
+        {"no time at all", [](SheetValues& v) { v.times = SheetTimes{}; }, -19,
+         "Kaut kāds laiks jānorāda!!!", ""},
+        {"normal start no time",
+         [](SheetValues& v) {
+             v.times[N] = {"8:75", "12:00", ""};
+         },
+         -20, "Nekorekts norm. laiks!", c::TimeStart},
+        {"normal end no time",
+         [](SheetValues& v) {
+             v.times[N] = {"08:00", "25:00", ""};
+         },
          -21, "Nekorekts norm. laiks!", c::TimeEnd},
-        {"24:00 ends the day", [](SheetValues& v) { v.times[N] = period("20:00", "24:00"); }, 1, "", ""},
-        {"normal start after end", [](SheetValues& v) { v.times[N] = period("12:00", "08:00"); }, -22,
-         "Nekorekts norm. laika periods!", c::TimeStart},
-        {"23:00 with two hours wraps to 01:00", [](SheetValues& v) { v.times[N] = {"23:00", "01:00", "02:00"}; }, -22,
-         "Nekorekts norm. laika periods!", c::TimeStart},
-        {"travel start no time", [](SheetValues& v) { v.times[T] = {"x", "07:00", ""}; }, -23,
-         "Nekorekts ceļa laiks!", c::TimeStartCela},
-        {"travel end no time", [](SheetValues& v) { v.times[T] = {"06:00", "7:60", ""}; }, -24,
-         "Nekorekts ceļa laiks!", c::TimeEndCela},
+        {"24:30 is refused, not a conversion error",
+         [](SheetValues& v) {
+             v.times[N] = {"08:00", "24:30", ""};
+         },
+         -21, "Nekorekts norm. laiks!", c::TimeEnd},
+        {"24:00 ends the day", [](SheetValues& v) { v.times[N] = period("20:00", "24:00"); }, 1, "",
+         ""},
+        {"normal start after end", [](SheetValues& v) { v.times[N] = period("12:00", "08:00"); },
+         -22, "Nekorekts norm. laika periods!", c::TimeStart},
+        {"23:00 with two hours wraps to 01:00",
+         [](SheetValues& v) {
+             v.times[N] = {"23:00", "01:00", "02:00"};
+         },
+         -22, "Nekorekts norm. laika periods!", c::TimeStart},
+        {"travel start no time",
+         [](SheetValues& v) {
+             v.times[T] = {"x", "07:00", ""};
+         },
+         -23, "Nekorekts ceļa laiks!", c::TimeStartCela},
+        {"travel end no time",
+         [](SheetValues& v) {
+             v.times[T] = {"06:00", "7:60", ""};
+         },
+         -24, "Nekorekts ceļa laiks!", c::TimeEndCela},
         {"travel backwards", [](SheetValues& v) { v.times[T] = period("07:00", "06:00"); }, -25,
          "Nekorekts ceļa laika periods!", c::TimeStartCela},
-        {"overtime start no time", [](SheetValues& v) { v.times[O] = {"99:00", "19:00", ""}; }, -26,
-         "Nekorekts virsst. laiks!", c::TimeStartVirs},
-        {"overtime end no time", [](SheetValues& v) { v.times[O] = {"18:00", "19:xx", ""}; }, -27,
-         "Nekorekts virsst. laiks!", c::TimeEndVirs},
+        {"overtime start no time",
+         [](SheetValues& v) {
+             v.times[O] = {"99:00", "19:00", ""};
+         },
+         -26, "Nekorekts virsst. laiks!", c::TimeStartVirs},
+        {"overtime end no time",
+         [](SheetValues& v) {
+             v.times[O] = {"18:00", "19:xx", ""};
+         },
+         -27, "Nekorekts virsst. laiks!", c::TimeEndVirs},
         {"overtime backwards", [](SheetValues& v) { v.times[O] = period("19:00", "18:00"); }, -28,
          "Nekorekts virsst. laika periods!", c::TimeStartVirs},
-        {"overtime travel start no time", [](SheetValues& v) { v.times[OT] = {"-1:00", "19:00", ""}; }, -29,
-         "Nekorekts virsst. ceļa laiks!", c::TimeStartCelaVirs},
-        {"overtime travel end no time", [](SheetValues& v) { v.times[OT] = {"18:00", "19", ""}; }, -30,
-         "Nekorekts virsst. ceļa laiks!", c::TimeEndCelaVirs},
-        {"overtime travel backwards", [](SheetValues& v) { v.times[OT] = period("20:00", "19:00"); }, -31,
+        {"overtime travel start no time",
+         [](SheetValues& v) {
+             v.times[OT] = {"-1:00", "19:00", ""};
+         },
+         -29, "Nekorekts virsst. ceļa laiks!", c::TimeStartCelaVirs},
+        {"overtime travel end no time",
+         [](SheetValues& v) {
+             v.times[OT] = {"18:00", "19", ""};
+         },
+         -30, "Nekorekts virsst. ceļa laiks!", c::TimeEndCelaVirs},
+        {"overtime travel backwards",
+         [](SheetValues& v) { v.times[OT] = period("20:00", "19:00"); }, -31,
          "Nekorekts virsst. ceļa laika periods!", c::TimeStartCelaVirs},
-        {"travel running into normal time passes", [](SheetValues& v) { v.times[T] = period("07:00", "09:00"); }, 1,
-         "", ""},
-        {"travel starting at the normal end passes", [](SheetValues& v) { v.times[T] = period("12:00", "13:00"); }, 1,
-         "", ""},
-        {"travel inside normal time", [](SheetValues& v) { v.times[T] = period("09:00", "10:00"); }, -32,
-         "Norm. laiks nevar pārklāties ar ceļa laiku!", c::TimeStartCela},
-        {"overtime inside normal time", [](SheetValues& v) { v.times[O] = period("11:00", "13:00"); }, -33,
+        {"travel running into normal time passes",
+         [](SheetValues& v) { v.times[T] = period("07:00", "09:00"); }, 1, "", ""},
+        {"travel starting at the normal end passes",
+         [](SheetValues& v) { v.times[T] = period("12:00", "13:00"); }, 1, "", ""},
+        {"travel inside normal time", [](SheetValues& v) { v.times[T] = period("09:00", "10:00"); },
+         -32, "Norm. laiks nevar pārklāties ar ceļa laiku!", c::TimeStartCela},
+        {"overtime inside normal time",
+         [](SheetValues& v) { v.times[O] = period("11:00", "13:00"); }, -33,
          "Norm. laiks nevar pārklāties ar virsst. laiku!", c::TimeStartVirs},
-        {"overtime travel inside normal time", [](SheetValues& v) { v.times[OT] = period("08:00", "08:30"); }, -34,
+        {"overtime travel inside normal time",
+         [](SheetValues& v) { v.times[OT] = period("08:00", "08:30"); }, -34,
          "Norm. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs},
         {"overtime inside travel",
          [](SheetValues& v) {
@@ -196,7 +255,8 @@ TEST_F(SheetSave, EveryValidationStep) {
              v.times[OT] = period("19:59", "21:00");
          },
          -37, "Virsst. laiks nevar pārklāties ar virsst. ceļa laiku!", c::TimeStartCelaVirs},
-        {"negative kilometres", [](SheetValues& v) { v.km = -5; }, -38, "Kilometri nevar but < 0!", c::IzpKm},
+        {"negative kilometres", [](SheetValues& v) { v.km = -5; }, -38, "Kilometri nevar but < 0!",
+         c::IzpKm},
     };
     for (const auto& tc : cases) expectCase(tc);
 }
@@ -221,12 +281,23 @@ TEST_F(SheetSave, LockedDayIsRefused) {
 
 TEST_F(SheetSave, RouteSheetNumberRulesOfTheMaker) {
     const ValidationCase cases[] = {
-        {"kind 3 needs a route-sheet number", [](SheetValues&) {}, -13, "Nav ievadīta maršruta lapas numurs !!!", ""},
-        {"other kinds do not", [](SheetValues& v) { v.kind = 4; v.kindName = "Konsultācija pa telefonu"; }, 1, "", ""},
+        {"kind 3 needs a route-sheet number", [](SheetValues&) {}, -13,
+         "Nav ievadīta maršruta lapas numurs !!!", ""},
+        {"other kinds do not",
+         [](SheetValues& v) {
+             v.kind = 4;
+             v.kindName = "Konsultācija pa telefonu";
+         },
+         1, "", ""},
         {"a free number", [](SheetValues& v) { v.routeSheetNumber = 78; }, 1, "", ""},
         {"a number of another sheet", [](SheetValues& v) { v.routeSheetNumber = 77; }, -14,
          "Šāds maršruta lapas numurs jau ir ievadīts!", ""},
-        {"the sheet's own number", [](SheetValues& v) { v.routeSheetNumber = 77; v.isn = 601; }, 1, "", ""},
+        {"the sheet's own number",
+         [](SheetValues& v) {
+             v.routeSheetNumber = 77;
+             v.isn = 601;
+         },
+         1, "", ""},
     };
     for (const auto& tc : cases) expectCase(tc, true);
     // Outside the maker's organisation neither rule applies.
@@ -244,12 +315,31 @@ TEST(SheetSaveSteps, TelephoneConsultationGetsTenMinutes) {
         PeriodTimes before, after;
         bool telephone;
     } cases[] = {
-        {"start typed, no duration", "Konsultācija pa telefonu", {"10:05", "", "  :  "}, {"10:05", "10:15", "00:10"}, true},
-        {"no start: now", "Konsultācija pa telefonu", {"", "", ""}, {"10:05", "10:15", "00:10"}, true},
-        {"a zero duration", "Konsultācija pa telefonu", {"09:00", "09:00", "00:00"}, {"09:00", "09:10", "00:10"}, true},
-        {"a real duration stays", "Konsultācija pa telefonu", {"09:00", "09:30", "00:30"}, {"09:00", "09:30", "00:30"},
+        {"start typed, no duration",
+         "Konsultācija pa telefonu",
+         {"10:05", "", "  :  "},
+         {"10:05", "10:15", "00:10"},
          true},
-        {"late in the evening", "Konsultācija pa telefonu", {"23:55", "", ""}, {"23:55", "00:05", "23:50"}, true},
+        {"no start: now",
+         "Konsultācija pa telefonu",
+         {"", "", ""},
+         {"10:05", "10:15", "00:10"},
+         true},
+        {"a zero duration",
+         "Konsultācija pa telefonu",
+         {"09:00", "09:00", "00:00"},
+         {"09:00", "09:10", "00:10"},
+         true},
+        {"a real duration stays",
+         "Konsultācija pa telefonu",
+         {"09:00", "09:30", "00:30"},
+         {"09:00", "09:30", "00:30"},
+         true},
+        {"late in the evening",
+         "Konsultācija pa telefonu",
+         {"23:55", "", ""},
+         {"23:55", "00:05", "23:50"},
+         true},
         {"another kind", "Apkope", {"", "", ""}, {"", "", ""}, false},
     };
     for (const auto& tc : cases) {
@@ -264,7 +354,9 @@ TEST_F(SheetSave, TheRequestMovesOn) {
     EXPECT_EQ(RequestStatusAfterSheet(1), "Bija pildīts.");
     EXPECT_EQ(RequestStatusAfterSheet(0), "Ir izpildīts.");
     addRequest({{"ISN", 501}, {"NUMURS", "1"}, {"STATUSS", "Nav izpildīts"}});
-    auto status = [] { return column("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 501").value(0).toString(); };
+    auto status = [] {
+        return column("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 501").value(0).toString();
+    };
 
     EXPECT_TRUE(MoveRequestOn(database(), "SP", 501, 1));
     EXPECT_EQ(status(), "Bija pildīts.");
@@ -334,9 +426,10 @@ TEST(SheetSaveSteps, RouteSheetFromARequest) {
         QString end;
     } ends[] = {
         {"09:00", 1.75, "10:45"}, {"23:00", 2, "01:00"}, {"08:00", 1.999, "10:00"},
-        {"00:00", 0, "00:00"},     {"  :  ", 1, ""},      {"09:00", std::nullopt, ""},
+        {"00:00", 0, "00:00"},    {"  :  ", 1, ""},      {"09:00", std::nullopt, ""},
     };
-    for (const auto& e : ends) EXPECT_EQ(RouteSheetEnd(e.planTime, e.duration), e.end) << qPrintable(e.planTime);
+    for (const auto& e : ends)
+        EXPECT_EQ(RouteSheetEnd(e.planTime, e.duration), e.end) << qPrintable(e.planTime);
 }
 
 TEST(SheetSaveSteps, SmallReactionsOfTheSheetPage) {
@@ -345,8 +438,11 @@ TEST(SheetSaveSteps, SmallReactionsOfTheSheetPage) {
     const struct {
         QString text;
         std::optional<int> invoice;
-    } percents[] = {{"50", 1}, {"100", 1}, {"0", 0}, {"-5", 0}, {"0.5", 1}, {"abc", std::nullopt}, {"", std::nullopt}};
-    for (const auto& p : percents) EXPECT_EQ(InvoiceTransportFor(p.text), p.invoice) << qPrintable(p.text);
+    } percents[] = {{"50", 1},         {"100", 1}, {"0", 0},
+                    {"-5", 0},         {"0.5", 1}, {"abc", std::nullopt},
+                    {"", std::nullopt}};
+    for (const auto& p : percents)
+        EXPECT_EQ(InvoiceTransportFor(p.text), p.invoice) << qPrintable(p.text);
 
     const QDate day(2024, 3, 5);
     EXPECT_EQ(FillOrderFields({}, day), (OrderFields{day, "-", "-"}));

@@ -3,9 +3,8 @@
 // another.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "service/logic/SheetTimes.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx::service;
 
@@ -33,8 +32,8 @@ SheetTimes normal(const QString& start, const QString& end, const QString& durat
     return t;
 }
 
-SheetTimes withEnds(const PeriodTimes& normalPeriod, const QString& travelEnd, const QString& overtimeEnd,
-                    const QString& overtimeTravelEnd) {
+SheetTimes withEnds(const PeriodTimes& normalPeriod, const QString& travelEnd,
+                    const QString& overtimeEnd, const QString& overtimeTravelEnd) {
     SheetTimes t;
     t[N] = normalPeriod;
     t[T].end = travelEnd;
@@ -45,9 +44,12 @@ SheetTimes withEnds(const PeriodTimes& normalPeriod, const QString& travelEnd, c
 
 std::vector<TimeWrite> react(const ReactionCase& c, SheetTimes& times) {
     switch (c.reaction) {
-        case Reaction::Start: return StartChanged(times, c.period, c.editing);
-        case Reaction::End: return EndChanged(times, c.period, c.editing);
-        case Reaction::Duration: return DurationTyped(times, c.period, c.editing);
+        case Reaction::Start:
+            return StartChanged(times, c.period, c.editing);
+        case Reaction::End:
+            return EndChanged(times, c.period, c.editing);
+        case Reaction::Duration:
+            return DurationTyped(times, c.period, c.editing);
     }
     return {};
 }
@@ -63,40 +65,60 @@ QString show(const SheetTimes& t) {
 TEST(PeriodReactions, StartEndAndDuration) {
     const ReactionCase cases[] = {
         // Start changed while editing.
-        {"start + typed duration gives the end", Reaction::Start, true, N, normal("08:00", "", "01:30"),
-         normal("08:00", "09:30", "01:30")},
+        {"start + typed duration gives the end", Reaction::Start, true, N,
+         normal("08:00", "", "01:30"), normal("08:00", "09:30", "01:30")},
         {"the end wraps past midnight", Reaction::Start, true, N, normal("23:00", "", "02:00"),
          normal("23:00", "01:00", "02:00")},
-        {"a cleared start is emptied and gets no end", Reaction::Start, true, N, normal("  :  ", "10:00", "01:00"),
-         normal("", "10:00", "01:00")},
-        {"without a duration the duration is end - start", Reaction::Start, true, N, normal("08:00", "12:00", "  :  "),
-         normal("08:00", "12:00", "04:00")},
-        {"an end before the start shows the distance", Reaction::Start, true, N, normal("13:00", "12:00", ""),
-         normal("13:00", "12:00", "01:00")},
-        {"no end: no duration", Reaction::Start, true, N, normal("08:00", "", ""), normal("08:00", "", "")},
-        {"a start that is no time gets no end", Reaction::Start, true, N, normal("8:75", "", "01:00"),
-         normal("8:75", "", "01:00")},
-        {"a start of 24:00 is the end of the day", Reaction::Start, true, N, normal("24:00", "", "01:00"),
-         normal("24:00", "01:00", "01:00")},
-        {"a whole day", Reaction::Start, true, N, normal("08:00", "", "24:00"), normal("08:00", "08:00", "24:00")},
+        {"a cleared start is emptied and gets no end", Reaction::Start, true, N,
+         normal("  :  ", "10:00", "01:00"), normal("", "10:00", "01:00")},
+        {"without a duration the duration is end - start", Reaction::Start, true, N,
+         normal("08:00", "12:00", "  :  "), normal("08:00", "12:00", "04:00")},
+        {"an end before the start shows the distance", Reaction::Start, true, N,
+         normal("13:00", "12:00", ""), normal("13:00", "12:00", "01:00")},
+        {"no end: no duration", Reaction::Start, true, N, normal("08:00", "", ""),
+         normal("08:00", "", "")},
+        {"a start that is no time gets no end", Reaction::Start, true, N,
+         normal("8:75", "", "01:00"), normal("8:75", "", "01:00")},
+        {"a start of 24:00 is the end of the day", Reaction::Start, true, N,
+         normal("24:00", "", "01:00"), normal("24:00", "01:00", "01:00")},
+        {"a whole day", Reaction::Start, true, N, normal("08:00", "", "24:00"),
+         normal("08:00", "08:00", "24:00")},
         {"other periods behave the same", Reaction::Start, true, O,
-         [] { SheetTimes t; t[O] = {"18:00", "", "00:45"}; return t; }(),
-         [] { SheetTimes t; t[O] = {"18:00", "18:45", "00:45"}; return t; }()},
+         [] {
+             SheetTimes t;
+             t[O] = {"18:00", "", "00:45"};
+             return t;
+         }(),
+         [] {
+             SheetTimes t;
+             t[O] = {"18:00", "18:45", "00:45"};
+             return t;
+         }()},
         // Start changed while browsing: only the duration follows.
-        {"browsing recomputes the duration", Reaction::Start, false, N, normal("08:00", "09:15", "05:00"),
-         normal("08:00", "09:15", "01:15")},
-        {"browsing a row without times", Reaction::Start, false, N, normal("  :  ", "  :  ", "05:00"),
-         normal("  :  ", "  :  ", "")},
+        {"browsing recomputes the duration", Reaction::Start, false, N,
+         normal("08:00", "09:15", "05:00"), normal("08:00", "09:15", "01:15")},
+        {"browsing a row without times", Reaction::Start, false, N,
+         normal("  :  ", "  :  ", "05:00"), normal("  :  ", "  :  ", "")},
         // End changed.
-        {"end - start", Reaction::End, true, N, normal("08:00", "12:00", ""), normal("08:00", "12:00", "04:00")},
+        {"end - start", Reaction::End, true, N, normal("08:00", "12:00", ""),
+         normal("08:00", "12:00", "04:00")},
         {"a cleared end is emptied", Reaction::End, true, N, normal("08:00", "  :  ", "04:00"),
          normal("08:00", "", "")},
-        {"24:00 as the end", Reaction::End, true, N, normal("22:00", "24:00", ""), normal("22:00", "24:00", "02:00")},
+        {"24:00 as the end", Reaction::End, true, N, normal("22:00", "24:00", ""),
+         normal("22:00", "24:00", "02:00")},
         {"end before start", Reaction::End, true, T,
-         [] { SheetTimes t; t[T] = {"23:00", "01:00", ""}; return t; }(),
-         [] { SheetTimes t; t[T] = {"23:00", "01:00", "22:00"}; return t; }()},
-        {"browsing leaves a blank end as it is", Reaction::End, false, N, normal("08:00", "  :  ", "04:00"),
-         normal("08:00", "  :  ", "")},
+         [] {
+             SheetTimes t;
+             t[T] = {"23:00", "01:00", ""};
+             return t;
+         }(),
+         [] {
+             SheetTimes t;
+             t[T] = {"23:00", "01:00", "22:00"};
+             return t;
+         }()},
+        {"browsing leaves a blank end as it is", Reaction::End, false, N,
+         normal("08:00", "  :  ", "04:00"), normal("08:00", "  :  ", "")},
         // Duration typed.
         {"08:00 and 01:30 end at 09:30", Reaction::Duration, true, N, normal("08:00", "", "01:30"),
          normal("08:00", "09:30", "01:30")},
@@ -105,20 +127,30 @@ TEST(PeriodReactions, StartEndAndDuration) {
         {"23:30 and 01:00 end at 00:30", Reaction::Duration, true, N, normal("23:30", "", "01:00"),
          normal("23:30", "00:30", "01:00")},
         {"empty start takes the travel end", Reaction::Duration, true, N,
-         withEnds({"  :  ", "", "02:00"}, "07:45", "", ""), withEnds({"07:45", "09:45", "02:00"}, "07:45", "", "")},
+         withEnds({"  :  ", "", "02:00"}, "07:45", "", ""),
+         withEnds({"07:45", "09:45", "02:00"}, "07:45", "", "")},
         {"the last valid end in period order wins", Reaction::Duration, true, T,
-         [] { SheetTimes t = withEnds({"08:00", "10:00", "02:00"}, "", "  :  ", "19:00"); t[T].duration = "01:00"; return t; }(),
-         [] { SheetTimes t = withEnds({"08:00", "10:00", "02:00"}, "19:00", "  :  ", "19:00"); t[T] = {"19:00", "20:00", "01:00"}; return t; }()},
+         [] {
+             SheetTimes t = withEnds({"08:00", "10:00", "02:00"}, "", "  :  ", "19:00");
+             t[T].duration = "01:00";
+             return t;
+         }(),
+         [] {
+             SheetTimes t = withEnds({"08:00", "10:00", "02:00"}, "19:00", "  :  ", "19:00");
+             t[T] = {"19:00", "20:00", "01:00"};
+             return t;
+         }()},
         {"ends that are no times are passed over", Reaction::Duration, true, N,
-         withEnds({"", "25:00", "01:15"}, "", "", ""), withEnds({"00:00", "01:15", "01:15"}, "", "", "")},
+         withEnds({"", "25:00", "01:15"}, "", "", ""),
+         withEnds({"00:00", "01:15", "01:15"}, "", "", "")},
         {"no end anywhere: from midnight", Reaction::Duration, true, N, normal("", "", "03:00"),
          normal("00:00", "03:00", "03:00")},
-        {"a duration that is no time does nothing", Reaction::Duration, true, N, normal("08:00", "", "1x:00"),
-         normal("08:00", "", "1x:00")},
-        {"a duration of 24:30 is no time", Reaction::Duration, true, N, normal("08:00", "", "24:30"),
-         normal("08:00", "", "24:30")},
-        {"browsing ignores a typed duration", Reaction::Duration, false, N, normal("08:00", "", "01:30"),
-         normal("08:00", "", "01:30")},
+        {"a duration that is no time does nothing", Reaction::Duration, true, N,
+         normal("08:00", "", "1x:00"), normal("08:00", "", "1x:00")},
+        {"a duration of 24:30 is no time", Reaction::Duration, true, N,
+         normal("08:00", "", "24:30"), normal("08:00", "", "24:30")},
+        {"browsing ignores a typed duration", Reaction::Duration, false, N,
+         normal("08:00", "", "01:30"), normal("08:00", "", "01:30")},
     };
     for (const ReactionCase& c : cases) {
         SheetTimes times = c.before;
@@ -128,12 +160,15 @@ TEST(PeriodReactions, StartEndAndDuration) {
         for (Period p : kPeriods) {
             for (TimeField f : {TimeField::Start, TimeField::End, TimeField::Duration}) {
                 auto text = [&](const SheetTimes& t) {
-                    return f == TimeField::Start ? t[p].start : f == TimeField::End ? t[p].end : t[p].duration;
+                    return f == TimeField::Start ? t[p].start
+                           : f == TimeField::End ? t[p].end
+                                                 : t[p].duration;
                 };
                 if (text(c.before) == text(c.after)) continue;
-                const bool written = std::any_of(writes.begin(), writes.end(), [&](const TimeWrite& w) {
-                    return w.period == p && w.field == f && w.text == text(c.after);
-                });
+                const bool written =
+                    std::any_of(writes.begin(), writes.end(), [&](const TimeWrite& w) {
+                        return w.period == p && w.field == f && w.text == text(c.after);
+                    });
                 EXPECT_TRUE(written) << c.name;
             }
         }
@@ -144,8 +179,12 @@ TEST(PeriodReactions, DurationOfTwoTimes) {
     const struct {
         QString start, end, duration;
     } cases[] = {
-        {"08:00", "12:30", "04:30"}, {"12:30", "08:00", "04:30"}, {"00:00", "24:00", "24:00"},
-        {"7:5", "8:10", "01:05"},    {"  :  ", "08:00", ""},      {"08:00", "24:30", ""},
+        {"08:00", "12:30", "04:30"},
+        {"12:30", "08:00", "04:30"},
+        {"00:00", "24:00", "24:00"},
+        {"7:5", "8:10", "01:05"},
+        {"  :  ", "08:00", ""},
+        {"08:00", "24:30", ""},
         {"", "", ""},
     };
     for (const auto& c : cases)

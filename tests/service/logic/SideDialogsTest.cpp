@@ -3,12 +3,11 @@
 // made of the work items.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
-
 #include "ServiceDb.h"
 #include "core/util/Text.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SideDialogs.h"
+#include "support/QStringPrinter.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -28,7 +27,8 @@ TEST(ClientConfirmation, StatusSetByTheAnswer) {
         {7, "Bija pildīts.", "Bija pildīts."},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StatusAfterConfirmation(c.answer, c.before), c.after) << c.answer << " " << qPrintable(c.before);
+        EXPECT_EQ(StatusAfterConfirmation(c.answer, c.before), c.after)
+            << c.answer << " " << qPrintable(c.before);
 }
 
 TEST(ClientConfirmation, SentToClientNeedsPersonAndDate) {
@@ -91,10 +91,12 @@ TEST_F(SentToClient, RecordedOnceAsASheetOfTheRequest) {
     const QDate today(2024, 3, 8);
     ASSERT_TRUE(RecordSentToClient(database(), r, today));
 
-    db::Statement sheet(database(),
-                        "SELECT ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS, PASUT_DAT, TIME_START, TIME_END, PASUT_NR, "
-                        "PASUT_PUNKTS, NAV_IZPILD, KM, PIEZIMES, ADRESE, DATU_VEIDS, ISPARENT, ISPARENT_FLAG FROM "
-                        "O_SERVIS_IZP");
+    db::Statement sheet(
+        database(),
+        "SELECT ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS, PASUT_DAT, TIME_START, TIME_END, "
+        "PASUT_NR, "
+        "PASUT_PUNKTS, NAV_IZPILD, KM, PIEZIMES, ADRESE, DATU_VEIDS, ISPARENT, ISPARENT_FLAG FROM "
+        "O_SERVIS_IZP");
     sheet.execute();
     ASSERT_TRUE(sheet.next());
     EXPECT_GT(sheet.value("ISN").toInt(), 0);  // given by the database
@@ -117,7 +119,8 @@ TEST_F(SentToClient, RecordedOnceAsASheetOfTheRequest) {
     EXPECT_FALSE(sheet.next());
     sheet.close();
 
-    EXPECT_FALSE(RecordSentToClient(database(), r, today.addDays(1)));  // "Jau bija aizsutīts klientam!"
+    EXPECT_FALSE(
+        RecordSentToClient(database(), r, today.addDays(1)));  // "Jau bija aizsutīts klientam!"
     r.number = util::PadLeft15("43");
     EXPECT_TRUE(RecordSentToClient(database(), r, today));
     EXPECT_EQ(column("SELECT COUNT(*) FROM O_SERVIS_IZP").value(0).toInt(), 2);
@@ -139,7 +142,8 @@ TEST(PlannedExecution, DurationFromTheItemTimes) {
         {"ab:cd", "01:00", "", std::nullopt},  // not two numbers: nothing is changed
     };
     for (const auto& c : cases)
-        EXPECT_EQ(PlanDurationFromItems(c.a, c.b, c.c), c.duration) << qPrintable(c.a + " " + c.b + " " + c.c);
+        EXPECT_EQ(PlanDurationFromItems(c.a, c.b, c.c), c.duration)
+            << qPrintable(c.a + " " + c.b + " " + c.c);
 }
 
 TEST(PlannedExecution, DurationAcceptedAtOk) {
@@ -147,7 +151,11 @@ TEST(PlannedExecution, DurationAcceptedAtOk) {
         QString text;
         bool ok;
         double hours;
-    } cases[] = {{"24:00", true, 24}, {"02:15", true, 2.25}, {"10:75", false, 0}, {"  :  ", false, 0}, {"25:00", false, 0}};
+    } cases[] = {{"24:00", true, 24},
+                 {"02:15", true, 2.25},
+                 {"10:75", false, 0},
+                 {"  :  ", false, 0},
+                 {"25:00", false, 0}};
     for (const auto& c : cases) {
         const PlanDurationCheck r = CheckPlanDuration(c.text);
         EXPECT_EQ(r.check.ok(), c.ok) << qPrintable(c.text);
