@@ -51,15 +51,17 @@ enum class DatasetEvent {
 /// Rows are fetched in pages from a cursor that stays open: open() reads the
 /// first page, and fetchMore() (called by a grid as it scrolls), locate() and
 /// last() read further. Calculated fields are filled by a handler for a block
-/// of rows at a time, the first time one of those rows is read.
+/// of rows at a time, the first time one of those rows is read; blobs may be
+/// left in the database until a row's value is used (setBlobsOnDemand).
 ///
 /// A detail dataset follows a master: its parameters take the master's
 /// current row's values, and it reopens when that row changes.
 ///
 /// Database errors are thrown as db::DbError and misuse as DataError; in both
 /// cases the dataset keeps its state (a row being edited stays in edit with
-/// its values). Not thread-safe: one GUI thread uses it. The database must
-/// outlive the dataset.
+/// its values). Reading a known field never throws: a failed calculation or blob
+/// read is reported through errorOccurred. Not thread-safe: one GUI thread
+/// uses it. The database must outlive the dataset.
 class Dataset : public QObject {
     Q_OBJECT
 public:
