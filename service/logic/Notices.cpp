@@ -255,8 +255,19 @@ std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn) {
 }
 
 QString SendNotice(db::Database& db, Notice notice, const std::function<NoticeResult()>& compose) {
-    const mail::MailServer server = mail::GetMailServer(db);
+    mail::MailServer server = mail::GetMailServer(db);
     if (server.host.trimmed().isEmpty()) return SmtpHostMissingText(notice);
+    // A relay that listens on another port than 25 is written "host:port".
+    const QString host = server.host.trimmed();
+    const qsizetype colon = host.lastIndexOf(':');
+    if (colon > 0 && host.indexOf(':') == colon) {
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            server.host = host.left(colon);
+            server.port = port;
+        }
+    }
     const NoticeResult result = compose();
     if (!result.message) return result.refusal;
     try {

@@ -204,7 +204,8 @@ struct SheetRequest {
 std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn);
 
 /// Sends one notice as every notice is sent: reads the SMTP server first
-/// (an empty host ends with SmtpHostMissingText), then composes the notice
+/// (an empty host ends with SmtpHostMissingText; a host written "name:port"
+/// is reached on that port instead of 25), then composes the notice
 /// (a refusal ends with its text) and sends it. Returns the text to show,
 /// empty when there is nothing to show: "Sistēmas kļūda: " + the mail
 /// error's text for a failed sending ("Sistēmas kļūda pie ziņas

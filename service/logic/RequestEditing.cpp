@@ -15,15 +15,26 @@ namespace {
 
 const QString kCannotNumber = QStringLiteral("Nevar aprēķināt nākošo numuru!");
 
-// MAX(NUMURS) of the requests as an integer; nothing when it is not one.
+// The largest request number that is an integer, compared as a number: a
+// typed "007" is stored as padded text that sorts above "             10",
+// so the text maximum would not be the largest number. Numbers that are not
+// integers are ignored; nothing when no number is an integer.
 std::optional<qint64> maxNumber(db::Database& db) {
-    const QVariant max =
-        db::Statement(db, "SELECT MAX(NUMURS) AS NUMURS FROM O_SERVIS_PIET").scalar();
+    const QVariant max = db::Statement(db,
+                                       "SELECT MAX(CAST(TRIM(NUMURS) AS DOUBLE PRECISION)) "
+                                       "FROM O_SERVIS_PIET "
+                                       "WHERE TRIM(NUMURS) SIMILAR TO '[0-9]{1,15}'")
+                             .scalar();
+    if (max.isNull()) return std::nullopt;
     bool ok = false;
-    const qint64 n = max.toString().trimmed().toLongLong(&ok);
+    const double n = max.toDouble(&ok);
     if (!ok) return std::nullopt;
-    return n;
+    return qint64(n);
 }
+
+// Taken numbers the save steps over before it gives up; far more than two
+// users can take between two reads of the maximum.
+constexpr int kMaxNumberTries = 100;
 
 bool numberTaken(db::Database& db, const QString& padded) {
     db::Statement select(db, "SELECT * FROM O_SERVIS_PIET WHERE NUMURS=:numurs");
@@ -46,7 +57,9 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v,
     QString number = util::PadLeft15(v.number);
 
     if (!v.department || *v.department < 1) return fail("Nav ievadīta nodaļa!", c::Nodala);
-    if (!v.client) return fail("Nav izvēlēts klients!", c::Klients);
+    // Key 1 is the "no client" row a new request starts with; 0 is what a
+    // search that found nothing leaves.
+    if (!v.client || *v.client <= 1) return fail("Nav izvēlēts klients!", c::Klients);
     if (!v.executor) return fail("Nav izvēlēts izpildītājs !", c::Izpilditajs);
     if (!v.kind || *v.kind <= 2) return fail("Nav izvēlēts konsultācijas veids!", c::Veids);
     if (v.callBeforeDriving == 1 && v.person.trimmed().isEmpty())
@@ -94,14 +107,17 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
     NumberResult r;
     QString number = padded;
     try {
-        while (numberTaken(db, number)) {
+        for (int tries = 0; numberTaken(db, number); ++tries) {
+            if (tries == kMaxNumberTries) {
+                r.error = kCannotNumber;
+                return r;
+            }
             r.notices << "Pieteikuma numurs '" + number +
                              "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
             const std::optional<qint64> max = maxNumber(db);
             const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
-            // A maximum that is no integer, or one that leads back to the
-            // taken number (a number stored without padding sorts above all
-            // padded ones), would never end the loop.
+            // Without any integer number there is no next one; a maximum
+            // that leads back to the taken number would never end the loop.
             if (next.isEmpty() || next == number) {
                 r.error = kCannotNumber;
                 return r;
@@ -118,11 +134,8 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
 }
 
 QString NextRequestNumber(db::Database& db) {
-    const QVariant max =
-        db::Statement(db, "SELECT MAX(numurs) AS numurs FROM O_SERVIS_PIET").scalar();
-    bool ok = false;
-    const qint64 n = max.toString().trimmed().toLongLong(&ok);
-    return ok ? QString::number(n + 1) : QString();
+    const std::optional<qint64> max = maxNumber(db);
+    return max ? QString::number(*max + 1) : QString();
 }
 
 ServiceDefaults ReadServiceDefaults() {

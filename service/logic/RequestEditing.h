@@ -69,13 +69,16 @@ struct NumberResult {
 };
 
 /// The first free request number starting from `padded`: while the number
-/// is taken, the next one is MAX(NUMURS) + 1, padded. A maximum that is not
-/// an integer, a database failure, or a maximum that does not move past the
-/// taken number ends with the error text instead of looping.
+/// is taken, the next one is the numeric maximum of the stored numbers plus
+/// one, padded (numbers that are not integers are ignored). No integer
+/// number at all, a database failure, a maximum that does not move past the
+/// taken number, or too many taken numbers in a row end with the error text
+/// instead of looping.
 NumberResult ResolveRequestNumber(db::Database& db, const QString& padded);
 
-/// The number offered to a new request: MAX(NUMURS) + 1 without padding, or
-/// empty text when the maximum is not an integer (an empty table).
+/// The number offered to a new request: the numeric maximum of the stored
+/// numbers plus one, without padding; numbers that are not integers are
+/// ignored. Empty text when no stored number is an integer (an empty table).
 /// Throws db::DbError.
 QString NextRequestNumber(db::Database& db);
 

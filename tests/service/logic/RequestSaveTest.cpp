@@ -71,6 +71,10 @@ TEST_F(RequestSave, EachFailingFieldGivesItsMessageAndFocus) {
          c::Nodala},
         {"no client", [](RequestValues& v) { v.client.reset(); }, "Nav izvēlēts klients!",
          c::Klients},
+        {"placeholder client", [](RequestValues& v) { v.client = 1; }, "Nav izvēlēts klients!",
+         c::Klients},
+        {"search found no client", [](RequestValues& v) { v.client = 0; },
+         "Nav izvēlēts klients!", c::Klients},
         {"no executor", [](RequestValues& v) { v.executor.reset(); }, "Nav izvēlēts izpildītājs !",
          c::Izpilditajs},
         {"kind 2", [](RequestValues& v) { v.kind = 2; }, "Nav izvēlēts konsultācijas veids!",
@@ -227,27 +231,31 @@ TEST_F(RequestSave, ANewRequestTakesTheNextFreeNumber) {
     EXPECT_TRUE(r.notices.isEmpty());
 }
 
-TEST_F(RequestSave, NumberingThatCannotGoOnEndsWithItsMessage) {
-    // A number stored without padding sorts above every padded one, so the
-    // maximum never moves past the taken "100": the loop must end.
+TEST_F(RequestSave, NumberingComparesNumbersNotTexts) {
+    // "99" stored without padding sorts above every padded number and "ABC"
+    // is no number: neither may stop the numbering or lead it back.
     addRequest({{"ISN", 303}, {"NUMURS", "99"}});
     addRequest({{"ISN", 304}, {"NUMURS", util::PadLeft15("100")}});
+    addRequest({{"ISN", 305}, {"NUMURS", "ABC"}});
     NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("100"));
-    EXPECT_FALSE(n.ok);
-    EXPECT_EQ(n.error, "Nevar aprēķināt nākošo numuru!");
+    ASSERT_TRUE(n.ok) << qPrintable(n.error);
+    EXPECT_EQ(n.number, util::PadLeft15("101"));
 
     RequestValues v = validRequest();
     v.inserting = true;
     v.number = "100";
     const RequestSaveResult r = check(v);
-    EXPECT_EQ(r.check.kind, CheckResult::Kind::Error);
-    EXPECT_EQ(r.check.message, "Nevar aprēķināt nākošo numuru!");
+    ASSERT_TRUE(r.check.ok());
+    EXPECT_EQ(r.number, util::PadLeft15("101"));
+    EXPECT_EQ(r.notices.size(), 1);
+}
 
-    // A maximum that is no number at all.
-    addRequest({{"ISN", 305}, {"NUMURS", "ABC"}});
-    n = ResolveRequestNumber(database(), util::PadLeft15("9"));
+TEST_F(RequestSave, NumberingWithoutAnyIntegerNumberEndsWithItsMessage) {
+    run("UPDATE O_SERVIS_PIET SET NUMURS = 'X' || ISN");
+    addRequest({{"ISN", 306}, {"NUMURS", util::PadLeft15("ABC")}});
+    const NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("ABC"));
     EXPECT_FALSE(n.ok);
-    EXPECT_EQ(n.notices, QStringList{kTakenNine});
+    EXPECT_EQ(n.error, "Nevar aprēķināt nākošo numuru!");
 }
 
 class Numbering : public dx::service::test::ServiceDb {};
@@ -258,6 +266,11 @@ TEST_F(Numbering, NextNumberIsTheMaximumPlusOne) {
     EXPECT_EQ(NextRequestNumber(database()), "10");
     addRequest({{"ISN", 402}, {"NUMURS", util::PadLeft15("10")}});
     EXPECT_EQ(NextRequestNumber(database()), "11");  // 10 is above 9 because both are padded
+    // A typed "007" is stored padded as text that sorts above "10"; numbers
+    // compare as numbers, and texts that are no integers are ignored.
+    addRequest({{"ISN", 403}, {"NUMURS", util::PadLeft15("007")}});
+    addRequest({{"ISN", 404}, {"NUMURS", util::PadLeft15("12A")}});
+    EXPECT_EQ(NextRequestNumber(database()), "11");
 }
 
 TEST(RequestDefaults, ReminderDateOnEachWeekday) {
