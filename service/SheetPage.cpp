@@ -1,11 +1,442 @@
 #include "service/SheetPage.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+#include "core/TData.h"
+#include "core/db/DbError.h"
+#include "core/db/Transaction.h"
+#include "core/util/Clock.h"
+#include "data/Dataset.h"
+#include "service/SheetData.h"
+#include "service/SheetFieldCombo.h"
+#include "service/SheetNotices.h"
+#include "service/SheetPeriods.h"
+#include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
+#include "service/logic/SheetSave.h"
+#include "settings/SettingsStore.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbLineEdit.h"
+#include "widgets/DbLookupBox.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
 
 namespace dx::service {
+namespace {
 
-SheetPage::SheetPage(TServisaPietDati& data, QWidget* parent) : QWidget(parent), m_data(data) {
+using widgets::Dialogs;
+using widgets::TryDataAction;
+
+std::optional<int> optionalInt(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+core::Session& session() { return core::TData::EnsureData().session(); }
+
+}  // namespace
+
+SheetPage::SheetPage(TServisaPietDati& data, QWidget* parent)
+    : QWidget(parent), m_data(data), c(BuildSheetPageControls(*this, data)) {
     setObjectName("tsIzpildesLapas");
+    m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
+
+    connect(c.dbgIzpLapas, &widgets::DbGrid::titleClicked, this,
+            &SheetPage::dbgIzpLapasTitleClick);
+    connect(c.edIzpKlientaMekl, &QLineEdit::textChanged, this, &SheetPage::edIzpKlientaMeklChange);
+    connect(c.edIzpKlientaMekl, &QLineEdit::returnPressed, this,
+            &SheetPage::edIzpKlientaMeklKeyReturn);
+    connect(c.dblcbIzpKlients, &widgets::DbLookupBox::keyChosen, this,
+            &SheetPage::dblcbIzpKlientsClick);
+    connect(c.dblcbIzpVeids, &widgets::DbLookupBox::keyChosen, this,
+            &SheetPage::dblcbIzpVeidsCloseUp);
+    connect(c.cmbIzpPersona, &QComboBox::activated, this, &SheetPage::cmbIzpPersonaSelect);
+    connect(c.dbcbRekTransp, &QCheckBox::clicked, this, &SheetPage::dbcbRekTranspClick);
+    connect(c.dbcbNavIzpild, &QCheckBox::clicked, this, &SheetPage::dbcbRekTranspClick);
+    connect(c.cmbIzpTransProc, &QComboBox::currentTextChanged, this,
+            &SheetPage::cmbIzpTransProcChange);
+    connect(&data.O_SERVIS_IZP, &data::Dataset::stateChanged, this,
+            &SheetPage::O_SERVIS_IZPStateChange);
+    connect(&data.O_SERVIS_IZP, &data::Dataset::currentRowChanged, this,
+            &SheetPage::O_SERVIS_IZPRowChange);
+    connect(&data.O_SERVIS_IZP, &data::Dataset::rowChanged, this, &SheetPage::O_SERVIS_IZPRowChange);
+
+    // Leaving the date or meter field fills the order fields; entering the
+    // address list or leaving the search box reloads the client's lists.
+    for (QObject* watched : std::initializer_list<QObject*>{
+             c.dbeIzpDatums, c.dbeIzpSkaititajs, c.cmbIzpAdrese, c.edIzpKlientaMekl})
+        watched->installEventFilter(this);
+
+    c.dbeIzpSkaititajs->setVisible(false);
+    c.lblIzpSkaititajs->setVisible(false);
+    O_SERVIS_IZPStateChange();
+}
+
+SheetPage::~SheetPage() = default;
+
+data::Dataset& SheetPage::sheets() { return m_data.O_SERVIS_IZP; }
+
+bool SheetPage::IsEditing() const { return m_data.O_SERVIS_IZP.isEditing(); }
+
+TServisaIzpFiltrs& SheetPage::Filter() {
+    if (!m_filter) m_filter = new TServisaIzpFiltrs(m_data, this);
+    return *m_filter;
+}
+
+// --- Window events -----------------------------------------------------------
+
+void SheetPage::WindowShown() {
+    const bool morvela = session().IsMorvelaOrg();
+    c.dbeIzpSkaititajs->setVisible(morvela);
+    c.lblIzpSkaititajs->setVisible(morvela);
+    m_defaults = ReadServiceDefaults();
+    loadContacts();
+    emit stateChanged();
+}
+
+void SheetPage::WindowClosing() {
+    settings::WriteSettingInt(m_defaults.sheetAgent, "isagents", {});
+    settings::WriteSettingInt(m_defaults.sheetKind, "lapas_veids", {});
+    settings::WriteSettingInt(m_defaults.sheetDepartment, "last_lapas_nodala", {});
+    settings::WriteSettingString(m_sort, "lapas_order", {});
+    if (IsEditing()) CancelSheet();
+    Filter().Load();
+}
+
+void SheetPage::Activate() {
+    Filter().Build();
+    m_sort = ReadSortTexts().sheets;
+    Refresh();
+}
+
+bool SheetPage::ShowFilter() {
+    if (!Filter().Execute()) return false;
+    Refresh();
+    emit stateChanged();
+    return true;
+}
+
+void SheetPage::Refresh() {
+    TryDataAction(this, [&] { RefreshSheetList(sheets(), Filter().Where(), m_sort); });
+    m_periods->Recompute();
+    showStatus();
+}
+
+// --- Commands ----------------------------------------------------------------
+
+void SheetPage::MakeRouteSheet() {
+    data::Dataset& request = m_data.O_SERVIS_PIET;
+    RouteSheetRequest r;
+    if (request.isOpen() && request.currentRow() >= 0) {
+        r.isn = request.value("ISN").toInt();
+        r.executor = optionalInt(request.value("ISIZPILDITAJS"));
+        r.status = request.value("STATUSS").toString();
+    }
+    const CheckResult check = CheckRouteSheet(r);
+    if (!check.ok()) {
+        Dialogs::error(this, check.message);
+        focusControl(check.focus);
+        if (r.isn != 0 && r.executor) showPage();
+        return;
+    }
+    showPage();
+    if (!sheets().isOpen()) Refresh();
+    c.dbeIzpDatums->setFocus();
+    TryDataAction(this, [&] {
+        sheets().append();
+        FillRouteSheet(request, sheets(), util::Clock::today());
+    });
+    loadContacts();
+    emit stateChanged();
+}
+
+void SheetPage::NewSheet() {
+    if (!sheets().isOpen()) Refresh();
+    TryDataAction(this, [&] {
+        const NewSheetValues values =
+            service::NewSheet(sheets().database(), m_defaults, ReadSheetKindMemory());
+        sheets().append();
+        FillNewSheet(sheets(), values);
+    });
+    m_contacts = {};
+    c.cmbIzpAdrese->setChoices({});
+    c.edIzpKlientaMekl->setEnabled(true);
+    c.edIzpKlientaMekl->clear();
+    c.edIzpKlientaMekl->setFocus();
+    emit stateChanged();
+}
+
+void SheetPage::EditSheet() {
+    TryDataAction(this, [&] { sheets().edit(); });
+    emit stateChanged();
+}
+
+void SheetPage::CancelSheet() {
+    TryDataAction(this, [&] { sheets().cancel(); });
+    m_periods->Recompute();
+    emit stateChanged();
+}
+
+void SheetPage::QuickCopy() {
+    data::Dataset& s = sheets();
+    if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return;
+    const QVariantMap copy = TakeSheetCopy(s);
+    NewSheet();
+    if (!s.isEditing()) return;
+    TryDataAction(this, [&] { ApplySheetCopy(s, copy); });
+    m_periods->Recompute();
+    loadContacts();
+}
+
+bool SheetPage::SaveSheet() {
+    data::Dataset& s = sheets();
+    if (!s.isEditing()) return false;
+    db::Database& db = s.database();
+    const bool inserting = s.state() == data::DatasetState::Insert;
+    const QString kindName = c.dblcbIzpVeids->currentText();
+    const std::optional<int> kind = optionalInt(s.value("DATU_VEIDS"));
+
+    // The kind is remembered even when the checks then refuse the sheet.
+    SheetKindMemory memory = ReadSheetKindMemory();
+    memory.kind = kind.value_or(-1);
+    SheetTimes times = m_periods->Times();
+    const bool telephone = PrepareTelephoneConsultation(times, kindName, util::Clock::time());
+    memory.telephoneConsultation = telephone ? 1 : 0;
+    WriteSheetKindMemory(memory);
+    if (telephone) m_periods->Write(times);
+
+    SheetSaveCheck check;
+    try {
+        check = CheckSheetSave(db, ReadSheetValues(s, m_periods->Times(), kindName),
+                               session().IsPelnaksOrg());
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(this, e.message());
+        return false;
+    }
+    if (!check.check.ok()) {
+        Dialogs::error(this, check.check.message);
+        focusControl(check.check.focus);
+        return false;
+    }
+
+    // The request's status and the sheet are written and committed together;
+    // a failure of either undoes both and leaves the sheet in editing.
+    const bool written = TryDataAction(this, [&] {
+        try {
+            if (check.setKmToZero) s.setValue("KM", 0);
+            MoveRequestOn(db, s.value("ISPARENT_FLAG").toString(), s.value("ISPARENT").toInt(),
+                          s.value("NAV_IZPILD").toInt());
+            s.post();
+            db.defaultTransaction().commitRetaining();
+        } catch (...) {
+            db.defaultTransaction().rollbackRetaining();
+            throw;
+        }
+    });
+    if (!written) {
+        c.dbgIzpLapas->setFocus();
+        return false;
+    }
+    if (inserting) {
+        m_defaults.sheetKind = kind.value_or(-1);
+        m_defaults.sheetAgent = s.value("ISAGENTS").toInt();
+        m_defaults.sheetDepartment = optionalInt(s.value("ISNODALA")).value_or(-1);
+    }
+
+    // The request list shows the new status.
+    data::Dataset& request = m_data.O_SERVIS_PIET;
+    if (request.isOpen() && !request.isEditing() && request.currentRow() >= 0 &&
+        request.value("ISN").toInt() == s.value("ISPARENT").toInt())
+        TryDataAction(this, [&] { request.refreshRecord(); });
+
+    if (inserting) sendNotices(s.value("ISN").toInt());
+    c.dbgIzpLapas->setFocus();
+    emit stateChanged();
+    return true;
+}
+
+void SheetPage::sendNotices(int isn) {
+    data::Dataset& s = sheets();
+    db::Database& db = s.database();
+    SavedSheet sheet;
+    sheet.isn = isn;
+    sheet.client = s.value("ISKLIENT").toInt();
+    sheet.agent = s.value("ISAGENTS").toInt();
+    sheet.kind = s.value("DATU_VEIDS").toInt();
+    sheet.person = s.value("PERSONA").toString();
+    sheet.notes = s.value("PIEZIMES").toString();
+    sheet.date = s.value("DATUMS").toDate();
+    sheet.orderNumber = s.value("PASUT_NR").toString();
+    sheet.changed = SheetChangedSystems(s);
+    const bool pelnaks = session().IsPelnaksOrg();
+    const QString listRequester = m_data.O_SERVIS_PIET.isOpen() &&
+                                          m_data.O_SERVIS_PIET.currentRow() >= 0
+                                      ? m_data.O_SERVIS_PIET.value("ISPIETEICEJS").toString()
+                                      : QString();
+    auto send = [&](Notice notice, const std::function<NoticeResult()>& compose) {
+        const QString shown = SendNotice(db, notice, compose);
+        if (!shown.isEmpty()) Dialogs::error(this, shown);
+    };
+    try {
+        const SheetNotices plan = PlanSheetNotices(ReadKindMailFlags(db, sheet.kind), sheet.person);
+        if (plan.askClient && Dialogs::askYesNo(this, kAskClientNotice))
+            send(Notice::Completion, [&] {
+                return CompletionNotice(CompletionValues(db, sheet, session().OrgName, pelnaks));
+            });
+        if (plan.askAgents && Dialogs::askYesNo(this, kAskAgentsNotice)) {
+            const QString requesterName =
+                listRequester.isEmpty() ? QString()
+                                        : ReadAgentContact(db, listRequester.toInt()).name;
+            send(Notice::Change, [&] {
+                return ChangeNotice(ChangeValues(db, sheet, pelnaks, requesterName));
+            });
+        }
+        if (plan.sendRequester)
+            send(Notice::Sheet, [&] { return SheetNotice(SheetValuesForRequester(db, sheet)); });
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(this, e.message());
+    }
+}
+
+bool SheetPage::OpenOnSheet(int isn) {
+    std::optional<SheetKeys> keys;
+    if (!TryDataAction(this, [&] { keys = ReadSheetKeys(sheets().database(), isn); }) || !keys)
+        return false;
+    if (IsEditing()) CancelSheet();
+    Filter().Preset(keys->client, keys->agent, keys->kind, keys->date, keys->date);
+    Refresh();
+    const bool found = sheets().locate("ISN", isn);
+    emit stateChanged();
+    return found;
+}
+
+// --- Helpers -----------------------------------------------------------------
+
+void SheetPage::showPage() {
+    if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget())) stack->setCurrentWidget(this);
+    emit pageWanted();
+}
+
+void SheetPage::focusControl(const QString& name) {
+    if (name.isEmpty()) return;
+    QWidget* control = findChild<QWidget*>(name);
+    if (!control) control = window()->findChild<QWidget*>(name);
+    if (control) control->setFocus();
+}
+
+void SheetPage::loadContacts() {
+    data::Dataset& s = sheets();
+    const int client = s.isOpen() && s.currentRow() >= 0 ? s.value("ISKLIENT").toInt() : 0;
+    if (!TryDataAction(this, [&] { m_contacts = LoadClientContacts(s.database(), client); }))
+        m_contacts = {};
+    c.cmbIzpAdrese->setChoices(m_contacts.addresses);
+    c.cmbIzpPersona->setChoices(m_contacts.persons);
+}
+
+void SheetPage::fillOrderFields() {
+    data::Dataset& s = sheets();
+    if (!s.isEditing()) return;
+    const OrderFields now{s.value("PASUT_DAT").toDate(), s.value("PASUT_NR").toString(),
+                          s.value("PASUT_PUNKTS").toString()};
+    const OrderFields filled = FillOrderFields(now, s.value("DATUMS").toDate());
+    if (filled == now) return;
+    TryDataAction(this, [&] {
+        if (filled.date != now.date) s.setValue("PASUT_DAT", filled.date);
+        if (filled.number != now.number) s.setValue("PASUT_NR", filled.number);
+        if (filled.item != now.item) s.setValue("PASUT_PUNKTS", filled.item);
+    });
+}
+
+void SheetPage::showStatus() {
+    data::Dataset& s = sheets();
+    if (!s.isOpen() || s.currentRow() < 0) {
+        c.lblIzpStatuss->clear();
+        return;
+    }
+    const bool rejected = s.value("NOR_STATUS").toString().trimmed() == QLatin1String("T");
+    c.lblIzpStatuss->setText(rejected ? "Noraidīts" : "Aktuāls");
+    c.lblIzpStatuss->setStyleSheet(rejected ? "color: red" : "color: blue");
+}
+
+bool SheetPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == c.dbeIzpDatums || watched == c.dbeIzpSkaititajs) fillOrderFields();
+        if (watched == c.edIzpKlientaMekl) loadContacts();
+    } else if (event->type() == QEvent::FocusIn && watched == c.cmbIzpAdrese) {
+        loadContacts();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Handlers ----------------------------------------------------------------
+
+void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
+    const QString sort = SheetSortFor(field);
+    if (sort.isEmpty()) return;
+    m_sort = sort;
+    Refresh();
+    emit stateChanged();
+}
+
+void SheetPage::edIzpKlientaMeklChange(const QString& text) {
+    data::Dataset& s = sheets();
+    if (!s.isEditing()) return;
+    TryDataAction(this, [&] {
+        if (const std::optional<int> client = FindClientByPrefix(s.database(), text))
+            s.setValue("ISKLIENT", *client);
+    });
+}
+
+void SheetPage::edIzpKlientaMeklKeyReturn() { c.dblcbIzpKlients->setFocus(); }
+
+void SheetPage::dblcbIzpKlientsClick() { loadContacts(); }
+
+void SheetPage::dblcbIzpVeidsCloseUp() {
+    data::Dataset& s = sheets();
+    if (c.dblcbIzpVeids->currentText() != kTelephoneConsultation || !s.isOpen() ||
+        s.currentRow() < 0)
+        return;
+    TryDataAction(this, [&] {
+        if (!s.isEditing()) s.edit();
+        s.setValue("PIEZIMES", kTelephoneConsultation);
+    });
+}
+
+void SheetPage::cmbIzpPersonaSelect(int index) {
+    if (!sheets().isEditing()) return;
+    TryDataAction(this, [&] { sheets().setValue("TELEFONS", m_contacts.phoneAt(index)); });
+}
+
+void SheetPage::dbcbRekTranspClick() {
+    if (!sheets().isEditing()) return;
+    TryDataAction(this, [&] {
+        sheets().setValue("TRANS_PROC", TransportPercent(c.dbcbRekTransp->isChecked()));
+    });
+}
+
+void SheetPage::cmbIzpTransProcChange(const QString& text) {
+    if (!sheets().isEditing()) return;
+    const std::optional<int> invoice = InvoiceTransportFor(text);
+    if (!invoice || sheets().value("REK_TRANSP").toInt() == *invoice) return;
+    TryDataAction(this, [&] { sheets().setValue("REK_TRANSP", *invoice); });
+}
+
+void SheetPage::O_SERVIS_IZPStateChange() {
+    const bool editing = IsEditing();
+    m_periods->SetEditable(editing);
+    c.edIzpKlientaMekl->setEnabled(editing);
+    c.dblcbIzpKlients->setEnabled(editing);
+    showStatus();
+    emit stateChanged();
+}
+
+void SheetPage::O_SERVIS_IZPRowChange() {
+    if (!IsEditing()) m_periods->Recompute();
+    showStatus();
 }
 
 }  // namespace dx::service

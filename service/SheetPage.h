@@ -1,20 +1,112 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+#include "service/SheetPageForm.h"
+#include "service/logic/ClientContacts.h"
+#include "service/logic/RequestEditing.h"
+
+namespace dx::data {
+class Dataset;
+}
 
 namespace dx::service {
 
+class SheetPeriods;
+class TServisaIzpFiltrs;
 class TServisaPietDati;
 
 /// The "Izpildes lapas" page of the service request window: the execution
 /// sheets of the requests, their fields, commands and filter.
+///
+/// The window calls the commands below from its shared toolbar while this
+/// page is active, and listens to stateChanged() to update the toolbar.
+/// Every command shows its own messages through widgets::Dialogs; a
+/// database error leaves the sheet as it was, in editing when it was.
 class SheetPage : public QWidget {
     Q_OBJECT
 public:
     SheetPage(TServisaPietDati& data, QWidget* parent = nullptr);
+    ~SheetPage() override;
+
+    /// Each time the window is shown: the organisation's fields, the
+    /// remembered defaults, and the address and person lists of the sheet's
+    /// client.
+    void WindowShown();
+    /// When the window closes: writes the remembered sheet defaults and the
+    /// sort text, drops an unsaved edit and brings back the stored filter.
+    void WindowClosing();
+    /// The page became active: the filter is built again and the list
+    /// refreshed with it and the stored sort.
+    void Activate();
+    /// "At&lasīt": shows the filter dialog; when applied, refreshes the list.
+    bool ShowFilter();
+    /// Reopens the sheet list with the filter and sort, on the same sheet.
+    void Refresh();
+
+    /// The route sheet from the request list's current request ("Veidot
+    /// maršruta lapu"): makes this page active and starts a new sheet filled
+    /// from the request, left unsaved.
+    void MakeRouteSheet();
+    /// "&Jauns": a new sheet with the remembered defaults.
+    void NewSheet();
+    /// "&Labot".
+    void EditSheet();
+    /// "&Saglabāt": checks, writes and commits the sheet, moves its request's
+    /// status on, then sends the notices of a new sheet. True when saved.
+    bool SaveSheet();
+    /// "&Atcelt".
+    void CancelSheet();
+    /// "Ātri kopēt ": a new, unsaved sheet with every field of the current one.
+    void QuickCopy();
+    /// Narrows the list to one sheet's client, agent, kind and day and makes
+    /// it current (data management). False when there is no such sheet.
+    bool OpenOnSheet(int isn);
+
+    bool IsEditing() const;
+    TServisaIzpFiltrs& Filter();
+    /// The ORDER BY text of the list ("lapas_order").
+    const QString& SortText() const { return m_sort; }
+    const SheetPageControls& Controls() const { return c; }
+
+signals:
+    /// The sheet list's state or current row changed: the toolbar follows.
+    void stateChanged();
+    /// A command wants this page shown (the route sheet).
+    void pageWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void dbgIzpLapasTitleClick(const QString& field, int column);
+    void edIzpKlientaMeklChange(const QString& text);
+    void edIzpKlientaMeklKeyReturn();
+    void dblcbIzpKlientsClick();
+    void dblcbIzpVeidsCloseUp();
+    void cmbIzpPersonaSelect(int index);
+    void dbcbRekTranspClick();
+    void cmbIzpTransProcChange(const QString& text);
+    void O_SERVIS_IZPStateChange();
+    void O_SERVIS_IZPRowChange();
 
 private:
+    data::Dataset& sheets();
+    void showPage();
+    void focusControl(const QString& name);
+    void loadContacts();
+    void fillOrderFields();
+    void showStatus();
+    void sendNotices(int isn);
+
     TServisaPietDati& m_data;
+    SheetPageControls c;
+    SheetPeriods* m_periods;
+    TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept
+    ServiceDefaults m_defaults;
+    ClientContacts m_contacts;
+    QString m_sort;
 };
 
 }  // namespace dx::service

@@ -1,0 +1,46 @@
+#include "service/DbTextCombo.h"
+
+#include <QLineEdit>
+
+namespace dx::service {
+
+DbTextCombo::DbTextCombo(QWidget* parent) : QComboBox(parent), m_link(new widgets::FieldLink(this)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(m_link, &widgets::FieldLink::changed, this, &DbTextCombo::showField);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!m_link->write(text)) showField();
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (m_showing) return;
+        if (!m_link->write(itemText(index))) {
+            showField();
+            return;
+        }
+        emit entryChosen(index);
+    });
+    showField();
+}
+
+void DbTextCombo::setEntries(const QStringList& entries) {
+    m_showing = true;
+    clear();
+    addItems(entries);
+    setCurrentIndex(-1);
+    m_showing = false;
+    showField();
+}
+
+void DbTextCombo::showField() {
+    const bool editable = m_link->isEditable();
+    lineEdit()->setReadOnly(!editable);
+    if (m_link->isWriting()) return;
+    const QString text = m_link->value().toString();
+    if (lineEdit()->text() == text) return;
+    m_showing = true;
+    setCurrentIndex(-1);
+    setEditText(text);
+    m_showing = false;
+}
+
+}  // namespace dx::service

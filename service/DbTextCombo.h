@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QComboBox>
+
+#include "widgets/FieldLink.h"
+
+namespace dx::service {
+
+/// An editable drop-down list bound to a text field: the field's value is
+/// shown in the edit part, typing or picking an entry writes the field, and
+/// the entries are offered only as suggestions (a client's addresses or
+/// contact persons). The entries are set by the owner.
+class DbTextCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DbTextCombo(QWidget* parent = nullptr);
+    void bind(data::Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
+    widgets::FieldLink& link() { return *m_link; }
+    /// Replaces the entries; the text shown stays the field's value.
+    void setEntries(const QStringList& entries);
+
+signals:
+    /// The user picked the entry at `index`.
+    void entryChosen(int index);
+
+private:
+    void showField();
+    widgets::FieldLink* m_link;
+    bool m_showing = false;
+};
+
+}  // namespace dx::service

@@ -1,0 +1,438 @@
+#include "service/RequestCommands.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "core/db/Database.h"
+#include "core/db/DbError.h"
+#include "core/db/Statement.h"
+#include "core/db/Transaction.h"
+#include "core/util/Lookup.h"
+#include "service/DbTextCombo.h"
+#include "service/RequestPage.h"
+#include "service/TServisaPietDati.h"
+#include "service/TServisaPietFiltrs.h"
+#include "service/logic/ControlNames.h"
+#include "service/logic/Statuses.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
+
+namespace dx::service {
+namespace {
+
+using widgets::Dialogs;
+using widgets::TryDataAction;
+
+std::optional<int> optionalInt(const QVariant& v) {
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (v.isNull() || !ok) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+RequestCommands::RequestCommands(TServisaPietDati& data, RequestPage& page,
+                                 TServisaPietFiltrs& filter, ServiceDefaults& defaults,
+                                 QWidget* window)
+    : m_data(data), m_page(page), m_filter(filter), m_defaults(defaults), m_window(window) {}
+
+db::Database& RequestCommands::database() { return m_data.O_SERVIS_PIET.database(); }
+
+void RequestCommands::focus(const QString& controlName) {
+    if (controlName.isEmpty()) return;
+    if (auto* w = m_window->findChild<QWidget*>(controlName)) w->setFocus();
+}
+
+void RequestCommands::commit() {
+    db::Transaction& t = database().defaultTransaction();
+    if (t.isActive()) t.commitRetaining();
+}
+
+void RequestCommands::rollback() {
+    try {
+        db::Transaction& t = database().defaultTransaction();
+        if (t.isActive()) t.rollbackRetaining();
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(m_window, e.message());
+    }
+}
+
+bool RequestCommands::RefreshRequests(const SqlFragment& filter, const QString& sort) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    data::Dataset& devices = m_data.O_DETALAS;
+    QString text = kPietBaseSql;
+    if (!filter.text.isEmpty()) text += " AND " + filter.text;
+    if (!sort.isEmpty()) text += " ORDER BY " + sort;
+    return TryDataAction(m_window, [&] {
+        if (p.isEditing()) p.cancel();
+        p.close();
+        p.setSelectSql(text);
+        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
+            p.setParam(it.key(), it.value());
+        devices.close();
+        devices.detachMaster();
+        p.open();
+        if (!p.isEmpty()) {
+            devices.attachMaster();
+            devices.open();
+        }
+    });
+}
+
+// --- New, edit, cancel --------------------------------------------------------
+
+bool RequestCommands::NewRequest() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (p.isEditing()) return false;
+    service::NewRequestValues v;
+    const bool ok = TryDataAction(m_window, [&] {
+        v = service::NewRequest(database(), m_defaults);
+        m_data.O_DETALAS.close();
+        m_data.O_DETALAS.detachMaster();
+        p.append();
+        if (v.requester) p.setValue("ISPIETEICEJS", *v.requester);
+        if (v.department) p.setValue("ISNODALA", *v.department);
+        p.setValue("ISKLIENT", v.client);
+        p.setValue("PLAN_DAT", v.planDate);
+        p.setValue("PLAN_ILGUMS", v.planDuration);
+        p.setValue("PLAN_LAIKS", v.planTime);
+        p.setValue("DATUMS", v.date);
+        p.setValue("LAIKS", v.time);
+        p.setValue("TODO_DATE", v.todoDate);
+        p.setValue("TODO_TIME", v.todoTime);
+        p.setValue("STATUSS", v.status);
+        if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
+    });
+    if (!ok) return false;
+    m_snapshot = {};
+    m_executorClient = v.client;
+    m_contacts = {};
+    m_page.cmbAdrese->setEntries({});
+    m_page.cmbPersona->setEntries({});
+    m_page.edPietKlientaMekl->clear();
+    m_page.edPietKlientaMekl->setFocus();
+    return true;
+}
+
+bool RequestCommands::EditRequest() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isOpen() || p.isEditing() || p.isEmpty()) return false;
+    if (!TryDataAction(m_window, [&] { p.edit(); })) return false;
+    m_snapshot = snapshotOfCurrent();
+    m_executorClient = p.value("ISKLIENT").toInt();
+    ClientChoice();
+    return true;
+}
+
+void RequestCommands::CancelRequest() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (p.isEditing()) TryDataAction(m_window, [&] { p.cancel(); });
+}
+
+// --- Client choice -------------------------------------------------------------
+
+void RequestCommands::ClientChoice() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (p.currentRow() < 0) return;
+    const int client = p.value("ISKLIENT").toInt();
+    TryDataAction(m_window, [&] {
+        if (p.isEditing()) {
+            m_contacts = {};
+            m_page.cmbAdrese->setEntries({});
+            m_page.cmbPersona->setEntries({});
+            m_contacts = LoadClientContacts(database(), client);
+            m_page.cmbAdrese->setEntries(m_contacts.addresses);
+            m_page.cmbPersona->setEntries(m_contacts.persons);
+        }
+        const ContractPanels panels = LoadContractPanels(database(), client);
+        if (showPanels) showPanels(panels);
+    });
+}
+
+void RequestCommands::DefaultExecutor() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isEditing()) return;
+    const int client = p.value("ISKLIENT").toInt();
+    // Only a newly chosen client brings its agent: leaving the client list
+    // again must not undo an executor the user picked meanwhile.
+    if (client == m_executorClient) return;
+    TryDataAction(m_window, [&] {
+        db::Statement select(database(), "select isagents from n_klient where isn = :isn");
+        select.set("isn", client).execute();
+        if (select.next()) p.setValue("ISIZPILDITAJS", select.value(0));
+        select.close();
+        m_executorClient = client;
+    });
+}
+
+void RequestCommands::SearchClient(const QString& text) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isEditing()) return;
+    TryDataAction(m_window,
+                  [&] { p.setValue("ISKLIENT", service::SearchClient(database(), text)); });
+}
+
+void RequestCommands::RequesterChosen(const QVariant& agent) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    data::Dataset& agents = m_data.N_AGENTS;
+    if (!p.isEditing() || agent.isNull()) return;
+    if (!agents.locate("ISN", agent)) return;
+    const std::optional<int> department = optionalInt(agents.value("ISNODALA"));
+    if (department && *department >= 1)
+        TryDataAction(m_window, [&] { p.setValue("ISNODALA", *department); });
+}
+
+void RequestCommands::PersonChosen(int index) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isEditing()) return;
+    TryDataAction(m_window, [&] { p.setValue("TELEFONS", m_contacts.phoneAt(index)); });
+}
+
+// --- Save --------------------------------------------------------------------
+
+RequestSnapshot RequestCommands::snapshotOfCurrent() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    return {p.value("ADRESE").toString(),        p.value("TELEFONS").toString(),
+            p.value("PERSONA").toString(),       optionalInt(p.value("KONS_VEIDS")),
+            optionalInt(p.value("ISIZPILDITAJS")), p.value("PIEZIMES").toString(),
+            p.value("STATUSS").toString()};
+}
+
+bool RequestCommands::SaveRequest() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isEditing()) return false;
+    focus(controls::Klients);
+
+    RequestValues v;
+    v.number = p.value("NUMURS").toString();
+    v.department = optionalInt(p.value("ISNODALA"));
+    v.client = optionalInt(p.value("ISKLIENT"));
+    v.executor = optionalInt(p.value("ISIZPILDITAJS"));
+    v.kind = optionalInt(p.value("KONS_VEIDS"));
+    v.requester = optionalInt(p.value("ISPIETEICEJS"));
+    v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
+    v.person = p.value("PERSONA").toString();
+    if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
+    v.time = p.value("LAIKS").toString();
+    v.planTime = p.value("PLAN_LAIKS").toString();
+    v.description = p.value("PIEZIMES").toString();
+    v.date = p.value("DATUMS").toDate();
+    v.planDate = p.value("PLAN_DAT").toDate();
+    v.inserting = p.state() == data::DatasetState::Insert;
+    // The chosen client's contract end, read from the client list without
+    // moving the request.
+    if (v.client && m_data.N_KLIENT.locate("ISN", *v.client))
+        v.contractEnd = m_data.N_KLIENT.value("LIGLIDZ").toDate();
+
+    RequestSaveOptions options;
+    options.morvelaOrg = morvelaOrg && morvelaOrg();
+    RequestSaveResult result;
+    if (!TryDataAction(m_window, [&] { result = CheckRequestSave(database(), v, options); }))
+        return false;
+    if (result.check.kind == CheckResult::Kind::Ask) {
+        if (!Dialogs::askYesNo(m_window, result.check.message)) {
+            focus(result.check.focus);
+            return false;
+        }
+        options.contractDateConfirmed = true;
+        if (!TryDataAction(m_window, [&] { result = CheckRequestSave(database(), v, options); }))
+            return false;
+    }
+    for (const QString& notice : result.notices) Dialogs::information(m_window, notice);
+    if (!result.check.ok()) {
+        Dialogs::error(m_window, result.check.message);
+        focus(result.check.focus);
+        return false;
+    }
+
+    if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", result.number); })) return false;
+    if (v.inserting) {
+        m_defaults.requester = v.requester.value_or(-1);
+        m_defaults.requestKind = v.kind.value_or(-1);
+        m_defaults.requestDepartment = v.department.value_or(-1);
+    }
+    m_filter.Widen(v.date, v.planDate);
+
+    const RequestSnapshot now = snapshotOfCurrent();
+    if (!TryDataAction(m_window, [&] {
+            p.post();
+            commit();
+        })) {
+        rollback();
+        return false;
+    }
+    TryDataAction(m_window, [&] {
+        m_data.O_DETALAS.attachMaster();
+        m_data.O_DETALAS.reopen();
+    });
+    sendNotices(v.inserting, now);
+    return true;
+}
+
+void RequestCommands::showNoticeResult(const QString& text) {
+    if (text.isEmpty()) return;
+    if (text.startsWith("Sistēmas kļūda"))
+        Dialogs::error(m_window, text);
+    else
+        Dialogs::information(m_window, text);
+}
+
+void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    try {
+        db::Database& db = database();
+        const int kind = p.value("KONS_VEIDS").toInt();
+        const RequestNotices plan =
+            PlanRequestNotices(inserting, ReadKindMailFlags(db, kind), m_snapshot, now);
+        const int requester = p.value("ISPIETEICEJS").toInt();
+        const int client = p.value("ISKLIENT").toInt();
+        if (plan.executor) {
+            showNoticeResult(SendNotice(db, Notice::NewRequest, [&] {
+                NewRequestNoticeValues n;
+                n.executor = ReadAgentContact(db, p.value("ISIZPILDITAJS").toInt());
+                n.requester = ReadAgentContact(db, requester);
+                n.clientName = util::GetNotUseString(db, "N_KLIENT", client, "GNOS");
+                n.address = now.address;
+                n.phone = now.phone;
+                n.person = now.person;
+                n.kindName = util::GetNotUseString(db, "N_VEIDI", kind, "GNOS");
+                n.planDate = p.value("PLAN_DAT").toDate();
+                n.planTime = p.value("PLAN_LAIKS").toString();
+                n.planDuration = p.value("PLAN_ILGUMS").toDouble();
+                n.number = p.value("NUMURS").toString();
+                n.description = now.description;
+                return NewRequestNotice(n, mail::SmsGateways{});
+            }));
+        }
+        if (plan.offerClient) {
+            showNoticeResult(SendNotice(db, Notice::Registration, [&]() -> NoticeResult {
+                if (!Dialogs::askYesNo(m_window, kAskClientNotice)) return {};
+                RegistrationNoticeValues r;
+                r.requester = ReadAgentContact(db, requester);
+                r.orgName = db::Statement(db, "SELECT ISIORGNOS FROM N_ISI").scalar().toString();
+                r.contactEmail = ClientContactEmail(db, client, now.person);
+                r.person = now.person;
+                r.number = p.value("NUMURS").toString();
+                r.description = now.description;
+                r.date = p.value("DATUMS").toDate();
+                r.status = now.status;
+                return RegistrationNotice(r);
+            }));
+        }
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(m_window, e.message());
+    }
+}
+
+// --- Reject and undo -----------------------------------------------------------
+
+bool RequestCommands::Reject(data::Dataset& list, bool isRequest) {
+    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing())
+        return false;
+    if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
+    return setRejected(list, isRequest, "T");
+}
+
+bool RequestCommands::UndoReject(data::Dataset& list, bool isRequest) {
+    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing())
+        return false;
+    return setRejected(list, isRequest, "F");
+}
+
+bool RequestCommands::setRejected(data::Dataset& list, bool isRequest, const QString& flag) {
+    const bool ok = TryDataAction(m_window, [&] {
+        try {
+            // A request's rejection carries over to its execution sheets.
+            if (isRequest) {
+                db::Statement sheets(database(),
+                                     "UPDATE O_SERVIS_IZP SET NOR_STATUS = :flag "
+                                     "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'SP'");
+                sheets.set("flag", flag).set("isn", list.value("ISN")).execute();
+            }
+            list.edit();
+            list.setValue("NOR_STATUS", flag);
+            list.post();
+            commit();
+        } catch (...) {
+            if (list.isEditing()) list.cancel();
+            throw;
+        }
+    });
+    if (!ok) {
+        rollback();
+        return false;
+    }
+    // The sheet list shows the sheets' new mark.
+    if (isRequest && m_data.O_SERVIS_IZP.isOpen() && !m_data.O_SERVIS_IZP.isEditing())
+        TryDataAction(m_window, [&] { m_data.O_SERVIS_IZP.refresh(); });
+    return true;
+}
+
+// --- Copies ----------------------------------------------------------------------
+
+void RequestCommands::CopyToClients() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isOpen() || p.isEditing() || p.currentRow() < 0) return;
+    if (!status::IsNotDone(p.value("STATUSS").toString())) {
+        Dialogs::information(m_window, "Pieteikums ir izpildīts!");
+        return;
+    }
+    const QList<int> clients = chooseClients ? chooseClients() : QList<int>();
+    if (clients.isEmpty()) return;
+    const QVariantMap copy = copyOfCurrent();
+    for (int client : clients) {
+        if (!NewRequest()) return;
+        const bool ok = TryDataAction(m_window, [&] {
+            for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+                if (it.key() != "NUMURS") p.setValue(it.key(), it.value());
+            p.setValue("ISKLIENT", client);
+            if (copy.value("PLAN_ILGUMS").isNull()) p.setValue("PLAN_ILGUMS", 1);
+        });
+        // The copy keeps the copied executor, whoever the client's agent is.
+        m_executorClient = client;
+        // A copy that cannot be saved stays in editing for the user.
+        if (!ok || !SaveRequest()) return;
+    }
+}
+
+bool RequestCommands::QuickCopy() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isOpen() || p.isEditing() || p.currentRow() < 0) return false;
+    const QVariantMap copy = copyOfCurrent();
+    if (!NewRequest()) return false;
+    const bool ok = TryDataAction(m_window, [&] {
+        for (auto it = copy.cbegin(); it != copy.cend(); ++it)
+            if (it.key() != "NUMURS" && it.key() != "NOR_STATUS" && it.key() != "STATUSS")
+                p.setValue(it.key(), it.value());
+        if (copy.value("PLAN_ILGUMS").isNull()) p.setValue("PLAN_ILGUMS", 1);
+    });
+    m_executorClient = p.value("ISKLIENT").toInt();
+    ClientChoice();
+    return ok;
+}
+
+bool RequestCommands::ReadRequest(int isn, QString& number, QDate& date) {
+    bool found = false;
+    TryDataAction(m_window, [&] {
+        db::Statement select(database(),
+                             "SELECT NUMURS, DATUMS FROM O_SERVIS_PIET WHERE ISN = :ISN");
+        select.set("ISN", isn).execute();
+        if (select.next()) {
+            number = select.value(0).toString();
+            date = select.value(1).toDate();
+            found = true;
+        }
+        select.close();
+    });
+    return found;
+}
+
+QVariantMap RequestCommands::copyOfCurrent() {
+    QVariantMap copy;
+    for (const QString& column : kPietWrittenColumns)
+        copy.insert(column, m_data.O_SERVIS_PIET.value(column));
+    return copy;
+}
+
+}  // namespace dx::service

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "service/logic/ClientContacts.h"
+#include "service/logic/Notices.h"
+#include "service/logic/RequestEditing.h"
+#include "service/logic/SqlFragment.h"
+
+class QWidget;
+
+namespace dx::data {
+class Dataset;
+}
+namespace dx::db {
+class Database;
+}
+
+namespace dx::service {
+
+class RequestPage;
+class TServisaPietDati;
+class TServisaPietFiltrs;
+
+/// The commands of the service window on the request list: refreshing it,
+/// new, edit, save, cancel, reject and undo rejection (for both lists),
+/// copying, the client choice with its contacts and contract, and the
+/// notices a save sends. Messages and questions go through
+/// widgets::Dialogs with the window as parent; a failing check moves the
+/// focus to the window's control of the check's name.
+///
+/// Every command that writes commits its own work (commit retaining) and
+/// rolls back retaining when it fails; notices go out after the commit.
+class RequestCommands {
+public:
+    RequestCommands(TServisaPietDati& data, RequestPage& page, TServisaPietFiltrs& filter,
+                    ServiceDefaults& defaults, QWidget* window);
+
+    /// What the window shows and asks for the commands.
+    std::function<void(const ContractPanels&)> showPanels;
+    std::function<QList<int>()> chooseClients;  ///< the multi-client dialog
+    std::function<bool()> morvelaOrg;           ///< no contract-date question
+
+    /// Replaces the request list's text by the base text, the filter and the
+    /// order, and opens it; the devices follow only when it has rows.
+    bool RefreshRequests(const SqlFragment& filter, const QString& sort);
+
+    bool NewRequest();
+    bool EditRequest();
+    /// Every check in order, the post, the commit, then the notices. True
+    /// when the request was written.
+    bool SaveRequest();
+    void CancelRequest();
+
+    /// "Noraidīt" after asking; for a request its sheets are rejected too.
+    bool Reject(data::Dataset& list, bool isRequest);
+    /// "Noraidījuma atcelšana", without asking.
+    bool UndoReject(data::Dataset& list, bool isRequest);
+
+    /// "&Kopēt": a saved copy of the current request for each chosen client.
+    void CopyToClients();
+    /// "Ātri kopēt ": an unsaved copy for the user to change and save.
+    bool QuickCopy();
+
+    /// Fills the address and person lists (while editing) and the contract
+    /// panels from the current request's client.
+    void ClientChoice();
+    /// The client's agent becomes the executor when the client changed.
+    void DefaultExecutor();
+    /// The search box's text changed: the first client whose name begins
+    /// with it becomes the request's client (while editing).
+    void SearchClient(const QString& text);
+    void RequesterChosen(const QVariant& agent);
+    void PersonChosen(int index);
+
+    /// NUMURS and DATUMS of a request, for opening the window on it; false
+    /// when there is none.
+    bool ReadRequest(int isn, QString& number, QDate& date);
+
+private:
+    db::Database& database();
+    void focus(const QString& controlName);
+    void commit();
+    void rollback();
+    bool setRejected(data::Dataset& list, bool isRequest, const QString& flag);
+    void sendNotices(bool inserting, const RequestSnapshot& now);
+    void showNoticeResult(const QString& text);
+    RequestSnapshot snapshotOfCurrent();
+    QVariantMap copyOfCurrent();
+
+    TServisaPietDati& m_data;
+    RequestPage& m_page;
+    TServisaPietFiltrs& m_filter;
+    ServiceDefaults& m_defaults;
+    QWidget* m_window;
+    ClientContacts m_contacts;
+    RequestSnapshot m_snapshot;
+    int m_executorClient = -1;  // the client whose agent was last made executor
+};
+
+}  // namespace dx::service

@@ -1,0 +1,206 @@
+#include "service/RequestPage.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/util/Clock.h"
+#include "service/DbTextCombo.h"
+#include "service/TServisaPietDati.h"
+#include "service/logic/ControlNames.h"
+#include "service/logic/Statuses.h"
+#include "widgets/DbCheckBox.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbLineEdit.h"
+#include "widgets/DbLookupBox.h"
+#include "widgets/DbMemo.h"
+
+namespace dx::service {
+namespace {
+
+template <class T>
+T* named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+widgets::DbLookupBox* lookup(QWidget* parent, const QString& name, data::Dataset& dataset,
+                             const QString& field, data::Dataset& list, int rows) {
+    auto* box = named(new widgets::DbLookupBox(parent), name);
+    box->setList(&list, "ISN", "GNOS");
+    box->bind(&dataset, field);
+    box->setMaxVisibleItems(rows);
+    return box;
+}
+
+}  // namespace
+
+RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
+    : QWidget(parent), m_data(data) {
+    namespace c = controls;
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+
+    // " Pieteikums "
+    auto* gbPieteikums = named(new QGroupBox(" Pieteikums ", this), "gbPieteikums");
+    dblcbPieteicejs = lookup(gbPieteikums, c::Pieteicejs, p, "ISPIETEICEJS", m_data.N_AGENTS, 16);
+    dbeNumurs = named(new widgets::DbLineEdit(gbPieteikums), c::Numurs);
+    dbeNumurs->bind(&p, "NUMURS");
+    dbeNumurs->setAlignment(Qt::AlignRight);
+    dbeDatums = named(new widgets::DbDateEdit(gbPieteikums), c::Datums);
+    dbeDatums->bind(&p, "DATUMS");
+    dbeLaiks = named(new widgets::DbTimeEdit(gbPieteikums), c::Laiks);
+    dbeLaiks->bind(&p, "LAIKS");
+    btnSkanets = named(new QToolButton(gbPieteikums), "btnSkanets");
+    btnSkanets->setText("...");
+    btnSkanets->setToolTip("Noskanētais dokuments");
+    {
+        auto* f = new QFormLayout(gbPieteikums);
+        f->addRow("Pieteicējs:", dblcbPieteicejs);
+        auto* row = new QHBoxLayout;
+        row->addWidget(dbeNumurs);
+        row->addWidget(btnSkanets);
+        f->addRow("Numurs:", row);
+        auto* when = new QHBoxLayout;
+        when->addWidget(dbeDatums);
+        when->addWidget(dbeLaiks);
+        f->addRow("Datums, laiks:", when);
+    }
+
+    // " Klients "
+    auto* gbKlients = named(new QGroupBox(" Klients ", this), "gbKlients");
+    edPietKlientaMekl = named(new QLineEdit(gbKlients), c::PietKlientaMekl);
+    dblcbKlients = lookup(gbKlients, c::Klients, p, "ISKLIENT", m_data.N_KLIENT, 20);
+    btnKlientaInfo = named(new QToolButton(gbKlients), "btnKlientaInfo");
+    btnKlientaInfo->setText("i");
+    cmbAdrese = named(new DbTextCombo(gbKlients), "cmbAdrese");
+    cmbAdrese->bind(&p, "ADRESE");
+    cmbPersona = named(new DbTextCombo(gbKlients), c::Persona);
+    cmbPersona->bind(&p, "PERSONA");
+    dbeTelefons = named(new widgets::DbLineEdit(gbKlients), "dbeTelefons");
+    dbeTelefons->bind(&p, "TELEFONS");
+    {
+        auto* f = new QFormLayout(gbKlients);
+        f->addRow("Klienta mekl.:", edPietKlientaMekl);
+        auto* row = new QHBoxLayout;
+        row->addWidget(dblcbKlients, 1);
+        row->addWidget(btnKlientaInfo);
+        f->addRow("Klients:", row);
+        f->addRow("Adrese:", cmbAdrese);
+        f->addRow("Kontaktpersona:", cmbPersona);
+        f->addRow("Tālrunis:", dbeTelefons);
+    }
+
+    // " Dati par pieteikumu "
+    auto* gbDati = named(new QGroupBox(" Dati par pieteikumu ", this), "gbDati");
+    dblcbVeids = lookup(gbDati, c::Veids, p, "KONS_VEIDS", m_data.N_VEIDI, 16);
+    dbmPiezimes = named(new widgets::DbMemo(gbDati), c::Piezimes);
+    dbmPiezimes->bind(&p, "PIEZIMES");
+    dbeDetprognoze = named(new widgets::DbLineEdit(gbDati), "dbeDetprognoze");
+    dbeDetprognoze->bind(&p, "DETPROGNOZE");
+    dbcbObligKont =
+        named(new widgets::DbCheckBox(gbDati), "dbcbObligKont");
+    dbcbObligKont->setText("Pirms braukšanas sazvanīties");
+    dbcbObligKont->bind(&p, "OBLIG_KONT");
+    dbgDetalas = named(new widgets::DbGrid(gbDati), "dbgDetalas");
+    dbgDetalas->setColumns({"PRECE", "IEN_SN"});
+    dbgDetalas->setColumnTitle("PRECE", "Iekartas nosaukums");
+    dbgDetalas->setColumnTitle("IEN_SN", "S/N");
+    dbgDetalas->setDataset(&m_data.O_DETALAS);
+    {
+        auto* f = new QFormLayout;
+        f->addRow("Veids:", dblcbVeids);
+        f->addRow("Problēmas apraksts", dbmPiezimes);
+        f->addRow("Detaļu prognoze:", dbeDetprognoze);
+        f->addRow(QString(), dbcbObligKont);
+        auto* row = new QHBoxLayout(gbDati);
+        row->addLayout(f, 2);
+        row->addWidget(dbgDetalas, 1);
+    }
+
+    dblcbIzpilditajs = lookup(this, c::Izpilditajs, p, "ISIZPILDITAJS", m_data.N_AGENTS, 16);
+    dblcbNodala = lookup(this, c::Nodala, p, "ISNODALA", m_data.N_DEPART, 16);
+    lblStatuss = named(new QLabel(this), "lblStatuss");
+    lblStatuss->setTextFormat(Qt::RichText);
+    btnKlientaApst = named(new QPushButton("Klienta apstiprinājums", this), "btnKlientaApst");
+    btnSistemas = named(new QPushButton("Sistēmas", this), "btnSistemas");
+    btnPlanotsIzpildit = named(new QPushButton("Plānots izpildīt", this), "btnPlanotsIzpildit");
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel("Izpildītājs:", this));
+    bottom->addWidget(dblcbIzpilditajs, 1);
+    bottom->addWidget(new QLabel("Nodaļa:", this));
+    bottom->addWidget(dblcbNodala, 1);
+    bottom->addWidget(lblStatuss, 1);
+    bottom->addWidget(btnKlientaApst);
+    bottom->addWidget(btnSistemas);
+    bottom->addWidget(btnPlanotsIzpildit);
+
+    dbgPiet = named(new widgets::DbGrid(this), "dbgPiet");
+    dbgPiet->setColumns({"NUMURS", "DATUMS", "LAIKS", "KLIENTS", "PLAN_DAT", "PLAN_LAIKS",
+                         "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "APST_DATUMS"});
+    const QList<std::pair<QString, QString>> titles = {
+        {"NUMURS", "Numurs"},           {"DATUMS", "Datums"},
+        {"LAIKS", "Laiks"},             {"KLIENTS", "Klients"},
+        {"PLAN_DAT", "Plān.datums"},    {"PLAN_LAIKS", "Plān.laiks"},
+        {"IZPILDITAJS", "Izpildītājs"}, {"Izp_datums", "Izp.datums"},
+        {"izp_laiks_no", "Izp.laiks"},  {"APST_DATUMS", "Klients apstiprināja"}};
+    for (const auto& [field, title] : titles) dbgPiet->setColumnTitle(field, title);
+    // A request planned before today, or not planned at all, is overdue.
+    dbgPiet->setRowStyler([this](int row, data::RowStyle& style) {
+        const QDate plan = m_data.O_SERVIS_PIET.value(row, "PLAN_DAT").toDate();
+        if (!plan.isValid() || plan < util::Clock::today()) style.foreground = Qt::red;
+    });
+    dbgPiet->setDataset(&p);
+
+    auto* top = new QGridLayout;
+    top->addWidget(gbPieteikums, 0, 0);
+    top->addWidget(gbKlients, 0, 1);
+    top->addWidget(gbDati, 1, 0, 1, 2);
+
+    auto* fields = new QWidget(this);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addLayout(top);
+    fieldsLayout->addLayout(bottom);
+
+    auto* split = new QSplitter(Qt::Vertical, this);
+    split->addWidget(fields);
+    split->addWidget(dbgPiet);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(split);
+
+    dblcbKlients->installEventFilter(this);
+    edPietKlientaMekl->installEventFilter(this);
+}
+
+bool RequestPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        if (watched == dblcbKlients) emit clientListLeft();
+        if (watched == edPietKlientaMekl) emit searchLeft();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RequestPage::ShowStatus() {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!p.isOpen() || p.currentRow() < 0) {
+        lblStatuss->clear();
+        return;
+    }
+    const QString text = p.value("STATUSS").toString().toHtmlEscaped();
+    if (p.value("NOR_STATUS").toString() == "T")
+        lblStatuss->setText(text + "<span style=\"color:red\"> (Noraidīts)</span>");
+    else
+        lblStatuss->setText(text + "<span style=\"color:blue\"> (Aktuāls)</span>");
+}
+
+}  // namespace dx::service

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+#include "service/logic/SheetSave.h"
+#include "service/logic/SqlFragment.h"
+#include "service/logic/Systems.h"
+
+namespace dx::data {
+class Dataset;
+}
+namespace dx::db {
+class Database;
+}
+
+namespace dx::service {
+
+class TServisaPietDati;
+
+/// The ORDER BY text a click on the sheet grid's column title chooses; empty
+/// for a column that does not sort. Sort keys are key columns, so "Klients"
+/// sorts by client key.
+QString SheetSortFor(const QString& field);
+
+/// The select text of the sheet list: the base text, then " AND " + the
+/// filter's text and " ORDER BY " + the sort text when they are not empty.
+QString SheetListSql(const QString& filterText, const QString& sortText);
+
+/// Reopens the sheet list with the filter (its parameters bound) and sort,
+/// and returns to the sheet that was current. Throws db::DbError.
+void RefreshSheetList(data::Dataset& sheets, const SqlFragment& filter, const QString& sort);
+
+/// The key of the first client whose name begins with `text` (compared in
+/// upper case; the text is a bound parameter, never part of the SQL text);
+/// 0 when none matches; nothing for a blank text. Throws db::DbError.
+std::optional<int> FindClientByPrefix(db::Database& db, const QString& text);
+
+/// The sheet's fields as its save reads them; the durations are the texts
+/// of the four duration fields as shown. `kindName` is the kind's shown name.
+SheetValues ReadSheetValues(data::Dataset& sheet, const SheetTimes& times, const QString& kindName);
+
+/// What a route sheet takes from the current request, written into a
+/// sheet that was just appended: agent, client, department, address,
+/// telephone, person, today's date, the planned start and end, the parent
+/// link, the order fields, the kind, the changed-system flags and the
+/// problem description. Throws data::DataError, db::DbError.
+void FillRouteSheet(data::Dataset& request, data::Dataset& sheet, const QDate& today);
+
+/// Writes the values of a new sheet into a sheet that was just appended.
+void FillNewSheet(data::Dataset& sheet, const NewSheetValues& values);
+
+/// Every field of the current sheet, for a quick copy.
+QVariantMap TakeSheetCopy(data::Dataset& sheet);
+/// Writes a copy into a sheet that was just appended: every field except
+/// ISN, NOR_STATUS and the names read from joined tables.
+void ApplySheetCopy(data::Dataset& sheet, const QVariantMap& copy);
+
+/// The client, agent, kind and date of a sheet, to narrow the list to it.
+struct SheetKeys {
+    int client = -1;
+    int agent = -1;
+    int kind = -1;
+    QDate date;
+};
+/// Nothing when there is no such sheet. Throws db::DbError.
+std::optional<SheetKeys> ReadSheetKeys(db::Database& db, int isn);
+
+/// The database name of a client (N_KLIENT.GNOS); empty when none. Throws
+/// db::DbError.
+QString ClientName(db::Database& db, int client);
+
+/// The changed-system flags of the current sheet (IZMGREVO ... IZMKASVIO).
+SystemFlags SheetChangedSystems(data::Dataset& sheet);
+
+}  // namespace dx::service

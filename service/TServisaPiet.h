@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QMainWindow>
+#include <memory>
+
+#include "service/logic/ClientContacts.h"
+#include "service/logic/RequestEditing.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+
+namespace dx::core {
+class WindowRegistry;
+}
+namespace dx::clients {
+class TfmClientList;
+}
+
+namespace dx::service {
+
+class RequestCommands;
+class RequestPage;
+class SheetPage;
+class TServisaPietDati;
+class TServisaPietFiltrs;
+class TServisaPietKlientaApstForm;
+class TServisaPietSistemasForm;
+class TServisaPiet_plan_izpForm;
+
+/// "Servisa pieteikumi": the service requests and their execution sheets on
+/// two pages, with the toolbar that acts on the list of the active page.
+/// Created once and kept; each showing applies the stored filter and order.
+class TServisaPiet : public QMainWindow {
+    Q_OBJECT
+public:
+    /// `registry` (may be null) opens the windows of other subsystems: the
+    /// client card "TfmClientEd", the attached documents "TPievDok" and data
+    /// management "TDatVadForm"; their commands are enabled only when those
+    /// are registered.
+    TServisaPiet(TServisaPietDati& data, core::WindowRegistry* registry,
+                 QWidget* parent = nullptr);
+    ~TServisaPiet() override;
+
+    /// Shows the window on one request: the filter is narrowed to its number
+    /// and date, the request page is made active and the request current.
+    void OpenOnRequest(int isn);
+    /// Enables the commands for the current state (after every command).
+    void UpdateToolbar();
+    RequestCommands& Commands() { return *m_commands; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private slots:
+    void FormShow();
+    void FormClose();
+    void tbNewClick();
+    void tbEditClick();
+    void tbSaveClick();
+    void tbCancelClick();
+    void tbCopyClick();
+    void tbQuickCopyClick();
+    void tbRejectClick();
+    void tbFilterClick();
+    void tbDokSastibaClick();
+    void miNoraidijumaAtcelsanaClick();
+    void miKlientaRekvizitiClick();
+    void PageControl1Change(int index);
+    void dbgPietTitleClick(const QString& field);
+    void dbgPietEnter();
+    void edPietKlientaMeklChange(const QString& text);
+    void edPietKlientaMeklReturn();
+    void edPietKlientaMeklExit();
+    void dblcbKlientsClick();
+    void dblcbKlientsExit();
+    void dblcbPieteicejsClick(const QVariant& agent);
+    void cmbPersonaClick(int index);
+    void btnKlientaApstClick();
+    void btnSistemasClick();
+    void btnPlanotsIzpilditClick();
+    void btnSkanetsClick();
+
+private:
+    void BuildToolbar();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    bool RequestPageActive() const;
+    void RefreshRequests();
+    void ShowDevicePanels();
+    void ShowPanels(const ContractPanels& panels);
+    void ShowClientCard(int client);
+
+    TServisaPietDati& m_data;
+    core::WindowRegistry* m_registry;
+    ServiceDefaults m_defaults;
+    SortTexts m_sort;
+
+    QTabWidget* PageControl1;
+    RequestPage* m_requestPage;
+    SheetPage* m_sheetPage;
+    TServisaPietFiltrs* m_filter;
+    std::unique_ptr<RequestCommands> m_commands;
+    clients::TfmClientList* m_clientList = nullptr;
+    TServisaPietKlientaApstForm* m_confirmationForm = nullptr;
+    TServisaPietSistemasForm* m_systemsForm = nullptr;
+    TServisaPiet_plan_izpForm* m_planForm = nullptr;
+
+    QAction* tbNew;
+    QAction* tbEdit;
+    QAction* tbSave;
+    QAction* tbCancel;
+    QAction* tbCopy;
+    QAction* tbQuickCopy;
+    QAction* tbReject;
+    QAction* tbPrint;
+    QAction* tbFilter;
+    QAction* tbDokSastiba;
+    QAction* miNoraidijumaAtcelsana;
+    QAction* miKlientaRekviziti;
+    QMenu* pmPiet;
+    QLabel* m_panels[3];
+};
+
+}  // namespace dx::service

@@ -1,0 +1,419 @@
+// The service request window on a real database under the offscreen
+// platform, driven through its controls' names; message boxes and dialogs
+// are answered through the dialog recorder.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/TData.h"
+#include "core/db/Statement.h"
+#include "core/db/Transaction.h"
+#include "core/util/Clock.h"
+#include "core/util/Text.h"
+#include "mail/SmtpServer.h"
+#include "service/RequestCommands.h"
+#include "service/TServisaPiet.h"
+#include "service/TServisaPietDati.h"
+#include "service/logic/ControlNames.h"
+#include "support/QStringPrinter.h"
+#include "support/TestDatabase.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbLookupBox.h"
+#include "widgets/Dialogs.h"
+#include "settings/SettingsStore.h"
+
+using namespace dx;
+using dx::service::TServisaPiet;
+using dx::service::TServisaPietDati;
+namespace c = dx::service::controls;
+
+namespace {
+
+// Wednesday, 13 March 2024, 10:00.
+const QDate kToday(2024, 3, 13);
+
+class ServiceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = file.connect();
+        for (const char* sql : {
+                 "INSERT INTO N_DEPART (ISN, GNOS) VALUES (2, 'Serviss')",
+                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL, ISNODALA) VALUES (2, 'Anna', "
+                 "'anna@firma.lv', 2)",
+                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Jānis', 'janis@firma.lv')",
+                 "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
+                 "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (3, 'Remonts', 'F', 'F')",
+                 "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
+                 "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (4, 'Uzstādīšana', 'T', 'T')",
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, ISAGENTS, LIGLIDZ) VALUES (10, 'SIA "
+                 "Alfa', 'T', 3, '31.12.2030')",
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (11, 'Beta', 'T', "
+                 "'31.12.2030')",
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (12, 'O''Brien', 'T', "
+                 "'31.12.2030')",
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (13, 'Bez līguma', 'T')",
+                 "INSERT INTO N_KL_STRV (ISN, ISKLIENT, ADRESE, ATBILDPERSONA1, TELEFONS1, "
+                 "E_MAIL1, ATBILDPERSONA2, TELEFONS2) VALUES (1, 10, 'Rīga, Brīvības 1', "
+                 "'Pēteris', '29111111', 'peteris@alfa.lv', 'Ilze', '29222222')",
+                 // This month: 9 and 10 planned yesterday and tomorrow; 11 without a plan
+                 // date; 12 rejected. Last month: 8.
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "KONS_VEIDS, DATUMS, PLAN_DAT, STATUSS) VALUES (101, '              9', 10, 2, "
+                 "3, 3, '05.03.2024', '12.03.2024', 'Nav izpildīts')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "KONS_VEIDS, DATUMS, PLAN_DAT) VALUES (102, '             10', 11, 2, 3, 3, "
+                 "'01.03.2024', '14.03.2024')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "KONS_VEIDS, DATUMS) VALUES (103, '             11', 11, 2, 3, 3, '07.03.2024')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "KONS_VEIDS, DATUMS, NOR_STATUS) VALUES (104, '             12', 11, 2, 3, 3, "
+                 "'08.03.2024', 'T')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "KONS_VEIDS, DATUMS) VALUES (105, '              8', 11, 2, 3, 3, "
+                 "'20.02.2024')",
+                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+                 "DATUMS, DATU_VEIDS) VALUES (201, 101, 'SP', 3, 10, '06.03.2024', 3)",
+                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+                 "DATUMS, DATU_VEIDS) VALUES (202, 101, 'SP', 3, 10, '07.03.2024', 3)",
+                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+                 "DATUMS, DATU_VEIDS) VALUES (203, 102, 'SP', 3, 11, '07.03.2024', 3)",
+             })
+            run(QString::fromUtf8(sql));
+        db->defaultTransaction().commitRetaining();
+
+        core::Session& s = core::TData::EnsureData().session();
+        s = core::Session();
+        s.RightsMatrix.ParseRights({}, true);
+        data = std::make_unique<TServisaPietDati>(*db);
+        window = std::make_unique<TServisaPiet>(*data, nullptr);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+    void TearDown() override {
+        window.reset();
+        data.reset();
+    }
+
+    void run(const QString& sql) { db::Statement(*db, sql).execute(); }
+    QVariant scalar(const QString& sql) { return db::Statement(*db, sql).scalar(); }
+
+    template <class T = QWidget>
+    T* child(const QString& name) {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << qPrintable(name);
+        return w;
+    }
+    void trigger(const QString& action) { child<QAction>(action)->trigger(); }
+    data::Dataset& requests() { return data->O_SERVIS_PIET; }
+
+    /// The trimmed numbers of the listed requests, in list order.
+    QStringList listedNumbers() {
+        requests().fetchAll();
+        QStringList numbers;
+        for (int r = 0; r < requests().rowCount(); ++r)
+            numbers << requests().value(r, "NUMURS").toString().trimmed();
+        return numbers;
+    }
+
+    /// A new request with every value a save needs: client SIA Alfa,
+    /// executor, kind, department, requester and a description.
+    void newValidRequest() {
+        trigger("tbNew");
+        ASSERT_EQ(requests().state(), data::DatasetState::Insert);
+        chooseClient("SIA Alfa");
+        data::Dataset& p = requests();
+        p.setValue("ISIZPILDITAJS", 3);
+        p.setValue("KONS_VEIDS", 3);
+        p.setValue("ISNODALA", 2);
+        p.setValue("ISPIETEICEJS", 2);
+        p.setValue("PIEZIMES", "Nedarbojas kase");
+    }
+
+    /// Types into the search box and leaves it, as a user picks a client.
+    void chooseClient(const QString& typed) {
+        auto* search = child<QLineEdit>(c::PietKlientaMekl);
+        search->setFocus();
+        search->setText(typed);
+        child(c::Veids)->setFocus();
+    }
+
+    util::FixedClock clock{QDateTime(kToday, QTime(10, 0))};
+    test::ScopedSettings store;
+    test::TestDatabase file;
+    std::unique_ptr<db::Database> db;
+    std::unique_ptr<TServisaPietDati> data;
+    std::unique_ptr<TServisaPiet> window;
+    widgets::DialogRecorder dialogs;
+};
+
+TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
+    // First start: this month, rejected ones left out, no order of the program.
+    QStringList numbers = listedNumbers();
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"10", "11", "9"}));
+
+    // Sorting by "Numurs": 9 before 10 (numbers are padded to equal width).
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    const int numberColumn = grid->datasetModel()->columnOfField("NUMURS");
+    emit grid->titleClicked("NUMURS", numberColumn);
+    EXPECT_EQ(listedNumbers(), (QStringList{"9", "10", "11"}));
+
+    // Planned yesterday and not planned at all are red; tomorrow is not.
+    const auto colour = [&](int row) {
+        return grid->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
+    };
+    EXPECT_EQ(colour(0), QColor(Qt::red));     // 9, yesterday
+    EXPECT_NE(colour(1), QColor(Qt::red));     // 10, tomorrow
+    EXPECT_EQ(colour(2), QColor(Qt::red));     // 11, no plan date
+
+    // "Noraidīts" lists only the rejected request.
+    dialogs.onDialog = [](QDialog& d) {
+        d.findChild<QRadioButton*>("StatusRadioGroup_6")->setChecked(true);
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return int(QDialog::Accepted);
+    };
+    trigger("tbFilter");
+    EXPECT_EQ(listedNumbers(), QStringList{"12"});
+    EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), 6);
+    EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+}
+
+TEST_F(ServiceWindow, SearchWhileEditingPicksTheFirstMatchingClient) {
+    auto* search = child<QLineEdit>(c::PietKlientaMekl);
+    search->setText("sia");  // not editing: nothing changes
+    trigger("tbNew");
+    const struct {
+        QString typed;
+        int client;
+    } cases[] = {{"sia", 10}, {"o'b", 12}, {"bez", 13}, {"nav tāda", 0}};
+    for (const auto& k : cases) {
+        search->setText(k.typed);
+        EXPECT_EQ(requests().value("ISKLIENT").toInt(), k.client) << qPrintable(k.typed);
+    }
+}
+
+TEST_F(ServiceWindow, NewRequestDefaults) {
+    {
+        // Registered on a Friday: the reminder moves to Thursday.
+        util::FixedClock friday(QDateTime(QDate(2024, 3, 15), QTime(8, 5)));
+        trigger("tbNew");
+    }
+    data::Dataset& p = requests();
+    EXPECT_EQ(p.value("PLAN_DAT").toDate(), QDate(2024, 3, 16));
+    EXPECT_EQ(p.value("TODO_DATE").toDate(), QDate(2024, 3, 21));
+    EXPECT_EQ(p.value("LAIKS").toString(), "08:05");
+    EXPECT_EQ(p.value("NUMURS").toString(), "13");  // 12 is the largest, rejected or not
+    EXPECT_EQ(p.value("ISKLIENT").toInt(), 1);
+    EXPECT_EQ(p.value("STATUSS").toString(), "Nav izpildīts");
+    EXPECT_FALSE(child<QAction>("tbNew")->isEnabled());
+    EXPECT_TRUE(child<QAction>("tbSave")->isEnabled());
+}
+
+TEST_F(ServiceWindow, SaveChecksGiveTheirMessageAndFocus) {
+    const struct {
+        const char* name;
+        std::function<void(data::Dataset&)> change;
+        QString message, focus;
+    } cases[] = {
+        {"placeholder client", [](data::Dataset& p) { p.setValue("ISKLIENT", 1); },
+         "Nav izvēlēts klients!", c::Klients},
+        {"no number", [](data::Dataset& p) { p.setValue("NUMURS", " "); },
+         "Nav ievadīts numurs!", c::Numurs},
+        {"no department", [](data::Dataset& p) { p.setValue("ISNODALA", QVariant()); },
+         "Nav ievadīta nodaļa!", c::Nodala},
+        {"no executor", [](data::Dataset& p) { p.setValue("ISIZPILDITAJS", QVariant()); },
+         "Nav izvēlēts izpildītājs !", c::Izpilditajs},
+        {"call first, nobody to call", [](data::Dataset& p) { p.setValue("OBLIG_KONT", 1); },
+         "Un kam zvanīt?!", c::Persona},
+        {"bad time", [](data::Dataset& p) { p.setValue("LAIKS", "25:00"); }, "Nekorekts laiks!",
+         c::Laiks},
+        {"no description", [](data::Dataset& p) { p.setValue("PIEZIMES", "  "); },
+         "Jānorādīt problemas aprakstu!", c::Piezimes},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        newValidRequest();
+        k.change(requests());
+        dialogs.messages.clear();
+        trigger("tbSave");
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        EXPECT_EQ(dialogs.messages[0].kind, widgets::MessageKind::Error);
+        EXPECT_EQ(dialogs.messages[0].caption, "Kļūda");
+        EXPECT_EQ(dialogs.lastText(), k.message);
+        EXPECT_EQ(QApplication::focusWidget(), child(k.focus));
+        EXPECT_EQ(requests().state(), data::DatasetState::Insert);
+        trigger("tbCancel");
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt(), 5);
+}
+
+TEST_F(ServiceWindow, SaveRefusesALockedDayAndAsksAboutTheContract) {
+    run("INSERT INTO O_DIENAS_DX (ISN, DATUMS, FLAG) VALUES (GEN_ID(O_DIENAS_DXGEN, 1), "
+        "'13.03.2024', 'T')");
+    newValidRequest();
+    trigger("tbSave");
+    EXPECT_EQ(dialogs.lastText(), "Datums nav atļauts!");
+    EXPECT_EQ(QApplication::focusWidget(), child(c::Datums));
+    run("DELETE FROM O_DIENAS_DX");
+
+    // A client without a contract date: No keeps editing at the date.
+    chooseClient("Bez līguma");
+    requests().setValue("ISIZPILDITAJS", 3);
+    dialogs.messages.clear();
+    dialogs.answers = {false};
+    trigger("tbSave");
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].kind, widgets::MessageKind::Question);
+    EXPECT_EQ(dialogs.lastText(), "Datums pārsniedz līguma datumu.\nVai turpināt ?");
+    EXPECT_EQ(requests().state(), data::DatasetState::Insert);
+    EXPECT_EQ(QApplication::focusWidget(), child(c::Datums));
+
+    // Yes goes on and saves.
+    dialogs.answers = {true};
+    trigger("tbSave");
+    EXPECT_EQ(requests().state(), data::DatasetState::Browse);
+    EXPECT_EQ(scalar("SELECT ISKLIENT FROM O_SERVIS_PIET WHERE NUMURS = '             13'").toInt(),
+              13);
+}
+
+TEST_F(ServiceWindow, SaveTakesTheNextFreeNumberAndRemembersDefaults) {
+    newValidRequest();
+    requests().setValue("NUMURS", "9");
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, "Informācija");
+    EXPECT_EQ(dialogs.lastText(),
+              "Pieteikuma numurs '              9' datu bazē jau eksistē!\nTiks paņemts nakošais "
+              "numurs!");
+    // The row the database keyed is the one shown.
+    const int isn = requests().value("ISN").toInt();
+    EXPECT_GT(isn, 105);
+    EXPECT_EQ(scalar(QString("SELECT NUMURS FROM O_SERVIS_PIET WHERE ISN = %1").arg(isn)),
+              util::PadLeft15("13"));
+    EXPECT_EQ(requests().value("KLIENTS").toString(), "SIA Alfa");
+    // Committed: a second connection sees it.
+    auto other = file.connect();
+    EXPECT_EQ(db::Statement(*other, QString("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE ISN = %1")
+                                        .arg(isn))
+                  .scalar()
+                  .toInt(),
+              1);
+
+    window->close();
+    EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", {}), 2);
+    EXPECT_EQ(settings::ReadSettingInt("pieteikuma_veids", {}), 3);
+    EXPECT_EQ(settings::ReadSettingInt("last_pieteikuma_nodala", {}), 2);
+}
+
+TEST_F(ServiceWindow, ClientChoiceFillsContactsAndExecutor) {
+    trigger("tbNew");
+    auto* search = child<QLineEdit>(c::PietKlientaMekl);
+    search->setText("SIA");
+    search->setFocus();
+    child(c::Veids)->setFocus();  // leaving the search box
+    EXPECT_EQ(requests().value("ISIZPILDITAJS").toInt(), 3);
+    auto* persons = child<QComboBox>(c::Persona);
+    ASSERT_EQ(persons->count(), 2);
+    auto* addresses = child<QComboBox>("cmbAdrese");
+    EXPECT_EQ(addresses->itemText(0), "Rīga, Brīvības 1");
+    emit persons->activated(1);
+    EXPECT_EQ(requests().value("PERSONA").toString(), "Ilze");
+    EXPECT_EQ(requests().value("TELEFONS").toString(), "29222222");
+}
+
+TEST_F(ServiceWindow, RejectAndUndoCarryOverToSheets) {
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    dialogs.answers = {true};
+    trigger("tbReject");
+    EXPECT_EQ(dialogs.lastText(), "Noraidīt ierakstu?");
+    auto marks = [&] {
+        return scalar("SELECT LIST(ISN || NOR_STATUS) FROM (SELECT ISN, NOR_STATUS FROM "
+                      "O_SERVIS_IZP ORDER BY ISN)")
+            .toString();
+    };
+    EXPECT_EQ(scalar("SELECT NOR_STATUS FROM O_SERVIS_PIET WHERE ISN = 101").toString(), "T");
+    EXPECT_EQ(marks(), "201T,202T");  // 203 belongs to another request
+    EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+
+    child<QAction>("miNoraidijumaAtcelsana")->trigger();
+    EXPECT_EQ(scalar("SELECT NOR_STATUS FROM O_SERVIS_PIET WHERE ISN = 101").toString(), "F");
+    EXPECT_EQ(marks(), "201F,202F");
+
+    // No keeps the request as it was.
+    dialogs.answers = {false};
+    trigger("tbReject");
+    EXPECT_EQ(scalar("SELECT NOR_STATUS FROM O_SERVIS_PIET WHERE ISN = 101").toString(), "F");
+}
+
+TEST_F(ServiceWindow, CopyToTwoClientsSavesTwoNumberedRequests) {
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    requests().edit();
+    requests().setValue("PIEZIMES", "Kopējamā problēma");
+    requests().setValue("ISNODALA", 2);
+    requests().setValue("LAIKS", "09:00");
+    requests().setValue("PLAN_LAIKS", "10:00");
+    requests().post();
+    dialogs.onDialog = [](QDialog& d) {
+        auto* offered = d.findChild<QListWidget*>("lbSrc");
+        for (const QString name : {"Beta", "O'Brien"}) {
+            offered->setCurrentItem(offered->findItems(name, Qt::MatchExactly).value(0));
+            d.findChild<QPushButton*>("bAdd")->click();
+        }
+        return int(QDialog::Accepted);
+    };
+    trigger("tbCopy");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse)
+        << qPrintable(dialogs.texts().join("|"));
+    EXPECT_EQ(scalar("SELECT LIST(TRIM(NUMURS) || ':' || ISKLIENT) FROM (SELECT NUMURS, "
+                     "ISKLIENT FROM O_SERVIS_PIET WHERE ISN > 105 ORDER BY ISN)")
+                  .toString(),
+              "13:11,14:12");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE ISN > 105 AND PIEZIMES = "
+                     "'Kopējamā problēma'")
+                  .toInt(),
+              2);
+
+    // An executed request is not copied.
+    run("UPDATE O_SERVIS_PIET SET STATUSS = 'Ir izpildīts.' WHERE ISN = 101");
+    requests().refresh();
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    trigger("tbCopy");
+    EXPECT_EQ(dialogs.lastText(), "Pieteikums ir izpildīts!");
+}
+
+TEST_F(ServiceWindow, NoticesReachTheMailServerAfterTheCommit) {
+    test::SmtpServer smtp;
+    const QString started = smtp.start();
+    ASSERT_TRUE(started.isEmpty()) << qPrintable(started);
+    run(QString("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1:%1', ISIORGNOS = 'Pelnaks'")
+            .arg(smtp.port()));
+    db->defaultTransaction().commitRetaining();
+
+    newValidRequest();
+    requests().setValue("KONS_VEIDS", 4);  // asks for both notices
+    requests().setValue("PERSONA", "Pēteris");
+    dialogs.answers = {true};  // "Vai izsūtīt ziņu klientam?"
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    EXPECT_TRUE(dialogs.texts().contains("Vai izsūtīt ziņu klientam?"));
+
+    const QList<QJsonObject> mails = smtp.messages();
+    ASSERT_EQ(mails.size(), 2);
+    EXPECT_EQ(mails[0]["subject"].toString(), "Jauns pieteikums");
+    EXPECT_EQ(mails[0]["rcpt_tos"].toArray().first().toString(), "janis@firma.lv");
+    EXPECT_TRUE(mails[0]["body"].toString().contains("Klients: SIA Alfa"));
+    EXPECT_TRUE(mails[0]["body"].toString().contains("Pieteikuma numurs:              13"));
+    EXPECT_EQ(mails[1]["subject"].toString(), "Pieteikums ieregistrets");
+    EXPECT_EQ(mails[1]["rcpt_tos"].toArray().first().toString(), "peteris@alfa.lv");
+    EXPECT_TRUE(mails[1]["body"].toString().contains("Nedarbojas kase"));
+}
+
+}  // namespace
