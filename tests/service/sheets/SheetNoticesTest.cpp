@@ -1,42 +1,12 @@
-// The notices a new sheet sends, received by a real SMTP server on loopback.
-// The program sends to port 25 of the configured host; a small relay on a
-// loopback address of its own passes that port on to the test server.
+// The notices a new sheet sends, received by a real SMTP server on loopback
+// (the mail host setting names the server's port).
 #include <QJsonArray>
-#include <QProcess>
 
 #include "SheetFixture.h"
 #include "tests/mail/SmtpServer.h"
 
 namespace dx::service::test {
 namespace {
-
-const char kRelayHost[] = "127.0.0.25";
-const char kRelay[] = R"PY(
-import asyncio, sys
-
-async def pipe(reader, writer):
-    try:
-        while True:
-            data = await reader.read(65536)
-            if not data:
-                break
-            writer.write(data)
-            await writer.drain()
-    finally:
-        writer.close()
-
-async def handle(reader, writer):
-    up_reader, up_writer = await asyncio.open_connection('127.0.0.1', int(sys.argv[2]))
-    await asyncio.gather(pipe(reader, up_writer), pipe(up_reader, writer))
-
-async def main():
-    server = await asyncio.start_server(handle, sys.argv[1], 25)
-    print('ready', flush=True)
-    async with server:
-        await server.serve_forever()
-
-asyncio.run(main())
-)PY";
 
 // Answers the questions yes, and at each question looks from a second
 // connection whether the sheet is already committed.
@@ -64,23 +34,10 @@ protected:
         SheetFixture::SetUp();
         const QString error = smtp.start();
         if (!error.isEmpty()) GTEST_SKIP() << "no SMTP server: " << qPrintable(error);
-        relay.setProcessChannelMode(QProcess::MergedChannels);
-        relay.start("/usr/bin/python3",
-                    {"-c", kRelay, kRelayHost, QString::number(smtp.port())});
-        if (!relay.waitForReadyRead(10000) || !relay.readLine().startsWith("ready"))
-            GTEST_SKIP() << "cannot listen on " << kRelayHost
-                         << ":25: " << relay.readAll().constData();
-        run(QString("UPDATE N_ISI SET ISIHOST_MY = '%1'").arg(kRelayHost));
+        run(QString("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1:%1'").arg(smtp.port()));
         db().defaultTransaction().commitRetaining();
     }
-    void TearDown() override {
-        relay.kill();
-        relay.waitForFinished(2000);
-        SheetFixture::TearDown();
-    }
-
     dx::test::SmtpServer smtp;
-    QProcess relay;
 };
 
 TEST_F(SheetNotices, ANewSheetOfANotifyingKindMailsClientAgentsAndRequester) {
