@@ -237,10 +237,8 @@ bool SheetPage::SaveSheet() {
             throw;
         }
     });
-    if (!written) {
-        c.dbgIzpLapas->setFocus();
-        return false;
-    }
+    // The focus stays where it was: entering the grid would drop the edit.
+    if (!written) return false;
     if (inserting) {
         m_defaults.sheetKind = kind.value_or(-1);
         m_defaults.sheetAgent = s.value("ISAGENTS").toInt();
