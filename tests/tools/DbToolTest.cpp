@@ -87,3 +87,61 @@ TEST(DbTool, RefusesBadPlacesAndBadUsageWithAMessage) {
     ASSERT_TRUE(check.open(QIODevice::ReadOnly));
     EXPECT_EQ(check.readAll(), QByteArray("not a database"));
 }
+
+TEST(DbTool, DemoRefusesWhatCreateRefusesAndBadDemoOptions) {
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("exists.fdb");
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a database");
+    f.close();
+    for (const QString& path : {existing, dir.filePath("no/such/folder/x.fdb")}) {
+        const ToolRun created = run({"create", path});
+        const ToolRun demo = run({"demo", path, "--size", "small"});
+        EXPECT_EQ(demo.code, 1) << qPrintable(path);
+        EXPECT_EQ(demo.code, created.code);
+        EXPECT_EQ(demo.err, created.err);
+    }
+    struct Case {
+        QStringList args;
+        QString message;
+    };
+    const QString fresh = dir.filePath("fresh.fdb");
+    const Case cases[] = {
+        {{"demo", fresh, "--size", "huge"}, "Nezināms izmērs"},
+        {{"demo", fresh, "--today", "31.02.2024"}, "--today"},
+        {{"demo", fresh, "--seed", "sēkla"}, "--seed"},
+        {{"demo", fresh, "--size"}, "prasa vērtību"},
+        {{"create", fresh, "--size", "small"}, "tikai komandai demo"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, 2) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(r.err.contains(c.message)) << qPrintable(c.args.join(' ') + " -> " + r.err);
+    }
+    EXPECT_FALSE(QFile::exists(fresh));
+}
+
+TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.fdb");
+    const ToolRun r = run({"demo", path, "--size", "small", "--seed", "3", "--today", "15.05.2023"});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.out.count("ADMIN password:"), 1);
+    const auto match =
+        QRegularExpression("^ADMIN password: ([A-Z0-9]+)$", QRegularExpression::MultilineOption).match(r.out);
+    ASSERT_TRUE(match.hasMatch()) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("Laiks:")) << qPrintable(r.out);
+
+    db::ConnectParams p;
+    p.location = path;
+    auto database = db::Database::attach(p);
+    db::Statement users(*database, "SELECT PASWORD FROM O_USERS WHERE ISAGENTS IS NOT NULL");
+    users.execute();
+    ASSERT_TRUE(users.next());
+    EXPECT_TRUE(security::verifyPassword(match.captured(1), users.value(0).toString()));
+    EXPECT_GT(db::Statement(*database, "SELECT COUNT(*) FROM O_SERVIS_PIET WHERE DATUMS = '15.05.2023'")
+                  .scalar()
+                  .toInt(),
+              0);
+}

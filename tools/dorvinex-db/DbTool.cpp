@@ -1,12 +1,15 @@
 #include "tools/dorvinex-db/DbTool.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/db/Database.h"
 #include "core/db/DbError.h"
 #include "core/schema/Schema.h"
 #include "core/security/PasswordHash.h"
+#include "tools/dorvinex-db/DemoData.h"
 
 namespace dx::tools {
 namespace {
@@ -14,7 +17,11 @@ namespace {
 const char kUsage[] =
     "Lietošana:\n"
     "  dorvinex-db create PATH [--admin-password P] [--db-user U] [--db-password P]\n"
-    "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n";
+    "  dorvinex-db demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]\n"
+    "                        [--admin-password P] [--db-user U] [--db-password P]\n"
+    "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
+    "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
+    "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n";
 
 struct Options {
     QString command;
@@ -22,6 +29,9 @@ struct Options {
     QString adminPassword;
     QString dbUser;
     QString dbPassword;
+    DemoSize size = DemoSize::Small;
+    quint32 seed = 1;
+    QDate today;
 };
 
 // Parses the arguments; returns an error text, or empty on success.
@@ -40,6 +50,23 @@ QString parse(const QStringList& args, Options& o) {
             if (!takeValue(o.dbUser)) return "--db-user prasa vērtību.";
         } else if (a == "--db-password") {
             if (!takeValue(o.dbPassword)) return "--db-password prasa vērtību.";
+        } else if (a == "--size") {
+            QString text;
+            if (!takeValue(text)) return "--size prasa vērtību.";
+            const auto size = parseDemoSize(text);
+            if (!size) return QString("Nezināms izmērs: %1 (small, medium vai large).").arg(text);
+            o.size = *size;
+        } else if (a == "--seed") {
+            QString text;
+            if (!takeValue(text)) return "--seed prasa vērtību.";
+            bool ok = false;
+            o.seed = text.toUInt(&ok);
+            if (!ok) return QString("--seed jābūt veselam pozitīvam skaitlim: %1").arg(text);
+        } else if (a == "--today") {
+            QString text;
+            if (!takeValue(text)) return "--today prasa vērtību.";
+            o.today = QDate::fromString(text, "dd.MM.yyyy");
+            if (!o.today.isValid()) return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
         } else if (a.startsWith("--")) {
             return QString("Nezināma opcija: %1").arg(a);
         } else {
@@ -49,8 +76,56 @@ QString parse(const QStringList& args, Options& o) {
     if (positional.size() != 2) return "Jānorāda komanda un datu bāzes vieta.";
     o.command = positional[0];
     o.path = positional[1];
-    if (o.command != "create") return QString("Nezināma komanda: %1").arg(o.command);
+    if (o.command != "create" && o.command != "demo")
+        return QString("Nezināma komanda: %1").arg(o.command);
+    if (o.command == "create" && (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
+        return "--size, --seed un --today der tikai komandai demo.";
     return {};
+}
+
+// Fills a new database with the demo firm, reporting progress and duration.
+int fillDemo(db::Database& database, const Options& o, const QString& password, QTextStream& out,
+             QTextStream& err) {
+    const QDate today = o.today.isValid() ? o.today : QDate::currentDate();
+    out << "Demo dati (" << demoSizeName(o.size) << ", seed " << o.seed << ", šodiena "
+        << today.toString("dd.MM.yyyy") << ")...\n";
+    out.flush();
+    QElapsedTimer timer;
+    timer.start();
+    DemoData demo(database, o.size, o.seed, today);
+    demo.setUserPassword(password);
+    demo.setProgress([&out](const QString& line) {
+        out << line << "\n";
+        out.flush();
+    });
+    try {
+        demo.generate();
+    } catch (const db::DbError& e) {
+        err << "Neizdevās aizpildīt demo datus: " << e.message() << "\n";
+        err.flush();
+        return 1;
+    }
+    int rows = 0;
+    for (const auto& [table, count] : demo.rowCounts()) rows += count;
+    const auto count = [&](const char* table) {
+        const auto it = demo.rowCounts().find(QString::fromLatin1(table));
+        return it == demo.rowCounts().end() ? 0 : it->second;
+    };
+    out << "Servisa pieteikumi: " << count("O_SERVIS_PIET") << ", izpildes lapas un dienas atzīmes: "
+        << count("O_SERVIS_IZP") << ", realizācijas pieteikumi: " << count("O_REALIZ_PIET")
+        << ", dokumenti: " << count("O_DOKREG_HEAD") << "; kopā rindas: " << rows << "\n";
+    // One user of each role is enough to try the rights.
+    QStringList users, roles;
+    for (const auto& [name, role] : demo.users()) {
+        if (roles.contains(role)) continue;
+        roles << role;
+        users << name + " (" + role + ")";
+    }
+    out << "Demo lietotāji: " << demo.users().size() << ", parole tāda pati kā ADMIN; piemēram "
+        << users.join(", ") << "\n";
+    out << "Laiks: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    out.flush();
+    return 0;
 }
 
 }  // namespace
@@ -85,9 +160,9 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     params.location = o.path;
     if (!o.dbUser.isEmpty()) params.user = o.dbUser;
     params.password = o.dbPassword;
+    std::unique_ptr<db::Database> database;
     try {
-        auto database = schema::createDatabase(params, adminPassword);
-        database->detach();
+        database = schema::createDatabase(params, adminPassword);
     } catch (const db::DbError& e) {
         err << "Neizdevās izveidot datu bāzi: " << e.message() << "\n";
         err.flush();
@@ -96,6 +171,23 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     out << "Datu bāze izveidota: " << o.path << "\n";
     if (generated) out << "ADMIN password: " << adminPassword << "\n";
     out.flush();
+    if (o.command == "demo") {
+        const int code = fillDemo(*database, o, adminPassword, out, err);
+        if (code != 0) {
+            database.reset();
+            // A half-filled demo is of no use; a local file goes away so that
+            // the next attempt starts afresh.
+            if (!db::Database::isServerLocation(o.path)) QFile::remove(o.path);
+            return code;
+        }
+    }
+    try {
+        database->detach();
+    } catch (const db::DbError& e) {
+        err << "Neizdevās aizvērt datu bāzi: " << e.message() << "\n";
+        err.flush();
+        return 1;
+    }
     return 0;
 }
 

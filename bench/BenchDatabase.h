@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/db/Database.h"
+
+namespace dx::bench {
+
+/// The day the benchmark demo ends on. Fixed, so that runs on different days
+/// measure the same rows.
+QDate benchToday();
+
+/// The medium demo database the benchmarks share: made once (which takes a
+/// while and says so on stderr) and kept in $DX_BENCH_CACHE or
+/// ~/.cache/dorvinex-bench. The file name carries the schema's hash and the
+/// generator's version, so a changed schema or generator makes a new one.
+/// Treat it as read-only; a benchmark that writes uses a ScratchCopy.
+QString demoDatabasePath();
+
+/// A private copy of the demo database in a temporary folder, removed with
+/// the object.
+class ScratchCopy {
+public:
+    ScratchCopy();
+    const QString& path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+/// Attaches to a local database file with the embedded engine.
+std::unique_ptr<db::Database> attach(const QString& path);
+
+}  // namespace dx::bench
