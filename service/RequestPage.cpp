@@ -132,6 +132,9 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     btnKlientaApst = named(new QPushButton("Klienta apstiprinājums", this), "btnKlientaApst");
     btnSistemas = named(new QPushButton("Sistēmas", this), "btnSistemas");
     btnPlanotsIzpildit = named(new QPushButton("Plānots izpildīt", this), "btnPlanotsIzpildit");
+    sbMarsrutaLapa = named(new QToolButton(this), "sbMarsrutaLapa");
+    sbMarsrutaLapa->setText("M");
+    sbMarsrutaLapa->setToolTip("Veidot maršruta lapu");
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel("Izpildītājs:", this));
@@ -142,6 +145,7 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     bottom->addWidget(btnKlientaApst);
     bottom->addWidget(btnSistemas);
     bottom->addWidget(btnPlanotsIzpildit);
+    bottom->addWidget(sbMarsrutaLapa);
 
     dbgPiet = named(new widgets::DbGrid(this), "dbgPiet");
     dbgPiet->setColumns({"NUMURS", "DATUMS", "LAIKS", "KLIENTS", "PLAN_DAT", "PLAN_LAIKS",

@@ -61,6 +61,7 @@ public:
     QPushButton* btnKlientaApst;
     QPushButton* btnSistemas;
     QPushButton* btnPlanotsIzpildit;
+    QToolButton* sbMarsrutaLapa;  ///< "Veidot maršruta lapu": a route sheet from this request
     // The request list
     widgets::DbGrid* dbgPiet;
 

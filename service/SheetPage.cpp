@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
 
 #include "core/TData.h"
 #include "core/db/DbError.h"
@@ -314,10 +313,7 @@ bool SheetPage::OpenOnSheet(int isn) {
 
 // --- Helpers -----------------------------------------------------------------
 
-void SheetPage::showPage() {
-    if (auto* stack = qobject_cast<QStackedWidget*>(parentWidget())) stack->setCurrentWidget(this);
-    emit pageWanted();
-}
+void SheetPage::showPage() { emit pageWanted(); }
 
 void SheetPage::focusControl(const QString& name) {
     if (name.isEmpty()) return;

@@ -154,6 +154,10 @@ void TServisaPiet::ConnectHandlers() {
             &TServisaPiet::miNoraidijumaAtcelsanaClick);
     connect(miKlientaRekviziti, &QAction::triggered, this, &TServisaPiet::miKlientaRekvizitiClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TServisaPiet::PageControl1Change);
+    connect(m_sheetPage, &SheetPage::stateChanged, this, &TServisaPiet::UpdateToolbar);
+    connect(m_sheetPage, &SheetPage::pageWanted, this,
+            [this] { PageControl1->setCurrentWidget(m_sheetPage); });
+    connect(r.sbMarsrutaLapa, &QToolButton::clicked, this, &TServisaPiet::sbMarsrutaLapaClick);
     connect(r.dbgPiet, &widgets::DbGrid::titleClicked, this, &TServisaPiet::dbgPietTitleClick);
     connect(r.dbgPiet, &QAbstractItemView::clicked, this, &TServisaPiet::UpdateToolbar);
     connect(r.edPietKlientaMekl, &QLineEdit::textChanged, this,
@@ -191,12 +195,14 @@ void TServisaPiet::UpdateToolbar() {
         current.isEditing(), !RequestPageActive(),
         {s.RtServissJauns(), s.RtServissLabot(), s.RtServissDzest()});
     const bool rows = current.isOpen() && !current.isEmpty();
-    tbNew->setEnabled(state.create && RequestPageActive());
-    tbEdit->setEnabled(state.edit && rows && RequestPageActive());
+    tbNew->setEnabled(state.create);
+    tbEdit->setEnabled(state.edit && rows);
     tbSave->setEnabled(state.save);
     tbCancel->setEnabled(state.cancel);
     tbCopy->setEnabled(state.copy && rows);
-    tbQuickCopy->setEnabled(state.quickCopy && rows && RequestPageActive());
+    tbQuickCopy->setEnabled(state.quickCopy && rows);
+    m_requestPage->sbMarsrutaLapa->setEnabled(state.routeSheet && state.create && m_data.O_SERVIS_PIET.isOpen() &&
+                                              !m_data.O_SERVIS_PIET.isEmpty() && !m_sheetPage->IsEditing());
     tbReject->setEnabled(state.reject && rows);
     // Printouts come with the report engine.
     tbPrint->setEnabled(false);
@@ -234,13 +240,16 @@ void TServisaPiet::FormShow() {
         m_filter->Build();
         RefreshRequests();
     }
+    m_sheetPage->WindowShown();
     ShowDevicePanels();
     UpdateToolbar();
 }
 
 void TServisaPiet::FormClose() {
-    WriteServiceDefaults(m_defaults);
-    WriteSortTexts(m_sort);
+    // Each page writes its own remembered values and ordering.
+    m_sheetPage->WindowClosing();
+    WriteRequestDefaults(m_defaults);
+    settings::WriteSettingString(m_sort.requests, "piet_order", {});
     m_commands->CancelRequest();
     // A filter narrowed to one request is forgotten.
     m_filter->Restore();
@@ -298,25 +307,39 @@ bool TServisaPiet::eventFilter(QObject* watched, QEvent* event) {
 // --- Handlers ------------------------------------------------------------------
 
 void TServisaPiet::tbNewClick() {
-    if (RequestPageActive()) m_commands->NewRequest();
+    if (RequestPageActive())
+        m_commands->NewRequest();
+    else
+        m_sheetPage->NewSheet();
     UpdateToolbar();
 }
 
 void TServisaPiet::tbEditClick() {
-    if (RequestPageActive()) m_commands->EditRequest();
+    if (RequestPageActive())
+        m_commands->EditRequest();
+    else
+        m_sheetPage->EditSheet();
     UpdateToolbar();
 }
 
 void TServisaPiet::tbSaveClick() {
-    if (RequestPageActive()) m_commands->SaveRequest();
+    if (RequestPageActive())
+        m_commands->SaveRequest();
+    else
+        m_sheetPage->SaveSheet();
     UpdateToolbar();
 }
 
 void TServisaPiet::tbCancelClick() {
     if (RequestPageActive())
         m_commands->CancelRequest();
-    else if (m_data.O_SERVIS_IZP.isEditing())
-        widgets::TryDataAction(this, [&] { m_data.O_SERVIS_IZP.cancel(); });
+    else
+        m_sheetPage->CancelSheet();
+    UpdateToolbar();
+}
+
+void TServisaPiet::sbMarsrutaLapaClick() {
+    m_sheetPage->MakeRouteSheet();
     UpdateToolbar();
 }
 
@@ -326,7 +349,10 @@ void TServisaPiet::tbCopyClick() {
 }
 
 void TServisaPiet::tbQuickCopyClick() {
-    if (RequestPageActive()) m_commands->QuickCopy();
+    if (RequestPageActive())
+        m_commands->QuickCopy();
+    else
+        m_sheetPage->QuickCopy();
     UpdateToolbar();
 }
 
@@ -347,6 +373,8 @@ void TServisaPiet::tbFilterClick() {
     if (RequestPageActive()) {
         m_filter->SetMode(RequestFilterMode::Service);
         if (m_filter->ExecuteFilter()) RefreshRequests();
+    } else {
+        m_sheetPage->ShowFilter();
     }
     UpdateToolbar();
 }
@@ -400,6 +428,8 @@ void TServisaPiet::PageControl1Change(int index) {
         m_filter->SetMode(RequestFilterMode::Service);
         m_filter->Build();
         RefreshRequests();
+    } else {
+        m_sheetPage->Activate();
     }
     UpdateToolbar();
 }

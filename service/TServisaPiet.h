@@ -82,6 +82,7 @@ private slots:
     void btnKlientaApstClick();
     void btnSistemasClick();
     void btnPlanotsIzpilditClick();
+    void sbMarsrutaLapaClick();
     void btnSkanetsClick();
 
 private:

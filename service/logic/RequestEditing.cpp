@@ -150,11 +150,16 @@ ServiceDefaults ReadServiceDefaults() {
     return d;
 }
 
-void WriteServiceDefaults(const ServiceDefaults& d) {
+void WriteRequestDefaults(const ServiceDefaults& d) {
     using settings::WriteSettingInt;
     WriteSettingInt(d.requester, "ispieteicejs", {});
     WriteSettingInt(d.requestKind, "pieteikuma_veids", {});
     WriteSettingInt(d.requestDepartment, "last_pieteikuma_nodala", {});
+}
+
+void WriteServiceDefaults(const ServiceDefaults& d) {
+    using settings::WriteSettingInt;
+    WriteRequestDefaults(d);
     WriteSettingInt(d.sheetAgent, "isagents", {});
     WriteSettingInt(d.sheetKind, "lapas_veids", {});
     WriteSettingInt(d.sheetDepartment, "last_lapas_nodala", {});

@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/TData.h"
 #include "core/db/Statement.h"
@@ -417,3 +419,27 @@ TEST_F(ServiceWindow, NoticesReachTheMailServerAfterTheCommit) {
 }
 
 }  // namespace
+
+TEST_F(ServiceWindow, RouteSheetFromTheRequestPageIsSavedThroughTheToolbar) {
+    ASSERT_TRUE(requests().locate("ISN", 103));
+    auto* route = child<QToolButton>("sbMarsrutaLapa");
+    EXPECT_EQ(route->toolTip(), "Veidot maršruta lapu");
+    ASSERT_TRUE(route->isEnabled());
+    route->click();
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    data::Dataset& sheets = data->O_SERVIS_IZP;
+    ASSERT_EQ(sheets.state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(sheets.value("ISPARENT").toInt(), 103);
+    EXPECT_FALSE(child<QAction>("tbNew")->isEnabled());
+    EXPECT_TRUE(child<QAction>("tbSave")->isEnabled());
+
+    sheets.setValue("ISNODALA", 2);
+    sheets.setValue("TIME_START", "09:00");
+    sheets.setValue("TIME_END", "10:30");
+    sheets.setValue("PIEZIMES", "Nomainīts barošanas bloks");
+    trigger("tbSave");
+    ASSERT_EQ(sheets.state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(scalar("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 103").toString(), "Ir izpildīts.");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISPARENT = 103").toInt(), 1);
+    EXPECT_TRUE(child<QAction>("tbNew")->isEnabled());
+}
