@@ -160,9 +160,19 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
             return field.name;
         case Qt::TextAlignmentRole:
             return int(field.effectiveAlignment());
+        case Qt::FontRole: {
+            QFont font;
+            font.setBold(!m_boldTitle.isEmpty() && field.name.toUpper() == m_boldTitle);
+            return font;
+        }
         default:
             return {};
     }
+}
+
+void DatasetModel::setBoldTitle(const QString& field) {
+    m_boldTitle = field.toUpper();
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 bool DatasetModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,

@@ -48,6 +48,10 @@ public:
     void setTitle(const QString& field, const QString& title);
 
     void setRowStyler(RowStyler styler);
+    /// Draws one field's title in bold (the column the list is sorted by);
+    /// every other title is normal. An empty name makes them all normal.
+    void setBoldTitle(const QString& field);
+    QString boldTitle() const { return m_boldTitle; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -72,6 +76,7 @@ private:
     QStringList m_wanted;              // the chosen fields, or empty
     std::vector<int> m_columnFields;   // dataset field index per column
     QHash<QString, QString> m_titles;  // upper-case field name -> title
+    QString m_boldTitle;               // upper-case field name, or empty
     RowStyler m_styler;
     bool m_resetting = false;
 };

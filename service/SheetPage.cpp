@@ -372,6 +372,7 @@ void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
     const QString sort = SheetSortFor(field);
     if (sort.isEmpty()) return;
     m_sort = sort;
+    c.dbgIzpLapas->datasetModel()->setBoldTitle(field);
     Refresh();
     emit stateChanged();
 }

@@ -438,6 +438,7 @@ void TServisaPiet::dbgPietTitleClick(const QString& field) {
     const std::optional<QString> sort = RequestSortText(field);
     if (!sort) return;
     m_sort.requests = *sort;
+    m_requestPage->dbgPiet->datasetModel()->setBoldTitle(field);
     RefreshRequests();
 }
 

@@ -166,6 +166,11 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     const int numberColumn = grid->datasetModel()->columnOfField("NUMURS");
     emit grid->titleClicked("NUMURS", numberColumn);
     EXPECT_EQ(listedNumbers(), (QStringList{"9", "10", "11"}));
+    const auto boldTitle = [&](int column) {
+        return grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+    };
+    EXPECT_TRUE(boldTitle(numberColumn));
+    EXPECT_FALSE(boldTitle(grid->datasetModel()->columnOfField("DATUMS")));
 
     // Planned yesterday and not planned at all are red; tomorrow is not.
     const auto colour = [&](int row) {
