@@ -1,5 +1,7 @@
 #include "mail/Sms.h"
 
+#include "settings/SettingsStore.h"
+
 namespace dx::mail {
 namespace {
 
@@ -36,6 +38,11 @@ bool AddSmsRecipient(QStringList& recipients, const QString& phone, const SmsGat
     if (address == kNoSmsAddress) return false;
     recipients << address;
     return true;
+}
+
+SmsGateways ConfiguredSmsGateways() {
+    return {settings::ReadSettingString("GatewayA", "Sms").trimmed(),
+            settings::ReadSettingString("GatewayB", "Sms").trimmed()};
 }
 
 }  // namespace dx::mail

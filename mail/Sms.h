@@ -15,6 +15,11 @@ struct SmsGateways {
     QString gatewayB;  ///< operator group 1
 };
 
+/// The gateways as configured in the settings store: section "Sms", values
+/// "GatewayA" and "GatewayB" (each a domain beginning with "@"). Until they
+/// are set, no SMS address is made.
+SmsGateways ConfiguredSmsGateways();
+
 /// What SmsAddress returns for a number it cannot map.
 inline const QString kNoSmsAddress = QStringLiteral("0");
 

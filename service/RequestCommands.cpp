@@ -1,5 +1,7 @@
 #include "service/RequestCommands.h"
 
+#include "mail/Sms.h"
+
 #include <QLineEdit>
 #include <QWidget>
 
@@ -302,7 +304,7 @@ void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
                 n.planDuration = p.value("PLAN_ILGUMS").toDouble();
                 n.number = p.value("NUMURS").toString();
                 n.description = now.description;
-                return NewRequestNotice(n, mail::SmsGateways{});
+                return NewRequestNotice(n, mail::ConfiguredSmsGateways());
             }));
         }
         if (plan.offerClient) {

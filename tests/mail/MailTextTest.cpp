@@ -8,6 +8,8 @@
 
 #include "mail/Mailto.h"
 #include "mail/Sms.h"
+#include "settings/SettingsStore.h"
+#include "support/TestDatabase.h"
 
 using namespace dx::mail;
 
@@ -130,4 +132,14 @@ TEST(Mailto, OpenGoesThroughTheReplaceableOpener) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[0].path(), "a@firma.lv,b@firma.lv");
     EXPECT_EQ(QUrlQuery(opened[0]).queryItemValue("subject", QUrl::FullyDecoded), "Tēma");
+}
+
+TEST(SmsGatewaySettings, GatewaysComeFromTheSettingsStoreAndAreOffUntilSet) {
+    dx::test::ScopedSettings store;
+    EXPECT_EQ(SmsAddress("6212345", ConfiguredSmsGateways()), kNoSmsAddress);
+    dx::settings::WriteSettingString(" @sms.a.example ", "GatewayA", "Sms");
+    dx::settings::WriteSettingString("@sms.b.example", "GatewayB", "Sms");
+    const SmsGateways gateways = ConfiguredSmsGateways();
+    EXPECT_EQ(SmsAddress("6212345", gateways), "3716212345@sms.a.example");
+    EXPECT_EQ(SmsAddress("9712345", gateways), "3719712345@sms.b.example");
 }
