@@ -15,7 +15,7 @@ namespace dx::mail {
 namespace {
 
 const QRegularExpression& addressPattern() {
-    // A plain addr-spec: dot-atom characters before "@", a host name after.
+    // A plain mail address: dot-atom characters before "@", a host name after.
     // Blanks, line breaks, quotes, brackets and separators are refused, so an
     // address can never add a header or a second envelope recipient.
     static const QRegularExpression p(
