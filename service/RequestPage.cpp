@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,6 +55,9 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     dbeNumurs = named(new widgets::DbLineEdit(gbPieteikums), c::Numurs);
     dbeNumurs->bind(&p, "NUMURS");
     dbeNumurs->setAlignment(Qt::AlignRight);
+    // Request numbers are whole numbers (stored padded with blanks).
+    dbeNumurs->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(" *[0-9]{0,15} *"), dbeNumurs));
     dbeDatums = named(new widgets::DbDateEdit(gbPieteikums), c::Datums);
     dbeDatums->bind(&p, "DATUMS");
     dbeLaiks = named(new widgets::DbTimeEdit(gbPieteikums), c::Laiks);

@@ -448,3 +448,13 @@ TEST_F(ServiceWindow, RouteSheetFromTheRequestPageIsSavedThroughTheToolbar) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISPARENT = 103").toInt(), 1);
     EXPECT_TRUE(child<QAction>("tbNew")->isEnabled());
 }
+
+TEST_F(ServiceWindow, TheNumberFieldTakesDigitsOnly) {
+    trigger("tbNew");
+    auto* number = child<QLineEdit>(c::Numurs);
+    number->setFocus();
+    number->clear();
+    QTest::keyClicks(number, "1a2-b3");
+    EXPECT_EQ(number->text(), "123");
+    EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "123");
+}
