@@ -75,7 +75,9 @@ TEST_F(SheetSave, EachCheckRefusesWithItsMessageAndFocus) {
         ASSERT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join("\n"));
         EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(dialogs.messages[0].caption, "Kļūda");
-        if (*c.focus) EXPECT_EQ(page->focusWidget()->objectName(), QString::fromUtf8(c.focus));
+        if (*c.focus) {
+            EXPECT_EQ(page->focusWidget()->objectName(), QString::fromUtf8(c.focus));
+        }
         EXPECT_TRUE(sheets().isEditing());
         page->CancelSheet();
     }
