@@ -1,7 +1,5 @@
 #include "service/RequestCommands.h"
 
-#include "mail/Sms.h"
-
 #include <QLineEdit>
 #include <QWidget>
 
@@ -10,7 +8,9 @@
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "core/util/Lookup.h"
+#include "mail/Sms.h"
 #include "service/DbTextCombo.h"
+#include "service/ListStatement.h"
 #include "service/RequestPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
@@ -63,15 +63,10 @@ void RequestCommands::rollback() {
 bool RequestCommands::RefreshRequests(const SqlFragment& filter, const QString& sort) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
-    QString text = kPietBaseSql;
-    if (!filter.text.isEmpty()) text += " AND " + filter.text;
-    if (!sort.isEmpty()) text += " ORDER BY " + sort;
     return TryDataAction(m_window, [&] {
         if (p.isEditing()) p.cancel();
         p.close();
-        p.setSelectSql(text);
-        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
-            p.setParam(it.key(), it.value());
+        SetListStatement(p, kPietBaseSql, filter, sort);
         devices.close();
         devices.detachMaster();
         p.open();

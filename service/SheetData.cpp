@@ -4,6 +4,7 @@
 
 #include "core/db/Statement.h"
 #include "data/Dataset.h"
+#include "service/ListStatement.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
 
@@ -32,18 +33,13 @@ QString SheetSortFor(const QString& field) {
 }
 
 QString SheetListSql(const QString& filterText, const QString& sortText) {
-    QString sql = kIzpBaseSql;
-    if (!filterText.isEmpty()) sql += " AND " + filterText;
-    if (!sortText.isEmpty()) sql += " ORDER BY " + sortText;
-    return sql;
+    return ListStatement(kIzpBaseSql, filterText, sortText);
 }
 
 void RefreshSheetList(data::Dataset& sheets, const SqlFragment& filter, const QString& sort) {
     const int current = sheets.isOpen() && sheets.currentRow() >= 0 ? sheets.value("ISN").toInt() : 0;
     sheets.close();
-    sheets.setSelectSql(SheetListSql(filter.text, sort));
-    for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it)
-        sheets.setParam(it.key(), it.value());
+    SetListStatement(sheets, kIzpBaseSql, filter, sort);
     sheets.open();
     if (current > 0) sheets.locate("ISN", current);
 }
