@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "core/TfmMain.h"
+#include "shell/TfmMain.h"
 #include "service/TServisaPiet.h"
 #include "service/TServisaPietDati.h"
 
@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
-    dx::core::TfmMain mainWindow;
+    dx::shell::TfmMain mainWindow;
     // Windows of the subsystems, created on first use by the main window.
     mainWindow.Windows().Register("TServisaPiet", [&mainWindow](QWidget* owner) -> QWidget* {
         return new dx::service::TServisaPiet(dx::service::TServisaPietDati::Ensure(),

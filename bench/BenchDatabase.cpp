@@ -8,8 +8,8 @@
 #include <QProcessEnvironment>
 #include <cstdio>
 
-#include "core/schema/Schema.h"
-#include "core/security/PasswordHash.h"
+#include "schema/Schema.h"
+#include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DemoData.h"
 
 namespace dx::bench {

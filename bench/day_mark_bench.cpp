@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 
 using namespace dx;
 

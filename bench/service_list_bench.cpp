@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
-#include "core/db/Statement.h"
+#include "db/Statement.h"
 
 using namespace dx;
 

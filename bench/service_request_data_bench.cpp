@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchDatabase.h"
-#include "core/db/Statement.h"
+#include "db/Statement.h"
 #include "data/DatasetModel.h"
 #include "service/TServisaPietDati.h"
 

@@ -1,7 +1,7 @@
 #include "clients/ClientSelection.h"
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
+#include "db/Database.h"
+#include "db/Statement.h"
 #include "settings/SettingsStore.h"
 
 namespace dx::clients {

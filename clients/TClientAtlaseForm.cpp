@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "core/db/DbError.h"
+#include "db/DbError.h"
 #include "data/Dataset.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"

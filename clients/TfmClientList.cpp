@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/db/DbError.h"
+#include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::clients {

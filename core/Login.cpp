@@ -4,10 +4,10 @@
 #include <QStandardPaths>
 
 #include "core/TData.h"
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/security/PasswordHash.h"
-#include "core/security/TextCoding.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "security/PasswordHash.h"
+#include "security/TextCoding.h"
 #include "settings/SettingsStore.h"
 
 namespace dx::core {

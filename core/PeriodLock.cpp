@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace dx::core::periodlock {
 namespace {

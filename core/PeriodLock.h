@@ -3,7 +3,7 @@
 #include <QDate>
 #include <vector>
 
-#include "core/db/Database.h"
+#include "db/Database.h"
 
 namespace dx::core {
 

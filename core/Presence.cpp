@@ -1,9 +1,9 @@
 #include "core/Presence.h"
 
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
-#include "core/util/Clock.h"
-#include "core/util/Times.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "util/Clock.h"
+#include "util/Times.h"
 
 namespace dx::core::presence {
 namespace {

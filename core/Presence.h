@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/db/Database.h"
+#include "db/Database.h"
 
 namespace dx::core {
 

@@ -1,8 +1,8 @@
 #include "core/TData.h"
 
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "settings/SettingsStore.h"
 
 namespace dx::core {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "core/Session.h"
-#include "core/db/Database.h"
+#include "db/Database.h"
 
 namespace dx::core {
 

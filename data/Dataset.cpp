@@ -1,8 +1,8 @@
 #include "data/Dataset.h"
 
-#include "core/db/Database.h"
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
 
 namespace dx::data {
 

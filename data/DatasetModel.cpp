@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "core/db/DbError.h"
+#include "db/DbError.h"
 
 namespace dx::data {
 

@@ -5,7 +5,7 @@
 #include <Qt>
 #include <stdexcept>
 
-#include "core/db/Statement.h"
+#include "db/Statement.h"
 
 namespace dx::data {
 

@@ -1,7 +1,7 @@
 #include "mail/MailServer.h"
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
+#include "db/Database.h"
+#include "db/Statement.h"
 
 namespace dx::mail {
 

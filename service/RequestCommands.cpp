@@ -3,11 +3,11 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "core/db/Database.h"
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
-#include "core/util/Lookup.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "util/Lookup.h"
 #include "mail/Sms.h"
 #include "service/DbTextCombo.h"
 #include "service/ListStatement.h"

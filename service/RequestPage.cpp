@@ -13,7 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/util/Clock.h"
+#include "util/Clock.h"
 #include "service/DbTextCombo.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "core/db/Statement.h"
+#include "db/Statement.h"
 #include "data/Dataset.h"
 #include "service/ListStatement.h"
 #include "service/TServisaPietDati.h"

@@ -6,9 +6,9 @@
 #include <QLineEdit>
 
 #include "core/TData.h"
-#include "core/db/DbError.h"
-#include "core/db/Transaction.h"
-#include "core/util/Clock.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "util/Clock.h"
 #include "data/Dataset.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"

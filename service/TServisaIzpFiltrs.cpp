@@ -15,8 +15,8 @@
 #include <QToolButton>
 #include <span>
 
-#include "core/db/DbError.h"
-#include "core/util/Clock.h"
+#include "db/DbError.h"
+#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/TimeText.h"
 #include "widgets/DbLookupBox.h"

@@ -12,7 +12,7 @@
 
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
-#include "core/WindowRegistry.h"
+#include "shell/WindowRegistry.h"
 #include "service/DbTextCombo.h"
 #include "service/RequestCommands.h"
 #include "service/RequestPage.h"
@@ -39,7 +39,7 @@ core::Session& session() { return core::TData::EnsureData().session(); }
 
 }  // namespace
 
-TServisaPiet::TServisaPiet(TServisaPietDati& data, core::WindowRegistry* registry,
+TServisaPiet::TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
                            QWidget* parent)
     : QMainWindow(parent), m_data(data), m_registry(registry) {
     setObjectName("TServisaPiet");

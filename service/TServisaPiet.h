@@ -11,7 +11,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 
-namespace dx::core {
+namespace dx::shell {
 class WindowRegistry;
 }
 namespace dx::clients {
@@ -39,7 +39,7 @@ public:
     /// client card "TfmClientEd", the attached documents "TPievDok" and data
     /// management "TDatVadForm"; their commands are enabled only when those
     /// are registered.
-    TServisaPiet(TServisaPietDati& data, core::WindowRegistry* registry,
+    TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
                  QWidget* parent = nullptr);
     ~TServisaPiet() override;
 
@@ -96,7 +96,7 @@ private:
     void ShowClientCard(int client);
 
     TServisaPietDati& m_data;
-    core::WindowRegistry* m_registry;
+    shell::WindowRegistry* m_registry;
     ServiceDefaults m_defaults;
     SortTexts m_sort;
 

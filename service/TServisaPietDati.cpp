@@ -4,8 +4,8 @@
 #include <QSet>
 
 #include "core/TData.h"
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
+#include "db/Database.h"
+#include "db/Statement.h"
 
 namespace dx::service {
 

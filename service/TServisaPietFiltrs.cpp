@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/util/Clock.h"
+#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"

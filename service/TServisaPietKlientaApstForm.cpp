@@ -9,9 +9,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/db/Database.h"
-#include "core/db/Transaction.h"
-#include "core/util/Clock.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SideDialogs.h"

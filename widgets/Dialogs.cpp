@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QMessageBox>
 
+#include "util/ErrorSink.h"
+
 namespace dx::widgets {
 namespace {
 
@@ -29,6 +31,13 @@ bool show(QWidget* parent, const MessageRecord& m) {
     box.exec();
     return true;
 }
+
+// Failures that window-free code reports without throwing reach the user as
+// error boxes in every program that shows messages.
+const bool g_sinkInstalled = [] {
+    util::SetErrorSink([](const QString& text) { Dialogs::error(nullptr, text); });
+    return true;
+}();
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "widgets/FieldLink.h"
 
-#include "core/db/DbError.h"
+#include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::widgets {

@@ -1,7 +1,7 @@
 #include "service/logic/ClientContacts.h"
 
-#include "core/db/Statement.h"
-#include "core/util/Lookup.h"
+#include "db/Statement.h"
+#include "util/Lookup.h"
 
 namespace dx::service {
 

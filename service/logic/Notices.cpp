@@ -2,9 +2,9 @@
 
 #include <QRegularExpression>
 
-#include "core/db/Statement.h"
-#include "core/util/Clock.h"
-#include "core/util/Times.h"
+#include "db/Statement.h"
+#include "util/Clock.h"
+#include "util/Times.h"
 #include "mail/MailServer.h"
 #include "service/logic/Statuses.h"
 

@@ -1,8 +1,8 @@
 #include "service/logic/RequestFilter.h"
 
-#include "core/db/Statement.h"
-#include "core/util/Dates.h"
-#include "core/util/Text.h"
+#include "db/Statement.h"
+#include "util/Dates.h"
+#include "util/Text.h"
 #include "service/logic/Statuses.h"
 #include "settings/SettingsStore.h"
 

@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "core/db/Statement.h"
-#include "core/util/Dates.h"
+#include "db/Statement.h"
+#include "util/Dates.h"
 #include "service/logic/TimeText.h"
 #include "settings/SettingsStore.h"
 

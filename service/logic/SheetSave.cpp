@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/PeriodLock.h"
-#include "core/db/Statement.h"
-#include "core/util/Clock.h"
-#include "core/util/Times.h"
+#include "db/Statement.h"
+#include "util/Clock.h"
+#include "util/Times.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "service/logic/TimeText.h"

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/util/Times.h"
+#include "util/Times.h"
 #include "service/logic/TimeText.h"
 
 namespace dx::service {

@@ -1,7 +1,7 @@
 #include "service/logic/SideDialogs.h"
 
-#include "core/db/Statement.h"
-#include "core/util/Times.h"
+#include "db/Statement.h"
+#include "util/Times.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "service/logic/TimeText.h"

@@ -1,6 +1,6 @@
 #include "service/logic/TimeText.h"
 
-#include "core/util/Times.h"
+#include "util/Times.h"
 
 namespace dx::service {
 

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 

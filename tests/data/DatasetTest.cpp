@@ -4,10 +4,10 @@
 
 #include <QSignalSpy>
 
-#include "core/db/Database.h"
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "data/Dataset.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"

@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <QTableView>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "data/Dataset.h"
 #include "data/DatasetModel.h"
 #include "support/QStringPrinter.h"

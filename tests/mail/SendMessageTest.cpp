@@ -7,9 +7,9 @@
 #include <QJsonArray>
 
 #include "SmtpServer.h"
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "mail/MailServer.h"
 #include "mail/Sms.h"
 #include "mail/Smtp.h"

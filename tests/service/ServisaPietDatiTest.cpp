@@ -3,10 +3,10 @@
 
 #include <QRandomGenerator>
 
-#include "core/db/Database.h"
-#include "core/db/DbError.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "service/TServisaPietDati.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 
-#include "core/schema/Schema.h"
+#include "schema/Schema.h"
 
 namespace dx::test {
 

@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/db/Database.h"
+#include "db/Database.h"
 
 namespace dx::test {
 

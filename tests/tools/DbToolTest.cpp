@@ -4,9 +4,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/security/PasswordHash.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DbTool.h"
 
 using namespace dx;

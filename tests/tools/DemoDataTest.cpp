@@ -7,10 +7,10 @@
 #include <map>
 #include <optional>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/security/PasswordHash.h"
-#include "core/security/TextCoding.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "security/PasswordHash.h"
+#include "security/TextCoding.h"
 #include "support/TestDatabase.h"
 #include "tools/dorvinex-db/DemoData.h"
 

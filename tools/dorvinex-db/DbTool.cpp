@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/db/Database.h"
-#include "core/db/DbError.h"
-#include "core/schema/Schema.h"
-#include "core/security/PasswordHash.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "schema/Schema.h"
+#include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DemoData.h"
 
 namespace dx::tools {

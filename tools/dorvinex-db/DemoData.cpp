@@ -4,10 +4,10 @@
 #include <cmath>
 #include <set>
 
-#include "core/db/Transaction.h"
-#include "core/schema/Schema.h"
-#include "core/security/PasswordHash.h"
-#include "core/security/TextCoding.h"
+#include "db/Transaction.h"
+#include "schema/Schema.h"
+#include "security/PasswordHash.h"
+#include "security/TextCoding.h"
 #include "tools/dorvinex-db/DemoModel.h"
 
 namespace dx::tools {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/db/Database.h"
+#include "db/Database.h"
 
 namespace dx::tools {
 

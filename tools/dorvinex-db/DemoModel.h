@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
+#include "db/Database.h"
+#include "db/Statement.h"
 #include "tools/dorvinex-db/DemoData.h"
 #include "tools/dorvinex-db/DemoRandom.h"
 #include "tools/dorvinex-db/DemoTexts.h"

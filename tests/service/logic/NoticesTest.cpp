@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Clock.h"
-#include "core/util/Text.h"
+#include "util/Clock.h"
+#include "util/Text.h"
 #include "service/logic/Notices.h"
 #include "support/QStringPrinter.h"
 

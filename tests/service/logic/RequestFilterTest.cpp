@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Text.h"
+#include "util/Text.h"
 #include "service/logic/RequestFilter.h"
 #include "settings/SettingsStore.h"
 #include "support/QStringPrinter.h"

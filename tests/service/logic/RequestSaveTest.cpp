@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Clock.h"
-#include "core/util/Text.h"
-#include "core/util/Times.h"
+#include "util/Clock.h"
+#include "util/Text.h"
+#include "util/Times.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/RequestEditing.h"
 #include "settings/SettingsStore.h"

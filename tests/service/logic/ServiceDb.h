@@ -7,9 +7,9 @@
 
 #include <QVariantMap>
 
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "service/logic/SqlFragment.h"
 #include "support/TestDatabase.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Text.h"
+#include "util/Text.h"
 #include "service/logic/RequestFilter.h"
 #include "service/logic/SheetFilter.h"
 #include "settings/SettingsStore.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Clock.h"
+#include "util/Clock.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"

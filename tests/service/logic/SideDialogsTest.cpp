@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
-#include "core/util/Text.h"
+#include "util/Text.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SideDialogs.h"
 #include "support/QStringPrinter.h"

@@ -12,10 +12,10 @@
 #include <memory>
 
 #include "core/TData.h"
-#include "core/db/Database.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
-#include "core/util/Clock.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "util/Clock.h"
 #include "data/Dataset.h"
 #include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"

@@ -15,10 +15,10 @@
 #include <QToolButton>
 
 #include "core/TData.h"
-#include "core/db/Statement.h"
-#include "core/db/Transaction.h"
-#include "core/util/Clock.h"
-#include "core/util/Text.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "util/Clock.h"
+#include "util/Text.h"
 #include "mail/SmtpServer.h"
 #include "service/RequestCommands.h"
 #include "service/TServisaPiet.h"

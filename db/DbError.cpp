@@ -1,0 +1,19 @@
+#include "db/DbError.h"
+
+namespace dx::db {
+
+DbError::DbError(QString where, QString message, int sqlCode, long engineCode)
+    : std::runtime_error((where + ": " + message).toStdString()),
+      m_where(std::move(where)),
+      m_message(std::move(message)),
+      m_sqlCode(sqlCode),
+      m_engineCode(engineCode) {}
+
+EncodingError::EncodingError(QChar character)
+    : DbError("encode",
+              QString("Simbolu \"%1\" (U+%2) nevar saglabāt datu bāzē (kodu tabula windows-1257).")
+                  .arg(character)
+                  .arg(QString::number(character.unicode(), 16).rightJustified(4, '0').toUpper())),
+      m_character(character) {}
+
+}  // namespace dx::db

@@ -1,0 +1,470 @@
+#include "db/Statement.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/SqlParams.h"
+#include "db/Status.h"
+#include "db/Transaction.h"
+#include "db/Win1257.h"
+
+namespace dx::db {
+
+// An XSQLDA with storage for every variable's data and NULL indicator.
+struct Statement::Buffer {
+    explicit Buffer(int count) { resize(count); }
+    ~Buffer() { std::free(da); }
+
+    void resize(int count) {
+        std::free(da);
+        const int n = std::max(count, 1);
+        da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(n);
+        data.assign(n, QByteArray());
+        indicators.assign(n, 0);
+    }
+    int count() const { return da->sqld; }
+    XSQLVAR& var(int i) { return da->sqlvar[i]; }
+
+    // Points variable i at a buffer of `size` bytes and its indicator.
+    char* allocate(int i, int size) {
+        data[i] = QByteArray(std::max(size, 1), '\0');
+        var(i).sqldata = data[i].data();
+        var(i).sqlind = &indicators[i];
+        return data[i].data();
+    }
+
+    XSQLDA* da = nullptr;
+    std::vector<QByteArray> data;
+    std::vector<short> indicators;
+};
+
+namespace {
+
+int baseType(const XSQLVAR& v) { return v.sqltype & ~1; }
+
+FieldType fieldTypeOf(const XSQLVAR& v) {
+    switch (baseType(v)) {
+        case SQL_SHORT: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+        case SQL_LONG: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::Integer;
+        case SQL_INT64: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::BigInt;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return FieldType::Double;
+        case SQL_TIMESTAMP: return FieldType::Timestamp;
+        case SQL_TYPE_DATE: return FieldType::Date;
+        case SQL_TYPE_TIME: return FieldType::Time;
+        case SQL_TEXT:
+        case SQL_VARYING: return FieldType::Text;
+        case SQL_BLOB: return v.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+        case SQL_BOOLEAN: return FieldType::Boolean;
+        default: return FieldType::Other;
+    }
+}
+
+QString upperName(const char* name, short length) {
+    return QString::fromLatin1(name, length).trimmed().toUpper();
+}
+
+double scaled(qint64 value, int scale) {
+    double result = double(value);
+    for (int i = 0; i < -scale; ++i) result /= 10.0;
+    return result;
+}
+
+ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt) {
+    std::tm t{};
+    t.tm_year = dt.date().year() - 1900;
+    t.tm_mon = dt.date().month() - 1;
+    t.tm_mday = dt.date().day();
+    t.tm_hour = dt.time().hour();
+    t.tm_min = dt.time().minute();
+    t.tm_sec = dt.time().second();
+    ISC_TIMESTAMP ts;
+    isc_encode_timestamp(&t, &ts);
+    ts.timestamp_time += dt.time().msec() * 10;
+    return ts;
+}
+
+QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
+    std::tm t{};
+    isc_decode_timestamp(const_cast<ISC_TIMESTAMP*>(&ts), &t);
+    const int msec = int(ts.timestamp_time % 10000) / 10;
+    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
+                     QTime(t.tm_hour, t.tm_min, t.tm_sec, msec));
+}
+
+}  // namespace
+
+Statement::Statement(Database& db, const QString& sql) : Statement(db, db.defaultTransaction(), sql) {}
+
+Statement::Statement(Database& db, Transaction& tr, const QString& sql)
+    : m_db(db), m_tr(tr), m_in(std::make_unique<Buffer>(1)), m_out(std::make_unique<Buffer>(1)) {
+    prepare(sql);
+}
+
+Statement::~Statement() {
+    if (m_handle && m_db.isAttached()) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+    }
+}
+
+void Statement::prepare(const QString& sql) {
+    if (!m_db.isAttached()) throw DbError("prepare", "Nav savienojuma ar datu bāzi.");
+    const ParsedSql parsed = parseNamedParams(sql);
+    m_paramNames = parsed.names;
+    const QByteArray text = toWin1257(parsed.text);
+
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, m_db.handle(), &m_handle);
+    throwIfError(status, "prepare");
+    isc_dsql_prepare(status, m_tr.handle(), &m_handle, 0, text.constData(), 1, m_out->da);
+    throwIfError(status, "prepare");
+    if (m_out->da->sqld > m_out->da->sqln) {
+        m_out->resize(m_out->da->sqld);
+        isc_dsql_describe(status, &m_handle, 1, m_out->da);
+        throwIfError(status, "describe");
+    }
+
+    // Output buffers and field descriptions.
+    for (int i = 0; i < m_out->count(); ++i) {
+        XSQLVAR& v = m_out->var(i);
+        const int extra = baseType(v) == SQL_VARYING ? 2 : 0;
+        m_out->allocate(i, v.sqllen + extra);
+        FieldInfo f;
+        f.name = v.aliasname_length ? upperName(v.aliasname, v.aliasname_length)
+                                    : upperName(v.sqlname, v.sqlname_length);
+        f.relation = upperName(v.relname, v.relname_length);
+        f.type = fieldTypeOf(v);
+        f.size = v.sqllen;
+        f.scale = v.sqlscale;
+        f.nullable = v.sqltype & 1;
+        m_fields.push_back(f);
+    }
+
+    // Input description: the server's idea of each marker's type.
+    m_in->resize(std::max<int>(int(m_paramNames.size()), 1));
+    isc_dsql_describe_bind(status, &m_handle, 1, m_in->da);
+    throwIfError(status, "describe parameters");
+    if (m_in->da->sqld != m_paramNames.size())
+        throw DbError("prepare", QString("Parametru skaits neatbilst: %1 pret %2.")
+                                     .arg(m_in->da->sqld)
+                                     .arg(m_paramNames.size()));
+    m_paramValues.assign(m_paramNames.size(), QVariant());
+
+    char item = isc_info_sql_stmt_type;
+    char info[16];
+    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    throwIfError(status, "statement info");
+    if (info[0] == isc_info_sql_stmt_type) {
+        const short len = short(isc_vax_integer(info + 1, 2));
+        m_type = int(isc_vax_integer(info + 3, len));
+    }
+}
+
+Statement& Statement::set(const QString& name, const QVariant& value) {
+    const QString key = name.toUpper();
+    bool found = false;
+    for (qsizetype i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames[i] == key) {
+            m_paramValues[i] = value;
+            found = true;
+        }
+    }
+    if (!found) throw DbError("set parameter", QString("Nav parametra \"%1\".").arg(name));
+    return *this;
+}
+
+bool Statement::hasParam(const QString& name) const { return m_paramNames.contains(name.toUpper()); }
+
+QStringList Statement::paramNames() const {
+    QStringList names;
+    for (const QString& n : m_paramNames)
+        if (!n.isEmpty() && !names.contains(n)) names << n;
+    return names;
+}
+
+void Statement::clearParams() { std::fill(m_paramValues.begin(), m_paramValues.end(), QVariant()); }
+
+ISC_QUAD Statement::writeBlob(const QByteArray& bytes) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, m_db.handle(), m_tr.handle(), &blob, &id, 0, nullptr);
+    throwIfError(status, "write blob");
+    constexpr int kSegment = 32000;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
+        const auto len = static_cast<unsigned short>(std::min<qsizetype>(kSegment, bytes.size() - pos));
+        isc_put_segment(status, &blob, len, bytes.constData() + pos);
+        if (status[0] == 1 && status[1]) {
+            ISC_STATUS_ARRAY ignored;
+            isc_cancel_blob(ignored, &blob);
+            throwIfError(status, "write blob");
+        }
+    }
+    isc_close_blob(status, &blob);
+    throwIfError(status, "write blob");
+    return id;
+}
+
+QByteArray Statement::readBlob(const ISC_QUAD& id) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD quad = id;
+    isc_open_blob2(status, m_db.handle(), m_tr.handle(), &blob, &quad, 0, nullptr);
+    throwIfError(status, "read blob");
+    QByteArray result;
+    char segment[32768];
+    for (;;) {
+        unsigned short got = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
+        if (rc == 0 || rc == isc_segment) {
+            result.append(segment, got);
+            continue;
+        }
+        if (rc == isc_segstr_eof) break;
+        ISC_STATUS_ARRAY ignored;
+        isc_close_blob(ignored, &blob);
+        throwIfError(status, "read blob");
+        break;
+    }
+    isc_close_blob(status, &blob);
+    return result;
+}
+
+void Statement::bindInput(int i, const QVariant& value) {
+    XSQLVAR& v = m_in->var(i);
+    const int described = baseType(v);
+    v.sqlscale = 0;
+    if (value.isNull() || !value.isValid()) {
+        m_in->allocate(i, v.sqllen + 2);
+        m_in->indicators[i] = -1;
+        v.sqltype = short(described | 1);
+        return;
+    }
+    m_in->indicators[i] = 0;
+
+    if (described == SQL_BLOB) {
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray
+                                     ? value.toByteArray()
+                                     : toWin1257(value.toString());
+        const ISC_QUAD id = writeBlob(bytes);
+        std::memcpy(m_in->allocate(i, sizeof id), &id, sizeof id);
+        v.sqltype = SQL_BLOB | 1;
+        return;
+    }
+
+    switch (value.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool: {
+            const qint64 n = value.toLongLong();
+            const ISC_INT64 big = n;
+            std::memcpy(m_in->allocate(i, sizeof big), &big, sizeof big);
+            v.sqltype = SQL_INT64 | 1;
+            v.sqllen = sizeof big;
+            return;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double d = value.toDouble();
+            std::memcpy(m_in->allocate(i, sizeof d), &d, sizeof d);
+            v.sqltype = SQL_DOUBLE | 1;
+            v.sqllen = sizeof d;
+            return;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDateTime dt = value.typeId() == QMetaType::QDate
+                                     ? QDateTime(value.toDate(), QTime(0, 0))
+                                     : value.toDateTime();
+            const ISC_TIMESTAMP ts = encodeTimestamp(dt);
+            std::memcpy(m_in->allocate(i, sizeof ts), &ts, sizeof ts);
+            v.sqltype = SQL_TIMESTAMP | 1;
+            v.sqllen = sizeof ts;
+            return;
+        }
+        default: {
+            // Text (and anything else, as text): the server converts it to the
+            // column's type, so "12.03.2024" reaches a DATE as that day.
+            const QByteArray bytes = value.typeId() == QMetaType::QByteArray
+                                         ? value.toByteArray()
+                                         : toWin1257(value.toString());
+            if (bytes.size() > 32765) throw DbError("set parameter", "Teksts ir par garu.");
+            char* p = m_in->allocate(i, int(bytes.size()) + 2);
+            const short len = short(bytes.size());
+            std::memcpy(p, &len, 2);
+            std::memcpy(p + 2, bytes.constData(), bytes.size());
+            v.sqltype = SQL_VARYING | 1;
+            v.sqllen = short(bytes.size());
+            v.sqlsubtype = 0;
+            return;
+        }
+    }
+}
+
+void Statement::execute() {
+    if (!m_db.isAttached()) throw DbError("execute", "Nav savienojuma ar datu bāzi.");
+    close();
+    for (int i = 0; i < int(m_paramNames.size()); ++i) bindInput(i, m_paramValues[i]);
+    XSQLDA* in = m_paramNames.isEmpty() ? nullptr : m_in->da;
+
+    ISC_STATUS_ARRAY status;
+    const bool isSelect = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    if (!isSelect && m_out->count() > 0) {
+        isc_dsql_execute2(status, m_tr.handle(), &m_handle, 1, in, m_out->da);
+        throwIfError(status, "execute");
+        m_singletonPending = true;
+        m_singletonRow = true;
+        return;
+    }
+    isc_dsql_execute(status, m_tr.handle(), &m_handle, 1, in);
+    throwIfError(status, "execute");
+    m_cursorOpen = isSelect;
+}
+
+bool Statement::next() {
+    if (m_singletonPending) {
+        m_singletonPending = false;
+        return true;
+    }
+    m_singletonRow = false;
+    if (!m_cursorOpen) return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle, 1, m_out->da);
+    if (rc == 100) {
+        close();
+        return false;
+    }
+    throwIfError(status, "fetch");
+    return true;
+}
+
+void Statement::close() {
+    m_singletonPending = false;
+    if (!m_cursorOpen) return;
+    m_cursorOpen = false;
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &m_handle, DSQL_close);
+}
+
+int Statement::fieldIndex(const QString& name) const {
+    const QString key = name.toUpper();
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        if (m_fields[i].name == key) return i;
+    return -1;
+}
+
+QVariant Statement::value(const QString& name) {
+    const int index = fieldIndex(name);
+    if (index < 0) throw DbError("read field", QString("Nav lauka \"%1\".").arg(name));
+    return value(index);
+}
+
+QVariant Statement::value(int index) {
+    if (index < 0 || index >= columnCount())
+        throw DbError("read field", QString("Nav lauka ar numuru %1.").arg(index));
+    XSQLVAR& v = m_out->var(index);
+    if ((v.sqltype & 1) && *v.sqlind < 0) return QVariant();
+    const char* p = v.sqldata;
+    switch (baseType(v)) {
+        case SQL_TEXT: return fromWin1257(p, v.sqllen);
+        case SQL_VARYING: {
+            short len;
+            std::memcpy(&len, p, 2);
+            return fromWin1257(p + 2, len);
+        }
+        case SQL_SHORT: {
+            short n;
+            std::memcpy(&n, p, sizeof n);
+            return v.sqlscale < 0 ? QVariant(scaled(n, v.sqlscale)) : QVariant(int(n));
+        }
+        case SQL_LONG: {
+            ISC_LONG n;
+            std::memcpy(&n, p, sizeof n);
+            return v.sqlscale < 0 ? QVariant(scaled(n, v.sqlscale)) : QVariant(int(n));
+        }
+        case SQL_INT64: {
+            ISC_INT64 n;
+            std::memcpy(&n, p, sizeof n);
+            return v.sqlscale < 0 ? QVariant(scaled(n, v.sqlscale)) : QVariant(qint64(n));
+        }
+        case SQL_FLOAT: {
+            float f;
+            std::memcpy(&f, p, sizeof f);
+            return double(f);
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double d;
+            std::memcpy(&d, p, sizeof d);
+            return d;
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, p, sizeof ts);
+            return decodeTimestamp(ts);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_TIMESTAMP ts{};
+            std::memcpy(&ts.timestamp_date, p, sizeof ts.timestamp_date);
+            return decodeTimestamp(ts).date();
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIMESTAMP ts{};
+            std::memcpy(&ts.timestamp_time, p, sizeof ts.timestamp_time);
+            ts.timestamp_date = 0;
+            return decodeTimestamp(ts).time();
+        }
+        case SQL_BOOLEAN: return bool(*p);
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, p, sizeof id);
+            const QByteArray bytes = readBlob(id);
+            return v.sqlsubtype == 1 ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
+        }
+        default: throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));
+    }
+}
+
+int Statement::affectedRows() {
+    char item = isc_info_sql_records;
+    char info[64];
+    ISC_STATUS_ARRAY status;
+    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    throwIfError(status, "statement info");
+    if (info[0] != isc_info_sql_records) return 0;
+    int total = 0;
+    const char* p = info + 3;
+    while (*p != isc_info_end) {
+        const char kind = *p++;
+        const short len = short(isc_vax_integer(p, 2));
+        p += 2;
+        const int count = int(isc_vax_integer(p, len));
+        p += len;
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
+            kind == isc_info_req_delete_count)
+            total += count;
+    }
+    return total;
+}
+
+QVariant Statement::scalar() {
+    execute();
+    QVariant result;
+    if (columnCount() > 0 && next()) result = value(0);
+    close();
+    return result;
+}
+
+}  // namespace dx::db

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "db/Database.h"
+
+namespace dx::schema {
+
+/// Splits a script in isql's form into single statements: statements end
+/// with the current terminator (";" at first) outside quotes and comments;
+/// "SET TERM x ;" changes the terminator. Comment-only pieces are dropped.
+QStringList splitScript(const QString& script);
+
+/// The database definition that ships with the program (tables, generators,
+/// triggers, indexes, views, functions and the rows every database holds).
+QString definitionScript();
+
+/// Runs the definition against a new, empty database, committing after each
+/// statement (a table must be committed before rows can go into it).
+/// Throws db::DbError naming the failing statement.
+void applyDefinition(db::Database& db);
+
+/// Adds a program user: the name is stored coded, the password as a salted
+/// hash; the agent key may be null (no agent). Commits.
+void addUser(db::Database& db, const QString& name, const QString& password,
+             const QString& rights, const QVariant& agentIsn = QVariant());
+
+/// Creates a new database at `params.location`, applies the definition and
+/// adds the ADMIN user with `adminPassword`. Throws db::DbError.
+std::unique_ptr<db::Database> createDatabase(const db::ConnectParams& params,
+                                             const QString& adminPassword);
+
+}  // namespace dx::schema

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace dx::db {
+class Database;
+}
+
+namespace dx::shell {
+
+/// "Atļautās/Neatļautās dienas": locks and opens days and months by hand,
+/// and sets how many recent days stay open at start-up.
+class TAtlautasDienas : public QDialog {
+    Q_OBJECT
+public:
+    TAtlautasDienas(db::Database& db, QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
+
+private slots:
+    void GadiClick();
+    void MenesiClick();
+    void MenesiClickCheck(QListWidgetItem* item);
+    void DienasClickCheck(QListWidgetItem* item);
+
+private:
+    void FormCreate();
+    void ShowMonthDays();
+    void ShowYearMonths();
+    void StoreOpenDays();
+    int SelectedYear() const;
+    int SelectedMonth() const;
+
+    db::Database& m_db;
+    QListWidget* Gadi;
+    QListWidget* Menesi;
+    QListWidget* Dienas;
+    QLineEdit* shDienas;
+    bool m_filling = false;
+    bool m_stored = false;
+};
+
+}  // namespace dx::shell

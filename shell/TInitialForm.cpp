@@ -1,0 +1,155 @@
+#include "shell/TInitialForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QValidator>
+
+#include "core/Login.h"
+#include "core/TData.h"
+#include "settings/SettingsStore.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::shell {
+
+using namespace dx::core;
+namespace {
+
+const char kPasswordSection[] = "Password";
+
+// Turns every typed letter to upper case as it is typed.
+class UpperCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override {
+        input = input.toUpper();
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
+std::function<void(QWidget*)>& TInitialForm::AfterLogin() {
+    static std::function<void(QWidget*)> hook = [](QWidget*) {};
+    return hook;
+}
+
+TInitialForm::TInitialForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("InitialForm");
+    setWindowTitle("Dorvinex");
+    TData::EnsureData();
+
+    BasesBox = new QComboBox(this);
+    BasesBox->setObjectName("BasesBox");
+    shLietotajs = new QLineEdit(this);
+    shLietotajs->setObjectName("shLietotajs");
+    shLietotajs->setValidator(new UpperCaseValidator(shLietotajs));
+    Password = new QLineEdit(this);
+    Password->setObjectName("Password");
+    Password->setEchoMode(QLineEdit::Password);
+    Password->setValidator(new UpperCaseValidator(Password));
+    OKBtn = new QPushButton("Labi", this);
+    OKBtn->setObjectName("OKBtn");
+    OKBtn->setDefault(true);
+    BitBtn2 = new QPushButton("Atcelt", this);
+    BitBtn2->setObjectName("BitBtn2");
+    BitBtn2->setAutoDefault(false);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel("Datubāzes izvēle:", this), 0, 0);
+    grid->addWidget(BasesBox, 1, 0);
+    grid->addWidget(new QLabel("Lietotājs", this), 2, 0);
+    grid->addWidget(shLietotajs, 3, 0);
+    grid->addWidget(new QLabel("Parole", this), 4, 0);
+    grid->addWidget(Password, 5, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKBtn);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->addWidget(StatusBar1);
+    setMinimumWidth(360);
+
+    connect(OKBtn, &QPushButton::clicked, this, &TInitialForm::OKBtnClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &TInitialForm::BitBtn2Click);
+
+    m_loginResult = 0;
+    BasesBox->addItems(databases::Labels());
+}
+
+void TInitialForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TInitialForm::FormShow() {
+    TData::EnsureData().session().IsAdmin = false;
+    int index = 0;
+    QString user = "ADMIN";
+    if (settings::SectionExists(kPasswordSection)) {
+        if (settings::ReadSettingInt("LastDBIndex", kPasswordSection) == -1)
+            settings::WriteSettingInt(0, "LastDBIndex", kPasswordSection);
+        index = settings::ReadSettingInt("LastDBIndex", kPasswordSection);
+        if (settings::ReadSettingString("LastUser", kPasswordSection).isEmpty())
+            settings::WriteSettingString("ADMIN", "LastUser", kPasswordSection);
+        user = settings::ReadSettingString("LastUser", kPasswordSection);
+    }
+    BasesBox->setCurrentIndex(index >= 0 && index < BasesBox->count() ? index : -1);
+    shLietotajs->setText(user);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Password->setFocus();
+}
+
+void TInitialForm::OKBtnClick() {
+    TData& data = TData::EnsureData();
+    data.session().IsAdmin = false;
+    m_loginResult = 0;
+    const int index = BasesBox->currentIndex();
+    settings::WriteSettingInt(index, "LastDBIndex", kPasswordSection);
+    const QString location = databases::Location(BasesBox->currentText());
+    const QString user = shLietotajs->text();
+
+    const LoginAttempt attempt = Login(data, location, user, Password->text());
+    switch (attempt.outcome) {
+        case LoginOutcome::DatabaseMissing:
+            widgets::Dialogs::error(this, "Norādītajā vietā\n" + location + "\ndatu bāze atrasta netika!");
+            return;
+        case LoginOutcome::ConnectFailed:
+            m_loginResult = -1;
+            done(QDialog::Rejected);
+            widgets::Dialogs::systemError(parentWidget(), attempt.errorText);
+            return;
+        case LoginOutcome::UnknownUser:
+            StatusBar1->showMessage("Šāds lietotājs nav reģistrēts sistēmā !!!");
+            shLietotajs->setFocus();
+            return;
+        case LoginOutcome::WrongPassword:
+            StatusBar1->showMessage("Nav ievadīta pareiza parole !!!");
+            Password->setFocus();
+            return;
+        case LoginOutcome::LoggedIn:
+            settings::WriteSettingString(user, "LastUser", kPasswordSection);
+            m_loginResult = 1;
+            done(QDialog::Accepted);
+            AfterLogin()(parentWidget());
+            return;
+    }
+}
+
+void TInitialForm::BitBtn2Click() {
+    m_loginResult = 0;
+    done(QDialog::Rejected);
+}
+
+}  // namespace dx::shell

@@ -1,0 +1,363 @@
+#include "shell/TfmMain.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/PeriodLock.h"
+#include "core/Presence.h"
+#include "shell/TAtlautasDienas.h"
+#include "core/TData.h"
+#include "shell/TInitialForm.h"
+#include "db/DbError.h"
+#include "util/Clock.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::shell {
+
+using namespace dx::core;
+namespace {
+
+const char kClose[] = "__close__";
+
+}  // namespace
+
+TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent), m_windows(this) {
+    setObjectName("fmMain");
+    // Numbers use "." as the decimal separator throughout; dates are written
+    // "dd.mm.yyyy" by the program's own helpers.
+    QLocale::setDefault(QLocale::c());
+    setWindowTitle(QString("Pieteikumu un Dorvinex ver.") + kVersion);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    BuildToolbars();
+    BuildMenus();
+    BuildPopupMenu();
+
+    m_nokBridTimer = new QTimer(this);
+    m_nokBridTimer->setObjectName("NokBridTimer");
+    m_nokBridTimer->setSingleShot(true);
+    connect(m_nokBridTimer, &QTimer::timeout, this, &TfmMain::LatenessTimerFired);
+
+    TInitialForm::AfterLogin() = [this](QWidget*) { PresenceCommand("UzVietas"); };
+    m_windows.Register("TAtlautasDienas", [](QWidget* owner) -> QWidget* {
+        return new TAtlautasDienas(TData::EnsureData().Database(), owner);
+    });
+
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        setGeometry(available.left(), available.top(), available.width(), sizeHint().height());
+    }
+    setFixedSize(size());
+}
+
+TfmMain::~TfmMain() {
+    // The login must not call into a window that is gone.
+    TInitialForm::AfterLogin() = [](QWidget*) {};
+}
+
+QToolButton* TfmMain::AddButton(QToolBar* bar, const QString& name, const QString& caption,
+                                const QString& hint) {
+    auto* button = new QToolButton(bar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(button, &QToolButton::clicked, this, &TfmMain::CommandTriggered);
+    connect(button, &QWidget::customContextMenuRequested, this, &TfmMain::ShowPopupMenu);
+    m_buttonActions[name] = bar->addWidget(button);
+    return button;
+}
+
+QAction* TfmMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, &TfmMain::CommandTriggered);
+    return action;
+}
+
+QMenu* TfmMain::AddMenu(QWidget* parent, const QString& name, const QString& caption) {
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    if (auto* bar = qobject_cast<QMenuBar*>(parent)) {
+        bar->addMenu(menu);
+    } else {
+        static_cast<QMenu*>(parent)->addMenu(menu);
+    }
+    return menu;
+}
+
+void TfmMain::BuildToolbars() {
+    auto* left = new QToolBar(this);
+    left->setObjectName("m_pToolBarLeft");
+    left->setMovable(false);
+    auto* middle = new QToolBar(this);
+    middle->setObjectName("m_pToolBarMiddle");
+    middle->setMovable(false);
+    // The middle bar is empty; its spacer pushes the exit button to the right.
+    auto* spacer = new QWidget(middle);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    middle->addWidget(spacer);
+    auto* right = new QToolBar(this);
+    right->setObjectName("m_pToolBarRight");
+    right->setMovable(false);
+    // The three bars share one strip: left, a middle that takes the free
+    // width, and the exit button on the right.
+    auto* strip = new QWidget(this);
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(left);
+    layout->addWidget(middle, 1);
+    layout->addWidget(right);
+    setCentralWidget(strip);
+
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        const char* hint;
+        const char* window;
+    };
+    const ButtonDef buttons[] = {
+        {"m_pSBtnServiss", "Serviss", "Servisa pieteikumi", "TServisaPiet"},
+        {"m_pSBtnRealiz", "Realizācija", "Realizācijas pieteikumi", "TRealizPiet"},
+        {"sbDetalas", "Detaļas", "Detaļas", "TSerialNr"},
+        {"sbDokReg", "Dokumenti", "Dokumenti", "TDokRegForm"},
+        {"sbProjekti", "Projekti", "Projekti", "TfmProjects"},
+        {"sbDatuVadiba", "Datu vadība", "Datu vadība", "TDatVadForm"},
+        {"sbAgentuLaiki", "Aģentu laiki", "Aģentu laiki", "TfmSchedule"},
+    };
+    for (const ButtonDef& b : buttons) {
+        AddButton(left, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint));
+        m_commandWindows[b.name] = b.window;
+    }
+    left->addSeparator();
+    AddButton(left, "sbKlienti", "&Klienti", "Klienti");
+    m_commandWindows["sbKlienti"] = "TfmClientEd";
+
+    AddButton(right, "SpeedButton1", "Beigt darbu", "Beigt darbu ar Dorvinex programmu");
+    m_commandWindows["SpeedButton1"] = kClose;
+}
+
+void TfmMain::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    struct ItemDef {
+        const char* name;
+        const char* caption;
+        const char* window;
+    };
+    auto addItems = [this](QMenu* menu, std::initializer_list<ItemDef> items) {
+        for (const ItemDef& i : items) {
+            AddItem(menu, i.name, QString::fromUtf8(i.caption));
+            m_commandWindows[i.name] = i.window;
+        }
+    };
+
+    QMenu* dati = AddMenu(bar, "PieteikumiIzpildtiedarbi1", "Dati");
+    QMenu* saraksti = AddMenu(dati, "Saraksti1", "Saraksti");
+    addItems(saraksti, {{"Klienti1", "Klienti", "TfmClientEd"},
+                        {"Agenti", "Aģenti", "TfmAgenti"},
+                        {"Preces1", "Preces", "TfmIzvele"},
+                        {"Konsultcijasveidi1", "Konsultācijas veidi", "TfmVeidi"}});
+    addItems(dati, {{"PieteikumiIzpildtiedarbi2", "Servisa pieteikumi", "TServisaPiet"},
+                    {"Realizcijaspieteikumi1", "Realizācijas pieteikumi", "TRealizPiet"},
+                    {"Projekti1", "Projekti", "TfmProjects"},
+                    {"Dokumenti1", "Dokumenti", "TDokRegForm"},
+                    {"Agentumaina1", "Aģentu maiņa", "TAgentuMaina"}});
+    dati->addSeparator();
+    addItems(dati, {{"Beigtdarbu1", "Beigt darbu", kClose}});
+
+    QMenu* atskaites = AddMenu(bar, "Atskaites1", "Atskaites");
+    addItems(atskaites, {{"Stunduizlietojums1", "Stundu izlietojums (Serviss)", "TAtskaites"},
+                         {"Kilometriizlietojums1", "Kilometru izlietojums(Serviss)", "TKMIzlietojumsAtskaiteForm"},
+                         {"Pieteikumuatskaite1", "Servisa/realizācijas pieteikumi", "TAtskPieteikumiForm"},
+                         {"iSalesReport", "Realizācijas pieteikumi", "TRealizPietAtsakite"},
+                         {"iGanttChart", "Laika grafiks (Serviss)", "TLaikaGrafiks"},
+                         {"iLgumi", "Līgumi", "TfmLigAtlase"},
+                         {"Realizetaspreces1", "Realizetas preces", "TRealiz_pr_form"},
+                         {"Pasivieklienti", "Pasīvie klienti", "TPasKlAtlaseForm"},
+                         {"Atskaiteparklientu1", "Atskaite par klientu", "TAtskKlients"},
+                         {"KlPersAtsk", "Klientu personu atskaite", "TKl_IntAtlAtsk"},
+                         {"Klientiunaenti1", "Klienti un aģenti", "TfmKlientiAgenti"},
+                         {"Datuvadba1", "Datu vadība", "TDatVadForm"},
+                         {"Dokumenti2", "Dokumentu atskaite", "TDokumentiAtlaseForm"},
+                         {"Kalendrplno1", "Kalendārā plānošana", "TKalendaraPlanosanaForm"}});
+
+    QMenu* serviss = AddMenu(bar, "Serviss2", "Serviss");
+    addItems(serviss, {{"Dokumentutips1", "Dokumentu tipu maiņa", "TDokumentuTipuMainaForm"},
+                       {"PerioduBloe1", "Periodu bloķēšana", "TAtlautasDienas"}});
+
+    QMenu* iestadijumi = AddMenu(bar, "Serviss1", "Iestādījumi");
+    addItems(iestadijumi, {{"Lietotjutiesbas", "Lietotāju tiesības", "TLietotajuTiesibas"},
+                           {"Sistmasiestatjumi1", "Sistēmas iestatījumi", "TSistemasIestatijumiForm"}});
+    QMenu* system = AddMenu(iestadijumi, "Convert1", "System");
+    system->menuAction()->setVisible(false);
+    addItems(system, {{"FillDokRegInterNumurs1", "Fill DokRegInterNumurs", "FillDokRegInterNumurs"}});
+}
+
+void TfmMain::BuildPopupMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    QAction* close = PopupMenu1->addAction(QString::fromUtf8("Aizvērt"));
+    close->setObjectName("Aizv");
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    PopupMenu1->addSeparator();
+    for (const QString& command : presence::CommandNames()) {
+        QAction* action = PopupMenu1->addAction(presence::CommandCaption(command));
+        action->setObjectName(command);
+        connect(action, &QAction::triggered, this, [this, command] { PresenceCommand(command); });
+    }
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &TfmMain::ShowPopupMenu);
+}
+
+void TfmMain::ShowPopupMenu(const QPoint& pos) {
+    auto* source = qobject_cast<QWidget*>(sender());
+    PopupMenu1->popup((source ? source : this)->mapToGlobal(pos));
+}
+
+void TfmMain::CommandTriggered() {
+    if (QObject* source = sender()) OpenCommandWindow(source->objectName());
+}
+
+void TfmMain::OpenCommandWindow(const QString& command) {
+    const QString window = m_commandWindows.value(command);
+    if (window == kClose) {
+        close();
+        return;
+    }
+    if (!window.isEmpty()) m_windows.Open(window);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+    // Every other window is owned by this one and closes with it; the
+    // program ends without a question.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+bool TfmMain::StartSession() {
+    auto* login = findChild<TInitialForm*>();
+    if (!login) login = new TInitialForm(this);
+    widgets::Dialogs::exec(*login);
+    switch (login->LoginResult()) {
+        case -1:
+            widgets::Dialogs::error(this, QString::fromUtf8("Nevaru atvert datu bāzi."));
+            return false;
+        case 1: {
+            TData& data = TData::EnsureData();
+            GateCommands(data.session());
+            if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+QAction* TfmMain::Item(const QString& name) const {
+    if (m_buttonActions.contains(name)) return m_buttonActions.value(name);
+    return findChild<QAction*>(name);
+}
+
+void TfmMain::SetButtonState(const QString& name, bool granted, bool hideMode) {
+    if (hideMode) {
+        SetButtonVisible(name, granted);
+    } else if (auto* button = findChild<QToolButton*>(name)) {
+        button->setEnabled(granted);
+    }
+}
+
+void TfmMain::SetButtonVisible(const QString& name, bool visible) {
+    if (QAction* action = m_buttonActions.value(name)) action->setVisible(visible);
+}
+
+void TfmMain::SetItemState(const QString& name, bool granted, bool hideMode) {
+    QAction* action = Item(name);
+    if (!action) return;
+    if (hideMode) {
+        action->setVisible(granted);
+    } else {
+        action->setEnabled(granted);
+    }
+}
+
+bool TfmMain::ItemAvailable(const QString& name, bool hideMode) const {
+    const QAction* action = Item(name);
+    return action && (hideMode ? action->isVisible() : action->isEnabled());
+}
+
+void TfmMain::GateCommands(const Session& s) {
+    if (s.IsAdmin) {
+        Item("Serviss1")->setEnabled(true);
+        return;
+    }
+    const bool hide = !s.ShowDisabled;
+    SetItemState("Serviss1", false, hide);
+
+    SetButtonState("m_pSBtnServiss", s.RtServissSkatit(), hide);
+    SetItemState("PieteikumiIzpildtiedarbi2", s.RtServissSkatit(), hide);
+    SetButtonState("m_pSBtnRealiz", s.RtRealizSkatit(), hide);
+    SetItemState("Realizcijaspieteikumi1", s.RtRealizSkatit(), hide);
+    SetButtonState("sbDetalas", s.RtSerNrSkatit(), hide);
+    SetItemState("Atskaites1", s.RtAtskaites(), hide);
+    SetButtonState("sbDatuVadiba", s.RtAtskaites(), hide);
+    SetItemState("Serviss1", s.RtIestadijumi(), hide);
+    SetItemState("Agentumaina1", s.RtAgentuMaina(), hide);
+    SetItemState("Klienti1", s.RtKlientiSkatit(), hide);
+    SetItemState("Agenti", s.RtAgentiSkatit(), hide);
+    SetItemState("Preces1", s.RtPreces(), hide);
+    SetItemState("Konsultcijasveidi1", s.RtKonsVeidiSkatit(), hide);
+    const bool anyList = ItemAvailable("Klienti1", hide) || ItemAvailable("Agenti", hide) ||
+                         ItemAvailable("Preces1", hide) || ItemAvailable("Konsultcijasveidi1", hide);
+    SetItemState("Saraksti1", anyList, hide);
+
+    // Shown or hidden in both modes, never disabled.
+    SetButtonVisible("sbAgentuLaiki", true);
+    SetButtonVisible("sbKlienti", s.RtKlientiSkatit());
+    SetButtonVisible("sbDokReg", s.RtDokumentiSkatit());
+    Item("Dokumenti1")->setVisible(s.RtDokumentiSkatit());
+    SetButtonVisible("sbProjekti", s.RtProjektiSkatit());
+    Item("Projekti1")->setVisible(s.RtProjektiSkatit());
+}
+
+void TfmMain::PresenceCommand(const QString& command) {
+    TData& data = TData::EnsureData();
+    try {
+        const presence::Outcome outcome =
+            presence::Run(data.Database(), data.session().AgentIsn, command);
+        if (!outcome.message.isEmpty()) widgets::Dialogs::information(this, outcome.message);
+        if (outcome.timerMs >= 0) {
+            m_nokBridTimer->stop();
+            m_nokBridTimer->setInterval(int(outcome.timerMs));
+            // An interval of 0 means the return time is now: nothing to remind.
+            if (outcome.timerMs > 0) m_nokBridTimer->start();
+        }
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::systemError(this, e.message());
+    }
+}
+
+void TfmMain::LatenessTimerFired() {
+    m_nokBridTimer->stop();
+    TData& data = TData::EnsureData();
+    try {
+        if (!presence::IsStillAway(data.Database(), data.session().AgentIsn, util::Clock::today())) return;
+    } catch (const db::DbError& e) {
+        widgets::Dialogs::systemError(this, e.message());
+        return;
+    }
+    if (widgets::Dialogs::askYesNo(this, QString::fromUtf8(
+                                             "Jūs esat nokavējuši! Vai mainīt jūsu statusu - 'Esmu uz vietas'?")))
+        PresenceCommand("UzVietas");
+}
+
+}  // namespace dx::shell

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QMap>
+
+#include "shell/WindowRegistry.h"
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace dx::core {
+struct Session;
+}
+
+namespace dx::shell {
+
+using core::Session;
+
+
+
+/// The main window: a strip across the top of the screen with the menu bar
+/// and toolbars that open every other window, the presence commands in its
+/// context menu, and the lateness timer. Closing it ends the program.
+class TfmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr const char* kVersion = "2.58.10.07";
+
+    explicit TfmMain(QWidget* parent = nullptr);
+    ~TfmMain() override;
+
+    /// Shows the login modally and acts on its result: -1 shows "Nevaru
+    /// atvert datu bāzi." and returns false; 0 returns false without a
+    /// message; 1 gates the commands by the user's rights, locks old days and
+    /// returns true. False means the program ends.
+    bool StartSession();
+
+    /// Shows or hides, enables or disables the commands by the session's
+    /// rights (once, after login).
+    void GateCommands(const Session& session);
+
+    /// The windows opened from here; subsystems register their factories.
+    WindowRegistry& Windows() { return m_windows; }
+    /// The window a menu item or toolbar button (by objectName) opens, or
+    /// empty text when it opens none.
+    QString WindowOfCommand(const QString& command) const { return m_commandWindows.value(command); }
+
+    /// Runs a presence command ("UzVietas", "N0830".."N1800", "NN") for the
+    /// session's agent.
+    void PresenceCommand(const QString& command);
+    /// The lateness timer's handler.
+    void LatenessTimerFired();
+
+    QTimer* NokBridTimer() const { return m_nokBridTimer; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void CommandTriggered();
+    void ShowPopupMenu(const QPoint& pos);
+
+private:
+    void BuildToolbars();
+    void BuildMenus();
+    void BuildPopupMenu();
+    QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    QMenu* AddMenu(QWidget* parent, const QString& name, const QString& caption);
+    void OpenCommandWindow(const QString& command);
+
+    // Gating helpers: a button's or menu item's visibility and enabled state.
+    void SetButtonState(const QString& name, bool granted, bool hideMode);
+    void SetButtonVisible(const QString& name, bool visible);
+    void SetItemState(const QString& name, bool granted, bool hideMode);
+    bool ItemAvailable(const QString& name, bool hideMode) const;
+    QAction* Item(const QString& name) const;
+
+    WindowRegistry m_windows;
+    QMap<QString, QString> m_commandWindows;
+    QMap<QString, QAction*> m_buttonActions;  // toolbar widget actions by button name
+    QMenu* PopupMenu1 = nullptr;
+    QTimer* m_nokBridTimer = nullptr;
+};
+
+}  // namespace dx::shell

@@ -1,0 +1,195 @@
+// The access layer against a real database: once through the embedded engine
+// and once through a Firebird server on 127.0.0.1 (when the test script could
+// start one).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QUuid>
+
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/TestDatabase.h"
+
+using namespace dx::db;
+using dx::test::TestDatabase;
+
+enum class Mode { Embedded, Server };
+
+class ConnectionTest : public ::testing::TestWithParam<Mode> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Mode::Embedded) {
+            m_params = m_local.params();
+        } else {
+            const auto server = dx::test::testServer();
+            if (!server.available())
+                GTEST_SKIP() << "no Firebird server for tests: "
+                             << qPrintable(qEnvironmentVariable("DX_TEST_FB_SKIP_REASON", "DX_TEST_FB_HOST is not set"));
+            m_serverFile = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+            ASSERT_TRUE(QFile::copy(dx::test::templateDatabasePath(), m_serverFile));
+            QFile(m_serverFile).setPermissions(QFileDevice::Permissions(0x6666));
+            m_params.location = server.host + ":" + m_serverFile;
+            m_params.user = server.user;
+            m_params.password = server.password;
+        }
+        a = Database::attach(m_params);
+        b = Database::attach(m_params);
+        Statement(*a, "CREATE TABLE T_PROBE (ISN INTEGER, TXT VARCHAR(60), D DATE, N DOUBLE PRECISION, "
+                      "S SMALLINT, B BLOB SUB_TYPE 1, BIN BLOB SUB_TYPE 0)")
+            .execute();
+        a->defaultTransaction().commit();
+    }
+    void TearDown() override {
+        if (a) a->defaultTransaction().rollback();
+        if (b) b->defaultTransaction().rollback();
+        a.reset();
+        b.reset();
+        if (!m_serverFile.isEmpty()) QFile::remove(m_serverFile);
+    }
+
+    static int count(Database& db, const QString& where = "1=1") {
+        return Statement(db, "SELECT COUNT(*) FROM T_PROBE WHERE " + where).scalar().toInt();
+    }
+
+    TestDatabase m_local;
+    ConnectParams m_params;
+    QString m_serverFile;
+    std::unique_ptr<Database> a;
+    std::unique_ptr<Database> b;
+};
+
+TEST_P(ConnectionTest, TypedValuesRoundTripWithRepeatedNamesAndNulls) {
+    const QString latvian = QString::fromUtf8("Ģirts Ķēniņš, Rīga – „ūdens”");
+    const QByteArray image = QByteArray::fromHex("424d00ff10") + QByteArray(70000, '\x07');
+    Statement insert(*a, "INSERT INTO T_PROBE (ISN, TXT, D, N, S, B, BIN) VALUES (:ISN, :TXT, :D, :N, :S, :txt, :BIN)");
+    insert.set("isn", 1).set("TXT", latvian).set("D", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)))
+        .set("N", 1234.5625).set("S", -7).set("BIN", image);
+    insert.execute();
+    EXPECT_EQ(insert.affectedRows(), 1);
+    insert.clearParams();
+    insert.set("ISN", 2);
+    insert.execute();
+
+    Statement select(*a, "SELECT ISN, TXT, D, N, S, B, BIN FROM T_PROBE WHERE ISN = :ISN");
+    select.set("ISN", 1).execute();
+    ASSERT_TRUE(select.next());
+    EXPECT_EQ(select.value("TXT").toString(), latvian);
+    EXPECT_EQ(select.value("D").toDateTime(), QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)));
+    EXPECT_DOUBLE_EQ(select.value("N").toDouble(), 1234.5625);
+    EXPECT_EQ(select.value("S").toInt(), -7);
+    EXPECT_EQ(select.value("B").toString(), latvian);
+    EXPECT_EQ(select.value("BIN").toByteArray(), image);
+    EXPECT_EQ(select.field(select.fieldIndex("B")).type, FieldType::TextBlob);
+    EXPECT_EQ(select.field(select.fieldIndex("D")).type, FieldType::Timestamp);
+    EXPECT_FALSE(select.next());
+
+    select.set("ISN", 2).execute();
+    ASSERT_TRUE(select.next());
+    for (const char* name : {"TXT", "D", "N", "S", "B", "BIN"}) EXPECT_TRUE(select.value(name).isNull()) << name;
+}
+
+TEST_P(ConnectionTest, TextIsStoredAsWindows1257Bytes) {
+    Statement(*a, "INSERT INTO T_PROBE (ISN, TXT, B) VALUES (1, :T, :T)").set("T", QString::fromUtf8("āčē€")).execute();
+    EXPECT_EQ(count(*a, "CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) = x'E2E8E780'"), 1);
+    EXPECT_EQ(count(*a, "OCTET_LENGTH(B) = 4"), 1);
+}
+
+TEST_P(ConnectionTest, TextOutsideTheCodePageIsRefusedAndNothingIsWritten) {
+    Statement insert(*a, "INSERT INTO T_PROBE (ISN, TXT, B) VALUES (1, :TXT, :B)");
+    insert.set("TXT", "ok").set("B", QString::fromUtf8("Привет ☃"));
+    EXPECT_THROW(insert.execute(), EncodingError);
+    insert.set("TXT", QString::fromUtf8("日本")).set("B", "ok");
+    EXPECT_THROW(insert.execute(), EncodingError);
+    EXPECT_EQ(count(*a), 0);
+}
+
+TEST_P(ConnectionTest, DatesAcceptDayTextAndDateValues) {
+    Statement insert(*a, "INSERT INTO T_PROBE (ISN, D) VALUES (:ISN, :D)");
+    insert.set("ISN", 1).set("D", "12.03.2024").execute();
+    insert.set("ISN", 2).set("D", QDate(1999, 12, 31)).execute();
+    EXPECT_EQ(Statement(*a, "SELECT D FROM T_PROBE WHERE ISN=1").scalar().toDateTime(),
+              QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
+    EXPECT_EQ(count(*a, "D < '01.01.2000'"), 1);
+}
+
+TEST_P(ConnectionTest, CommitRetainingKeepsTheTransactionAndShowsRowsToOthers) {
+    Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (1)").execute();
+    EXPECT_EQ(count(*b), 0);
+    a->defaultTransaction().commitRetaining();
+    EXPECT_TRUE(a->defaultTransaction().isActive());
+    EXPECT_EQ(count(*b), 1);
+    Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (2)").execute();
+    a->defaultTransaction().commitRetaining();
+    EXPECT_EQ(count(*b), 2);
+}
+
+TEST_P(ConnectionTest, RollbackRetainingUndoesOnlyTheUncommittedWork) {
+    Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (1)").execute();
+    a->defaultTransaction().commitRetaining();
+    Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (2)").execute();
+    a->defaultTransaction().rollbackRetaining();
+    EXPECT_TRUE(a->defaultTransaction().isActive());
+    EXPECT_EQ(count(*a), 1);
+    EXPECT_EQ(count(*b), 1);
+}
+
+TEST_P(ConnectionTest, WriteConflictFailsAtOnceWithTheServersMessage) {
+    Statement(*a, "INSERT INTO T_PROBE (ISN, TXT) VALUES (1, 'x')").execute();
+    a->defaultTransaction().commitRetaining();
+    Statement(*a, "UPDATE T_PROBE SET TXT = 'a' WHERE ISN = 1").execute();
+    try {
+        // With a waiting transaction this would block until the test timed out.
+        Statement(*b, "UPDATE T_PROBE SET TXT = 'b' WHERE ISN = 1").execute();
+        FAIL() << "the second update went through";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("conflict", Qt::CaseInsensitive)) << qPrintable(e.message());
+        EXPECT_EQ(e.sqlCode(), -913);
+    }
+    b->defaultTransaction().rollbackRetaining();
+    a->defaultTransaction().commitRetaining();
+    EXPECT_EQ(count(*b, "TXT = 'a'"), 1);
+}
+
+TEST_P(ConnectionTest, ServerErrorCarriesItsTextAndCode) {
+    try {
+        Statement(*a, "SELECT NO_SUCH_COLUMN FROM T_PROBE");
+        FAIL();
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("NO_SUCH_COLUMN")) << qPrintable(e.message());
+        EXPECT_EQ(e.sqlCode(), -206);
+        EXPECT_EQ(e.where(), "prepare");
+    }
+    EXPECT_THROW(Statement(*a, "SELECT 1 FROM RDB$DATABASE WHERE 1 = :X").set("Y", 1), DbError);
+}
+
+TEST_P(ConnectionTest, ConcurrentInsertsGetDifferentKeysAndEachLearnsItsOwn) {
+    auto insert = [](Database& db, const QString& nr) {
+        Statement s(db, "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) "
+                        "VALUES (:ISN, :NUMURS, 1, 1) RETURNING ISN");
+        s.set("ISN", QVariant()).set("NUMURS", nr);
+        return s.scalar().toInt();
+    };
+    const int keyA = insert(*a, "1");
+    const int keyB = insert(*b, "2");
+    const int keyA2 = insert(*a, "3");
+    EXPECT_NE(keyA, keyB);
+    EXPECT_NE(keyA2, keyB);
+    EXPECT_NE(keyA, keyA2);
+    a->defaultTransaction().commitRetaining();
+    b->defaultTransaction().commitRetaining();
+    Statement check(*a, "SELECT NUMURS FROM O_SERVIS_PIET WHERE ISN = :ISN");
+    EXPECT_EQ(check.set("ISN", keyA).scalar().toString().trimmed(), "1");
+    EXPECT_EQ(check.set("ISN", keyB).scalar().toString().trimmed(), "2");
+    EXPECT_EQ(check.set("ISN", keyA2).scalar().toString().trimmed(), "3");
+}
+
+TEST_P(ConnectionTest, AttachToAMissingFileFails) {
+    ConnectParams p = m_params;
+    p.location = p.location.left(p.location.lastIndexOf('/')) + "/missing.fdb";
+    EXPECT_THROW(Database::attach(p), DbError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(Mode::Embedded, Mode::Server),
+                         [](const auto& info) { return info.param == Mode::Embedded ? "Embedded" : "Server"; });

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include "core/TData.h"
+#include "shell/TInitialForm.h"
+#include "shell/TfmMain.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "schema/Schema.h"
+#include "settings/SettingsStore.h"
+#include "support/TestDatabase.h"
+#include "widgets/Dialogs.h"
+
+using namespace dx;
+using core::TData;
+using shell::TInitialForm;
+
+namespace {
+
+const char kPassword[] = "Password";
+
+// Drives the login dialog through its controls.
+struct LoginForm {
+    TInitialForm form;
+    LoginForm() { form.show(); }
+    QComboBox* bases() { return form.findChild<QComboBox*>("BasesBox"); }
+    QLineEdit* user() { return form.findChild<QLineEdit*>("shLietotajs"); }
+    QLineEdit* password() { return form.findChild<QLineEdit*>("Password"); }
+    QString status() { return form.findChild<QStatusBar*>("StatusBar1")->currentMessage(); }
+    void type(const QString& name, const QString& pass) {
+        user()->clear();
+        QTest::keyClicks(user(), name);
+        password()->clear();
+        QTest::keyClicks(password(), pass);
+    }
+    void ok() { form.findChild<QPushButton*>("OKBtn")->click(); }
+};
+
+}  // namespace
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TData::EnsureData().Disconnect();
+        TData::EnsureData().ResetSession();
+        auto db = database.connect();
+        schema::addUser(*db, "ANNA", "ZILS7", "00_TFFF04_TTFF", 5);
+        schema::addUser(*db, "PETERIS", "ZILS7", "", QVariant());
+        db->detach();
+        settings::WriteSettingString(database.path(), "TEST", "Bazes");
+        afterLoginCalls = 0;
+        TInitialForm::AfterLogin() = [this](QWidget*) { ++afterLoginCalls; };
+    }
+    void TearDown() override {
+        TInitialForm::AfterLogin() = [](QWidget*) {};
+        TData::EnsureData().Disconnect();
+        TData::EnsureData().ResetSession();
+    }
+    core::Session& session() { return TData::EnsureData().session(); }
+
+    test::ScopedSettings store;
+    test::TestDatabase database;
+    widgets::DialogRecorder dialogs;
+    int afterLoginCalls = 0;
+};
+
+TEST(LoginFirstRun, EmptyStoreOffersTheDefaultDatabaseAndWritesNothingBeforeLabi) {
+    test::ScopedSettings store;
+    widgets::DialogRecorder dialogs;
+    LoginForm login;
+    EXPECT_EQ(login.bases()->count(), 1);
+    EXPECT_EQ(login.bases()->currentText(), "DX_DB");
+    EXPECT_EQ(login.user()->text(), "ADMIN");
+    EXPECT_EQ(login.form.focusWidget(), login.password());
+    EXPECT_TRUE(settings::ReadSettingNames(kPassword).isEmpty());
+
+    // The default database does not exist in this fresh store's data folder.
+    const QString location = settings::ReadSettingString("DX_DB", "Bazes");
+    if (QFile::exists(location)) GTEST_SKIP() << "a real database exists at " << location.toStdString();
+    login.ok();
+    EXPECT_EQ(settings::ReadSettingInt("LastDBIndex", kPassword), 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].caption, QString::fromUtf8("Kļūda"));
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Norādītajā vietā\n") + location +
+                                      QString::fromUtf8("\ndatu bāze atrasta netika!"));
+    EXPECT_TRUE(login.form.isVisible());
+}
+
+TEST_F(LoginTest, RemembersTheChoiceByPositionInTheSortedList) {
+    settings::WriteSettingString("/nowhere/a.fdb", "ARHIVS", "Bazes");
+    settings::WriteSettingInt(1, "LastDBIndex", kPassword);
+    settings::WriteSettingString("ANNA", "LastUser", kPassword);
+    LoginForm login;
+    EXPECT_EQ(login.bases()->itemText(0), "ARHIVS");
+    EXPECT_EQ(login.bases()->currentText(), "TEST");
+    EXPECT_EQ(login.user()->text(), "ANNA");
+}
+
+struct AttemptCase {
+    const char* user;
+    const char* password;
+    const char* status;
+    const char* focus;
+};
+
+TEST_F(LoginTest, RefusedAttemptsKeepTheDialogOpenWithTheirMessage) {
+    const AttemptCase cases[] = {
+        {"nezinu", "ZILS7", "Šāds lietotājs nav reģistrēts sistēmā !!!", "shLietotajs"},
+        {"anna", "SARKANS", "Nav ievadīta pareiza parole !!!", "Password"},
+        {"anna", "ZILS", "Nav ievadīta pareiza parole !!!", "Password"},   // a prefix of the right one
+        {"anna", "ZILS77", "Nav ievadīta pareiza parole !!!", "Password"},  // longer
+        {"anna", "", "Nav ievadīta pareiza parole !!!", "Password"},
+    };
+    LoginForm login;
+    login.bases()->setCurrentText("TEST");
+    for (const AttemptCase& c : cases) {
+        login.type(c.user, c.password);
+        login.ok();
+        EXPECT_EQ(login.status(), QString::fromUtf8(c.status)) << c.user << "/" << c.password;
+        EXPECT_EQ(login.form.focusWidget()->objectName(), QString(c.focus));
+        EXPECT_TRUE(login.form.isVisible());
+        EXPECT_EQ(login.form.LoginResult(), 0);
+    }
+    EXPECT_EQ(afterLoginCalls, 0);
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(LoginTest, RightPasswordLogsInAndFillsTheSession) {
+    auto db = database.connect();
+    db::Statement(*db, "UPDATE N_ISI SET ISIORGNOS = 'Morvela Serviss'").execute();
+    db->defaultTransaction().commit();
+    db->detach();
+
+    LoginForm login;
+    login.bases()->setCurrentText("TEST");
+    login.type("anna", "zils7");  // typed in lower case, upper-cased as typed
+    EXPECT_EQ(login.user()->text(), "ANNA");
+    login.ok();
+    EXPECT_EQ(login.form.LoginResult(), 1);
+    EXPECT_FALSE(login.form.isVisible());
+    EXPECT_EQ(afterLoginCalls, 1);
+    EXPECT_EQ(session().UserName, "ANNA");
+    EXPECT_EQ(session().AgentIsn, 5);
+    EXPECT_FALSE(session().IsAdmin);
+    EXPECT_TRUE(session().ShowDisabled);
+    EXPECT_EQ(session().OrgName, "MORVELA SERVISS");
+    EXPECT_TRUE(TData::EnsureData().IsMorvelaOrg());
+    EXPECT_TRUE(session().RtServissSkatit());
+    EXPECT_FALSE(session().RtServissLabot());
+    EXPECT_TRUE(session().RtKlientiLabot());
+    EXPECT_EQ(settings::ReadSettingString("LastUser", kPassword), "ANNA");
+    EXPECT_TRUE(TData::EnsureData().IsConnected());
+}
+
+TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
+    LoginForm admin;
+    admin.bases()->setCurrentText("TEST");
+    admin.type("admin", test::kAdminPassword);
+    admin.ok();
+    ASSERT_EQ(admin.form.LoginResult(), 1);
+    EXPECT_TRUE(session().IsAdmin);
+    EXPECT_EQ(session().RightsMatrix.BuildRights().count('F'), 0);
+
+    TData::EnsureData().ResetSession();
+    LoginForm user;
+    user.bases()->setCurrentText("TEST");
+    user.type("peteris", "ZILS7");
+    user.ok();
+    ASSERT_EQ(user.form.LoginResult(), 1);
+    EXPECT_EQ(session().AgentIsn, -1);
+    EXPECT_FALSE(session().IsAdmin);
+    EXPECT_EQ(session().RightsMatrix.BuildRights().count('T'), 0);
+}
+
+TEST_F(LoginTest, EnterInEveryFieldDoesWhatLabiDoes) {
+    for (const char* field : {"BasesBox", "shLietotajs", "Password"}) {
+        TData::EnsureData().ResetSession();
+        LoginForm login;
+        login.bases()->setCurrentText("TEST");
+        login.type("ANNA", "ZILS7");
+        QWidget* target = login.form.findChild<QWidget*>(field);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(login.form.LoginResult(), 1) << field;
+        EXPECT_EQ(session().UserName, "ANNA") << field;
+    }
+}
+
+TEST_F(LoginTest, MissingLocalFileShowsTheErrorBoxAndKeepsTheDialog) {
+    settings::WriteSettingString("/tmp/no-such-folder-dx/base.fdb", "PAZUDUSI", "Bazes");
+    LoginForm login;
+    login.bases()->setCurrentText("PAZUDUSI");
+    login.type("ANNA", "ZILS7");
+    login.ok();
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Norādītajā vietā\n/tmp/no-such-folder-dx/base.fdb\ndatu bāze atrasta netika!"));
+    EXPECT_TRUE(login.form.isVisible());
+    EXPECT_EQ(settings::ReadSettingInt("LastDBIndex", kPassword), login.bases()->currentIndex());
+}
+
+TEST_F(LoginTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTwoMessages) {
+    QTemporaryDir dir;
+    const QString broken = dir.filePath("broken.fdb");
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    settings::WriteSettingString(broken, "BOJATA", "Bazes");
+
+    int loginResult = 99;
+    dialogs.onDialog = [&](QDialog& dialog) {
+        auto& form = static_cast<TInitialForm&>(dialog);
+        form.show();
+        form.findChild<QComboBox*>("BasesBox")->setCurrentText("BOJATA");
+        form.findChild<QLineEdit*>("Password")->setText("ZILS7");
+        form.findChild<QPushButton*>("OKBtn")->click();
+        loginResult = form.LoginResult();
+        return form.result();
+    };
+    shell::TfmMain mainWindow;
+    EXPECT_EQ(mainWindow.windowTitle(), "Pieteikumu un Dorvinex ver.2.58.10.07");
+    EXPECT_FALSE(mainWindow.StartSession());
+    EXPECT_EQ(loginResult, -1);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Sistēmas kļūda: "))) << qPrintable(dialogs.messages[0].text);
+    EXPECT_GT(dialogs.messages[0].text.size(), QString::fromUtf8("Sistēmas kļūda: ").size());
+    EXPECT_EQ(dialogs.messages[1].text, QString::fromUtf8("Nevaru atvert datu bāzi."));
+    EXPECT_EQ(afterLoginCalls, 0);
+}
+
+TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
+    shell::TfmMain mainWindow;
+    dialogs.onDialog = [](QDialog& dialog) {
+        dialog.findChild<QPushButton*>("BitBtn2")->click();
+        return dialog.result();
+    };
+    EXPECT_FALSE(mainWindow.StartSession());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    dialogs.onDialog = [](QDialog& dialog) {
+        dialog.show();
+        dialog.findChild<QComboBox*>("BasesBox")->setCurrentText("TEST");
+        dialog.findChild<QLineEdit*>("shLietotajs")->setText("ANNA");
+        dialog.findChild<QLineEdit*>("Password")->setText("ZILS7");
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        return dialog.result();
+    };
+    EXPECT_TRUE(mainWindow.StartSession());
+    EXPECT_EQ(session().UserName, "ANNA");
+}
+
+TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
+    shell::TfmMain mainWindow;  // plugs its presence command into the login
+    auto loginAs = [&](const QString& user) {
+        dialogs.onDialog = [user](QDialog& dialog) {
+            dialog.show();
+            dialog.findChild<QComboBox*>("BasesBox")->setCurrentText("TEST");
+            dialog.findChild<QLineEdit*>("shLietotajs")->setText(user);
+            dialog.findChild<QLineEdit*>("Password")->setText("ZILS7");
+            dialog.findChild<QPushButton*>("OKBtn")->click();
+            return dialog.result();
+        };
+        return mainWindow.StartSession();
+    };
+    ASSERT_TRUE(loginAs("PETERIS"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Lai jūs varētu atzīmēt laiku")));
+
+    ASSERT_TRUE(loginAs("ANNA"));
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(db::Statement(TData::EnsureData().Database(),
+                            "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = 5 AND DATU_VEIDS = 0")
+                  .scalar().toInt(), 1);
+}

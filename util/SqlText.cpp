@@ -1,0 +1,48 @@
+#include "util/SqlText.h"
+
+#include <QRegularExpression>
+
+namespace dx::util {
+
+SqlTextError::SqlTextError(const QString& message)
+    : std::invalid_argument(message.toStdString()), m_message(message) {}
+
+bool IsPlainIdentifier(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    return pattern.match(name).hasMatch();
+}
+
+bool IsColumnReference(const QString& name) {
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() > 2) return false;
+    for (const QString& part : parts)
+        if (!IsPlainIdentifier(part)) return false;
+    return true;
+}
+
+QString JoinConditions(const QStringList& conditions) {
+    QString out;
+    for (const QString& condition : conditions)
+        if (!condition.isEmpty()) out += QStringLiteral(" AND ") + condition;
+    return out;
+}
+
+QString OrList(const QString& column, const QString& list) {
+    if (!IsColumnReference(column))
+        throw SqlTextError(QStringLiteral("Nederīgs kolonnas nosaukums: \"%1\"").arg(column));
+    QStringList comparisons;
+    for (const QString& item : list.split(QLatin1Char(','))) {
+        bool ok = false;
+        const QString key = item.trimmed();
+        // Only digits with an optional minus: toLongLong alone would also
+        // take a leading "+" or blanks inside.
+        static const QRegularExpression integer(QStringLiteral("^-?[0-9]+$"));
+        const qint64 value = integer.match(key).hasMatch() ? key.toLongLong(&ok) : 0;
+        if (!ok)
+            throw SqlTextError(QStringLiteral("Saraksta elements nav vesels skaitlis: \"%1\"").arg(item));
+        comparisons << column + QLatin1Char('=') + QString::number(value);
+    }
+    return QStringLiteral(" (") + comparisons.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+}  // namespace dx::util
