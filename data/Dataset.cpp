@@ -652,13 +652,44 @@ db::Statement& Dataset::writeStatement(std::unique_ptr<db::Statement>& slot, con
     return *slot;
 }
 
-void Dataset::post() {
+void Dataset::post() { post({}); }
+
+void Dataset::post(const std::function<void()>& finish) {
     if (!isEditing())
         throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
     runHooks(DatasetEvent::BeforePost);
     const bool inserting = m_state == DatasetState::Insert;
-    Row& row = m_rows[m_current];
+    // What the row holds before the write: a write or finish that fails puts
+    // it back, so the user goes on editing exactly what was typed.
+    const Row typed = m_rows[m_current];
+    try {
+        writeCurrentRow(inserting);
+        if (finish) finish();
+    } catch (...) {
+        m_rows[m_current] = typed;
+        emit rowChanged(m_current);
+        throw;
+    }
 
+    Row& row = m_rows[m_current];
+    if (inserting && !m_keyFields.isEmpty()) m_insertedKeys.insert(keyText(row));
+    row.calculated = false;
+    m_saved = Row();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    if (m_refreshAfterPost && !m_refreshSql.isEmpty()) {
+        try {
+            refreshRecord();
+        } catch (const db::DbError& e) {
+            emit errorOccurred(e.message());
+        }
+    }
+    runHooks(DatasetEvent::AfterPost);
+}
+
+void Dataset::writeCurrentRow(bool inserting) {
+    Row& row = m_rows[m_current];
     if (inserting && !m_generatorField.isEmpty()) {
         const int g = requireField(m_generatorField);
         if (isEmptyKey(row.values[g])) {
@@ -687,21 +718,6 @@ void Dataset::post() {
         throw DataError(
             "Ieraksts datu bāzē nav atrasts; iespējams, cits lietotājs to ir izdzēsis.");
     }
-
-    if (inserting && !m_keyFields.isEmpty()) m_insertedKeys.insert(keyText(row));
-    row.calculated = false;
-    m_saved = Row();
-    m_modified = false;
-    setState(DatasetState::Browse);
-    emit rowChanged(m_current);
-    if (m_refreshAfterPost && !m_refreshSql.isEmpty()) {
-        try {
-            refreshRecord();
-        } catch (const db::DbError& e) {
-            emit errorOccurred(e.message());
-        }
-    }
-    runHooks(DatasetEvent::AfterPost);
 }
 
 void Dataset::cancel() {

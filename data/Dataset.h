@@ -236,6 +236,13 @@ public:
     /// Throws and stays in edit when a hook, a required field or the server
     /// refuses.
     void post();
+    /// post() with a last step before the row leaves editing: `finish` runs
+    /// after the write statement (the caller commits there). When the write
+    /// or `finish` throws, the row stays in edit or insert holding the values
+    /// it had before this call (a key taken from the generator is given up),
+    /// and the exception is passed on; undoing the write in the database is
+    /// the caller's (see WriteRecord).
+    void post(const std::function<void()>& finish);
     /// Drops the edit: an edited row gets its read values back, a new row
     /// disappears and the row current before it is current again.
     void cancel();
@@ -298,6 +305,7 @@ private:
     QVariantList keyValues(const Row& row) const;
     void bindRow(db::Statement& statement, const Row& row, const Row* old);
     db::Statement& writeStatement(std::unique_ptr<db::Statement>& slot, const QString& sql);
+    void writeCurrentRow(bool inserting);
     void ensureCalculated(int row);
     void loadBlobs(const std::vector<int>& rows);
     void startInsert(int position);

@@ -10,7 +10,7 @@
 #include "util/Lookup.h"
 #include "mail/Sms.h"
 #include "service/DbTextCombo.h"
-#include "service/ListStatement.h"
+#include "data/RecordWrite.h"
 #include "service/RequestPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
@@ -46,27 +46,13 @@ void RequestCommands::focus(const QString& controlName) {
     if (auto* w = m_window->findChild<QWidget*>(controlName)) w->setFocus();
 }
 
-void RequestCommands::commit() {
-    db::Transaction& t = database().defaultTransaction();
-    if (t.isActive()) t.commitRetaining();
-}
-
-void RequestCommands::rollback() {
-    try {
-        db::Transaction& t = database().defaultTransaction();
-        if (t.isActive()) t.rollbackRetaining();
-    } catch (const db::DbError& e) {
-        Dialogs::systemError(m_window, e.message());
-    }
-}
-
-bool RequestCommands::RefreshRequests(const SqlFragment& filter, const QString& sort) {
+bool RequestCommands::RefreshRequests(const data::ListQuery& query) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
     return TryDataAction(m_window, [&] {
         if (p.isEditing()) p.cancel();
         p.close();
-        SetListStatement(p, kPietBaseSql, filter, sort);
+        query.applyTo(p);
         devices.close();
         devices.detachMaster();
         p.open();
@@ -252,13 +238,7 @@ bool RequestCommands::SaveRequest() {
     m_filter.Widen(v.date, v.planDate);
 
     const RequestSnapshot now = snapshotOfCurrent();
-    if (!TryDataAction(m_window, [&] {
-            p.post();
-            commit();
-        })) {
-        rollback();
-        return false;
-    }
+    if (!TryDataAction(m_window, [&] { data::WriteRecord(p); })) return false;
     TryDataAction(m_window, [&] {
         m_data.O_DETALAS.attachMaster();
         m_data.O_DETALAS.reopen();
@@ -339,27 +319,23 @@ bool RequestCommands::UndoReject(data::Dataset& list, bool isRequest) {
 
 bool RequestCommands::setRejected(data::Dataset& list, bool isRequest, const QString& flag) {
     const bool ok = TryDataAction(m_window, [&] {
+        list.edit();
         try {
-            // A request's rejection carries over to its execution sheets.
-            if (isRequest) {
+            list.setValue("NOR_STATUS", flag);
+            data::WriteRecord(list, [&] {
+                // A request's rejection carries over to its execution sheets.
+                if (!isRequest) return;
                 db::Statement sheets(database(),
                                      "UPDATE O_SERVIS_IZP SET NOR_STATUS = :flag "
                                      "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'SP'");
                 sheets.set("flag", flag).set("isn", list.value("ISN")).execute();
-            }
-            list.edit();
-            list.setValue("NOR_STATUS", flag);
-            list.post();
-            commit();
+            });
         } catch (...) {
-            if (list.isEditing()) list.cancel();
+            list.cancel();
             throw;
         }
     });
-    if (!ok) {
-        rollback();
-        return false;
-    }
+    if (!ok) return false;
     // The sheet list shows the sheets' new mark.
     if (isRequest && m_data.O_SERVIS_IZP.isOpen() && !m_data.O_SERVIS_IZP.isEditing())
         TryDataAction(m_window, [&] { m_data.O_SERVIS_IZP.refresh(); });

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace dx::data {
 class Dataset;
+class ListQuery;
 }
 namespace dx::db {
 class Database;
@@ -46,7 +47,7 @@ public:
 
     /// Replaces the request list's text by the base text, the filter and the
     /// order, and opens it; the devices follow only when it has rows.
-    bool RefreshRequests(const SqlFragment& filter, const QString& sort);
+    bool RefreshRequests(const data::ListQuery& query);
 
     bool NewRequest();
     bool EditRequest();
@@ -83,8 +84,6 @@ public:
 private:
     db::Database& database();
     void focus(const QString& controlName);
-    void commit();
-    void rollback();
     bool setRejected(data::Dataset& list, bool isRequest, const QString& flag);
     void sendNotices(bool inserting, const RequestSnapshot& now);
     void showNoticeResult(const QString& text);

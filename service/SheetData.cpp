@@ -1,10 +1,8 @@
 #include "service/SheetData.h"
 
-#include <QHash>
-
 #include "db/Statement.h"
 #include "data/Dataset.h"
-#include "service/ListStatement.h"
+#include "service/logic/RequestFilter.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
 
@@ -23,23 +21,19 @@ QString text(data::Dataset& ds, const QString& field) { return ds.value(field).t
 
 }  // namespace
 
-QString SheetSortFor(const QString& field) {
-    static const QHash<QString, QString> sorts = {
-        {"KLIENTS", "ISKLIENT,DATUMS DESC,ISN"},   {"AGENTS", "ISAGENTS,DATUMS DESC,ISN"},
-        {"DATUMS", "DATUMS DESC,ISN"},             {"PASUT_NR", "PASUT_NR,DATUMS DESC,ISN"},
-        {"PASUT_DAT", "PASUT_DAT,DATUMS DESC,ISN"},
-    };
-    return sorts.value(field.toUpper());
-}
+data::ListQuery SheetListQuery() { return data::ListQuery(kIzpBaseSql, SheetOrders()); }
 
 QString SheetListSql(const QString& filterText, const QString& sortText) {
-    return ListStatement(kIzpBaseSql, filterText, sortText);
+    data::ListQuery query = SheetListQuery();
+    query.setFilter({filterText, {}});
+    query.restoreOrder(sortText);
+    return query.sql();
 }
 
-void RefreshSheetList(data::Dataset& sheets, const SqlFragment& filter, const QString& sort) {
+void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query) {
     const int current = sheets.isOpen() && sheets.currentRow() >= 0 ? sheets.value("ISN").toInt() : 0;
     sheets.close();
-    SetListStatement(sheets, kIzpBaseSql, filter, sort);
+    query.applyTo(sheets);
     sheets.open();
     if (current > 0) sheets.locate("ISN", current);
 }

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <optional>
 
+#include "data/ListQuery.h"
 #include "service/logic/SheetSave.h"
 #include "service/logic/SqlFragment.h"
 #include "service/logic/Systems.h"
@@ -20,18 +21,17 @@ namespace dx::service {
 
 class TServisaPietDati;
 
-/// The ORDER BY text a click on the sheet grid's column title chooses; empty
-/// for a column that does not sort. Sort keys are key columns, so "Klients"
-/// sorts by client key.
-QString SheetSortFor(const QString& field);
+/// The sheet list's query: the base text and the orders its grid offers
+/// (sort keys are key columns, so "Klients" sorts by client key).
+data::ListQuery SheetListQuery();
 
-/// The select text of the sheet list: the base text, then " AND " + the
-/// filter's text and " ORDER BY " + the sort text when they are not empty.
+/// The select text of the sheet list with a filter text and a stored order
+/// text (one the list does not offer gives the default order).
 QString SheetListSql(const QString& filterText, const QString& sortText);
 
-/// Reopens the sheet list with the filter (its parameters bound) and sort,
-/// and returns to the sheet that was current. Throws db::DbError.
-void RefreshSheetList(data::Dataset& sheets, const SqlFragment& filter, const QString& sort);
+/// Reopens the sheet list with the query (the filter's values bound) and
+/// returns to the sheet that was current. Throws db::DbError.
+void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query);
 
 /// The key of the first client whose name begins with `text` (compared in
 /// upper case; the text is a bound parameter, never part of the SQL text);

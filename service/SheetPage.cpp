@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 #include "util/Clock.h"
 #include "data/Dataset.h"
+#include "data/RecordWrite.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"
 #include "service/SheetNotices.h"
@@ -40,7 +41,8 @@ core::Session& session() { return core::TData::EnsureData().session(); }
 }  // namespace
 
 SheetPage::SheetPage(TServisaPietDati& data, QWidget* parent)
-    : QWidget(parent), m_data(data), c(BuildSheetPageControls(*this, data)) {
+    : QWidget(parent), m_data(data), c(BuildSheetPageControls(*this, data)),
+      m_query(SheetListQuery()) {
     setObjectName("tsIzpildesLapas");
     m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
 
@@ -101,14 +103,15 @@ void SheetPage::WindowClosing() {
     settings::WriteSettingInt(m_defaults.sheetAgent, "isagents", {});
     settings::WriteSettingInt(m_defaults.sheetKind, "lapas_veids", {});
     settings::WriteSettingInt(m_defaults.sheetDepartment, "last_lapas_nodala", {});
-    settings::WriteSettingString(m_sort, "lapas_order", {});
+    settings::WriteSettingString(m_query.orderText(), "lapas_order", {});
     if (IsEditing()) CancelSheet();
     Filter().Load();
 }
 
 void SheetPage::Activate() {
     Filter().Build();
-    m_sort = ReadSortTexts().sheets;
+    m_query.restoreOrder(ReadSortTexts().sheets);
+    c.dbgIzpLapas->datasetModel()->setBoldTitle(m_query.orderField());
     Refresh();
 }
 
@@ -120,7 +123,8 @@ bool SheetPage::ShowFilter() {
 }
 
 void SheetPage::Refresh() {
-    TryDataAction(this, [&] { RefreshSheetList(sheets(), Filter().Where(), m_sort); });
+    m_query.setFilter(Filter().Where());
+    TryDataAction(this, [&] { RefreshSheetList(sheets(), m_query); });
     m_periods->Recompute();
     showStatus();
 }
@@ -225,16 +229,11 @@ bool SheetPage::SaveSheet() {
     // The request's status and the sheet are written and committed together;
     // a failure of either undoes both and leaves the sheet in editing.
     const bool written = TryDataAction(this, [&] {
-        try {
-            if (check.setKmToZero) s.setValue("KM", 0);
+        if (check.setKmToZero) s.setValue("KM", 0);
+        data::WriteRecord(s, [&] {
             MoveRequestOn(db, s.value("ISPARENT_FLAG").toString(), s.value("ISPARENT").toInt(),
                           s.value("NAV_IZPILD").toInt());
-            s.post();
-            db.defaultTransaction().commitRetaining();
-        } catch (...) {
-            db.defaultTransaction().rollbackRetaining();
-            throw;
-        }
+        });
     });
     // The focus stays where it was: entering the grid would drop the edit.
     if (!written) return false;
@@ -369,9 +368,7 @@ bool SheetPage::eventFilter(QObject* watched, QEvent* event) {
 // --- Handlers ----------------------------------------------------------------
 
 void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
-    const QString sort = SheetSortFor(field);
-    if (sort.isEmpty()) return;
-    m_sort = sort;
+    if (!m_query.sortBy(field)) return;
     c.dbgIzpLapas->datasetModel()->setBoldTitle(field);
     Refresh();
     emit stateChanged();

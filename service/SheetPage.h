@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "data/ListQuery.h"
 #include "service/SheetPageForm.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
@@ -67,7 +68,7 @@ public:
     bool IsEditing() const;
     TServisaIzpFiltrs& Filter();
     /// The ORDER BY text of the list ("lapas_order").
-    const QString& SortText() const { return m_sort; }
+    QString SortText() const { return m_query.orderText(); }
     const SheetPageControls& Controls() const { return c; }
 
 signals:
@@ -106,7 +107,7 @@ private:
     TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept
     ServiceDefaults m_defaults;
     ClientContacts m_contacts;
-    QString m_sort;
+    data::ListQuery m_query;
 };
 
 }  // namespace dx::service

@@ -41,7 +41,10 @@ core::Session& session() { return core::TData::EnsureData().session(); }
 
 TServisaPiet::TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
                            QWidget* parent)
-    : QMainWindow(parent), m_data(data), m_registry(registry) {
+    : QMainWindow(parent),
+      m_data(data),
+      m_registry(registry),
+      m_requests(kPietBaseSql, RequestOrders()) {
     setObjectName("TServisaPiet");
     setWindowTitle("Servisa pieteikumi");
     setWindowFlag(Qt::Window);
@@ -234,7 +237,8 @@ void TServisaPiet::FormShow() {
     const bool pelnaks = core::TData::EnsureData().IsPelnaksOrg();
     m_requestPage->btnSistemas->setVisible(pelnaks);
     m_defaults = ReadServiceDefaults();
-    m_sort = ReadSortTexts();
+    m_requests.restoreOrder(ReadSortTexts().requests);
+    m_requestPage->dbgPiet->datasetModel()->setBoldTitle(m_requests.orderField());
     if (RequestPageActive()) {
         m_filter->SetMode(RequestFilterMode::Service);
         m_filter->Build();
@@ -249,14 +253,15 @@ void TServisaPiet::FormClose() {
     // Each page writes its own remembered values and ordering.
     m_sheetPage->WindowClosing();
     WriteRequestDefaults(m_defaults);
-    settings::WriteSettingString(m_sort.requests, "piet_order", {});
+    settings::WriteSettingString(m_requests.orderText(), "piet_order", {});
     m_commands->CancelRequest();
     // A filter narrowed to one request is forgotten.
     m_filter->Restore();
 }
 
 void TServisaPiet::RefreshRequests() {
-    m_commands->RefreshRequests(m_filter->WhereText(), m_sort.requests);
+    m_requests.setFilter(m_filter->WhereText());
+    m_commands->RefreshRequests(m_requests);
     UpdateToolbar();
 }
 
@@ -435,9 +440,7 @@ void TServisaPiet::PageControl1Change(int index) {
 }
 
 void TServisaPiet::dbgPietTitleClick(const QString& field) {
-    const std::optional<QString> sort = RequestSortText(field);
-    if (!sort) return;
-    m_sort.requests = *sort;
+    if (!m_requests.sortBy(field)) return;
     m_requestPage->dbgPiet->datasetModel()->setBoldTitle(field);
     RefreshRequests();
 }

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "data/ListQuery.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
 
@@ -98,7 +99,7 @@ private:
     TServisaPietDati& m_data;
     shell::WindowRegistry* m_registry;
     ServiceDefaults m_defaults;
-    SortTexts m_sort;
+    data::ListQuery m_requests;
 
     QTabWidget* PageControl1;
     RequestPage* m_requestPage;

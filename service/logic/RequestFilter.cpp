@@ -189,26 +189,39 @@ void WidenRequestFilter(RequestFilter& f, const QDate& date, const QDate& planDa
     }
 }
 
-std::optional<QString> RequestSortText(const QString& field) {
-    const QString f = field.toUpper();
-    if (f == "KLIENTS") return QStringLiteral("ISKLIENT,DATUMS,ISN");
-    if (f == "IZPILDITAJS") return QStringLiteral("ISIZPILDITAJS,DATUMS,ISN");
-    if (f == "DATUMS") return QStringLiteral("DATUMS DESC,ISN");
-    if (f == "NUMURS") return QStringLiteral("NUMURS,DATUMS DESC,ISN");
-    if (f == "PLAN_DAT") return QStringLiteral("PLAN_DAT,ISN");
-    if (f == "APST_DATUMS") return QStringLiteral("APST_DATUMS");
+const std::vector<data::ListOrder>& RequestOrders() {
+    static const std::vector<data::ListOrder> orders = {
+        {"KLIENTS", "ISKLIENT,DATUMS,ISN"},    {"IZPILDITAJS", "ISIZPILDITAJS,DATUMS,ISN"},
+        {"DATUMS", "DATUMS DESC,ISN"},         {"NUMURS", "NUMURS,DATUMS DESC,ISN"},
+        {"PLAN_DAT", "PLAN_DAT,ISN"},          {"APST_DATUMS", "APST_DATUMS"},
+    };
+    return orders;
+}
+
+const std::vector<data::ListOrder>& SheetOrders() {
+    static const std::vector<data::ListOrder> orders = {
+        {"KLIENTS", "ISKLIENT,DATUMS DESC,ISN"},   {"AGENTS", "ISAGENTS,DATUMS DESC,ISN"},
+        {"DATUMS", "DATUMS DESC,ISN"},             {"PASUT_NR", "PASUT_NR,DATUMS DESC,ISN"},
+        {"PASUT_DAT", "PASUT_DAT,DATUMS DESC,ISN"},
+    };
+    return orders;
+}
+
+namespace {
+
+std::optional<QString> orderFor(const std::vector<data::ListOrder>& orders, const QString& field) {
+    for (const data::ListOrder& order : orders)
+        if (order.field == field.toUpper()) return order.sql;
     return std::nullopt;
 }
 
-std::optional<QString> SheetSortText(const QString& field) {
-    const QString f = field.toUpper();
-    if (f == "KLIENTS") return QStringLiteral("ISKLIENT,DATUMS DESC,ISN");
-    if (f == "AGENTS") return QStringLiteral("ISAGENTS,DATUMS DESC,ISN");
-    if (f == "DATUMS") return QStringLiteral("DATUMS DESC,ISN");
-    if (f == "PASUT_NR") return QStringLiteral("PASUT_NR,DATUMS DESC,ISN");
-    if (f == "PASUT_DAT") return QStringLiteral("PASUT_DAT,DATUMS DESC,ISN");
-    return std::nullopt;
+}  // namespace
+
+std::optional<QString> RequestSortText(const QString& field) {
+    return orderFor(RequestOrders(), field);
 }
+
+std::optional<QString> SheetSortText(const QString& field) { return orderFor(SheetOrders(), field); }
 
 SqlFragment ClientSearchQuery(const QString& typed) {
     SqlFragment q;

@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
+#include "data/ListQuery.h"
 #include "service/logic/SqlFragment.h"
 
 namespace dx::db {
@@ -86,6 +88,11 @@ RequestFilter RequestFilterForOne(RequestFilter filter, const QString& number, c
 /// Widens the registration and plan date ranges so that a request saved
 /// with these dates stays listed (a null date widens nothing).
 void WidenRequestFilter(RequestFilter& filter, const QDate& date, const QDate& planDate);
+
+/// The orders the request grid offers, by the field of the title clicked.
+const std::vector<data::ListOrder>& RequestOrders();
+/// The orders the execution sheet grid offers.
+const std::vector<data::ListOrder>& SheetOrders();
 
 /// The ORDER BY text for a click on a title of the request grid, by the
 /// column's field name; nothing for a column that does not sort.

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include "data/RecordWrite.h"
+#include "support/CommitRefusal.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -231,6 +233,42 @@ TEST_F(DatasetTest, AFailedPostLeavesTheRowInEditWithWhatWasTyped) {
     EXPECT_EQ(ds->state(), DatasetState::Insert);
     EXPECT_EQ(ds->value("NAME").toString(), "Negatīvs");
     EXPECT_EQ(ds->rowCount(), 4);
+}
+
+TEST_F(DatasetTest, AWriteWhoseCommitFailsUndoesEverythingAndKeepsTheRecordInEditing) {
+    dx::test::RefuseCommitsWhen(*db, "EXISTS (SELECT 1 FROM T_ITEM WHERE EXTRA = 'ATTEIKT')");
+    auto ds = items();
+    ds->setModifySql("UPDATE T_ITEM SET NAME = :NAME, QTY = :QTY WHERE ISN = :OLD_ISN");
+    ds->open();
+    // The statement that goes with the record marks the row the commit refuses.
+    const auto alongside = [&] { run("UPDATE T_ITEM SET EXTRA = 'ATTEIKT' WHERE ISN = 3"); };
+
+    ds->edit();
+    ds->setValue("NAME", "Labots");
+    EXPECT_THROW(WriteRecord(*ds, alongside), DbError);
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+    EXPECT_EQ(ds->value("NAME").toString(), "Labots");
+    EXPECT_EQ(ds->oldValue("NAME").toString(), "Pirmais");
+    EXPECT_EQ(scalar("SELECT NAME FROM T_ITEM WHERE ISN = 1").toString(), "Pirmais");
+    EXPECT_EQ(scalar("SELECT EXTRA FROM T_ITEM WHERE ISN = 3").toString(), "z");
+    WriteRecord(*ds);
+    EXPECT_EQ(ds->state(), DatasetState::Browse);
+    EXPECT_EQ(Statement(*file.connect(), "SELECT NAME FROM T_ITEM WHERE ISN = 1").scalar(), "Labots");
+
+    // A new row gives up the key the database returned and stays new.
+    const int rows = ds->rowCount();
+    ds->append();
+    ds->setValue("ISGROUP", 2);
+    ds->setValue("NAME", "Jauns");
+    EXPECT_THROW(WriteRecord(*ds, alongside), DbError);
+    EXPECT_EQ(ds->state(), DatasetState::Insert);
+    EXPECT_TRUE(ds->value("ISN").isNull());
+    EXPECT_EQ(ds->value("NAME").toString(), "Jauns");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM WHERE NAME = 'Jauns'").toInt(), 0);
+    WriteRecord(*ds);
+    EXPECT_GT(ds->value("ISN").toInt(), 3);
+    EXPECT_EQ(ds->rowCount(), rows + 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM WHERE NAME = 'Jauns'").toInt(), 1);
 }
 
 TEST_F(DatasetTest, RefusalsOfTheDatasetItselfKeepTheEdit) {

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <functional>
 
+#include "support/CommitRefusal.h"
 #include "SheetFixture.h"
 #include "settings/SettingsStore.h"
 
@@ -203,6 +204,30 @@ TEST_F(SheetSave, ADatabaseFailureKeepsTheSheetInEditingAndWritesNothing) {
     EXPECT_EQ(shown("dbeTimeEnd"), "10:45");
     other->defaultTransaction().rollback();
 
+    ASSERT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP").toInt(), 1);
+}
+
+TEST_F(SheetSave, ARefusedCommitKeepsTheSheetInEditingWithItsValuesAndWritesNothing) {
+    dx::test::RefuseCommitsWhen(
+        db(), "EXISTS (SELECT 1 FROM O_SERVIS_IZP WHERE PERSONA = 'ATTEIKT')");
+    startValidSheet();
+    sheets().setValue("PERSONA", "ATTEIKT");
+    sheets().setValue("ISPARENT", kRequest);
+    sheets().setValue("ISPARENT_FLAG", "SP");
+
+    EXPECT_FALSE(page->SaveSheet());
+    EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: ")) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(sheets().state(), data::DatasetState::Insert);
+    EXPECT_EQ(sheets().value("PERSONA").toString(), "ATTEIKT");
+    EXPECT_EQ(sheets().value("PIEZIMES").toString(), "Nomainīts toneris");
+    EXPECT_EQ(shown("dbeTimeEnd"), "11:05");
+    // Neither the sheet nor the request's status reached the database.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 101").toString(), "Nav izpildīts");
+
+    // Once the value is mended the same sheet saves.
+    sheets().setValue("PERSONA", "Pēteris");
     ASSERT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP").toInt(), 1);
 }

@@ -25,6 +25,7 @@
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "support/QStringPrinter.h"
+#include "support/CommitRefusal.h"
 #include "support/TestDatabase.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
@@ -190,6 +191,70 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     EXPECT_EQ(listedNumbers(), QStringList{"12"});
     EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), 6);
     EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+}
+
+TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    const struct {
+        QString stored;
+        QStringList listed;
+        QString boldField;
+    } cases[] = {
+        {"NUMURS ROWS 1", {"10", "11", "9"}, ""},         // would cut the list to one row
+        {"NO_SUCH_COLUMN", {"10", "11", "9"}, ""},        // would make every showing fail
+        {"NUMURS; DELETE FROM O_SERVIS_PIET", {"10", "11", "9"}, ""},
+        {"numurs,datums desc,isn", {"9", "10", "11"}, "NUMURS"},  // an offered one is kept
+    };
+    for (const auto& c : cases) {
+        window->close();
+        settings::WriteSettingString(c.stored, "piet_order", {});
+        window->show();
+        QStringList numbers = listedNumbers();
+        if (c.boldField.isEmpty()) numbers.sort();
+        EXPECT_EQ(numbers, c.listed) << qPrintable(c.stored);
+        EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+        const int column = grid->datasetModel()->columnOfField("NUMURS");
+        EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(),
+                  !c.boldField.isEmpty())
+            << qPrintable(c.stored);
+    }
+    // What the window stores back is only ever an offered order.
+    window->close();
+    EXPECT_EQ(settings::ReadSettingString("piet_order", {}), "NUMURS,DATUMS DESC,ISN");
+    settings::WriteSettingString("NUMURS ROWS 1", "piet_order", {});
+    window->show();
+    window->close();
+    EXPECT_EQ(settings::ReadSettingString("piet_order", {}), "");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt(), 5);
+}
+
+TEST_F(ServiceWindow, ARefusedCommitKeepsTheRequestInEditingWithItsValues) {
+    test::RefuseCommitsWhen(*db, "EXISTS (SELECT 1 FROM O_SERVIS_PIET WHERE PERSONA = 'ATTEIKT')");
+    // A new request, then the same request edited.
+    for (const bool inserting : {true, false}) {
+        if (inserting)
+            newValidRequest();
+        else
+            trigger("tbEdit");
+        const int stored = scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt();
+        requests().setValue("PERSONA", "ATTEIKT");
+        dialogs.messages.clear();
+        trigger("tbSave");
+        EXPECT_EQ(requests().state(),
+                  inserting ? data::DatasetState::Insert : data::DatasetState::Edit);
+        EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: ")) << qPrintable(dialogs.lastText());
+        EXPECT_EQ(requests().value("PERSONA").toString(), "ATTEIKT");
+        EXPECT_EQ(requests().value("PIEZIMES").toString(), "Nedarbojas kase");
+        EXPECT_TRUE(child<QAction>("tbSave")->isEnabled());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'ATTEIKT'").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt(), stored);
+
+        // Mended, the same record saves.
+        requests().setValue("PERSONA", "Pēteris");
+        trigger("tbSave");
+        EXPECT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'Pēteris'").toInt(), 1);
+    }
 }
 
 TEST_F(ServiceWindow, SearchWhileEditingPicksTheFirstMatchingClient) {

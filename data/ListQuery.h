@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "data/SqlFragment.h"
+
+namespace dx::data {
+
+class Dataset;
+
+/// One order a list offers: a click on the title of `field` sorts by `sql`
+/// (an ORDER BY text of the program's own, never typed by a user).
+struct ListOrder {
+    QString field;  ///< the grid column's field name, upper case
+    QString sql;
+};
+
+/// The statement of a list: a base select (ending in a WHERE clause), the
+/// filter's WHERE fragment with its bound values, and one of the orders the
+/// list offers. Only offered orders reach SQL: an order read back from the
+/// settings store that is not one of them gives the default order, so a
+/// stored value can neither change the statement nor stop the list opening.
+class ListQuery {
+public:
+    /// `defaultField` names the offered order used when none is chosen;
+    /// empty means the base statement's own order (no ORDER BY).
+    ListQuery(QString base, std::vector<ListOrder> orders, QString defaultField = {});
+
+    void setFilter(SqlFragment filter) { m_filter = std::move(filter); }
+    const SqlFragment& filter() const { return m_filter; }
+
+    /// Sorts by the order offered for the column `field` (case-insensitive).
+    /// False, changing nothing, when the list offers none for it.
+    bool sortBy(const QString& field);
+    /// Takes back an order text as orderText() gave it (from the settings
+    /// store): an offered order's text selects it, anything else the default.
+    void restoreOrder(const QString& stored);
+    /// The ORDER BY text in use, for the settings store; empty for the base
+    /// statement's own order.
+    QString orderText() const;
+    /// The field whose title shows the order (bold); empty for none.
+    QString orderField() const { return m_orderField; }
+
+    /// The whole select text: base, " AND " + filter, " ORDER BY " + order.
+    QString sql() const;
+    /// Gives a closed dataset the select text and the filter's values; the
+    /// caller opens it.
+    void applyTo(Dataset& list) const;
+
+private:
+    const ListOrder* find(const QString& field) const;
+
+    QString m_base;
+    std::vector<ListOrder> m_orders;
+    QString m_defaultField;
+    QString m_orderField;
+    SqlFragment m_filter;
+};
+
+}  // namespace dx::data

@@ -1,0 +1,48 @@
+#include "data/RecordWrite.h"
+
+#include "data/Dataset.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+
+namespace dx::data {
+
+namespace {
+
+// Runs `work`, which ends with the commit; on any failure rolls back
+// retaining and passes the failure on.
+void undoOnFailure(db::Database& db, const std::function<void()>& work) {
+    db::Transaction& transaction = db.defaultTransaction();
+    try {
+        work();
+    } catch (...) {
+        try {
+            if (transaction.isActive()) transaction.rollbackRetaining();
+        } catch (const db::DbError&) {
+            // The original failure is the one to show; a connection that
+            // cannot even roll back reports itself at its next use.
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+void WriteAndCommit(db::Database& db, const std::function<void()>& work) {
+    undoOnFailure(db, [&] {
+        work();
+        db.defaultTransaction().commitRetaining();
+    });
+}
+
+void WriteRecord(Dataset& record, const std::function<void()>& alongside) {
+    db::Database& db = record.database();
+    undoOnFailure(db, [&] {
+        if (alongside) alongside();
+        // The commit is the post's last step: the record leaves editing only
+        // once the database holds it.
+        record.post([&] { db.defaultTransaction().commitRetaining(); });
+    });
+}
+
+}  // namespace dx::data
