@@ -90,7 +90,31 @@ TServisaIzpFiltrs& SheetPage::Filter() {
 
 // --- Window events -----------------------------------------------------------
 
-void SheetPage::WindowShown() {
+data::Dataset& SheetPage::List() { return sheets(); }
+
+bool SheetPage::Offers(kit::Command command) const {
+    return command != kit::Command::Print && command != kit::Command::Copy;
+}
+
+void SheetPage::Run(kit::Command command) {
+    using kit::Command;
+    switch (command) {
+        case Command::New: NewSheet(); break;
+        case Command::Edit: EditSheet(); break;
+        case Command::Save: SaveSheet(); break;
+        case Command::Cancel: CancelSheet(); break;
+        case Command::QuickCopy: QuickCopy(); break;
+        case Command::Reject:
+            if (rejectSheet) rejectSheet();
+            break;
+        case Command::Filter: ShowFilter(); break;
+        case Command::Refresh: Refresh(); break;
+        case Command::Copy:
+        case Command::Print: break;
+    }
+}
+
+void SheetPage::WindowShown(bool) {
     const bool morvela = session().IsMorvelaOrg();
     c.dbeIzpSkaititajs->setVisible(morvela);
     c.lblIzpSkaititajs->setVisible(morvela);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "data/ListQuery.h"
+#include "kit/RegisterPage.h"
 #include "service/SheetPageForm.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
@@ -25,22 +27,30 @@ class TServisaPietDati;
 /// page is active, and listens to stateChanged() to update the toolbar.
 /// Every command shows its own messages through widgets::Dialogs; a
 /// database error leaves the sheet as it was, in editing when it was.
-class SheetPage : public QWidget {
+class SheetPage : public QWidget, public kit::RegisterPage {
     Q_OBJECT
 public:
     SheetPage(TServisaPietDati& data, QWidget* parent = nullptr);
     ~SheetPage() override;
 
+    data::Dataset& List() override;
+    /// Printing and copying to clients belong to the request page.
+    bool Offers(kit::Command command) const override;
+    void Run(kit::Command command) override;
+    void Activated() override { Activate(); }
     /// Each time the window is shown: the organisation's fields, the
     /// remembered defaults, and the address and person lists of the sheet's
     /// client.
-    void WindowShown();
+    void WindowShown(bool active = true) override;
     /// When the window closes: writes the remembered sheet defaults and the
     /// sort text, drops an unsaved edit and brings back the stored filter.
-    void WindowClosing();
+    void WindowClosing() override;
     /// The page became active: the filter is built again and the list
     /// refreshed with it and the stored sort.
     void Activate();
+    /// "&Noraidīt" on the current sheet (the window's rejection, shared with
+    /// the request page).
+    std::function<void()> rejectSheet;
     /// "At&lasīt": shows the filter dialog; when applied, refreshes the list.
     bool ShowFilter();
     /// Reopens the sheet list with the filter and sort, on the same sheet.

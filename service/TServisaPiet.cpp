@@ -1,12 +1,9 @@
 #include "service/TServisaPiet.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -15,8 +12,8 @@
 #include "shell/WindowRegistry.h"
 #include "service/DbTextCombo.h"
 #include "service/RequestCommands.h"
+#include "service/RequestList.h"
 #include "service/RequestPage.h"
-#include "service/ServiceToolbar.h"
 #include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
@@ -41,24 +38,17 @@ core::Session& session() { return core::TData::EnsureData().session(); }
 
 TServisaPiet::TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
                            QWidget* parent)
-    : QMainWindow(parent),
+    : kit::RegisterWindow("TServisaPiet", "Servisa pieteikumi",
+                          {session().RtServissJauns(), session().RtServissLabot(),
+                           session().RtServissDzest()},
+                          parent),
       m_data(data),
-      m_registry(registry),
-      m_requests(kPietBaseSql, RequestOrders()) {
-    setObjectName("TServisaPiet");
-    setWindowTitle("Servisa pieteikumi");
-    setWindowFlag(Qt::Window);
-
+      m_registry(registry) {
     m_filter = new TServisaPietFiltrs(m_data, this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName("PageControl1");
-    m_requestPage = new RequestPage(m_data, PageControl1);
+    m_requestPage = new RequestPage(m_data, this);
     m_requestPage->setObjectName("tsPieteikumi");
-    m_sheetPage = new SheetPage(m_data, PageControl1);
+    m_sheetPage = new SheetPage(m_data, this);
     m_sheetPage->setObjectName("tsIzpildesLapas");
-    PageControl1->addTab(m_requestPage, "Pieteikumi");
-    PageControl1->addTab(m_sheetPage, "Izpildes lapas");
-    setCentralWidget(PageControl1);
 
     m_commands = std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter,
                                                    m_defaults, this);
@@ -69,54 +59,44 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* regist
             m_clientList = new clients::TfmClientList(m_data.O_SERVIS_PIET.database(), this);
         return m_clientList->Execute();
     };
+    m_requests = std::make_unique<RequestList>(m_data, *m_requestPage, *m_commands, *m_filter);
+    m_sheetPage->rejectSheet = [this] { m_commands->Reject(m_data.O_SERVIS_IZP, false); };
 
-    BuildToolbar();
-    BuildStatusBar();
+    using kit::Command;
+    BuildToolbar({
+        {Command::New, "tbNew", "&Jauns", "Izveidot ierakstu"},
+        {Command::Edit, "tbEdit", "&Labot", "Labot ierakstu"},
+        {Command::Save, "tbSave", "&Saglabāt", "Saglabāt ierakstu"},
+        {Command::Cancel, "tbCancel", "&Atcelt", "Atcelt izmaiņas"},
+        {Command::Copy, "tbCopy", "&Kopēt", "Kopēt ieraksta saturu", true},
+        {Command::QuickCopy, "tbQuickCopy", "Ātri kopēt ", "Ātri kopēt "},
+        {Command::Reject, "tbReject", "&Noraidīt", "Noraidīt"},
+        {Command::Print, "tbPrint", "Dr&ukāt", "Izdrukāt pieteikumu"},
+        {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus", true},
+    });
+    AddPage(m_requestPage, *m_requests, "Pieteikumi");
+    AddPage(m_sheetPage, *m_sheetPage, "Izpildes lapas");
+    BuildOwnCommands();
+    BuildStatusBar(3);
     ConnectHandlers();
 
     widgets::TryDataAction(this, [&] { m_data.OpenForWindow(); });
-    m_requestPage->dbgPiet->restoreLayout();
-    m_requestPage->dbgDetalas->restoreLayout();
-    settings::RestoreWindowPlacement(*this, true);
-    UpdateToolbar();
+    RememberLayout(m_requestPage->dbgPiet);
+    RememberLayout(m_requestPage->dbgDetalas);
+    FinishSetup();
 }
 
 TServisaPiet::~TServisaPiet() {
     // The data module outlives the window: nothing of it may call back here
-    // while the pages are being taken down.
-    // (nor may the pages, whose controls lose the focus as they go).
-    PageControl1->disconnect(this);
+    // while the pages are being taken down (nor may the pages, whose controls
+    // lose the focus as they go).
     m_requestPage->disconnect(this);
     for (QObject* control : m_requestPage->findChildren<QObject*>()) control->disconnect(this);
     for (data::Dataset* ds : m_data.datasets()) ds->disconnect(this);
-    m_requestPage->dbgPiet->saveLayout();
-    m_requestPage->dbgDetalas->saveLayout();
-    settings::SaveWindowPlacement(*this, true);
 }
 
-void TServisaPiet::BuildToolbar() {
-    auto* bar = addToolBar("ToolBar1");
-    bar->setObjectName("ToolBar1");
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [&](const QString& name, const QString& caption, const QString& hint) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(name);
-        a->setToolTip(hint);
-        return a;
-    };
-    tbNew = add("tbNew", "&Jauns", "Izveidot ierakstu");
-    tbEdit = add("tbEdit", "&Labot", "Labot ierakstu");
-    tbSave = add("tbSave", "&Saglabāt", "Saglabāt ierakstu");
-    tbCancel = add("tbCancel", "&Atcelt", "Atcelt izmaiņas");
-    bar->addSeparator();
-    tbCopy = add("tbCopy", "&Kopēt", "Kopēt ieraksta saturu");
-    tbQuickCopy = add("tbQuickCopy", "Ātri kopēt ", "Ātri kopēt ");
-    tbReject = add("tbReject", "&Noraidīt", "Noraidīt");
-    tbPrint = add("tbPrint", "Dr&ukāt", "Izdrukāt pieteikumu");
-    bar->addSeparator();
-    tbFilter = add("tbFilter", "At&lasīt", "Atlasīt ierakstus");
-    tbDokSastiba = add("tbDokSastiba", "Dok. sastība", "Dok. sastība");
-
+void TServisaPiet::BuildOwnCommands() {
+    tbDokSastiba = AddToolbarAction("tbDokSastiba", "Dok. sastība", "Dok. sastība");
     pmPiet = new QMenu(this);
     pmPiet->setObjectName("pmPiet");
     miNoraidijumaAtcelsana = pmPiet->addAction("Noraidījuma atcelšana");
@@ -130,39 +110,19 @@ void TServisaPiet::BuildToolbar() {
             });
 }
 
-void TServisaPiet::BuildStatusBar() {
-    auto* bar = statusBar();
-    bar->setObjectName("StatusBar1");
-    for (int i = 0; i < 3; ++i) {
-        m_panels[i] = new QLabel(bar);
-        m_panels[i]->setObjectName(QString("sbPanel%1").arg(i + 1));
-        m_panels[i]->setMinimumWidth(200);
-        bar->addWidget(m_panels[i]);
-    }
-}
-
 // All handlers are connected here.
 void TServisaPiet::ConnectHandlers() {
     RequestPage& r = *m_requestPage;
-    connect(tbNew, &QAction::triggered, this, &TServisaPiet::tbNewClick);
-    connect(tbEdit, &QAction::triggered, this, &TServisaPiet::tbEditClick);
-    connect(tbSave, &QAction::triggered, this, &TServisaPiet::tbSaveClick);
-    connect(tbCancel, &QAction::triggered, this, &TServisaPiet::tbCancelClick);
-    connect(tbCopy, &QAction::triggered, this, &TServisaPiet::tbCopyClick);
-    connect(tbQuickCopy, &QAction::triggered, this, &TServisaPiet::tbQuickCopyClick);
-    connect(tbReject, &QAction::triggered, this, &TServisaPiet::tbRejectClick);
-    connect(tbFilter, &QAction::triggered, this, &TServisaPiet::tbFilterClick);
     connect(tbDokSastiba, &QAction::triggered, this, &TServisaPiet::tbDokSastibaClick);
     connect(miNoraidijumaAtcelsana, &QAction::triggered, this,
             &TServisaPiet::miNoraidijumaAtcelsanaClick);
     connect(miKlientaRekviziti, &QAction::triggered, this, &TServisaPiet::miKlientaRekvizitiClick);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TServisaPiet::PageControl1Change);
-    connect(m_sheetPage, &SheetPage::stateChanged, this, &TServisaPiet::UpdateToolbar);
-    connect(m_sheetPage, &SheetPage::pageWanted, this,
-            [this] { PageControl1->setCurrentWidget(m_sheetPage); });
+    connect(m_sheetPage, &SheetPage::stateChanged, this, &TServisaPiet::UpdateCommands);
+    connect(m_sheetPage, &SheetPage::pageWanted, this, [this] { ShowPage(1); });
     connect(r.sbMarsrutaLapa, &QToolButton::clicked, this, &TServisaPiet::sbMarsrutaLapaClick);
-    connect(r.dbgPiet, &widgets::DbGrid::titleClicked, this, &TServisaPiet::dbgPietTitleClick);
-    connect(r.dbgPiet, &QAbstractItemView::clicked, this, &TServisaPiet::UpdateToolbar);
+    connect(r.dbgPiet, &widgets::DbGrid::titleClicked, this,
+            [this](const QString& field) { m_requests->SortBy(field); });
+    connect(r.dbgPiet, &QAbstractItemView::clicked, this, &TServisaPiet::UpdateCommands);
     connect(r.edPietKlientaMekl, &QLineEdit::textChanged, this,
             &TServisaPiet::edPietKlientaMeklChange);
     connect(r.edPietKlientaMekl, &QLineEdit::returnPressed, this,
@@ -181,34 +141,17 @@ void TServisaPiet::ConnectHandlers() {
     connect(r.btnSkanets, &QToolButton::clicked, this, &TServisaPiet::btnSkanetsClick);
     connect(r.btnKlientaInfo, &QToolButton::clicked, this, &TServisaPiet::miKlientaRekvizitiClick);
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    connect(&p, &data::Dataset::stateChanged, this, &TServisaPiet::UpdateToolbar);
-    connect(&p, &data::Dataset::currentRowChanged, this, &TServisaPiet::UpdateToolbar);
     connect(&p, &data::Dataset::rowChanged, this, [this] { m_requestPage->ShowStatus(); });
     connect(&p, &data::Dataset::fieldChanged, this, [this] { m_requestPage->ShowStatus(); });
-    connect(&p, &data::Dataset::resetDone, this, &TServisaPiet::UpdateToolbar);
     r.dbgPiet->installEventFilter(this);
 }
 
-bool TServisaPiet::RequestPageActive() const { return PageControl1->currentIndex() == 0; }
-
-void TServisaPiet::UpdateToolbar() {
-    data::Dataset& current = RequestPageActive() ? m_data.O_SERVIS_PIET : m_data.O_SERVIS_IZP;
-    const core::Session& s = session();
-    const ToolbarState state = ComputeToolbarState(
-        current.isEditing(), !RequestPageActive(),
-        {s.RtServissJauns(), s.RtServissLabot(), s.RtServissDzest()});
-    const bool rows = current.isOpen() && !current.isEmpty();
-    tbNew->setEnabled(state.create);
-    tbEdit->setEnabled(state.edit && rows);
-    tbSave->setEnabled(state.save);
-    tbCancel->setEnabled(state.cancel);
-    tbCopy->setEnabled(state.copy && rows);
-    tbQuickCopy->setEnabled(state.quickCopy && rows);
-    m_requestPage->sbMarsrutaLapa->setEnabled(state.routeSheet && state.create && m_data.O_SERVIS_PIET.isOpen() &&
-                                              !m_data.O_SERVIS_PIET.isEmpty() && !m_sheetPage->IsEditing());
-    tbReject->setEnabled(state.reject && rows);
-    // Printouts come with the report engine.
-    tbPrint->setEnabled(false);
+void TServisaPiet::UpdateOwnCommands() {
+    const bool editing = ActivePage().List().isEditing();
+    const data::Dataset& p = m_data.O_SERVIS_PIET;
+    m_requestPage->sbMarsrutaLapa->setEnabled(!editing && session().RtServissJauns() &&
+                                              p.isOpen() && !p.isEmpty() &&
+                                              !m_sheetPage->IsEditing());
     const bool registered = m_registry != nullptr;
     tbDokSastiba->setEnabled(registered && m_registry->IsRegistered(kDataManagement));
     miKlientaRekviziti->setEnabled(registered && m_registry->IsRegistered(kClientCard));
@@ -216,54 +159,20 @@ void TServisaPiet::UpdateToolbar() {
                                               m_registry->IsRegistered(kClientCard));
     m_requestPage->btnSkanets->setEnabled(registered &&
                                           m_registry->IsRegistered(kAttachedDocuments));
-    m_requestPage->edPietKlientaMekl->setEnabled(state.search);
-    m_requestPage->dblcbKlients->setEnabled(state.search);
+    m_requestPage->edPietKlientaMekl->setEnabled(editing);
+    m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
 }
 
 // --- Showing and closing -----------------------------------------------------
 
-void TServisaPiet::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (!event->spontaneous()) FormShow();
-}
-
-void TServisaPiet::closeEvent(QCloseEvent* event) {
-    FormClose();
-    QMainWindow::closeEvent(event);
-}
-
 void TServisaPiet::FormShow() {
-    const bool pelnaks = core::TData::EnsureData().IsPelnaksOrg();
-    m_requestPage->btnSistemas->setVisible(pelnaks);
+    m_requestPage->btnSistemas->setVisible(core::TData::EnsureData().IsPelnaksOrg());
     m_defaults = ReadServiceDefaults();
-    m_requests.restoreOrder(ReadSortTexts().requests);
-    m_requestPage->dbgPiet->datasetModel()->setBoldTitle(m_requests.orderField());
-    if (RequestPageActive()) {
-        m_filter->SetMode(RequestFilterMode::Service);
-        m_filter->Build();
-        RefreshRequests();
-    }
-    m_sheetPage->WindowShown();
     ShowDevicePanels();
-    UpdateToolbar();
 }
 
-void TServisaPiet::FormClose() {
-    // Each page writes its own remembered values and ordering.
-    m_sheetPage->WindowClosing();
-    WriteRequestDefaults(m_defaults);
-    settings::WriteSettingString(m_requests.orderText(), "piet_order", {});
-    m_commands->CancelRequest();
-    // A filter narrowed to one request is forgotten.
-    m_filter->Restore();
-}
-
-void TServisaPiet::RefreshRequests() {
-    m_requests.setFilter(m_filter->WhereText());
-    m_commands->RefreshRequests(m_requests);
-    UpdateToolbar();
-}
+void TServisaPiet::FormClose() { WriteRequestDefaults(m_defaults); }
 
 void TServisaPiet::ShowDevicePanels() {
     data::Dataset& d = m_data.O_DETALAS;
@@ -280,9 +189,9 @@ void TServisaPiet::ShowDevicePanels() {
 }
 
 void TServisaPiet::ShowPanels(const ContractPanels& panels) {
-    m_panels[0]->setText(panels.type);
-    m_panels[1]->setText(panels.term);
-    m_panels[2]->setText(panels.sum);
+    Panel(0)->setText(panels.type);
+    Panel(1)->setText(panels.term);
+    Panel(2)->setText(panels.sum);
 }
 
 void TServisaPiet::OpenOnRequest(int isn) {
@@ -291,9 +200,9 @@ void TServisaPiet::OpenOnRequest(int isn) {
     if (!m_commands->ReadRequest(isn, number, date)) return;
     m_commands->CancelRequest();
     m_filter->SetToOneRequest(number, date, date);
-    PageControl1->setCurrentIndex(0);
+    ShowPage(0);
     if (isVisible()) {
-        RefreshRequests();
+        m_requests->Refresh();
     } else {
         // Showing applies the filter as it now stands.
         show();
@@ -301,87 +210,24 @@ void TServisaPiet::OpenOnRequest(int isn) {
     raise();
     activateWindow();
     m_data.O_SERVIS_PIET.locate("ISN", isn);
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 bool TServisaPiet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_requestPage->dbgPiet && event->type() == QEvent::FocusIn) dbgPietEnter();
-    return QMainWindow::eventFilter(watched, event);
+    return kit::RegisterWindow::eventFilter(watched, event);
 }
 
 // --- Handlers ------------------------------------------------------------------
 
-void TServisaPiet::tbNewClick() {
-    if (RequestPageActive())
-        m_commands->NewRequest();
-    else
-        m_sheetPage->NewSheet();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbEditClick() {
-    if (RequestPageActive())
-        m_commands->EditRequest();
-    else
-        m_sheetPage->EditSheet();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbSaveClick() {
-    if (RequestPageActive())
-        m_commands->SaveRequest();
-    else
-        m_sheetPage->SaveSheet();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbCancelClick() {
-    if (RequestPageActive())
-        m_commands->CancelRequest();
-    else
-        m_sheetPage->CancelSheet();
-    UpdateToolbar();
-}
-
 void TServisaPiet::sbMarsrutaLapaClick() {
     m_sheetPage->MakeRouteSheet();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbCopyClick() {
-    if (RequestPageActive()) m_commands->CopyToClients();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbQuickCopyClick() {
-    if (RequestPageActive())
-        m_commands->QuickCopy();
-    else
-        m_sheetPage->QuickCopy();
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbRejectClick() {
-    if (RequestPageActive())
-        m_commands->Reject(m_data.O_SERVIS_PIET, true);
-    else
-        m_commands->Reject(m_data.O_SERVIS_IZP, false);
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 void TServisaPiet::miNoraidijumaAtcelsanaClick() {
     m_commands->UndoReject(m_data.O_SERVIS_PIET, true);
-    UpdateToolbar();
-}
-
-void TServisaPiet::tbFilterClick() {
-    if (RequestPageActive()) {
-        m_filter->SetMode(RequestFilterMode::Service);
-        if (m_filter->ExecuteFilter()) RefreshRequests();
-    } else {
-        m_sheetPage->ShowFilter();
-    }
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 void TServisaPiet::tbDokSastibaClick() {
@@ -425,29 +271,12 @@ void TServisaPiet::btnSkanetsClick() {
     m_registry->Open(kAttachedDocuments, [&](QWidget* w) {
         QMetaObject::invokeMethod(w, "ShowFor", Q_ARG(QObject*, &p));
     });
-    UpdateToolbar();
-}
-
-void TServisaPiet::PageControl1Change(int index) {
-    if (index == 0) {
-        m_filter->SetMode(RequestFilterMode::Service);
-        m_filter->Build();
-        RefreshRequests();
-    } else {
-        m_sheetPage->Activate();
-    }
-    UpdateToolbar();
-}
-
-void TServisaPiet::dbgPietTitleClick(const QString& field) {
-    if (!m_requests.sortBy(field)) return;
-    m_requestPage->dbgPiet->datasetModel()->setBoldTitle(field);
-    RefreshRequests();
+    UpdateCommands();
 }
 
 void TServisaPiet::dbgPietEnter() {
     m_commands->CancelRequest();
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 void TServisaPiet::edPietKlientaMeklChange(const QString& text) { m_commands->SearchClient(text); }
@@ -479,7 +308,7 @@ void TServisaPiet::btnKlientaApstClick() {
         m_confirmationForm = new TServisaPietKlientaApstForm(
             m_data, [this] { return m_commands->EditRequest(); }, this);
     m_confirmationForm->Execute();
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 void TServisaPiet::btnSistemasClick() {
@@ -501,7 +330,7 @@ void TServisaPiet::btnPlanotsIzpilditClick() {
              }},
             this);
     m_planForm->Execute();
-    UpdateToolbar();
+    UpdateCommands();
 }
 
 }  // namespace dx::service

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QMainWindow>
 #include <memory>
 
-#include "data/ListQuery.h"
+#include "kit/RegisterWindow.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QTabWidget;
 
 namespace dx::shell {
 class WindowRegistry;
@@ -22,6 +20,7 @@ class TfmClientList;
 namespace dx::service {
 
 class RequestCommands;
+class RequestList;
 class RequestPage;
 class SheetPage;
 class TServisaPietDati;
@@ -33,7 +32,7 @@ class TServisaPiet_plan_izpForm;
 /// "Servisa pieteikumi": the service requests and their execution sheets on
 /// two pages, with the toolbar that acts on the list of the active page.
 /// Created once and kept; each showing applies the stored filter and order.
-class TServisaPiet : public QMainWindow {
+class TServisaPiet : public kit::RegisterWindow {
     Q_OBJECT
 public:
     /// `registry` (may be null) opens the windows of other subsystems: the
@@ -48,30 +47,19 @@ public:
     /// and date, the request page is made active and the request current.
     void OpenOnRequest(int isn);
     /// Enables the commands for the current state (after every command).
-    void UpdateToolbar();
+    void UpdateToolbar() { UpdateCommands(); }
     RequestCommands& Commands() { return *m_commands; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void FormShow() override;
+    void FormClose() override;
+    void UpdateOwnCommands() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
-    void FormShow();
-    void FormClose();
-    void tbNewClick();
-    void tbEditClick();
-    void tbSaveClick();
-    void tbCancelClick();
-    void tbCopyClick();
-    void tbQuickCopyClick();
-    void tbRejectClick();
-    void tbFilterClick();
     void tbDokSastibaClick();
     void miNoraidijumaAtcelsanaClick();
     void miKlientaRekvizitiClick();
-    void PageControl1Change(int index);
-    void dbgPietTitleClick(const QString& field);
     void dbgPietEnter();
     void edPietKlientaMeklChange(const QString& text);
     void edPietKlientaMeklReturn();
@@ -87,11 +75,9 @@ private slots:
     void btnSkanetsClick();
 
 private:
-    void BuildToolbar();
-    void BuildStatusBar();
+    void BuildOwnCommands();
     void ConnectHandlers();
-    bool RequestPageActive() const;
-    void RefreshRequests();
+    bool RequestPageActive() const { return ActivePageIndex() == 0; }
     void ShowDevicePanels();
     void ShowPanels(const ContractPanels& panels);
     void ShowClientCard(int client);
@@ -99,32 +85,21 @@ private:
     TServisaPietDati& m_data;
     shell::WindowRegistry* m_registry;
     ServiceDefaults m_defaults;
-    data::ListQuery m_requests;
 
-    QTabWidget* PageControl1;
     RequestPage* m_requestPage;
     SheetPage* m_sheetPage;
     TServisaPietFiltrs* m_filter;
     std::unique_ptr<RequestCommands> m_commands;
+    std::unique_ptr<RequestList> m_requests;
     clients::TfmClientList* m_clientList = nullptr;
     TServisaPietKlientaApstForm* m_confirmationForm = nullptr;
     TServisaPietSistemasForm* m_systemsForm = nullptr;
     TServisaPiet_plan_izpForm* m_planForm = nullptr;
 
-    QAction* tbNew;
-    QAction* tbEdit;
-    QAction* tbSave;
-    QAction* tbCancel;
-    QAction* tbCopy;
-    QAction* tbQuickCopy;
-    QAction* tbReject;
-    QAction* tbPrint;
-    QAction* tbFilter;
     QAction* tbDokSastiba;
     QAction* miNoraidijumaAtcelsana;
     QAction* miKlientaRekviziti;
     QMenu* pmPiet;
-    QLabel* m_panels[3];
 };
 
 }  // namespace dx::service

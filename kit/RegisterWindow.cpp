@@ -1,0 +1,150 @@
+#include "kit/RegisterWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include "data/Dataset.h"
+#include "settings/SettingsStore.h"
+#include "widgets/DbGrid.h"
+
+namespace dx::kit {
+
+RegisterWindow::RegisterWindow(const QString& objectName, const QString& title,
+                               CommandRights rights, QWidget* parent)
+    : QMainWindow(parent), m_rights(rights) {
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setWindowFlag(Qt::Window);
+}
+
+RegisterWindow::~RegisterWindow() {
+    // The lists belong to a data module that outlives the window.
+    // (The pages' command objects may already be gone: only the lists are
+    // touched here.)
+    for (const QPointer<data::Dataset>& list : m_lists)
+        if (list) list->disconnect(this);
+    if (m_tabs) m_tabs->disconnect(this);
+    for (widgets::DbGrid* grid : m_grids) grid->saveLayout();
+    if (m_placementRestored) settings::SaveWindowPlacement(*this, true);
+}
+
+void RegisterWindow::BuildToolbar(const std::vector<CommandButton>& buttons) {
+    m_toolbar = addToolBar("ToolBar1");
+    m_toolbar->setObjectName("ToolBar1");
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const CommandButton& b : buttons) {
+        QAction* action = AddToolbarAction(b.name, b.caption, b.hint, b.separatorBefore);
+        const Command command = b.command;
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        m_actions.insert(command, action);
+    }
+}
+
+QAction* RegisterWindow::AddToolbarAction(const QString& name, const QString& caption,
+                                          const QString& hint, bool separatorBefore) {
+    if (separatorBefore) m_toolbar->addSeparator();
+    QAction* action = m_toolbar->addAction(caption);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    return action;
+}
+
+void RegisterWindow::AddPage(QWidget* page, RegisterPage& commands, const QString& caption) {
+    if (m_pages.empty()) {
+        m_single = page;
+        m_firstCaption = caption;
+        setCentralWidget(page);
+    } else {
+        if (!m_tabs) {
+            m_tabs = new QTabWidget(this);
+            m_tabs->setObjectName("PageControl1");
+            takeCentralWidget();
+            m_tabs->addTab(m_single, m_firstCaption);
+            setCentralWidget(m_tabs);
+            connect(m_tabs, &QTabWidget::currentChanged, this, &RegisterWindow::pageChanged);
+        }
+        m_tabs->addTab(page, caption);
+    }
+    m_pages.push_back(&commands);
+    data::Dataset& list = commands.List();
+    m_lists.push_back(&list);
+    connect(&list, &data::Dataset::stateChanged, this, &RegisterWindow::UpdateCommands);
+    connect(&list, &data::Dataset::currentRowChanged, this, &RegisterWindow::UpdateCommands);
+    connect(&list, &data::Dataset::resetDone, this, &RegisterWindow::UpdateCommands);
+}
+
+void RegisterWindow::BuildStatusBar(int count) {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("StatusBar1");
+    for (int i = 0; i < count; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QString("sbPanel%1").arg(i + 1));
+        panel->setMinimumWidth(200);
+        bar->addWidget(panel);
+        m_panels << panel;
+    }
+}
+
+void RegisterWindow::RememberLayout(widgets::DbGrid* grid) { m_grids.push_back(grid); }
+
+void RegisterWindow::FinishSetup() {
+    for (widgets::DbGrid* grid : m_grids) grid->restoreLayout();
+    settings::RestoreWindowPlacement(*this, true);
+    m_placementRestored = true;
+    UpdateCommands();
+}
+
+void RegisterWindow::DisconnectFrom(QObject* sender) { sender->disconnect(this); }
+
+RegisterPage& RegisterWindow::ActivePage() const { return *m_pages.at(ActivePageIndex()); }
+
+int RegisterWindow::ActivePageIndex() const { return m_tabs ? m_tabs->currentIndex() : 0; }
+
+void RegisterWindow::ShowPage(int index) {
+    if (m_tabs) m_tabs->setCurrentIndex(index);
+}
+
+void RegisterWindow::UpdateCommands() {
+    if (m_pages.empty()) return;
+    RegisterPage& page = ActivePage();
+    data::Dataset& list = page.List();
+    const bool rows = list.isOpen() && !list.isEmpty();
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
+        it.value()->setEnabled(page.Offers(it.key()) &&
+                               CommandEnabled(it.key(), list.isEditing(), rows, m_rights));
+    UpdateOwnCommands();
+}
+
+void RegisterWindow::runCommand(Command command) {
+    // A shortcut may reach an action the state has just disabled.
+    QAction* action = m_actions.value(command);
+    if (action && !action->isEnabled()) return;
+    ActivePage().Run(command);
+    UpdateCommands();
+}
+
+void RegisterWindow::pageChanged(int index) {
+    if (index >= 0 && index < int(m_pages.size())) m_pages[index]->Activated();
+    UpdateCommands();
+}
+
+void RegisterWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous()) return;
+    FormShow();
+    for (RegisterPage* page : m_pages) page->WindowShown(page == &ActivePage());
+    UpdateCommands();
+}
+
+void RegisterWindow::closeEvent(QCloseEvent* event) {
+    for (RegisterPage* page : m_pages) page->WindowClosing();
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace dx::kit

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <vector>
+
+#include "kit/RegisterPage.h"
+
+class QAction;
+class QLabel;
+class QTabWidget;
+class QToolBar;
+
+namespace dx::data {
+class Dataset;
+}
+namespace dx::widgets {
+class DbGrid;
+}
+
+namespace dx::kit {
+
+/// A toolbar button of a register window's standard command.
+struct CommandButton {
+    Command command;
+    QString name;     ///< objectName, e.g. "tbSave"
+    QString caption;  ///< e.g. "&Saglabāt"
+    QString hint;
+    bool separatorBefore = false;
+};
+
+/// The shared frame of the register windows: the toolbar "ToolBar1" with the
+/// standard commands, the pages (a tab control "PageControl1" when there are
+/// several), the status bar panels, and the remembered placement and grid
+/// layouts. A window built on it adds its pages and its own commands; the
+/// standard commands go to the active page (RegisterPage) and are enabled
+/// from its list's state and the rights given.
+///
+/// A subclass builds its controls in its constructor, then calls
+/// FinishSetup(). Showing calls FormShow() and each page's WindowShown();
+/// closing calls each page's WindowClosing() and FormClose().
+class RegisterWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    ~RegisterWindow() override;
+
+    /// The active page's commands.
+    RegisterPage& ActivePage() const;
+    int ActivePageIndex() const;
+    /// Makes page `index` active.
+    void ShowPage(int index);
+    /// The action of a standard command, or nullptr when not on the toolbar.
+    QAction* CommandAction(Command command) const { return m_actions.value(command); }
+
+public slots:
+    /// Enables the commands for the active page's state (after every command
+    /// and every change of its list's state or row).
+    void UpdateCommands();
+
+protected:
+    RegisterWindow(const QString& objectName, const QString& title, CommandRights rights,
+                   QWidget* parent);
+
+    /// The toolbar with these standard commands, in order.
+    void BuildToolbar(const std::vector<CommandButton>& buttons);
+    /// A window command of its own at the end of the toolbar; the window
+    /// connects and enables it.
+    QAction* AddToolbarAction(const QString& name, const QString& caption, const QString& hint,
+                              bool separatorBefore = false);
+    /// Adds a page; with more than one page they sit on the tab control.
+    void AddPage(QWidget* page, RegisterPage& commands, const QString& caption);
+    /// `count` status bar panels "sbPanel1" ... at the bottom.
+    void BuildStatusBar(int count);
+    QLabel* Panel(int index) const { return m_panels.value(index); }
+    /// A grid whose column layout is restored by FinishSetup() and saved
+    /// when the window goes.
+    void RememberLayout(widgets::DbGrid* grid);
+    /// Ends the construction: restores placement and grid layouts and
+    /// enables the commands.
+    void FinishSetup();
+    /// Stops everything here reacting (the pages' lists outlive the window).
+    void DisconnectFrom(QObject* sender);
+
+    /// Extra enabling of the window's own controls; called by UpdateCommands.
+    virtual void UpdateOwnCommands() {}
+    virtual void FormShow() {}
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void runCommand(Command command);
+    void pageChanged(int index);
+
+    CommandRights m_rights;
+    QToolBar* m_toolbar = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    QWidget* m_single = nullptr;
+    QString m_firstCaption;
+    std::vector<RegisterPage*> m_pages;
+    std::vector<QPointer<data::Dataset>> m_lists;
+    QMap<Command, QAction*> m_actions;
+    QList<QLabel*> m_panels;
+    std::vector<widgets::DbGrid*> m_grids;
+    bool m_placementRestored = false;
+};
+
+}  // namespace dx::kit

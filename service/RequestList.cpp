@@ -1,0 +1,78 @@
+#include "service/RequestList.h"
+
+#include "service/RequestCommands.h"
+#include "service/RequestPage.h"
+#include "service/TServisaPietDati.h"
+#include "service/TServisaPietFiltrs.h"
+#include "service/logic/RequestEditing.h"
+#include "service/logic/RequestFilter.h"
+#include "settings/SettingsStore.h"
+#include "widgets/DbGrid.h"
+
+namespace dx::service {
+
+using kit::Command;
+
+RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
+                         TServisaPietFiltrs& filter)
+    : m_data(data),
+      m_page(page),
+      m_commands(commands),
+      m_filter(filter),
+      m_query(kPietBaseSql, RequestOrders()) {}
+
+data::Dataset& RequestList::List() { return m_data.O_SERVIS_PIET; }
+
+bool RequestList::Offers(Command command) const {
+    // The request printouts come with the report engine.
+    return command != Command::Print;
+}
+
+void RequestList::Run(Command command) {
+    switch (command) {
+        case Command::New: m_commands.NewRequest(); break;
+        case Command::Edit: m_commands.EditRequest(); break;
+        case Command::Save: m_commands.SaveRequest(); break;
+        case Command::Cancel: m_commands.CancelRequest(); break;
+        case Command::Copy: m_commands.CopyToClients(); break;
+        case Command::QuickCopy: m_commands.QuickCopy(); break;
+        case Command::Reject: m_commands.Reject(m_data.O_SERVIS_PIET, true); break;
+        case Command::Filter:
+            m_filter.SetMode(RequestFilterMode::Service);
+            if (m_filter.ExecuteFilter()) Refresh();
+            break;
+        case Command::Refresh: Refresh(); break;
+        case Command::Print: break;
+    }
+}
+
+void RequestList::Activated() {
+    m_filter.SetMode(RequestFilterMode::Service);
+    m_filter.Build();
+    Refresh();
+}
+
+void RequestList::WindowShown(bool active) {
+    m_query.restoreOrder(ReadSortTexts().requests);
+    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
+    if (active) Activated();
+}
+
+void RequestList::WindowClosing() {
+    settings::WriteSettingString(m_query.orderText(), "piet_order", {});
+    m_commands.CancelRequest();
+    m_filter.Restore();
+}
+
+void RequestList::Refresh() {
+    m_query.setFilter(m_filter.WhereText());
+    m_commands.RefreshRequests(m_query);
+}
+
+void RequestList::SortBy(const QString& field) {
+    if (!m_query.sortBy(field)) return;
+    m_page.dbgPiet->datasetModel()->setBoldTitle(field);
+    Refresh();
+}
+
+}  // namespace dx::service
