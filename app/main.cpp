@@ -1,19 +1,18 @@
 #include <QApplication>
 
+#include "core/TData.h"
+#include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
-#include "service/TServisaPiet.h"
-#include "service/TServisaPietDati.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
-    dx::shell::TfmMain mainWindow;
-    // Windows of the subsystems, created on first use by the main window.
-    mainWindow.Windows().Register("TServisaPiet", [&mainWindow](QWidget* owner) -> QWidget* {
-        return new dx::service::TServisaPiet(dx::service::TServisaPietDati::Ensure(),
-                                             &mainWindow.Windows(), owner);
-    });
+    dx::core::TData data;
+    dx::shell::TfmMain mainWindow(data);
+    // Each subsystem registers its windows, created on first use by the main
+    // window, and its calls for the other subsystems' windows.
+    dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -12,10 +12,7 @@ const char kConnectionSection[] = "Connection";
 
 }  // namespace
 
-TData& TData::EnsureData() {
-    static TData* data = new TData();  // lives until the program ends
-    return *data;
-}
+TData::~TData() { Disconnect(); }
 
 QString TData::ConnectionUser() {
     const QString user = settings::ReadSettingString("User", kConnectionSection);

@@ -8,13 +8,16 @@
 
 namespace dx::core {
 
-/// The application data module: the one database connection and default
-/// transaction every window shares, the session, and the organisation's and
-/// this program's settings rows (N_ISI, N_ISI2). One instance for the run.
+/// The application data module and context: the one database connection
+/// and default transaction every window shares, the session, and the
+/// organisation's and this program's settings rows (N_ISI, N_ISI2). The
+/// program makes one and hands it to the windows; a test makes its own.
 class TData {
 public:
-    /// The one instance, created on first call.
-    static TData& EnsureData();
+    TData() = default;
+    ~TData();
+    TData(const TData&) = delete;
+    TData& operator=(const TData&) = delete;
 
     /// Connects to `location` with the user and password of the settings
     /// store (section "Connection"), closing any earlier connection first.
@@ -52,7 +55,6 @@ public:
     static QString ConnectionPassword();
 
 private:
-    TData() = default;
     QVariantMap readFirstRow(const QString& table);
 
     std::unique_ptr<db::Database> m_db;

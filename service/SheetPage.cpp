@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "core/TData.h"
+#include "core/Session.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "util/Clock.h"
@@ -36,12 +36,10 @@ std::optional<int> optionalInt(const QVariant& v) {
     return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
 }
 
-core::Session& session() { return core::TData::EnsureData().session(); }
-
 }  // namespace
 
-SheetPage::SheetPage(TServisaPietDati& data, QWidget* parent)
-    : QWidget(parent), m_data(data), c(BuildSheetPageControls(*this, data)),
+SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidget* parent)
+    : QWidget(parent), m_data(data), m_session(session), c(BuildSheetPageControls(*this, data)),
       m_query(SheetListQuery()) {
     setObjectName("tsIzpildesLapas");
     m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
@@ -115,7 +113,7 @@ void SheetPage::Run(kit::Command command) {
 }
 
 void SheetPage::WindowShown(bool) {
-    const bool morvela = session().IsMorvelaOrg();
+    const bool morvela = m_session.IsMorvelaOrg();
     c.dbeIzpSkaititajs->setVisible(morvela);
     c.lblIzpSkaititajs->setVisible(morvela);
     m_defaults = ReadServiceDefaults();
@@ -239,7 +237,7 @@ bool SheetPage::SaveSheet() {
     SheetSaveCheck check;
     try {
         check = CheckSheetSave(db, ReadSheetValues(s, m_periods->Times(), kindName),
-                               session().IsPelnaksOrg());
+                               m_session.IsPelnaksOrg());
     } catch (const db::DbError& e) {
         Dialogs::systemError(this, e.message());
         return false;
@@ -292,7 +290,7 @@ void SheetPage::sendNotices(int isn) {
     sheet.date = s.value("DATUMS").toDate();
     sheet.orderNumber = s.value("PASUT_NR").toString();
     sheet.changed = SheetChangedSystems(s);
-    const bool pelnaks = session().IsPelnaksOrg();
+    const bool pelnaks = m_session.IsPelnaksOrg();
     const QString listRequester = m_data.O_SERVIS_PIET.isOpen() &&
                                           m_data.O_SERVIS_PIET.currentRow() >= 0
                                       ? m_data.O_SERVIS_PIET.value("ISPIETEICEJS").toString()
@@ -305,7 +303,7 @@ void SheetPage::sendNotices(int isn) {
         const SheetNotices plan = PlanSheetNotices(ReadKindMailFlags(db, sheet.kind), sheet.person);
         if (plan.askClient && Dialogs::askYesNo(this, kAskClientNotice))
             send(Notice::Completion, [&] {
-                return CompletionNotice(CompletionValues(db, sheet, session().OrgName, pelnaks));
+                return CompletionNotice(CompletionValues(db, sheet, m_session.OrgName, pelnaks));
             });
         if (plan.askAgents && Dialogs::askYesNo(this, kAskAgentsNotice)) {
             const QString requesterName =

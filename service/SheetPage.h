@@ -10,6 +10,9 @@
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
 
+namespace dx::core {
+struct Session;
+}
 namespace dx::data {
 class Dataset;
 }
@@ -30,7 +33,8 @@ class TServisaPietDati;
 class SheetPage : public QWidget, public kit::RegisterPage {
     Q_OBJECT
 public:
-    SheetPage(TServisaPietDati& data, QWidget* parent = nullptr);
+    /// `session` gives the organisation's name and kind (not owned).
+    SheetPage(TServisaPietDati& data, const core::Session& session, QWidget* parent = nullptr);
     ~SheetPage() override;
 
     data::Dataset& List() override;
@@ -112,6 +116,7 @@ private:
     void sendNotices(int isn);
 
     TServisaPietDati& m_data;
+    const core::Session& m_session;
     SheetPageControls c;
     SheetPeriods* m_periods;
     TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept

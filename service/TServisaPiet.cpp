@@ -9,7 +9,7 @@
 
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
-#include "shell/WindowRegistry.h"
+#include "kit/Navigation.h"
 #include "service/DbTextCombo.h"
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
@@ -26,34 +26,25 @@
 #include "widgets/Dialogs.h"
 
 namespace dx::service {
-namespace {
-
-const QString kClientCard = QStringLiteral("TfmClientEd");
-const QString kAttachedDocuments = QStringLiteral("TPievDok");
-const QString kDataManagement = QStringLiteral("TDatVadForm");
-
-core::Session& session() { return core::TData::EnsureData().session(); }
-
-}  // namespace
-
-TServisaPiet::TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
-                           QWidget* parent)
+TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
+                           const kit::Navigation* navigation, QWidget* parent)
     : kit::RegisterWindow("TServisaPiet", "Servisa pieteikumi",
-                          {session().RtServissJauns(), session().RtServissLabot(),
-                           session().RtServissDzest()},
+                          {app.session().RtServissJauns(), app.session().RtServissLabot(),
+                           app.session().RtServissDzest()},
                           parent),
       m_data(data),
-      m_registry(registry) {
+      m_app(app),
+      m_navigation(navigation) {
     m_filter = new TServisaPietFiltrs(m_data, this);
     m_requestPage = new RequestPage(m_data, this);
     m_requestPage->setObjectName("tsPieteikumi");
-    m_sheetPage = new SheetPage(m_data, this);
+    m_sheetPage = new SheetPage(m_data, app.session(), this);
     m_sheetPage->setObjectName("tsIzpildesLapas");
 
     m_commands = std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter,
                                                    m_defaults, this);
     m_commands->showPanels = [this](const ContractPanels& p) { ShowPanels(p); };
-    m_commands->morvelaOrg = [] { return core::TData::EnsureData().IsMorvelaOrg(); };
+    m_commands->morvelaOrg = [this] { return m_app.IsMorvelaOrg(); };
     m_commands->chooseClients = [this] {
         if (!m_clientList)
             m_clientList = new clients::TfmClientList(m_data.O_SERVIS_PIET.database(), this);
@@ -149,16 +140,14 @@ void TServisaPiet::ConnectHandlers() {
 void TServisaPiet::UpdateOwnCommands() {
     const bool editing = ActivePage().List().isEditing();
     const data::Dataset& p = m_data.O_SERVIS_PIET;
-    m_requestPage->sbMarsrutaLapa->setEnabled(!editing && session().RtServissJauns() &&
+    m_requestPage->sbMarsrutaLapa->setEnabled(!editing && m_app.session().RtServissJauns() &&
                                               p.isOpen() && !p.isEmpty() &&
                                               !m_sheetPage->IsEditing());
-    const bool registered = m_registry != nullptr;
-    tbDokSastiba->setEnabled(registered && m_registry->IsRegistered(kDataManagement));
-    miKlientaRekviziti->setEnabled(registered && m_registry->IsRegistered(kClientCard));
-    m_requestPage->btnKlientaInfo->setEnabled(registered &&
-                                              m_registry->IsRegistered(kClientCard));
-    m_requestPage->btnSkanets->setEnabled(registered &&
-                                          m_registry->IsRegistered(kAttachedDocuments));
+    const bool clientCard = Can(m_navigation->clientCard);
+    tbDokSastiba->setEnabled(Can(m_navigation->dataManagement));
+    miKlientaRekviziti->setEnabled(clientCard);
+    m_requestPage->btnKlientaInfo->setEnabled(clientCard);
+    m_requestPage->btnSkanets->setEnabled(Can(m_navigation->attachedDocuments));
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
@@ -167,7 +156,7 @@ void TServisaPiet::UpdateOwnCommands() {
 // --- Showing and closing -----------------------------------------------------
 
 void TServisaPiet::FormShow() {
-    m_requestPage->btnSistemas->setVisible(core::TData::EnsureData().IsPelnaksOrg());
+    m_requestPage->btnSistemas->setVisible(m_app.IsPelnaksOrg());
     m_defaults = ReadServiceDefaults();
     ShowDevicePanels();
 }
@@ -213,6 +202,16 @@ void TServisaPiet::OpenOnRequest(int isn) {
     UpdateCommands();
 }
 
+void TServisaPiet::OpenOnSheet(int isn) {
+    m_commands->CancelRequest();
+    if (!isVisible()) show();
+    ShowPage(1);
+    raise();
+    activateWindow();
+    m_sheetPage->OpenOnSheet(isn);
+    UpdateCommands();
+}
+
 bool TServisaPiet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_requestPage->dbgPiet && event->type() == QEvent::FocusIn) dbgPietEnter();
     return kit::RegisterWindow::eventFilter(watched, event);
@@ -238,14 +237,9 @@ void TServisaPiet::tbDokSastibaClick() {
                                                      : "Vajag norādīt servisa izpildes lapu!");
         return;
     }
-    if (!m_registry) return;
-    const int isn = list.value("ISN").toInt();
+    if (!Can(m_navigation->dataManagement)) return;
     const QDate date = list.value("DATUMS").toDate();
-    const QString kind = requests ? "SP" : "SI";
-    m_registry->Open(kDataManagement, [&](QWidget* w) {
-        QMetaObject::invokeMethod(w, "OpenOnRecord", Q_ARG(int, isn), Q_ARG(QString, kind),
-                                  Q_ARG(QDate, date), Q_ARG(QDate, date));
-    });
+    m_navigation->dataManagement({list.value("ISN").toInt(), requests ? "SP" : "SI", date, date});
 }
 
 void TServisaPiet::miKlientaRekvizitiClick() {
@@ -255,10 +249,8 @@ void TServisaPiet::miKlientaRekvizitiClick() {
 }
 
 void TServisaPiet::ShowClientCard(int client) {
-    if (!m_registry || !m_registry->IsRegistered(kClientCard)) return;
-    m_registry->Open(kClientCard, [&](QWidget* w) {
-        QMetaObject::invokeMethod(w, "ShowClient", Q_ARG(int, client));
-    });
+    if (!Can(m_navigation->clientCard)) return;
+    m_navigation->clientCard(client);
     widgets::TryDataAction(this, [&] {
         m_data.N_KLIENT.reopen();
         m_data.N_KLIENT.locate("ISN", client);
@@ -267,10 +259,10 @@ void TServisaPiet::ShowClientCard(int client) {
 
 void TServisaPiet::btnSkanetsClick() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!m_registry || p.currentRow() < 0 || p.value("ISN").toInt() < 1) return;
-    m_registry->Open(kAttachedDocuments, [&](QWidget* w) {
-        QMetaObject::invokeMethod(w, "ShowFor", Q_ARG(QObject*, &p));
-    });
+    if (!Can(m_navigation->attachedDocuments) || p.currentRow() < 0 ||
+        p.value("ISN").toInt() < 1)
+        return;
+    m_navigation->attachedDocuments(p);
     UpdateCommands();
 }
 

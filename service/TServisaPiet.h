@@ -10,8 +10,11 @@ class QAction;
 class QLabel;
 class QMenu;
 
-namespace dx::shell {
-class WindowRegistry;
+namespace dx::core {
+class TData;
+}
+namespace dx::kit {
+struct Navigation;
 }
 namespace dx::clients {
 class TfmClientList;
@@ -35,17 +38,20 @@ class TServisaPiet_plan_izpForm;
 class TServisaPiet : public kit::RegisterWindow {
     Q_OBJECT
 public:
-    /// `registry` (may be null) opens the windows of other subsystems: the
-    /// client card "TfmClientEd", the attached documents "TPievDok" and data
-    /// management "TDatVadForm"; their commands are enabled only when those
-    /// are registered.
-    TServisaPiet(TServisaPietDati& data, shell::WindowRegistry* registry,
+    /// `app` holds the session whose rights and organisation the window
+    /// follows. `navigation` (may be null) opens the windows of other
+    /// subsystems: the client card, the attached documents and data
+    /// management; their commands are enabled only when those exist.
+    TServisaPiet(TServisaPietDati& data, core::TData& app, const kit::Navigation* navigation,
                  QWidget* parent = nullptr);
     ~TServisaPiet() override;
 
     /// Shows the window on one request: the filter is narrowed to its number
     /// and date, the request page is made active and the request current.
     void OpenOnRequest(int isn);
+    /// Shows the window on one execution sheet (the sheet page, its list
+    /// narrowed to the sheet's client, agent, kind and day).
+    void OpenOnSheet(int isn);
     /// Enables the commands for the current state (after every command).
     void UpdateToolbar() { UpdateCommands(); }
     RequestCommands& Commands() { return *m_commands; }
@@ -82,8 +88,11 @@ private:
     void ShowPanels(const ContractPanels& panels);
     void ShowClientCard(int client);
 
+    bool Can(const auto& call) const { return m_navigation && bool(call); }
+
     TServisaPietDati& m_data;
-    shell::WindowRegistry* m_registry;
+    core::TData& m_app;
+    const kit::Navigation* m_navigation;
     ServiceDefaults m_defaults;
 
     RequestPage* m_requestPage;

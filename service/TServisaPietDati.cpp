@@ -110,13 +110,6 @@ TServisaPietDati::TServisaPietDati(db::Database& db)
 
 TServisaPietDati::~TServisaPietDati() = default;
 
-TServisaPietDati& TServisaPietDati::Ensure() {
-    static std::unique_ptr<TServisaPietDati> instance;
-    if (!instance)
-        instance = std::make_unique<TServisaPietDati>(core::TData::EnsureData().Database());
-    return *instance;
-}
-
 void TServisaPietDati::setUpRequests() {
     Dataset& p = O_SERVIS_PIET;
     p.setSelectSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN=1");

@@ -51,10 +51,6 @@ public:
     TServisaPietDati(const TServisaPietDati&) = delete;
     TServisaPietDati& operator=(const TServisaPietDati&) = delete;
 
-    /// The program's instance on the session's connection, created on first
-    /// use. Throws db::DbError when there is no connection.
-    static TServisaPietDati& Ensure();
-
     /// What creating the service window opens: the request list, the sheet
     /// details, and the kinds, agents, clients and departments lists. The
     /// sheet list and the device list are opened by the list refreshes.

@@ -39,10 +39,9 @@ std::function<void(QWidget*)>& TInitialForm::AfterLogin() {
     return hook;
 }
 
-TInitialForm::TInitialForm(QWidget* parent) : QDialog(parent) {
+TInitialForm::TInitialForm(TData& data, QWidget* parent) : QDialog(parent), m_data(data) {
     setObjectName("InitialForm");
     setWindowTitle("Dorvinex");
-    TData::EnsureData();
 
     BasesBox = new QComboBox(this);
     BasesBox->setObjectName("BasesBox");
@@ -93,7 +92,7 @@ void TInitialForm::showEvent(QShowEvent* event) {
 }
 
 void TInitialForm::FormShow() {
-    TData::EnsureData().session().IsAdmin = false;
+    m_data.session().IsAdmin = false;
     int index = 0;
     QString user = "ADMIN";
     if (settings::SectionExists(kPasswordSection)) {
@@ -112,7 +111,7 @@ void TInitialForm::FormShow() {
 }
 
 void TInitialForm::OKBtnClick() {
-    TData& data = TData::EnsureData();
+    TData& data = m_data;
     data.session().IsAdmin = false;
     m_loginResult = 0;
     const int index = BasesBox->currentIndex();

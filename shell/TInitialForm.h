@@ -8,6 +8,10 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 
+namespace dx::core {
+class TData;
+}
+
 namespace dx::shell {
 
 /// The login dialog: choose a database from the list, type the user name and
@@ -16,7 +20,8 @@ namespace dx::shell {
 class TInitialForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TInitialForm(QWidget* parent = nullptr);
+    /// `data` receives the connection and the session of a successful login.
+    explicit TInitialForm(core::TData& data, QWidget* parent = nullptr);
 
     int LoginResult() const { return m_loginResult; }
 
@@ -40,6 +45,7 @@ private:
     QPushButton* OKBtn;
     QPushButton* BitBtn2;
     QStatusBar* StatusBar1;
+    core::TData& m_data;
     int m_loginResult = 0;
 };
 

@@ -27,7 +27,8 @@ const char kClose[] = "__close__";
 
 }  // namespace
 
-TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent), m_windows(this) {
+TfmMain::TfmMain(TData& data, QWidget* parent)
+    : QMainWindow(parent), m_data(data), m_windows(this) {
     setObjectName("fmMain");
     // Numbers use "." as the decimal separator throughout; dates are written
     // "dd.mm.yyyy" by the program's own helpers.
@@ -46,8 +47,8 @@ TfmMain::TfmMain(QWidget* parent) : QMainWindow(parent), m_windows(this) {
     connect(m_nokBridTimer, &QTimer::timeout, this, &TfmMain::LatenessTimerFired);
 
     TInitialForm::AfterLogin() = [this](QWidget*) { PresenceCommand("UzVietas"); };
-    m_windows.Register("TAtlautasDienas", [](QWidget* owner) -> QWidget* {
-        return new TAtlautasDienas(TData::EnsureData().Database(), owner);
+    m_windows.Register("TAtlautasDienas", [this](QWidget* owner) -> QWidget* {
+        return new TAtlautasDienas(m_data.Database(), owner);
     });
 
     if (const QScreen* screen = this->screen()) {
@@ -246,14 +247,14 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 
 bool TfmMain::StartSession() {
     auto* login = findChild<TInitialForm*>();
-    if (!login) login = new TInitialForm(this);
+    if (!login) login = new TInitialForm(m_data, this);
     widgets::Dialogs::exec(*login);
     switch (login->LoginResult()) {
         case -1:
             widgets::Dialogs::error(this, QString::fromUtf8("Nevaru atvert datu bāzi."));
             return false;
         case 1: {
-            TData& data = TData::EnsureData();
+            TData& data = m_data;
             GateCommands(data.session());
             if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
             return true;
@@ -330,7 +331,7 @@ void TfmMain::GateCommands(const Session& s) {
 }
 
 void TfmMain::PresenceCommand(const QString& command) {
-    TData& data = TData::EnsureData();
+    TData& data = m_data;
     try {
         const presence::Outcome outcome =
             presence::Run(data.Database(), data.session().AgentIsn, command);
@@ -348,7 +349,7 @@ void TfmMain::PresenceCommand(const QString& command) {
 
 void TfmMain::LatenessTimerFired() {
     m_nokBridTimer->stop();
-    TData& data = TData::EnsureData();
+    TData& data = m_data;
     try {
         if (!presence::IsStillAway(data.Database(), data.session().AgentIsn, util::Clock::today())) return;
     } catch (const db::DbError& e) {

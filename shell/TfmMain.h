@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMap>
 
+#include "kit/Navigation.h"
 #include "shell/WindowRegistry.h"
 
 class QAction;
@@ -13,6 +14,7 @@ class QToolButton;
 
 namespace dx::core {
 struct Session;
+class TData;
 }
 
 namespace dx::shell {
@@ -29,7 +31,8 @@ class TfmMain : public QMainWindow {
 public:
     static constexpr const char* kVersion = "2.58.10.07";
 
-    explicit TfmMain(QWidget* parent = nullptr);
+    /// `data` is the program's connection and session, filled by the login.
+    explicit TfmMain(core::TData& data, QWidget* parent = nullptr);
     ~TfmMain() override;
 
     /// Shows the login modally and acts on its result: -1 shows "Nevaru
@@ -44,6 +47,10 @@ public:
 
     /// The windows opened from here; subsystems register their factories.
     WindowRegistry& Windows() { return m_windows; }
+    /// The typed ways between the subsystems' windows; each subsystem sets
+    /// its own when the program starts.
+    kit::Navigation& Navigation() { return m_navigation; }
+    core::TData& Data() { return m_data; }
     /// The window a menu item or toolbar button (by objectName) opens, or
     /// empty text when it opens none.
     QString WindowOfCommand(const QString& command) const { return m_commandWindows.value(command); }
@@ -79,7 +86,9 @@ private:
     bool ItemAvailable(const QString& name, bool hideMode) const;
     QAction* Item(const QString& name) const;
 
+    core::TData& m_data;
     WindowRegistry m_windows;
+    kit::Navigation m_navigation;
     QMap<QString, QString> m_commandWindows;
     QMap<QString, QAction*> m_buttonActions;  // toolbar widget actions by button name
     QMenu* PopupMenu1 = nullptr;

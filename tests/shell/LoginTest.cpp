@@ -19,6 +19,15 @@
 
 using namespace dx;
 using core::TData;
+
+namespace {
+// The program's context for these tests: one connection and session, as the
+// program has (closed again by each test's tear-down).
+TData& app() {
+    static TData data;
+    return data;
+}
+}  // namespace
 using shell::TInitialForm;
 
 namespace {
@@ -27,7 +36,7 @@ const char kPassword[] = "Password";
 
 // Drives the login dialog through its controls.
 struct LoginForm {
-    TInitialForm form;
+    TInitialForm form{app()};
     LoginForm() { form.show(); }
     QComboBox* bases() { return form.findChild<QComboBox*>("BasesBox"); }
     QLineEdit* user() { return form.findChild<QLineEdit*>("shLietotajs"); }
@@ -47,8 +56,8 @@ struct LoginForm {
 class LoginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TData::EnsureData().Disconnect();
-        TData::EnsureData().ResetSession();
+        app().Disconnect();
+        app().ResetSession();
         auto db = database.connect();
         schema::addUser(*db, "ANNA", "ZILS7", "00_TFFF04_TTFF", 5);
         schema::addUser(*db, "PETERIS", "ZILS7", "", QVariant());
@@ -59,10 +68,10 @@ protected:
     }
     void TearDown() override {
         TInitialForm::AfterLogin() = [](QWidget*) {};
-        TData::EnsureData().Disconnect();
-        TData::EnsureData().ResetSession();
+        app().Disconnect();
+        app().ResetSession();
     }
-    core::Session& session() { return TData::EnsureData().session(); }
+    core::Session& session() { return app().session(); }
 
     test::ScopedSettings store;
     test::TestDatabase database;
@@ -150,12 +159,12 @@ TEST_F(LoginTest, RightPasswordLogsInAndFillsTheSession) {
     EXPECT_FALSE(session().IsAdmin);
     EXPECT_TRUE(session().ShowDisabled);
     EXPECT_EQ(session().OrgName, "MORVELA SERVISS");
-    EXPECT_TRUE(TData::EnsureData().IsMorvelaOrg());
+    EXPECT_TRUE(app().IsMorvelaOrg());
     EXPECT_TRUE(session().RtServissSkatit());
     EXPECT_FALSE(session().RtServissLabot());
     EXPECT_TRUE(session().RtKlientiLabot());
     EXPECT_EQ(settings::ReadSettingString("LastUser", kPassword), "ANNA");
-    EXPECT_TRUE(TData::EnsureData().IsConnected());
+    EXPECT_TRUE(app().IsConnected());
 }
 
 TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
@@ -167,7 +176,7 @@ TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
     EXPECT_TRUE(session().IsAdmin);
     EXPECT_EQ(session().RightsMatrix.BuildRights().count('F'), 0);
 
-    TData::EnsureData().ResetSession();
+    app().ResetSession();
     LoginForm user;
     user.bases()->setCurrentText("TEST");
     user.type("peteris", "ZILS7");
@@ -180,7 +189,7 @@ TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
 
 TEST_F(LoginTest, EnterInEveryFieldDoesWhatLabiDoes) {
     for (const char* field : {"BasesBox", "shLietotajs", "Password"}) {
-        TData::EnsureData().ResetSession();
+        app().ResetSession();
         LoginForm login;
         login.bases()->setCurrentText("TEST");
         login.type("ANNA", "ZILS7");
@@ -222,7 +231,7 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTwoMessages) {
         loginResult = form.LoginResult();
         return form.result();
     };
-    shell::TfmMain mainWindow;
+    shell::TfmMain mainWindow(app());
     EXPECT_EQ(mainWindow.windowTitle(), "Pieteikumu un Dorvinex ver.2.58.10.07");
     EXPECT_FALSE(mainWindow.StartSession());
     EXPECT_EQ(loginResult, -1);
@@ -234,7 +243,7 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTwoMessages) {
 }
 
 TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
-    shell::TfmMain mainWindow;
+    shell::TfmMain mainWindow(app());
     dialogs.onDialog = [](QDialog& dialog) {
         dialog.findChild<QPushButton*>("BitBtn2")->click();
         return dialog.result();
@@ -255,7 +264,7 @@ TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
 }
 
 TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
-    shell::TfmMain mainWindow;  // plugs its presence command into the login
+    shell::TfmMain mainWindow(app());  // plugs its presence command into the login
     auto loginAs = [&](const QString& user) {
         dialogs.onDialog = [user](QDialog& dialog) {
             dialog.show();
@@ -273,7 +282,7 @@ TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
 
     ASSERT_TRUE(loginAs("ANNA"));
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(db::Statement(TData::EnsureData().Database(),
+    EXPECT_EQ(db::Statement(app().Database(),
                             "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = 5 AND DATU_VEIDS = 0")
                   .scalar().toInt(), 1);
 }

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "core/Session.h"
+#include "core/TData.h"
 #include "shell/TfmMain.h"
 #include "support/TestDatabase.h"
 
@@ -57,7 +58,8 @@ TEST_P(GatingTest, ControlsFollowTheRightsInTheChosenMode) {
     s.IsAdmin = c.admin;
     s.ShowDisabled = c.showDisabled;
     s.RightsMatrix.ParseRights(c.rights, c.admin);
-    TfmMain window;
+    dx::core::TData data;
+    TfmMain window(data);
     window.GateCommands(s);
     for (const auto& [name, state] : c.expected) {
         const State actual = stateOf(window, name);
@@ -112,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainWindow, ChoosingACommandTwiceBringsTheSameWindow) {
     dx::test::ScopedSettings store;
-    TfmMain window;
+    dx::core::TData data;
+    TfmMain window(data);
     int created = 0;
     window.Windows().Register("TServisaPiet", [&](QWidget* owner) {
         ++created;
@@ -138,7 +141,8 @@ TEST(MainWindow, ChoosingACommandTwiceBringsTheSameWindow) {
 
 TEST(MainWindow, ContextMenuHoldsCloseAndTheTwentyTwoPresenceCommands) {
     dx::test::ScopedSettings store;
-    TfmMain window;
+    dx::core::TData data;
+    TfmMain window(data);
     auto* popup = window.findChild<QMenu*>("PopupMenu1");
     ASSERT_NE(popup, nullptr);
     QStringList names, captions;

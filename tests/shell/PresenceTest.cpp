@@ -13,6 +13,15 @@ using namespace dx;
 using core::TData;
 
 namespace {
+// The program's context for these tests: one connection and session, as the
+// program has (closed again by each test's tear-down).
+TData& app() {
+    static TData data;
+    return data;
+}
+}  // namespace
+
+namespace {
 
 const QDate kToday(2026, 3, 10);
 
@@ -27,18 +36,18 @@ struct Mark {
 class PresenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TData& data = TData::EnsureData();
+        TData& data = app();
         data.UseDatabase(file.connect());
         data.ResetSession();
         data.session().AgentIsn = 7;
-        window = std::make_unique<shell::TfmMain>();
+        window = std::make_unique<shell::TfmMain>(app());
     }
     void TearDown() override {
         window.reset();
-        TData::EnsureData().Disconnect();
-        TData::EnsureData().ResetSession();
+        app().Disconnect();
+        app().ResetSession();
     }
-    db::Database& database() { return TData::EnsureData().Database(); }
+    db::Database& database() { return app().Database(); }
 
     void at(const QString& time) {
         clock.reset();  // restore before fixing anew, or the old one's restore would win
@@ -160,7 +169,7 @@ TEST_F(PresenceTest, MarksArePerCalendarDay) {
 }
 
 TEST_F(PresenceTest, UserWithoutAgentGetsTheMessageAndNothingIsWritten) {
-    TData::EnsureData().session().AgentIsn = -1;
+    app().session().AgentIsn = -1;
     at("08:00");
     window->PresenceCommand("UzVietas");
     EXPECT_EQ(dialogs.lastText(),

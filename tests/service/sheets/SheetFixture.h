@@ -37,8 +37,8 @@ inline const QDate kToday(2024, 3, 6);
 class SheetFixture : public ::testing::Test {
 public:
     void SetUp() override {
-        core::TData::EnsureData().UseDatabase(file.connect());
-        core::TData::EnsureData().session().OrgName = "SIA Serviss";
+        app.UseDatabase(file.connect());
+        app.session().OrgName = "SIA Serviss";
         for (const char* sql : {
                  "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (2, 'Jānis', 'janis@firma.lv')",
                  "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Anna', 'anna@firma.lv')",
@@ -68,7 +68,7 @@ public:
         // The request list as the request page shows it.
         data->O_SERVIS_PIET.setSelectSql(kPietBaseSql);
         data->O_SERVIS_PIET.open();
-        page = std::make_unique<SheetPage>(*data);
+        page = std::make_unique<SheetPage>(*data, app.session());
         page->resize(1000, 760);
         page->show();
         page->WindowShown();
@@ -79,9 +79,9 @@ public:
         data.reset();
     }
 
-    static db::Database& db() { return core::TData::EnsureData().Database(); }
-    static void run(const QString& sql) { db::Statement(db(), sql).execute(); }
-    static QVariant scalar(const QString& sql) {
+    db::Database& db() { return app.Database(); }
+    void run(const QString& sql) { db::Statement(db(), sql).execute(); }
+    QVariant scalar(const QString& sql) {
         db::Statement st(db(), sql);
         st.execute();
         return st.next() ? st.value(0) : QVariant();
@@ -158,6 +158,7 @@ public:
     util::FixedClock clock{QDateTime(kToday, QTime(10, 5))};
     dx::test::ScopedSettings store;
     dx::test::TestDatabase file;
+    core::TData app;
     widgets::DialogRecorder dialogs;
     std::unique_ptr<TServisaPietDati> data;
     std::unique_ptr<SheetPage> page;

@@ -91,11 +91,11 @@ protected:
             run(QString::fromUtf8(sql));
         db->defaultTransaction().commitRetaining();
 
-        core::Session& s = core::TData::EnsureData().session();
+        core::Session& s = app.session();
         s = core::Session();
         s.RightsMatrix.ParseRights({}, true);
         data = std::make_unique<TServisaPietDati>(*db);
-        window = std::make_unique<TServisaPiet>(*data, nullptr);
+        window = std::make_unique<TServisaPiet>(*data, app, nullptr);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -150,6 +150,7 @@ protected:
     util::FixedClock clock{QDateTime(kToday, QTime(10, 0))};
     test::ScopedSettings store;
     test::TestDatabase file;
+    core::TData app;
     std::unique_ptr<db::Database> db;
     std::unique_ptr<TServisaPietDati> data;
     std::unique_ptr<TServisaPiet> window;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+
+namespace dx::data {
+class Dataset;
+}
+
+namespace dx::kit {
+
+/// A record as data management names it: its key, its kind code ("SP",
+/// "SI", "RP", "RI", "DR", "PR") and the period to list around it.
+struct RecordRef {
+    int isn = 0;
+    QString kind;
+    QDate from;
+    QDate to;
+};
+
+/// The typed ways from one subsystem's window to another's. Each subsystem
+/// sets the calls of the windows it owns when the program starts; a call
+/// left empty means that window does not exist yet, and a command that needs
+/// it stays disabled. Every call creates its window when needed, shows it and
+/// brings it to the front.
+struct Navigation {
+    /// The service window on one request (request page).
+    std::function<void(int isn)> serviceRequest;
+    /// The service window on one execution sheet (sheet page).
+    std::function<void(int isn)> serviceSheet;
+    /// The client card on one client.
+    std::function<void(int client)> clientCard;
+    /// Data management on one record.
+    std::function<void(const RecordRef& record)> dataManagement;
+    /// The attached documents of the current record of `record` (its
+    /// scanned and attached document fields).
+    std::function<void(data::Dataset& record)> attachedDocuments;
+};
+
+}  // namespace dx::kit

@@ -1,0 +1,41 @@
+#include "service/ServiceWindows.h"
+
+#include "core/TData.h"
+#include "kit/Navigation.h"
+#include "service/TServisaPiet.h"
+#include "service/TServisaPietDati.h"
+#include "shell/WindowRegistry.h"
+
+namespace dx::service {
+namespace {
+
+const QString kWindow = QStringLiteral("TServisaPiet");
+
+// The window owns its data module: both live until the program ends.
+class ServiceWindow : public TServisaPiet {
+public:
+    ServiceWindow(std::unique_ptr<TServisaPietDati> data, core::TData& app,
+                  const kit::Navigation& navigation, QWidget* owner)
+        : TServisaPiet(*data, app, &navigation, owner), m_module(std::move(data)) {}
+
+private:
+    std::unique_ptr<TServisaPietDati> m_module;
+};
+
+}  // namespace
+
+void RegisterServiceWindows(core::TData& app, shell::WindowRegistry& windows,
+                            kit::Navigation& navigation) {
+    windows.Register(kWindow, [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new ServiceWindow(std::make_unique<TServisaPietDati>(app.Database()), app,
+                                 navigation, owner);
+    });
+    navigation.serviceRequest = [&windows](int isn) {
+        if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnRequest(isn);
+    };
+    navigation.serviceSheet = [&windows](int isn) {
+        if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnSheet(isn);
+    };
+}
+
+}  // namespace dx::service
