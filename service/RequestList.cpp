@@ -39,7 +39,7 @@ void RequestList::Run(Command command) {
         case Command::Reject: m_commands.Reject(m_data.O_SERVIS_PIET, true); break;
         case Command::Filter:
             m_filter.SetMode(RequestFilterMode::Service);
-            if (m_filter.ExecuteFilter()) Refresh();
+            if (m_filter.Execute()) Refresh();
             break;
         case Command::Refresh: Refresh(); break;
         case Command::Print: break;
@@ -65,7 +65,7 @@ void RequestList::WindowClosing() {
 }
 
 void RequestList::Refresh() {
-    m_query.setFilter(m_filter.WhereText());
+    m_query.setFilter(m_filter.Where());
     m_commands.RefreshRequests(m_query);
 }
 

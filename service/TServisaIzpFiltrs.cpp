@@ -35,51 +35,18 @@ const char* const kClearTimeHints[4] = {"Nodzēst norm. laika periodu", "Nodzēs
                                         "Nodzēst virsst. laika periodu",
                                         "Nodzēst virsst. ceļa laika periodu"};
 
-QDateEdit* dateEdit(QWidget* parent, const char* name) {
-    auto* edit = new QDateEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QToolButton* clearButton(QWidget* parent, const char* name, const QString& hint) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText("X");
-    button->setToolTip(hint);
-    return button;
-}
-
 // A masked time shows "__:__" when blank; its text is then ":" and is kept
 // as no time at all.
 QString timeText(const QLineEdit* edit) {
     return IsEmptyTime(edit->text()) ? QString() : edit->text();
 }
 
-void checkOnly(const std::span<QRadioButton* const> buttons, int index) {
-    QButtonGroup* group = buttons.front()->group();
-    group->setExclusive(false);
-    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->setChecked(int(i) == index);
-    group->setExclusive(true);
-}
-
-int checkedIndex(const std::span<QRadioButton* const> buttons) {
-    for (size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i]->isChecked()) return int(i);
-    return -1;
-}
-
 }  // namespace
 
 TServisaIzpFiltrs::TServisaIzpFiltrs(TServisaPietDati& data, QWidget* parent)
-    : QDialog(parent), m_data(data) {
-    setObjectName("TServisaIzpFiltrs");
-    setWindowTitle("Servisa izpildes lapu atlase");
+    : kit::FilterDialog("TServisaIzpFiltrs", "Servisa izpildes lapu atlase", parent),
+      m_data(data) {
     buildControls();
-
-    connect(bbAtlasit, &QPushButton::clicked, this, &TServisaIzpFiltrs::bbAtlasitClick);
-    connect(bbAtlikt, &QPushButton::clicked, this, &TServisaIzpFiltrs::bbAtliktClick);
     connect(sbNodzestVeidu, &QToolButton::clicked, this, &TServisaIzpFiltrs::sbNodzestVeiduClick);
     connect(sbNodzestDarbinieku, &QToolButton::clicked, this,
             &TServisaIzpFiltrs::sbNodzestDarbiniekuClick);
@@ -95,20 +62,15 @@ TServisaIzpFiltrs::TServisaIzpFiltrs(TServisaPietDati& data, QWidget* parent)
 }
 
 void TServisaIzpFiltrs::buildControls() {
-    deDatumsNo = dateEdit(this, "deDatumsNo");
-    deDatumsLidz = dateEdit(this, "deDatumsLidz");
-    dblcbLapasVeids = new widgets::DbLookupBox(this);
-    dblcbLapasVeids->setObjectName("dblcbLapasVeids");
-    dblcbLapasVeids->setList(&m_data.N_VEIDI, "ISN", "GNOS");
-    dblcbDarbinieks = new widgets::DbLookupBox(this);
-    dblcbDarbinieks->setObjectName("dblcbDarbinieks");
-    dblcbDarbinieks->setList(&m_data.N_AGENTS, "ISN", "GNOS");
-    dblcbKlients = new widgets::DbLookupBox(this);
-    dblcbKlients->setObjectName("dblcbKlients");
-    dblcbKlients->setList(&m_data.N_KLIENT, "ISN", "GNOS");
-    sbNodzestVeidu = clearButton(this, "sbNodzestVeidu", "Nodzēst lapas veida atlasi");
-    sbNodzestDarbinieku = clearButton(this, "sbNodzestDarbinieku", "Nodzēst darbinieka altasi");
-    sbNodzestKlientu = clearButton(this, "sbNodzestKlientu", "Nodzēst klienta altasi");
+    const kit::FormBuilder make(this);
+    deDatumsNo = make.Date("deDatumsNo");
+    deDatumsLidz = make.Date("deDatumsLidz");
+    dblcbLapasVeids = make.Choice("dblcbLapasVeids", m_data.N_VEIDI);
+    dblcbDarbinieks = make.Choice("dblcbDarbinieks", m_data.N_AGENTS);
+    dblcbKlients = make.Choice("dblcbKlients", m_data.N_KLIENT);
+    sbNodzestVeidu = make.ClearButton("sbNodzestVeidu", "Nodzēst lapas veida atlasi");
+    sbNodzestDarbinieku = make.ClearButton("sbNodzestDarbinieku", "Nodzēst darbinieka altasi");
+    sbNodzestKlientu = make.ClearButton("sbNodzestKlientu", "Nodzēst klienta altasi");
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -127,97 +89,54 @@ void TServisaIzpFiltrs::buildControls() {
         ++row;
     }
     for (int i = 0; i < 4; ++i) {
-        m_timeFrom[size_t(i)] = new QLineEdit(this);
-        m_timeTo[size_t(i)] = new QLineEdit(this);
-        m_timeFrom[size_t(i)]->setObjectName(kTimeNames[i][0]);
-        m_timeTo[size_t(i)]->setObjectName(kTimeNames[i][1]);
+        m_timeFrom[size_t(i)] = make.Make<QLineEdit>(kTimeNames[i][0]);
+        m_timeTo[size_t(i)] = make.Make<QLineEdit>(kTimeNames[i][1]);
         for (QLineEdit* edit : {m_timeFrom[size_t(i)], m_timeTo[size_t(i)]})
             edit->setInputMask("90:00;_");
         m_clearTimes[size_t(i)] =
-            clearButton(this, QString("sbNodzestLaiku%1").arg(i).toLatin1(), kClearTimeHints[i]);
+            make.ClearButton(QString("sbNodzestLaiku%1").arg(i), kClearTimeHints[i]);
         grid->addWidget(new QLabel(kTimeCaptions[i], this), row, 0);
         grid->addWidget(m_timeFrom[size_t(i)], row, 1);
         grid->addWidget(m_timeTo[size_t(i)], row, 2);
         grid->addWidget(m_clearTimes[size_t(i)], row, 3);
         ++row;
     }
-    cbIzrFiltrs = new QCheckBox("Izrakstīšanas filtrs", this);
-    cbIzrFiltrs->setObjectName("cbIzrFiltrs");
-    cbPasFiltrs = new QCheckBox("Pasutījuma filtrs", this);
-    cbPasFiltrs->setObjectName("cbPasFiltrs");
+    cbIzrFiltrs = make.Check("cbIzrFiltrs", "Izrakstīšanas filtrs");
+    cbPasFiltrs = make.Check("cbPasFiltrs", "Pasutījuma filtrs");
     grid->addWidget(cbIzrFiltrs, row, 0, 1, 2);
     grid->addWidget(cbPasFiltrs, row, 2, 1, 2);
     ++row;
-    edPasutNr = new QLineEdit(this);
-    edPasutNr->setObjectName("edPasutNr");
+    edPasutNr = make.Make<QLineEdit>("edPasutNr");
     grid->addWidget(new QLabel("Pasut. nr.:", this), row, 0);
     grid->addWidget(edPasutNr, row, 1, 1, 2);
     ++row;
 
-    auto* checkGroup = new QGroupBox(" Pārbaudes atlase ", this);
-    checkGroup->setObjectName("rgParbaudesAtlase");
-    auto* checkButtons = new QButtonGroup(checkGroup);
-    auto* checkLayout = new QVBoxLayout(checkGroup);
-    const char* const checkCaptions[3] = {"Visi", "Nav pārbaudītie", "Ir pārbaudītie"};
-    for (int i = 0; i < 3; ++i) {
-        m_checkState[size_t(i)] = new QRadioButton(checkCaptions[i], checkGroup);
-        m_checkState[size_t(i)]->setObjectName(QString("rbParbaude%1").arg(i));
-        checkButtons->addButton(m_checkState[size_t(i)], i);
-        checkLayout->addWidget(m_checkState[size_t(i)]);
-    }
+    m_checkState = make.Radios("rgParbaudesAtlase", " Pārbaudes atlase ",
+                               {"Visi", "Nav pārbaudītie", "Ir pārbaudītie"},
+                               {"rbParbaude0", "rbParbaude1", "rbParbaude2"});
     auto* periodGroup = new QGroupBox(" Pārbaudes periods ", this);
-    deParbNo = dateEdit(periodGroup, "deParbNo");
-    deParbLidz = dateEdit(periodGroup, "deParbLidz");
-    cbIzmantotParbAtlasi = new QCheckBox("Izmantot šo atlasi", periodGroup);
-    cbIzmantotParbAtlasi->setObjectName("cbIzmantotParbAtlasi");
+    const kit::FormBuilder inPeriod = make.In(periodGroup);
+    deParbNo = inPeriod.Date("deParbNo");
+    deParbLidz = inPeriod.Date("deParbLidz");
+    cbIzmantotParbAtlasi = inPeriod.Check("cbIzmantotParbAtlasi", "Izmantot šo atlasi");
     auto* periodLayout = new QVBoxLayout(periodGroup);
     periodLayout->addWidget(deParbNo);
     periodLayout->addWidget(deParbLidz);
     periodLayout->addWidget(cbIzmantotParbAtlasi);
-    auto* marksGroup = new QGroupBox("Laika ieraksti", this);
-    marksGroup->setObjectName("rgLaikaIeraksti");
-    auto* marksButtons = new QButtonGroup(marksGroup);
-    auto* marksLayout = new QVBoxLayout(marksGroup);
-    const char* const marksCaptions[2] = {"Rādīt", "Nerādīt"};
-    for (int i = 0; i < 2; ++i) {
-        m_dayMarks[size_t(i)] = new QRadioButton(marksCaptions[i], marksGroup);
-        m_dayMarks[size_t(i)]->setObjectName(QString("rbLaikaIeraksti%1").arg(i));
-        marksButtons->addButton(m_dayMarks[size_t(i)], i);
-        marksLayout->addWidget(m_dayMarks[size_t(i)]);
-    }
+    m_dayMarks = make.Radios("rgLaikaIeraksti", "Laika ieraksti", {"Rādīt", "Nerādīt"},
+                             {"rbLaikaIeraksti0", "rbLaikaIeraksti1"});
     auto* groups = new QHBoxLayout;
-    groups->addWidget(checkGroup);
+    groups->addWidget(m_checkState.box);
     groups->addWidget(periodGroup);
-    groups->addWidget(marksGroup);
+    groups->addWidget(m_dayMarks.box);
 
-    bbAtlasit = new QPushButton("Atlasīt", this);
-    bbAtlasit->setObjectName("bbAtlasit");
-    bbAtlasit->setDefault(true);
-    bbAtlikt = new QPushButton("Atlikt", this);
-    bbAtlikt->setObjectName("bbAtlikt");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(bbAtlasit);
-    buttons->addWidget(bbAtlikt);
-
-    checkOnly(m_checkState, CheckAll);
-    checkOnly(m_dayMarks, DayMarksHide);
+    m_checkState.Check(CheckAll);
+    m_dayMarks.Check(DayMarksHide);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(groups);
-    layout->addLayout(buttons);
-}
-
-bool TServisaIzpFiltrs::Execute() {
-    m_applied = false;
-    widgets::Dialogs::exec(*this);
-    return m_applied;
-}
-
-void TServisaIzpFiltrs::Build() {
-    m_applied = true;
-    m_where = BuildSheetFilter(Choices());
+    layout->addLayout(ButtonRow());
 }
 
 void TServisaIzpFiltrs::Store() { StoreSheetFilter(Choices()); }
@@ -255,11 +174,11 @@ SheetFilter TServisaIzpFiltrs::Choices() const {
     f.writeOutsOnly = cbIzrFiltrs->isChecked();
     f.ordersOnly = cbPasFiltrs->isChecked();
     f.orderNumber = edPasutNr->text();
-    f.checkState = checkedIndex(m_checkState);
+    f.checkState = m_checkState.Checked();
     f.useCheckPeriod = cbIzmantotParbAtlasi->isChecked();
     f.checkFrom = deParbNo->date();
     f.checkTo = deParbLidz->date();
-    f.dayMarks = checkedIndex(m_dayMarks);
+    f.dayMarks = m_dayMarks.Checked();
     return f;
 }
 
@@ -276,20 +195,12 @@ void TServisaIzpFiltrs::ShowChoices(const SheetFilter& f) {
     cbIzrFiltrs->setChecked(f.writeOutsOnly);
     cbPasFiltrs->setChecked(f.ordersOnly);
     edPasutNr->setText(f.orderNumber);
-    checkOnly(m_checkState, f.checkState);
+    m_checkState.Check(f.checkState);
     cbIzmantotParbAtlasi->setChecked(f.useCheckPeriod);
     deParbNo->setDate(f.checkFrom);
     deParbLidz->setDate(f.checkTo);
-    checkOnly(m_dayMarks, f.dayMarks);
+    m_dayMarks.Check(f.dayMarks);
 }
-
-void TServisaIzpFiltrs::bbAtlasitClick() {
-    Build();
-    Store();
-    accept();
-}
-
-void TServisaIzpFiltrs::bbAtliktClick() { reject(); }
 
 void TServisaIzpFiltrs::sbNodzestVeiduClick() { dblcbLapasVeids->setKeyValue(-1); }
 
@@ -306,8 +217,8 @@ void TServisaIzpFiltrs::sbNodzestLaikuClick() {
 }
 
 bool TServisaIzpFiltrs::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) bbAtlasit->setDefault(false);
-    if (event->type() == QEvent::Hide) bbAtlasit->setDefault(true);
+    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
+    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
     return QDialog::eventFilter(watched, event);
 }
 

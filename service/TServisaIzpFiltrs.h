@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QDialog>
 #include <array>
 
+#include "kit/FilterDialog.h"
+#include "kit/FormBuilder.h"
 #include "service/logic/SheetFilter.h"
 #include "service/logic/SqlFragment.h"
 
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QToolButton;
 
 namespace dx::widgets {
@@ -25,25 +24,14 @@ class TServisaPietDati;
 /// execution sheets, turned into a WHERE fragment whose typed values travel
 /// as bound parameters. The choices are kept in the settings store
 /// (section "Filtrs"); the stored ones are loaded when the dialog is created.
-class TServisaIzpFiltrs : public QDialog {
+class TServisaIzpFiltrs : public kit::FilterDialog {
     Q_OBJECT
 public:
     /// The kind, agent and client lists are the data module's (not owned).
     explicit TServisaIzpFiltrs(TServisaPietDati& data, QWidget* parent = nullptr);
 
-    /// Clears the applied mark and runs the dialog modally; true when the
-    /// user chose "Atlasīt" (the fragment is then built and stored).
-    bool Execute();
-
-    /// Sets the applied mark and builds the fragment from the controls.
-    void Build();
-    /// The fragment last built (empty before the first build).
-    const SqlFragment& Where() const { return m_where; }
-    /// Whether the fragment was built since the dialog was last shown.
-    bool Applied() const { return m_applied; }
-
     /// Writes the controls' choices to the settings store.
-    void Store();
+    void Store() override;
     /// Reads the stored choices into the controls (a choice whose row is
     /// gone is cleared). Database errors are shown as system errors.
     void Load();
@@ -56,22 +44,19 @@ public:
     void ShowChoices(const SheetFilter& filter);
 
 private slots:
-    void bbAtlasitClick();
-    void bbAtliktClick();
     void sbNodzestVeiduClick();
     void sbNodzestDarbiniekuClick();
     void sbNodzestKlientuClick();
     void sbNodzestLaikuClick();
 
 protected:
+    SqlFragment BuildWhere() const override { return BuildSheetFilter(Choices()); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
 
     TServisaPietDati& m_data;
-    SqlFragment m_where;
-    bool m_applied = false;
 
     QDateEdit* deDatumsNo;
     QDateEdit* deDatumsLidz;
@@ -87,13 +72,11 @@ private:
     QCheckBox* cbIzrFiltrs;
     QCheckBox* cbPasFiltrs;
     QLineEdit* edPasutNr;
-    std::array<QRadioButton*, 3> m_checkState{};
+    kit::RadioGroup m_checkState;  // "rgParbaudesAtlase"
     QDateEdit* deParbNo;
     QDateEdit* deParbLidz;
     QCheckBox* cbIzmantotParbAtlasi;
-    std::array<QRadioButton*, 2> m_dayMarks{};
-    QPushButton* bbAtlasit;
-    QPushButton* bbAtlikt;
+    kit::RadioGroup m_dayMarks;  // "rgLaikaIeraksti"
 };
 
 }  // namespace dx::service

@@ -4,13 +4,12 @@
 #include "util/Dates.h"
 #include "util/Text.h"
 #include "service/logic/Statuses.h"
-#include "settings/SettingsStore.h"
+#include "settings/ChoiceTable.h"
 
 namespace dx::service {
 namespace {
 
 const QString kSection = QStringLiteral("PietFiltrs");
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 QString tableOf(RequestFilterMode mode) {
     return mode == RequestFilterMode::Sales ? QStringLiteral("O_REALIZ_PIET")
@@ -75,11 +74,6 @@ QString salesStatusClause(const QString& t, int status) {
     }
 }
 
-QDate readDate(const QString& name, const QDate& fallback) {
-    const QDate date = QDate::fromString(settings::ReadSettingString(name, kSection), kDateFormat);
-    return date.isValid() ? date : fallback;
-}
-
 }  // namespace
 
 SqlFragment BuildRequestFilter(const RequestFilter& f) {
@@ -128,41 +122,41 @@ SqlFragment BuildRequestFilter(const RequestFilter& f) {
     return out;
 }
 
-void StoreRequestFilter(const RequestFilter& f) {
-    settings::WriteSettingString(f.dateFrom.toString(kDateFormat), "dat_no", kSection);
-    settings::WriteSettingString(f.dateTo.toString(kDateFormat), "dat_lidz", kSection);
-    settings::WriteSettingString(f.planFrom.toString(kDateFormat), "plan_dat_no", kSection);
-    settings::WriteSettingString(f.planTo.toString(kDateFormat), "plan_dat_lidz", kSection);
-    settings::WriteSettingString(f.number.trimmed(), "lapas_numurs", kSection);
-    settings::WriteSettingInt(f.requester, "ispiet", kSection);
-    settings::WriteSettingInt(f.executor, "isizpild", kSection);
-    settings::WriteSettingInt(f.client, "isklient", kSection);
-    settings::WriteSettingInt(f.kind, "veids", kSection);
-    settings::WriteSettingInt(f.status, "status", kSection);
-    settings::WriteSettingInt(f.confirmation, "klienta_apstipr", kSection);
+const settings::ChoiceTable<RequestFilter>& RequestFilterChoices() {
+    using F = RequestFilter;
+    namespace rules = settings::rules;
+    static const auto table =
+        settings::ChoiceTable<F>(kSection)
+            .Date("dat_no", &F::dateFrom)
+            .Date("dat_lidz", &F::dateTo)
+            .Date("plan_dat_no", &F::planFrom)
+            .Date("plan_dat_lidz", &F::planTo)
+            .Text("lapas_numurs", [](const F& f) { return f.number.trimmed(); },
+                  [](F& f, const QString& v) { f.number = v; },
+                  [](const QString& v) { return std::optional<QString>(v); })
+            .Int("ispiet", &F::requester, rules::AsStored)
+            .Int("isizpild", &F::executor, rules::AsStored)
+            .Int("isklient", &F::client, rules::AsStored)
+            .Int("veids", &F::kind, rules::AsStored)
+            // A radio index outside the groups selects no item, which filters like "Visi".
+            .Int("status", &F::status, rules::ItemOrNone(StatusAll, StatusRejected))
+            .Int("klienta_apstipr", &F::confirmation,
+                 rules::ItemOrNone(ConfirmationAll, ConfirmationInProgress));
+    return table;
 }
+
+void StoreRequestFilter(const RequestFilter& f) { RequestFilterChoices().Store(f); }
 
 RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
     const QDate first = util::FirstDayOfMonth(today);
     const QDate last = util::LastDayOfMonth(today);
     RequestFilter f;
     f.mode = mode;
-    f.dateFrom = readDate("dat_no", first);
-    f.dateTo = readDate("dat_lidz", last);
-    f.planFrom = readDate("plan_dat_no", first);
-    f.planTo = readDate("plan_dat_lidz", last);
-    f.number = settings::ReadSettingString("lapas_numurs", kSection);
-    f.requester = settings::ReadSettingInt("ispiet", kSection);
-    f.executor = settings::ReadSettingInt("isizpild", kSection);
-    f.client = settings::ReadSettingInt("isklient", kSection);
-    f.kind = settings::ReadSettingInt("veids", kSection);
-    // A radio index outside the groups selects no item, which filters like "Visi".
-    const int status = settings::ReadSettingInt("status", kSection);
-    f.status = status >= StatusAll && status <= StatusRejected ? status : -1;
-    const int confirmation = settings::ReadSettingInt("klienta_apstipr", kSection);
-    f.confirmation = confirmation >= ConfirmationAll && confirmation <= ConfirmationInProgress
-                         ? confirmation
-                         : -1;
+    f.dateFrom = f.planFrom = first;
+    f.dateTo = f.planTo = last;
+    f.number.clear();
+    f.requester = f.executor = f.client = f.kind = f.status = f.confirmation = -1;
+    RequestFilterChoices().Restore(f);
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/ListQuery.h"
+#include "settings/ChoiceTable.h"
 #include "service/logic/SqlFragment.h"
 
 namespace dx::db {
@@ -93,6 +94,9 @@ void WidenRequestFilter(RequestFilter& filter, const QDate& date, const QDate& p
 const std::vector<data::ListOrder>& RequestOrders();
 /// The orders the execution sheet grid offers.
 const std::vector<data::ListOrder>& SheetOrders();
+
+/// Where each choice of the request filter is kept (section "PietFiltrs").
+const settings::ChoiceTable<RequestFilter>& RequestFilterChoices();
 
 /// The ORDER BY text for a click on a title of the request grid, by the
 /// column's field name; nothing for a column that does not sort.

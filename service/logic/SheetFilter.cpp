@@ -5,13 +5,12 @@
 #include "db/Statement.h"
 #include "util/Dates.h"
 #include "service/logic/TimeText.h"
-#include "settings/SettingsStore.h"
+#include "settings/ChoiceTable.h"
 
 namespace dx::service {
 namespace {
 
 const QString kSection = QStringLiteral("Filtrs");
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 const QString kBlankTime = QStringLiteral("  :  ");
 
 // Columns of the four periods (start, end) and the names their filter times
@@ -28,11 +27,6 @@ constexpr PeriodNames kPeriods[4] = {
     {"TIME_START_VIRS", "TIME_END_VIRS", "virs_time_start", "virs_time_end"},
     {"TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "virs_cela_time_start", "virs_cela_time_end"},
 };
-
-QDate readDate(const QString& name, const QDate& fallback) {
-    const QDate date = QDate::fromString(settings::ReadSettingString(name, kSection), kDateFormat);
-    return date.isValid() ? date : fallback;
-}
 
 bool existsByKey(db::Database& db, const QString& sql, int isn) {
     db::Statement select(db, sql);
@@ -105,63 +99,53 @@ SqlFragment BuildSheetFilter(const SheetFilter& f) {
     return out;
 }
 
-void StoreSheetFilter(const SheetFilter& f) {
-    settings::WriteSettingString(f.dateFrom.toString(kDateFormat), "dat_no", kSection);
-    settings::WriteSettingString(f.dateTo.toString(kDateFormat), "dat_lidz", kSection);
-    settings::WriteSettingString(f.checkFrom.toString(kDateFormat), "parb_no", kSection);
-    settings::WriteSettingString(f.checkTo.toString(kDateFormat), "parb_lidz", kSection);
-    settings::WriteSettingInt(f.agent, "isdarb", kSection);
-    settings::WriteSettingInt(f.client, "isklient", kSection);
-    settings::WriteSettingInt(f.kind, "lapas_veids", kSection);
-    settings::WriteSettingInt(f.checkState, "parb_veids", kSection);
-    settings::WriteSettingInt(f.useCheckPeriod ? 1 : 0, "parb_izm", kSection);
-    for (int i = 0; i < 4; ++i) {
-        const TimeBounds& b = f.times[size_t(i)];
-        settings::WriteSettingString(b.from.isEmpty() ? kBlankTime : b.from,
-                                     kPeriods[i].startSetting, kSection);
-        settings::WriteSettingString(b.to.isEmpty() ? kBlankTime : b.to, kPeriods[i].endSetting,
-                                     kSection);
-    }
-    settings::WriteSettingString(f.orderNumber, "pasut_nr", kSection);
-    settings::WriteSettingInt(f.writeOutsOnly ? 1 : 0, "izr_filtrs", kSection);
-    settings::WriteSettingInt(f.ordersOnly ? 1 : 0, "pas_filtrs", kSection);
-    settings::WriteSettingInt(f.dayMarks, "laika_kontr", kSection);
+const settings::ChoiceTable<SheetFilter>& SheetFilterChoices() {
+    using F = SheetFilter;
+    namespace rules = settings::rules;
+    static const auto table = [] {
+        settings::ChoiceTable<F> t(kSection);
+        t.Date("dat_no", &F::dateFrom)
+            .Date("dat_lidz", &F::dateTo)
+            .Date("parb_no", &F::checkFrom)
+            .Date("parb_lidz", &F::checkTo)
+            .Int("isdarb", &F::agent, rules::Key)
+            .Int("isklient", &F::client, rules::Key)
+            .Int("lapas_veids", &F::kind, rules::Key)
+            .Int("parb_veids", &F::checkState, rules::ItemOrDefault(CheckAll, CheckChecked))
+            .Flag("parb_izm", &F::useCheckPeriod);
+        // A blank time is stored as the blank mask "  :  " and keeps no bound.
+        for (size_t i = 0; i < 4; ++i) {
+            const auto bound = [i](QString TimeBounds::*end) {
+                return std::make_pair(
+                    [i, end](const F& f) {
+                        const QString& v = f.times[i].*end;
+                        return v.isEmpty() ? kBlankTime : v;
+                    },
+                    [i, end](F& f, const QString& v) { f.times[i].*end = v; });
+            };
+            const auto keep = [](const QString& v) {
+                return IsEmptyTime(v) ? std::nullopt : std::optional<QString>(v);
+            };
+            const auto [getFrom, setFrom] = bound(&TimeBounds::from);
+            const auto [getTo, setTo] = bound(&TimeBounds::to);
+            t.Text(kPeriods[i].startSetting, getFrom, setFrom, keep)
+                .Text(kPeriods[i].endSetting, getTo, setTo, keep);
+        }
+        t.Text("pasut_nr", &F::orderNumber)
+            .Flag("izr_filtrs", &F::writeOutsOnly)
+            .Flag("pas_filtrs", &F::ordersOnly)
+            .Int("laika_kontr", &F::dayMarks, rules::ItemOrNone(DayMarksShow, DayMarksHide));
+        return t;
+    }();
+    return table;
 }
 
+void StoreSheetFilter(const SheetFilter& f) { SheetFilterChoices().Store(f); }
+
 void LoadSheetFilter(SheetFilter& f, const QDate& today) {
-    const QDate first = util::FirstDayOfMonth(today);
-    const QDate last = util::LastDayOfMonth(today);
-    f.dateFrom = readDate("dat_no", first);
-    f.dateTo = readDate("dat_lidz", last);
-    f.checkFrom = readDate("parb_no", first);
-    f.checkTo = readDate("parb_lidz", last);
-
-    auto key = [](const char* name) {
-        const int k = settings::ReadSettingInt(name, kSection);
-        return k > 0 ? k : -1;
-    };
-    f.agent = key("isdarb");
-    f.client = key("isklient");
-    f.kind = key("lapas_veids");
-
-    const int check = settings::ReadSettingInt("parb_veids", kSection);
-    if (check >= CheckAll && check <= CheckChecked) f.checkState = check;
-
-    if (settings::ReadSettingInt("parb_izm", kSection) == 1) f.useCheckPeriod = true;
-    if (settings::ReadSettingInt("izr_filtrs", kSection) == 1) f.writeOutsOnly = true;
-    if (settings::ReadSettingInt("pas_filtrs", kSection) == 1) f.ordersOnly = true;
-
-    for (int i = 0; i < 4; ++i) {
-        const QString from = settings::ReadSettingString(kPeriods[i].startSetting, kSection);
-        const QString to = settings::ReadSettingString(kPeriods[i].endSetting, kSection);
-        if (!IsEmptyTime(from)) f.times[size_t(i)].from = from;
-        if (!IsEmptyTime(to)) f.times[size_t(i)].to = to;
-    }
-
-    f.orderNumber = settings::ReadSettingString("pasut_nr", kSection);
-
-    const int marks = settings::ReadSettingInt("laika_kontr", kSection);
-    f.dayMarks = marks == DayMarksShow || marks == DayMarksHide ? marks : -1;
+    f.dateFrom = f.checkFrom = util::FirstDayOfMonth(today);
+    f.dateTo = f.checkTo = util::LastDayOfMonth(today);
+    SheetFilterChoices().Restore(f);
 }
 
 void ClearMissingChoices(SheetFilter& f, db::Database& db) {

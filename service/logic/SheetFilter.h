@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "settings/ChoiceTable.h"
 #include "service/logic/SqlFragment.h"
 
 namespace dx::db {
@@ -59,6 +60,9 @@ struct SheetFilter {
 /// and the order number "IF_PASUT_NR" (compared as typed; one longer than
 /// the column's 20 characters matches nothing). Keys are written as integers.
 SqlFragment BuildSheetFilter(const SheetFilter& filter);
+
+/// Where each choice of the sheet filter is kept (section "Filtrs").
+const settings::ChoiceTable<SheetFilter>& SheetFilterChoices();
 
 /// Writes the choices to the settings store, section "Filtrs".
 void StoreSheetFilter(const SheetFilter& filter);
