@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "settings/SettingsStore.h"
 
 namespace dx::mail {
 
@@ -14,6 +15,16 @@ MailServer GetMailServer(db::Database& db) {
         server.user = query.value(1).toString();
     }
     return server;
+}
+
+void ApplyConfiguredTimeouts(MailServer& server) {
+    const auto configured = [](const char* name, std::chrono::milliseconds& timeout) {
+        const int seconds =
+            settings::ReadSettingInt(QString::fromLatin1(name), QStringLiteral("Mail"));
+        if (seconds > 0) timeout = std::chrono::seconds(seconds);
+    };
+    configured("ConnectTimeout", server.connectTimeout);
+    configured("ResponseTimeout", server.responseTimeout);
 }
 
 }  // namespace dx::mail

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "mail/Sms.h"
+#include "util/Progress.h"
 
 namespace dx::mail {
 namespace {
@@ -177,6 +178,13 @@ size_t readUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// Called by libcurl while it works, also while it only waits; a non-zero
+// answer ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+int pollCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* progress = static_cast<const util::Progress*>(user);
+    return progress && progress->cancelled() ? 1 : 0;
+}
+
 void initCurl() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -186,13 +194,20 @@ void initCurl() {
 
 MailError::MailError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
 
-bool SendMessage(const MailServer& server, const MailMessage& message) {
+MailCancelled::MailCancelled() : MailError(QStringLiteral("Sūtīšana atcelta.")) {}
+
+bool SendMessage(const MailServer& server, const MailMessage& message, util::Progress* progress) {
+    using std::chrono::milliseconds;
     const QString host = server.host.trimmed();
     if (host.isEmpty()) throw MailError(QStringLiteral("smtp host parametrs ir tukšs!"));
     if (!hostPattern().match(host).hasMatch())
         throw MailError(QStringLiteral("Nepareizs smtp host parametrs: '%1'").arg(host));
     if (server.port <= 0 || server.port > 65535)
         throw MailError(QStringLiteral("Nepareizs smtp ports: %1").arg(server.port));
+    // libcurl reads zero as "no limit", which is just what must never happen.
+    if (server.connectTimeout <= milliseconds::zero() ||
+        server.responseTimeout <= milliseconds::zero())
+        throw MailError(QStringLiteral("Nepareizs smtp gaidīšanas laiks."));
 
     QStringList to;
     for (const QString& entry : message.recipients) {
@@ -209,6 +224,8 @@ bool SendMessage(const MailServer& server, const MailMessage& message) {
     const QString from = message.senderAddress.trimmed();
     if (!addressPattern().match(from).hasMatch())
         throw MailError(QStringLiteral("Nepareiza sūtītāja e-pasta adrese: '%1'").arg(from));
+
+    if (progress && progress->cancelled()) throw MailCancelled();
 
     initCurl();
     Upload upload{compose(message, from, to)};
@@ -232,13 +249,20 @@ bool SendMessage(const MailServer& server, const MailMessage& message) {
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(server.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(server.responseTimeout.count()));
+    // Whole seconds only; the limit in milliseconds above ends a shorter wait.
+    const long responseSeconds = long((server.responseTimeout.count() + 999) / 1000);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, pollCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, progress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
 
     const CURLcode result = curl_easy_perform(curl);
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
+    if (result == CURLE_ABORTED_BY_CALLBACK) throw MailCancelled();
     if (result != CURLE_OK) {
         const QString detail = errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(curl_easy_strerror(result));
         throw MailError(detail);

@@ -7,6 +7,10 @@
 
 #include "mail/MailServer.h"
 
+namespace dx::util {
+class Progress;
+}
+
 namespace dx::mail {
 
 /// A failed sending: bad settings or addresses, or a connection or protocol
@@ -19,6 +23,12 @@ public:
 
 private:
     QString m_message;
+};
+
+/// A sending stopped because its Progress was cancelled; nothing was sent.
+class MailCancelled : public MailError {
+public:
+    MailCancelled();
 };
 
 /// One plain-text notice.
@@ -35,16 +45,27 @@ struct MailMessage {
     QDateTime date;
 };
 
-/// Sends the message over SMTP to `server` (connect, send, disconnect; the
-/// GUI thread waits meanwhile). The body goes as UTF-8 text, declared so and
-/// quoted-printable; the subject and sender name are RFC 2047 encoded when
-/// they hold more than ASCII, so Latvian letters arrive readable.
+/// Sends the message over SMTP to `server` (connect, send, disconnect),
+/// blocking the calling thread meanwhile: at most the server's connect
+/// timeout to connect, and at most its response timeout in all. The body goes
+/// as UTF-8 text, declared so and quoted-printable; the subject and sender
+/// name are RFC 2047 encoded when they hold more than ASCII, so Latvian
+/// letters arrive readable.
+///
+/// Safe on any thread: it uses no Qt GUI object, reads no settings and
+/// touches no database, so it may run as background work. With a `progress`
+/// (not owned; may be null) it polls `cancelled()` about once a second and
+/// more often while data moves, and stops with MailCancelled once it is set.
+/// Whether the server took a message that was being handed over when the
+/// cancel came cannot be known.
 ///
 /// Returns false, sending nothing, when no recipient is left after dropping
 /// empty and "0" entries. Throws MailError when the host is empty or not a
-/// host name, an address is malformed (it could otherwise rewrite the
-/// message's headers), or the server cannot be reached or refuses the sender,
-/// any recipient or the message. The connection is always closed on return.
-bool SendMessage(const MailServer& server, const MailMessage& message);
+/// host name, a timeout is not above zero, an address is malformed (it could
+/// otherwise rewrite the message's headers), or the server cannot be reached
+/// in time or refuses the sender, any recipient or the message. The
+/// connection is always closed on return.
+bool SendMessage(const MailServer& server, const MailMessage& message,
+                 util::Progress* progress = nullptr);
 
 }  // namespace dx::mail

@@ -247,9 +247,10 @@ bool RequestCommands::SaveRequest() {
     return true;
 }
 
-void RequestCommands::showNoticeResult(const QString& text) {
+void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
+    const QString& text = result.text;
     if (text.isEmpty()) return;
-    if (text.startsWith("Sistēmas kļūda"))
+    if (result.failed)
         Dialogs::error(m_window, text);
     else
         Dialogs::information(m_window, text);

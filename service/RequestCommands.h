@@ -86,7 +86,7 @@ private:
     void focus(const QString& controlName);
     bool setRejected(data::Dataset& list, bool isRequest, const QString& flag);
     void sendNotices(bool inserting, const RequestSnapshot& now);
-    void showNoticeResult(const QString& text);
+    void showNoticeResult(const NoticeOutcome& result);
     RequestSnapshot snapshotOfCurrent();
     QVariantMap copyOfCurrent();
 

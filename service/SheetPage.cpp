@@ -296,7 +296,7 @@ void SheetPage::sendNotices(int isn) {
                                       ? m_data.O_SERVIS_PIET.value("ISPIETEICEJS").toString()
                                       : QString();
     auto send = [&](Notice notice, const std::function<NoticeResult()>& compose) {
-        const QString shown = SendNotice(db, notice, compose);
+        const QString shown = SendNotice(db, notice, compose).text;
         if (!shown.isEmpty()) Dialogs::error(this, shown);
     };
     try {

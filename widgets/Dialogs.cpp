@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "util/ErrorSink.h"
+#include "widgets/BackgroundWork.h"
 
 namespace dx::widgets {
 namespace {
@@ -33,9 +34,11 @@ bool show(QWidget* parent, const MessageRecord& m) {
 }
 
 // Failures that window-free code reports without throwing reach the user as
-// error boxes in every program that shows messages.
-const bool g_sinkInstalled = [] {
+// error boxes, and its long work runs on a worker thread while the windows
+// keep painting, in every program that shows messages.
+const bool g_hooksInstalled = [] {
     util::SetErrorSink([](const QString& text) { Dialogs::error(nullptr, text); });
+    InstallBackgroundRunner();
     return true;
 }();
 

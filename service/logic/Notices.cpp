@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/Statement.h"
+#include "util/Background.h"
 #include "util/Clock.h"
 #include "util/Times.h"
 #include "mail/MailServer.h"
@@ -254,9 +255,10 @@ std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn) {
     return r;
 }
 
-QString SendNotice(db::Database& db, Notice notice, const std::function<NoticeResult()>& compose) {
+NoticeOutcome SendNotice(db::Database& db, Notice notice,
+                         const std::function<NoticeResult()>& compose) {
     mail::MailServer server = mail::GetMailServer(db);
-    if (server.host.trimmed().isEmpty()) return SmtpHostMissingText(notice);
+    if (server.host.trimmed().isEmpty()) return {SmtpHostMissingText(notice), false};
     // A relay that listens on another port than 25 is written "host:port".
     const QString host = server.host.trimmed();
     const qsizetype colon = host.lastIndexOf(':');
@@ -268,13 +270,21 @@ QString SendNotice(db::Database& db, Notice notice, const std::function<NoticeRe
             server.port = port;
         }
     }
+    mail::ApplyConfiguredTimeouts(server);
     const NoticeResult result = compose();
-    if (!result.message) return result.refusal;
+    if (!result.message) return {result.refusal, false};
     try {
-        mail::SendMessage(server, *result.message);
+        // The sending gets its own copies: it may run on a worker thread.
+        util::RunInBackground(kSendingNoticeCaption,
+                              [server, message = *result.message](util::Progress& progress) {
+                                  mail::SendMessage(server, message, &progress);
+                              });
+    } catch (const mail::MailCancelled&) {
+        return {QStringLiteral("Vēstule netika nosūtīta - sūtīšana atcelta!"), false};
     } catch (const mail::MailError& e) {
-        if (e.message().isEmpty()) return QStringLiteral("Sistēmas kļūda pie ziņas nosūtīšanas!");
-        return "Sistēmas kļūda: " + e.message();
+        if (e.message().isEmpty())
+            return {QStringLiteral("Sistēmas kļūda pie ziņas nosūtīšanas!"), true};
+        return {"Sistēmas kļūda: " + e.message(), true};
     }
     return {};
 }

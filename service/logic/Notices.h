@@ -203,14 +203,36 @@ struct SheetRequest {
 };
 std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn);
 
+/// What sending a notice came to, for the user.
+struct NoticeOutcome {
+    /// The text to show; empty when there is nothing to show.
+    QString text;
+    /// The sending itself failed (the text starts "Sistēmas kļūda"): shown
+    /// as an error. Missing settings and addresses are no failure.
+    bool failed = false;
+    bool operator==(const NoticeOutcome&) const = default;
+};
+
+/// The caption shown while a notice is being sent.
+inline const QString kSendingNoticeCaption = QStringLiteral("Sūta paziņojumu...");
+
 /// Sends one notice as every notice is sent: reads the SMTP server first
 /// (an empty host ends with SmtpHostMissingText; a host written "name:port"
-/// is reached on that port instead of 25), then composes the notice
-/// (a refusal ends with its text) and sends it. Returns the text to show,
-/// empty when there is nothing to show: "Sistēmas kļūda: " + the mail
-/// error's text for a failed sending ("Sistēmas kļūda pie ziņas
-/// nosūtīšanas!" when the error has no text). Never throws for a mail
+/// is reached on that port instead of 25; the timeouts come from the
+/// settings, see mail::ApplyConfiguredTimeouts), then composes the notice
+/// (a refusal ends with its text) and sends it.
+///
+/// Reading and composing run on the calling thread, so `compose` may read
+/// the database and ask questions; only the SMTP conversation goes through
+/// util::RunInBackground (caption kSendingNoticeCaption), so the windows
+/// keep painting while a slow server answers. Call it on the GUI thread.
+///
+/// A failed sending gives "Sistēmas kļūda: " + the mail error's text
+/// ("Sistēmas kļūda pie ziņas nosūtīšanas!" when the error has no text),
+/// marked failed; a sending the user cancelled gives "Vēstule netika
+/// nosūtīta - sūtīšana atcelta!", not marked failed. Never throws for a mail
 /// failure; db::DbError from reading the settings or composing passes on.
-QString SendNotice(db::Database& db, Notice notice, const std::function<NoticeResult()>& compose);
+NoticeOutcome SendNotice(db::Database& db, Notice notice,
+                         const std::function<NoticeResult()>& compose);
 
 }  // namespace dx::service

@@ -4,7 +4,11 @@
 
 #include "support/QStringPrinter.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <chrono>
+#include <optional>
+#include <thread>
 
 #include "SmtpServer.h"
 #include "db/Database.h"
@@ -13,9 +17,12 @@
 #include "mail/MailServer.h"
 #include "mail/Sms.h"
 #include "mail/Smtp.h"
+#include "settings/SettingsStore.h"
 #include "support/TestDatabase.h"
+#include "util/Progress.h"
 
 using namespace dx::mail;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -194,6 +201,9 @@ TEST_F(SendMessageTest, BadSettingsAndAddressesAreRefusedBeforeConnecting) {
         {"recipient without domain", {"127.0.0.1", "", 25}, "a@firma.lv", {"janis"}},
         {"empty sender", {"127.0.0.1", "", 25}, "", {"b@firma.lv"}},
         {"sender with a line break", {"127.0.0.1", "", 25}, "a@firma.lv\nX-A: 1", {"b@firma.lv"}},
+        // libcurl would read zero as "wait for ever".
+        {"no connect timeout", {"127.0.0.1", "", 25, 0ms}, "a@firma.lv", {"b@firma.lv"}},
+        {"no response timeout", {"127.0.0.1", "", 25, 20s, 0ms}, "a@firma.lv", {"b@firma.lv"}},
     };
     for (const auto& c : cases) {
         MailMessage m = notice();
@@ -211,6 +221,66 @@ TEST_F(SendMessageTest, ARefusedConnectionIsAFailure) {
         FAIL() << "sending to a closed port was reported as sent";
     } catch (const MailError& e) {
         EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+TEST_F(SendMessageTest, ACancelledProgressStopsTheSendingBeforeAnythingArrives) {
+    const auto before = s_server->messages().size();
+    dx::util::Progress progress;
+    ASSERT_TRUE(SendMessage(server(), notice(), &progress));
+    EXPECT_EQ(receivedSince(before).size(), 1);
+
+    progress.cancel();
+    EXPECT_THROW(SendMessage(server(), notice(), &progress), MailCancelled);
+    EXPECT_EQ(receivedSince(before).size(), 1);
+}
+
+// A server that takes the connection and never answers: the sending ends by
+// its timeout or by a cancel, and does not wait out the program's two minutes.
+TEST(SilentMailServer, TheSendingEndsByTimeoutOrCancel) {
+    dx::test::SilentServer silent;
+    const QString started = silent.start();
+    ASSERT_TRUE(started.isEmpty()) << qPrintable(started);
+    const struct {
+        const char* what;
+        std::chrono::milliseconds connectTimeout, responseTimeout;
+        std::optional<std::chrono::milliseconds> cancelAfter;
+        bool cancelled;  // expected: MailCancelled rather than a plain MailError
+    } cases[] = {
+        {"short response timeout", 60s, 1s, std::nullopt, false},
+        {"short connect timeout: the greeting is part of connecting", 1s, 60s, std::nullopt, false},
+        {"cancel while waiting for the greeting", MailServer{}.connectTimeout,
+         MailServer{}.responseTimeout, 300ms, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MailServer server{"127.0.0.1", "", silent.port()};
+        server.connectTimeout = c.connectTimeout;
+        server.responseTimeout = c.responseTimeout;
+        MailMessage m;
+        m.senderAddress = "pieteicejs@firma.lv";
+        m.recipients = {"izpilditajs@firma.lv"};
+        dx::util::Progress progress;
+        std::jthread canceller;
+        if (c.cancelAfter)
+            canceller = std::jthread([&progress, after = *c.cancelAfter] {
+                std::this_thread::sleep_for(after);
+                progress.cancel();
+            });
+
+        QElapsedTimer clock;
+        clock.start();
+        bool cancelled = false;
+        try {
+            SendMessage(server, m, &progress);
+            ADD_FAILURE() << "a server that never answered took the mail";
+        } catch (const MailCancelled&) {
+            cancelled = true;
+        } catch (const MailError& e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_LT(clock.elapsed(), 30000) << "the sending hung";
     }
 }
 
@@ -233,4 +303,18 @@ TEST(GetMailServer, ReadsHostAndUserFromTheOrganisationSettings) {
     s = GetMailServer(*db);
     EXPECT_EQ(s.host, "");
     db->defaultTransaction().rollback();
+}
+
+TEST(ApplyConfiguredTimeouts, SetValuesInSecondsReplaceTheDefaults) {
+    dx::test::ScopedSettings store;
+    MailServer s;
+    ApplyConfiguredTimeouts(s);
+    EXPECT_EQ(s.connectTimeout, 20s);  // nothing set: the program's own
+    EXPECT_EQ(s.responseTimeout, 120s);
+
+    dx::settings::WriteSettingInt(3, "ResponseTimeout", "Mail");
+    dx::settings::WriteSettingInt(0, "ConnectTimeout", "Mail");  // not above zero: ignored
+    ApplyConfiguredTimeouts(s);
+    EXPECT_EQ(s.connectTimeout, 20s);
+    EXPECT_EQ(s.responseTimeout, 3s);
 }

@@ -153,4 +153,11 @@ QList<QJsonObject> SmtpServer::messages() const {
     return out;
 }
 
+QString SilentServer::start() {
+    // The system completes each connection on its own; the accepted sockets
+    // wait in the server unread until it is destroyed.
+    if (!m_server.listen(QHostAddress::LocalHost, 0)) return m_server.errorString();
+    return QString();
+}
+
 }  // namespace dx::test

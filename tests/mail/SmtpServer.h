@@ -4,6 +4,7 @@
 #include <QList>
 #include <QProcess>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace dx::test {
@@ -36,6 +37,19 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
+};
+
+/// A mail server that hangs: a port on 127.0.0.1 that takes connections and
+/// never says a word, not even the greeting.
+class SilentServer {
+public:
+    /// Starts listening on a free port. Returns an empty text on success,
+    /// else why it failed.
+    QString start();
+    int port() const { return m_server.serverPort(); }
+
+private:
+    QTcpServer m_server;
 };
 
 }  // namespace dx::test

@@ -430,23 +430,25 @@ TEST_F(NoticeData, SendingReadsTheHostFirst) {
         return NewRequestNotice(newRequest(), kGateways);
     };
     // A new database has no SMTP host.
-    EXPECT_EQ(SendNotice(database(), Notice::Completion, compose),
-              SmtpHostMissingText(Notice::Completion));
+    NoticeOutcome outcome = SendNotice(database(), Notice::Completion, compose);
+    EXPECT_EQ(outcome.text, SmtpHostMissingText(Notice::Completion));
+    EXPECT_FALSE(outcome.failed);
     EXPECT_FALSE(composed);
 
     run("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1'");
-    EXPECT_EQ(
-        SendNotice(database(), Notice::Registration,
-                   [] {
-                       return NoticeResult{
-                           std::nullopt,
-                           "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!"};
-                   }),
-        "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!");
-    EXPECT_EQ(SendNotice(database(), Notice::Sheet, [] { return NoticeResult{}; }), "");
+    outcome = SendNotice(database(), Notice::Registration, [] {
+        return NoticeResult{std::nullopt,
+                            "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!"};
+    });
+    EXPECT_EQ(outcome.text, "Vēstule netika nosūtīta - klientam nav e-mails kontaktpersonai 'X'!");
+    EXPECT_FALSE(outcome.failed);
+    outcome = SendNotice(database(), Notice::Sheet, [] { return NoticeResult{}; });
+    EXPECT_EQ(outcome.text, "");
+    EXPECT_FALSE(outcome.failed);
 
     // Nothing listens for mail here: the failure is reported, not thrown.
-    const QString shown = SendNotice(database(), Notice::NewRequest, compose);
+    outcome = SendNotice(database(), Notice::NewRequest, compose);
     EXPECT_TRUE(composed);
-    EXPECT_TRUE(shown.startsWith("Sistēmas kļūda: ")) << qPrintable(shown);
+    EXPECT_TRUE(outcome.text.startsWith("Sistēmas kļūda: ")) << qPrintable(outcome.text);
+    EXPECT_TRUE(outcome.failed);
 }
