@@ -59,11 +59,11 @@ protected:
         run(QString("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1:%1'").arg(silent.port()));
         db->defaultTransaction().commitRetaining();
 
-        core::Session& s = core::TData::EnsureData().session();
+        core::Session& s = app.session();
         s = core::Session();
         s.RightsMatrix.ParseRights({}, true);
         data = std::make_unique<TServisaPietDati>(*db);
-        window = std::make_unique<TServisaPiet>(*data, nullptr);
+        window = std::make_unique<TServisaPiet>(*data, app, nullptr);
         window->show();
         QApplication::setActiveWindow(window.get());
     }
@@ -107,6 +107,7 @@ protected:
     test::ScopedSettings store;
     test::SilentServer silent;
     test::TestDatabase file;
+    core::TData app;
     std::unique_ptr<db::Database> db;
     std::unique_ptr<TServisaPietDati> data;
     std::unique_ptr<TServisaPiet> window;
