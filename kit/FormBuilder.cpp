@@ -79,6 +79,12 @@ QPushButton* FormBuilder::Button(const QString& name, const QString& caption) co
 
 QLabel* FormBuilder::Label(const QString& text) const { return new QLabel(text, m_parent); }
 
+QGroupBox* FormBuilder::Group(const QString& name, const QString& title) const {
+    auto* box = Make<QGroupBox>(name);
+    box->setTitle(title);
+    return box;
+}
+
 RadioGroup FormBuilder::Radios(const QString& name, const QString& title, const QStringList& items,
                                const QStringList& buttonNames) const {
     RadioGroup group;
@@ -88,8 +94,7 @@ RadioGroup FormBuilder::Radios(const QString& name, const QString& title, const 
     auto* buttons = new QButtonGroup(group.box);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items[i], group.box);
-        b->setObjectName(i < buttonNames.size() ? buttonNames[i]
-                                                : name + "_" + QString::number(i));
+        b->setObjectName(i < buttonNames.size() ? buttonNames[i] : name + "_" + QString::number(i));
         buttons->addButton(b, i);
         layout->addWidget(b);
         group.buttons << b;

@@ -81,6 +81,8 @@ public:
     QToolButton* ClearButton(const QString& name, const QString& hint) const;
     QPushButton* Button(const QString& name, const QString& caption) const;
     QLabel* Label(const QString& text) const;
+    /// A titled group box (lay its controls out with In(box)).
+    QGroupBox* Group(const QString& name, const QString& title) const;
     /// Radio buttons named `name` + "_" + index (or by `buttonNames` when
     /// given) in a box named `name`.
     RadioGroup Radios(const QString& name, const QString& title, const QStringList& items,

@@ -30,19 +30,36 @@ bool RequestList::Offers(Command command) const {
 
 void RequestList::Run(Command command) {
     switch (command) {
-        case Command::New: m_commands.NewRequest(); break;
-        case Command::Edit: m_commands.EditRequest(); break;
-        case Command::Save: m_commands.SaveRequest(); break;
-        case Command::Cancel: m_commands.CancelRequest(); break;
-        case Command::Copy: m_commands.CopyToClients(); break;
-        case Command::QuickCopy: m_commands.QuickCopy(); break;
-        case Command::Reject: m_commands.Reject(m_data.O_SERVIS_PIET, true); break;
+        case Command::New:
+            m_commands.NewRequest();
+            break;
+        case Command::Edit:
+            m_commands.EditRequest();
+            break;
+        case Command::Save:
+            m_commands.SaveRequest();
+            break;
+        case Command::Cancel:
+            m_commands.CancelRequest();
+            break;
+        case Command::Copy:
+            m_commands.CopyToClients();
+            break;
+        case Command::QuickCopy:
+            m_commands.QuickCopy();
+            break;
+        case Command::Reject:
+            m_commands.Reject(m_data.O_SERVIS_PIET, true);
+            break;
         case Command::Filter:
             m_filter.SetMode(RequestFilterMode::Service);
             if (m_filter.Execute()) Refresh();
             break;
-        case Command::Refresh: Refresh(); break;
-        case Command::Print: break;
+        case Command::Refresh:
+            Refresh();
+            break;
+        case Command::Print:
+            break;
     }
 }
 

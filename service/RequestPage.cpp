@@ -13,11 +13,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "util/Clock.h"
+#include "kit/FormBuilder.h"
 #include "service/DbTextCombo.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
+#include "util/Clock.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
@@ -25,44 +26,23 @@
 #include "widgets/DbMemo.h"
 
 namespace dx::service {
-namespace {
 
-template <class T>
-T* named(T* widget, const QString& name) {
-    widget->setObjectName(name);
-    return widget;
-}
-
-widgets::DbLookupBox* lookup(QWidget* parent, const QString& name, data::Dataset& dataset,
-                             const QString& field, data::Dataset& list, int rows) {
-    auto* box = named(new widgets::DbLookupBox(parent), name);
-    box->setList(&list, "ISN", "GNOS");
-    box->bind(&dataset, field);
-    box->setMaxVisibleItems(rows);
-    return box;
-}
-
-}  // namespace
-
-RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
-    : QWidget(parent), m_data(data) {
+RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(parent), m_data(data) {
     namespace c = controls;
     data::Dataset& p = m_data.O_SERVIS_PIET;
+    const kit::FormBuilder make(this, &p);
 
     // " Pieteikums "
-    auto* gbPieteikums = named(new QGroupBox(" Pieteikums ", this), "gbPieteikums");
-    dblcbPieteicejs = lookup(gbPieteikums, c::Pieteicejs, p, "ISPIETEICEJS", m_data.N_AGENTS, 16);
-    dbeNumurs = named(new widgets::DbLineEdit(gbPieteikums), c::Numurs);
-    dbeNumurs->bind(&p, "NUMURS");
+    auto* gbPieteikums = make.Group("gbPieteikums", " Pieteikums ");
+    dblcbPieteicejs = make.Lookup(c::Pieteicejs, "ISPIETEICEJS", m_data.N_AGENTS, 16);
+    dbeNumurs = make.Field<widgets::DbLineEdit>(c::Numurs, "NUMURS");
     dbeNumurs->setAlignment(Qt::AlignRight);
     // Request numbers are whole numbers (stored padded with blanks).
     dbeNumurs->setValidator(
         new QRegularExpressionValidator(QRegularExpression(" *[0-9]{0,15} *"), dbeNumurs));
-    dbeDatums = named(new widgets::DbDateEdit(gbPieteikums), c::Datums);
-    dbeDatums->bind(&p, "DATUMS");
-    dbeLaiks = named(new widgets::DbTimeEdit(gbPieteikums), c::Laiks);
-    dbeLaiks->bind(&p, "LAIKS");
-    btnSkanets = named(new QToolButton(gbPieteikums), "btnSkanets");
+    dbeDatums = make.Field<widgets::DbDateEdit>(c::Datums, "DATUMS");
+    dbeLaiks = make.Field<widgets::DbTimeEdit>(c::Laiks, "LAIKS");
+    btnSkanets = make.Make<QToolButton>("btnSkanets");
     btnSkanets->setText("...");
     btnSkanets->setToolTip("Noskanētais dokuments");
     {
@@ -79,17 +59,14 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     }
 
     // " Klients "
-    auto* gbKlients = named(new QGroupBox(" Klients ", this), "gbKlients");
-    edPietKlientaMekl = named(new QLineEdit(gbKlients), c::PietKlientaMekl);
-    dblcbKlients = lookup(gbKlients, c::Klients, p, "ISKLIENT", m_data.N_KLIENT, 20);
-    btnKlientaInfo = named(new QToolButton(gbKlients), "btnKlientaInfo");
+    auto* gbKlients = make.Group("gbKlients", " Klients ");
+    edPietKlientaMekl = make.Make<QLineEdit>(c::PietKlientaMekl);
+    dblcbKlients = make.Lookup(c::Klients, "ISKLIENT", m_data.N_KLIENT, 20);
+    btnKlientaInfo = make.Make<QToolButton>("btnKlientaInfo");
     btnKlientaInfo->setText("i");
-    cmbAdrese = named(new DbTextCombo(gbKlients), "cmbAdrese");
-    cmbAdrese->bind(&p, "ADRESE");
-    cmbPersona = named(new DbTextCombo(gbKlients), c::Persona);
-    cmbPersona->bind(&p, "PERSONA");
-    dbeTelefons = named(new widgets::DbLineEdit(gbKlients), "dbeTelefons");
-    dbeTelefons->bind(&p, "TELEFONS");
+    cmbAdrese = make.Field<DbTextCombo>("cmbAdrese", "ADRESE");
+    cmbPersona = make.Field<DbTextCombo>(c::Persona, "PERSONA");
+    dbeTelefons = make.Field<widgets::DbLineEdit>("dbeTelefons", "TELEFONS");
     {
         auto* f = new QFormLayout(gbKlients);
         f->addRow("Klienta mekl.:", edPietKlientaMekl);
@@ -103,17 +80,14 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     }
 
     // " Dati par pieteikumu "
-    auto* gbDati = named(new QGroupBox(" Dati par pieteikumu ", this), "gbDati");
-    dblcbVeids = lookup(gbDati, c::Veids, p, "KONS_VEIDS", m_data.N_VEIDI, 16);
-    dbmPiezimes = named(new widgets::DbMemo(gbDati), c::Piezimes);
-    dbmPiezimes->bind(&p, "PIEZIMES");
-    dbeDetprognoze = named(new widgets::DbLineEdit(gbDati), "dbeDetprognoze");
-    dbeDetprognoze->bind(&p, "DETPROGNOZE");
-    dbcbObligKont =
-        named(new widgets::DbCheckBox(gbDati), "dbcbObligKont");
+    auto* gbDati = make.Group("gbDati", " Dati par pieteikumu ");
+    dblcbVeids = make.Lookup(c::Veids, "KONS_VEIDS", m_data.N_VEIDI, 16);
+    dbmPiezimes = make.Field<widgets::DbMemo>(c::Piezimes, "PIEZIMES");
+    dbeDetprognoze = make.Field<widgets::DbLineEdit>("dbeDetprognoze", "DETPROGNOZE");
+    dbcbObligKont = make.Make<widgets::DbCheckBox>("dbcbObligKont");
     dbcbObligKont->setText("Pirms braukšanas sazvanīties");
     dbcbObligKont->bind(&p, "OBLIG_KONT");
-    dbgDetalas = named(new widgets::DbGrid(gbDati), "dbgDetalas");
+    dbgDetalas = make.Make<widgets::DbGrid>("dbgDetalas");
     dbgDetalas->setColumns({"PRECE", "IEN_SN"});
     dbgDetalas->setColumnTitle("PRECE", "Iekartas nosaukums");
     dbgDetalas->setColumnTitle("IEN_SN", "S/N");
@@ -129,14 +103,14 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
         row->addWidget(dbgDetalas, 1);
     }
 
-    dblcbIzpilditajs = lookup(this, c::Izpilditajs, p, "ISIZPILDITAJS", m_data.N_AGENTS, 16);
-    dblcbNodala = lookup(this, c::Nodala, p, "ISNODALA", m_data.N_DEPART, 16);
-    lblStatuss = named(new QLabel(this), "lblStatuss");
+    dblcbIzpilditajs = make.Lookup(c::Izpilditajs, "ISIZPILDITAJS", m_data.N_AGENTS, 16);
+    dblcbNodala = make.Lookup(c::Nodala, "ISNODALA", m_data.N_DEPART, 16);
+    lblStatuss = make.Make<QLabel>("lblStatuss");
     lblStatuss->setTextFormat(Qt::RichText);
-    btnKlientaApst = named(new QPushButton("Klienta apstiprinājums", this), "btnKlientaApst");
-    btnSistemas = named(new QPushButton("Sistēmas", this), "btnSistemas");
-    btnPlanotsIzpildit = named(new QPushButton("Plānots izpildīt", this), "btnPlanotsIzpildit");
-    sbMarsrutaLapa = named(new QToolButton(this), "sbMarsrutaLapa");
+    btnKlientaApst = make.Button("btnKlientaApst", "Klienta apstiprinājums");
+    btnSistemas = make.Button("btnSistemas", "Sistēmas");
+    btnPlanotsIzpildit = make.Button("btnPlanotsIzpildit", "Plānots izpildīt");
+    sbMarsrutaLapa = make.Make<QToolButton>("sbMarsrutaLapa");
     sbMarsrutaLapa->setText("M");
     sbMarsrutaLapa->setToolTip("Veidot maršruta lapu");
 
@@ -151,15 +125,19 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent)
     bottom->addWidget(btnPlanotsIzpildit);
     bottom->addWidget(sbMarsrutaLapa);
 
-    dbgPiet = named(new widgets::DbGrid(this), "dbgPiet");
+    dbgPiet = make.Make<widgets::DbGrid>("dbgPiet");
     dbgPiet->setColumns({"NUMURS", "DATUMS", "LAIKS", "KLIENTS", "PLAN_DAT", "PLAN_LAIKS",
                          "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "APST_DATUMS"});
-    const QList<std::pair<QString, QString>> titles = {
-        {"NUMURS", "Numurs"},           {"DATUMS", "Datums"},
-        {"LAIKS", "Laiks"},             {"KLIENTS", "Klients"},
-        {"PLAN_DAT", "Plān.datums"},    {"PLAN_LAIKS", "Plān.laiks"},
-        {"IZPILDITAJS", "Izpildītājs"}, {"Izp_datums", "Izp.datums"},
-        {"izp_laiks_no", "Izp.laiks"},  {"APST_DATUMS", "Klients apstiprināja"}};
+    const QList<std::pair<QString, QString>> titles = {{"NUMURS", "Numurs"},
+                                                       {"DATUMS", "Datums"},
+                                                       {"LAIKS", "Laiks"},
+                                                       {"KLIENTS", "Klients"},
+                                                       {"PLAN_DAT", "Plān.datums"},
+                                                       {"PLAN_LAIKS", "Plān.laiks"},
+                                                       {"IZPILDITAJS", "Izpildītājs"},
+                                                       {"Izp_datums", "Izp.datums"},
+                                                       {"izp_laiks_no", "Izp.laiks"},
+                                                       {"APST_DATUMS", "Klients apstiprināja"}};
     for (const auto& [field, title] : titles) dbgPiet->setColumnTitle(field, title);
     // A request planned before today, or not planned at all, is overdue.
     dbgPiet->setRowStyler([this](int row, data::RowStyle& style) {

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "kit/FormBuilder.h"
 #include "service/SheetFieldCombo.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
@@ -17,63 +18,31 @@
 #include "widgets/DbMemo.h"
 
 namespace dx::service {
-namespace {
-
-template <class Control>
-Control* make(QWidget* parent, const QString& name) {
-    auto* control = new Control(parent);
-    control->setObjectName(name);
-    return control;
-}
-
-template <class Control>
-Control* bound(QWidget* parent, const QString& name, data::Dataset& ds, const QString& field) {
-    Control* control = make<Control>(parent, name);
-    control->bind(&ds, field);
-    return control;
-}
-
-widgets::DbLookupBox* lookup(QWidget* parent, const QString& name, data::Dataset& ds,
-                             const QString& field, data::Dataset& list) {
-    auto* box = bound<widgets::DbLookupBox>(parent, name, ds, field);
-    box->setList(&list, "ISN", "GNOS");
-    return box;
-}
-
-widgets::DbCheckBox* tick(QWidget* parent, const QString& name, const QString& caption,
-                          data::Dataset& ds, const QString& field) {
-    auto* box = bound<widgets::DbCheckBox>(parent, name, ds, field);
-    box->setText(caption);
-    return box;
-}
-
-QLabel* label(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
-
-}  // namespace
 
 SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) {
     namespace n = controls;
     data::Dataset& s = data.O_SERVIS_IZP;
     QWidget* p = &page;
+    const kit::FormBuilder make(p, &s);
     SheetPageControls c;
 
-    c.dblcbIzpAgents = lookup(p, n::IzpAgents, s, "ISAGENTS", data.N_AGENTS);
-    c.edIzpKlientaMekl = make<QLineEdit>(p, n::IzpKlientaMekl);
-    c.dblcbIzpKlients = lookup(p, "dblcbIzpKlients", s, "ISKLIENT", data.N_KLIENT);
-    c.dblcbIzpNodala = lookup(p, n::IzpNodala, s, "ISNODALA", data.N_DEPART);
-    c.dbeIzpKm = bound<widgets::DbLineEdit>(p, n::IzpKm, s, "KM");
-    c.dbeIzpLigVeids = bound<widgets::DbLineEdit>(p, "dbeIzpLigVeids", s, "LIG_VEIDS");
-    c.cmbIzpAdrese = bound<SheetFieldCombo>(p, "cmbIzpAdrese", s, "ADRESE");
-    c.dblcbIzpVeids = lookup(p, n::IzpVeids, s, "DATU_VEIDS", data.N_VEIDI);
-    c.dbeIzpTelefons = bound<widgets::DbLineEdit>(p, "dbeIzpTelefons", s, "TELEFONS");
-    c.cmbIzpPersona = bound<SheetFieldCombo>(p, "cmbIzpPersona", s, "PERSONA");
-    c.lblIzpStatuss = make<QLabel>(p, "lblIzpStatuss");
-    c.lblIzpSkaititajs = label(p, "Skaititaja rad :");
-    c.dbeIzpSkaititajs = bound<widgets::DbLineEdit>(p, "dbeIzpSkaititajs", s, "SKAITITAJS");
+    c.dblcbIzpAgents = make.Lookup(n::IzpAgents, "ISAGENTS", data.N_AGENTS);
+    c.edIzpKlientaMekl = make.Make<QLineEdit>(n::IzpKlientaMekl);
+    c.dblcbIzpKlients = make.Lookup("dblcbIzpKlients", "ISKLIENT", data.N_KLIENT);
+    c.dblcbIzpNodala = make.Lookup(n::IzpNodala, "ISNODALA", data.N_DEPART);
+    c.dbeIzpKm = make.Field<widgets::DbLineEdit>(n::IzpKm, "KM");
+    c.dbeIzpLigVeids = make.Field<widgets::DbLineEdit>("dbeIzpLigVeids", "LIG_VEIDS");
+    c.cmbIzpAdrese = make.Field<SheetFieldCombo>("cmbIzpAdrese", "ADRESE");
+    c.dblcbIzpVeids = make.Lookup(n::IzpVeids, "DATU_VEIDS", data.N_VEIDI);
+    c.dbeIzpTelefons = make.Field<widgets::DbLineEdit>("dbeIzpTelefons", "TELEFONS");
+    c.cmbIzpPersona = make.Field<SheetFieldCombo>("cmbIzpPersona", "PERSONA");
+    c.lblIzpStatuss = make.Make<QLabel>("lblIzpStatuss");
+    c.lblIzpSkaititajs = make.Label("Skaititaja rad :");
+    c.dbeIzpSkaititajs = make.Field<widgets::DbLineEdit>("dbeIzpSkaititajs", "SKAITITAJS");
     c.dbeIzpSkaititajs->setMaxLength(10);
-    c.dbmIzpPiezimes = bound<widgets::DbMemo>(p, n::IzpPiezimes, s, "PIEZIMES");
-    c.dbmIzpNeatbJaut = bound<widgets::DbMemo>(p, "dbmIzpNeatbJaut", s, "NEATB_JAUT");
-    c.dbeIzpDatums = bound<widgets::DbDateEdit>(p, n::IzpDatums, s, "DATUMS");
+    c.dbmIzpPiezimes = make.Field<widgets::DbMemo>(n::IzpPiezimes, "PIEZIMES");
+    c.dbmIzpNeatbJaut = make.Field<widgets::DbMemo>("dbmIzpNeatbJaut", "NEATB_JAUT");
+    c.dbeIzpDatums = make.Field<widgets::DbDateEdit>(n::IzpDatums, "DATUMS");
 
     const QString periodNames[4][3] = {
         {n::TimeStart, n::TimeEnd, n::NormIlgums},
@@ -87,42 +56,41 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
                                             {"TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"}};
     for (size_t i = 0; i < 4; ++i) {
         PeriodControls& pc = c.periods[i];
-        pc.start = bound<widgets::DbTimeEdit>(p, periodNames[i][0], s, periodFields[i][0]);
-        pc.end = bound<widgets::DbTimeEdit>(p, periodNames[i][1], s, periodFields[i][1]);
-        pc.duration = make<QLineEdit>(p, periodNames[i][2]);
+        pc.start = make.Field<widgets::DbTimeEdit>(periodNames[i][0], periodFields[i][0]);
+        pc.end = make.Field<widgets::DbTimeEdit>(periodNames[i][1], periodFields[i][1]);
+        pc.duration = make.Make<QLineEdit>(periodNames[i][2]);
         pc.duration->setInputMask("90:00;_");
         pc.duration->setReadOnly(true);
     }
 
-    c.dbeIzpPasutNr = bound<widgets::DbLineEdit>(p, n::IzpPasutNr, s, "PASUT_NR");
-    c.dbeIzpPasutDat = bound<widgets::DbDateEdit>(p, n::IzpPasutDat, s, "PASUT_DAT");
-    c.dbeIzpPasutPunkts = bound<widgets::DbLineEdit>(p, n::IzpPasutPunkts, s, "PASUT_PUNKTS");
+    c.dbeIzpPasutNr = make.Field<widgets::DbLineEdit>(n::IzpPasutNr, "PASUT_NR");
+    c.dbeIzpPasutDat = make.Field<widgets::DbDateEdit>(n::IzpPasutDat, "PASUT_DAT");
+    c.dbeIzpPasutPunkts = make.Field<widgets::DbLineEdit>(n::IzpPasutPunkts, "PASUT_PUNKTS");
     c.cmbIzpTransProc = new SheetFieldCombo(p, true);
     c.cmbIzpTransProc->setObjectName("cmbIzpTransProc");
     c.cmbIzpTransProc->bind(&s, "TRANS_PROC");
     c.cmbIzpTransProc->setChoices({"0", "50", "100"});
     c.dbcbNavIzpild =
-        tick(p, "dbcbNavIzpild", "Pieteikums nav izpildīts līdz galam", s, "NAV_IZPILD");
-    c.dbcbRekDarbs = tick(p, "dbcbRekDarbs", "Jāizraksta rēķins par darbu", s, "REK_DARBS");
-    c.dbcbRekTransp =
-        tick(p, "dbcbRekTransp", "Jāizraksta rēķins par transportu", s, "REK_TRANSP");
+        make.Tick("dbcbNavIzpild", "Pieteikums nav izpildīts līdz galam", "NAV_IZPILD");
+    c.dbcbRekDarbs = make.Tick("dbcbRekDarbs", "Jāizraksta rēķins par darbu", "REK_DARBS");
+    c.dbcbRekTransp = make.Tick("dbcbRekTransp", "Jāizraksta rēķins par transportu", "REK_TRANSP");
 
-    c.dbgIzpLapas = make<widgets::DbGrid>(p, "dbgIzpLapas");
+    c.dbgIzpLapas = make.Make<widgets::DbGrid>("dbgIzpLapas");
     c.dbgIzpLapas->setDataset(&s);
     c.dbgIzpLapas->setColumns({"KLIENTS", "AGENTS", "DATUMS", "TIME_START", "TIME_END", "PASUT_NR",
                                "PASUT_DAT", "PASUT_PUNKTS", "LapasVeids"});
-    const char* const titles[][2] = {
-        {"KLIENTS", "Klients"},          {"AGENTS", "Darbinieks"},     {"DATUMS", "Datums"},
-        {"TIME_START", "Sākts "},        {"TIME_END", "Beigts"},       {"PASUT_NR", "Pasūt.Nr."},
-        {"PASUT_DAT", "Pasūt.dat."},     {"PASUT_PUNKTS", "Pasūt.punkts"},
-        {"LapasVeids", "Lapas veids"}};
+    const char* const titles[][2] = {{"KLIENTS", "Klients"},       {"AGENTS", "Darbinieks"},
+                                     {"DATUMS", "Datums"},         {"TIME_START", "Sākts "},
+                                     {"TIME_END", "Beigts"},       {"PASUT_NR", "Pasūt.Nr."},
+                                     {"PASUT_DAT", "Pasūt.dat."},  {"PASUT_PUNKTS", "Pasūt.punkts"},
+                                     {"LapasVeids", "Lapas veids"}};
     for (const auto& t : titles) c.dbgIzpLapas->setColumnTitle(t[0], t[1]);
 
     // Who, for whom and what kind of work.
     auto* head = new QGridLayout;
     int row = 0;
     auto addRow = [&](const QString& caption, QWidget* field, int column = 0, int span = 1) {
-        head->addWidget(label(p, caption), row, column);
+        head->addWidget(make.Label(caption), row, column);
         head->addWidget(field, row, column + 1, 1, span);
     };
     addRow("Darbinieks:", c.dblcbIzpAgents);
@@ -147,35 +115,35 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     head->setColumnStretch(1, 1);
     head->setColumnStretch(3, 1);
 
-    auto* times = make<QGroupBox>(p, "gbIzpildesLaiks");
+    auto* times = make.Make<QGroupBox>("gbIzpildesLaiks");
     times->setTitle(" Izpildīšanas datums un laiks ");
     auto* timesGrid = new QGridLayout(times);
-    timesGrid->addWidget(label(times, "Datums:"), 0, 0);
+    timesGrid->addWidget(make.In(times).Label("Datums:"), 0, 0);
     timesGrid->addWidget(c.dbeIzpDatums, 0, 1, 1, 2);
-    const char* const periodCaptions[4] = {"Norm. laiks:", "Ceļa laiks:", "Virsst. laiks:",
-                                           "Virsst. ceļa laiks:"};
+    const char* const periodCaptions[4] = {
+        "Norm. laiks:", "Ceļa laiks:", "Virsst. laiks:", "Virsst. ceļa laiks:"};
     for (int i = 0; i < 4; ++i) {
         const PeriodControls& pc = c.periods[size_t(i)];
-        timesGrid->addWidget(label(times, periodCaptions[i]), i + 1, 0);
+        timesGrid->addWidget(make.In(times).Label(periodCaptions[i]), i + 1, 0);
         timesGrid->addWidget(pc.start, i + 1, 1);
         timesGrid->addWidget(pc.end, i + 1, 2);
         timesGrid->addWidget(pc.duration, i + 1, 3);
     }
 
-    auto* order = make<QGroupBox>(p, "gbPasutijums");
+    auto* order = make.Make<QGroupBox>("gbPasutijums");
     order->setTitle(" Dati par pasūtījumu ");
     auto* orderGrid = new QGridLayout(order);
-    orderGrid->addWidget(label(order, "Numurs:"), 0, 0);
+    orderGrid->addWidget(make.In(order).Label("Numurs:"), 0, 0);
     orderGrid->addWidget(c.dbeIzpPasutNr, 0, 1);
-    orderGrid->addWidget(label(order, "Datums:"), 1, 0);
+    orderGrid->addWidget(make.In(order).Label("Datums:"), 1, 0);
     orderGrid->addWidget(c.dbeIzpPasutDat, 1, 1);
-    orderGrid->addWidget(label(order, "Punkts:"), 2, 0);
+    orderGrid->addWidget(make.In(order).Label("Punkts:"), 2, 0);
     orderGrid->addWidget(c.dbeIzpPasutPunkts, 2, 1);
 
     auto* transport = new QHBoxLayout;
-    transport->addWidget(label(p, "Rēķins par transportu:"));
+    transport->addWidget(make.Label("Rēķins par transportu:"));
     transport->addWidget(c.cmbIzpTransProc);
-    transport->addWidget(label(p, "% apmērā"));
+    transport->addWidget(make.Label("% apmērā"));
     transport->addStretch();
     auto* ticks = new QVBoxLayout;
     ticks->addLayout(transport);
@@ -190,8 +158,8 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     groups->addLayout(ticks);
 
     auto* notes = new QGridLayout;
-    notes->addWidget(label(p, "Piezīmes:"), 0, 0);
-    notes->addWidget(label(p, "Reālas problēmas apraksts:"), 0, 1);
+    notes->addWidget(make.Label("Piezīmes:"), 0, 0);
+    notes->addWidget(make.Label("Reālas problēmas apraksts:"), 0, 1);
     notes->addWidget(c.dbmIzpPiezimes, 1, 0);
     notes->addWidget(c.dbmIzpNeatbJaut, 1, 1);
     c.dbmIzpPiezimes->setMaximumHeight(90);

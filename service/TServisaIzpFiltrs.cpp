@@ -16,9 +16,9 @@
 #include <span>
 
 #include "db/DbError.h"
-#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/TimeText.h"
+#include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 
@@ -29,8 +29,8 @@ const char* const kTimeNames[4][2] = {{"meNormNo", "meNormLidz"},
                                       {"meCelaNo", "meCelaLidz"},
                                       {"meVirsNo", "meVirsLidz"},
                                       {"meVirsCelaNo", "meVirsCelaLidz"}};
-const char* const kTimeCaptions[4] = {"Norm. laiks:", "Ceļa laiks:", "Virsst. laiks:",
-                                      "Virsst. ceļa laiks:"};
+const char* const kTimeCaptions[4] = {
+    "Norm. laiks:", "Ceļa laiks:", "Virsst. laiks:", "Virsst. ceļa laiks:"};
 const char* const kClearTimeHints[4] = {"Nodzēst norm. laika periodu", "Nodzēst ceļa laika periodu",
                                         "Nodzēst virsst. laika periodu",
                                         "Nodzēst virsst. ceļa laika periodu"};
@@ -44,8 +44,7 @@ QString timeText(const QLineEdit* edit) {
 }  // namespace
 
 TServisaIzpFiltrs::TServisaIzpFiltrs(TServisaPietDati& data, QWidget* parent)
-    : kit::FilterDialog("TServisaIzpFiltrs", "Servisa izpildes lapu atlase", parent),
-      m_data(data) {
+    : kit::FilterDialog("TServisaIzpFiltrs", "Servisa izpildes lapu atlase", parent), m_data(data) {
     buildControls();
     connect(sbNodzestVeidu, &QToolButton::clicked, this, &TServisaIzpFiltrs::sbNodzestVeiduClick);
     connect(sbNodzestDarbinieku, &QToolButton::clicked, this,
@@ -169,8 +168,7 @@ SheetFilter TServisaIzpFiltrs::Choices() const {
     f.kind = key(dblcbLapasVeids);
     f.agent = key(dblcbDarbinieks);
     f.client = key(dblcbKlients);
-    for (size_t i = 0; i < 4; ++i)
-        f.times[i] = {timeText(m_timeFrom[i]), timeText(m_timeTo[i])};
+    for (size_t i = 0; i < 4; ++i) f.times[i] = {timeText(m_timeFrom[i]), timeText(m_timeTo[i])};
     f.writeOutsOnly = cbIzrFiltrs->isChecked();
     f.ordersOnly = cbPasFiltrs->isChecked();
     f.orderNumber = edPasutNr->text();

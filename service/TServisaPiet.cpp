@@ -41,8 +41,8 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
     m_sheetPage = new SheetPage(m_data, app.session(), this);
     m_sheetPage->setObjectName("tsIzpildesLapas");
 
-    m_commands = std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter,
-                                                   m_defaults, this);
+    m_commands =
+        std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter, m_defaults, this);
     m_commands->showPanels = [this](const ContractPanels& p) { ShowPanels(p); };
     m_commands->morvelaOrg = [this] { return m_app.IsMorvelaOrg(); };
     m_commands->chooseClients = [this] {
@@ -259,8 +259,7 @@ void TServisaPiet::ShowClientCard(int client) {
 
 void TServisaPiet::btnSkanetsClick() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!Can(m_navigation->attachedDocuments) || p.currentRow() < 0 ||
-        p.value("ISN").toInt() < 1)
+    if (!Can(m_navigation->attachedDocuments) || p.currentRow() < 0 || p.value("ISN").toInt() < 1)
         return;
     m_navigation->attachedDocuments(p);
     UpdateCommands();
@@ -312,15 +311,14 @@ void TServisaPiet::btnPlanotsIzpilditClick() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     if (!p.isEditing() && (!p.isOpen() || p.isEmpty())) return;
     if (!m_planForm)
-        m_planForm = new TServisaPiet_plan_izpForm(
-            m_data,
-            {[this] { return m_commands->EditRequest(); },
-             [this] { return m_commands->SaveRequest(); },
-             [this] {
-                 m_commands->CancelRequest();
-                 return true;
-             }},
-            this);
+        m_planForm = new TServisaPiet_plan_izpForm(m_data,
+                                                   {[this] { return m_commands->EditRequest(); },
+                                                    [this] { return m_commands->SaveRequest(); },
+                                                    [this] {
+                                                        m_commands->CancelRequest();
+                                                        return true;
+                                                    }},
+                                                   this);
     m_planForm->Execute();
     UpdateCommands();
 }

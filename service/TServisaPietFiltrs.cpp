@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
+#include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
 
 namespace dx::service {
@@ -56,8 +56,8 @@ TServisaPietFiltrs::TServisaPietFiltrs(TServisaPietDati& data, QWidget* parent)
     };
     lcbKlients = lookupRow("lcbKlients", "Klients:", m_data.N_KLIENT, "sbClearKlients",
                            "Nodzēst klienta altasi");
-    lcbPieteicejs = lookupRow("lcbPieteicejs", "Pieteicējs:", m_data.N_AGENTS,
-                              "sbClearPieteicejs", "Nodzēst pieteicēja altasi");
+    lcbPieteicejs = lookupRow("lcbPieteicejs", "Pieteicējs:", m_data.N_AGENTS, "sbClearPieteicejs",
+                              "Nodzēst pieteicēja altasi");
     lcbIzpilditajs = lookupRow("lcbIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
                                "sbClearIzpilditajs", "Nodzēst izpildītāja altasi");
     lcbVeids = lookupRow("lcbVeids", "Veids:", m_data.N_VEIDI, "sbClearVeids", {});

@@ -30,7 +30,8 @@ public:
     /// before the rule sees them.
     ChoiceTable& Int(const char* name, std::function<int(const T&)> get,
                      std::function<void(T&, int)> set, IntRule rule) {
-        m_rows.push_back({name, [get, name = QString(name)](const T& t, const QString& s) {
+        m_rows.push_back({name,
+                          [get, name = QString(name)](const T& t, const QString& s) {
                               WriteSettingInt(get(t), name, s);
                           },
                           [set, rule, name = QString(name)](T& t, const QString& s) {
@@ -72,7 +73,8 @@ public:
     /// A text choice.
     ChoiceTable& Text(const char* name, std::function<QString(const T&)> get,
                       std::function<void(T&, const QString&)> set, TextRule rule) {
-        m_rows.push_back({name, [get, name = QString(name)](const T& t, const QString& s) {
+        m_rows.push_back({name,
+                          [get, name = QString(name)](const T& t, const QString& s) {
                               WriteSettingString(get(t), name, s);
                           },
                           [set, rule, name = QString(name)](T& t, const QString& s) {
