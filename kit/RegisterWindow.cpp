@@ -9,7 +9,7 @@
 #include <QToolBar>
 
 #include "data/Dataset.h"
-#include "settings/SettingsStore.h"
+#include "widgets/WindowSettings.h"
 #include "widgets/DbGrid.h"
 
 namespace dx::kit {
@@ -30,7 +30,7 @@ RegisterWindow::~RegisterWindow() {
         if (list) list->disconnect(this);
     if (m_tabs) m_tabs->disconnect(this);
     for (widgets::DbGrid* grid : m_grids) grid->saveLayout();
-    if (m_placementRestored) settings::SaveWindowPlacement(*this, true);
+    if (m_placementRestored) widgets::SaveWindowPlacement(*this, true);
 }
 
 void RegisterWindow::BuildToolbar(const std::vector<CommandButton>& buttons) {
@@ -94,7 +94,7 @@ void RegisterWindow::RememberLayout(widgets::DbGrid* grid) { m_grids.push_back(g
 
 void RegisterWindow::FinishSetup() {
     for (widgets::DbGrid* grid : m_grids) grid->restoreLayout();
-    settings::RestoreWindowPlacement(*this, true);
+    widgets::RestoreWindowPlacement(*this, true);
     m_placementRestored = true;
     UpdateCommands();
 }

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTimer>
 
-#include "settings/SettingsStore.h"
+#include "widgets/WindowSettings.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::widgets {
@@ -68,9 +68,9 @@ void DbGrid::setRowStyler(data::DatasetModel::RowStyler styler) {
     if (m_model) m_model->setRowStyler(m_styler);
 }
 
-void DbGrid::saveLayout() const { settings::SaveGridLayout(*this); }
+void DbGrid::saveLayout() const { SaveGridLayout(*this); }
 
-void DbGrid::restoreLayout() { settings::RestoreGridLayout(*this); }
+void DbGrid::restoreLayout() { RestoreGridLayout(*this); }
 
 void DbGrid::selectCurrentRow() {
     if (!m_dataset || !m_model || m_syncing) return;

@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Checks that the folders keep their layers: every #include of a project
+header names a folder the including folder may use (no upward includes, no
+circles), the Firebird C header stays inside the database layer, and the
+window-free libraries include no Qt Widgets header.
+
+Usage: check_layers.py SOURCE_DIR [QT_WIDGETS_INCLUDE_DIR]
+Exits 1 and lists every offending line when a rule is broken."""
+import os
+import re
+import sys
+
+# Each folder and the folders it may include (besides itself), bottom up.
+LAYERS = {
+    "db": [],
+    "security": ["db"],
+    "schema": ["db", "security"],
+    "util": ["db"],
+    "settings": [],
+    "data": ["db", "util"],
+    "mail": ["db", "settings", "util"],
+    "core": ["db", "security", "util", "settings", "data", "mail"],
+    "widgets": ["db", "util", "settings", "data"],
+    "kit": ["db", "util", "settings", "data", "core", "widgets"],
+    "shell": ["db", "security", "schema", "util", "settings", "data", "mail", "core",
+              "widgets", "kit"],
+    "clients": ["db", "util", "settings", "data", "core", "widgets", "kit"],
+    "service/logic": ["db", "util", "settings", "data", "mail", "core"],
+    "service": ["db", "util", "settings", "data", "mail", "core", "widgets", "kit",
+                "shell", "clients", "service/logic"],
+    "tools": ["db", "security", "schema", "util"],
+    "app": ["db", "core", "shell", "service"],
+}
+WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
+               "service/logic"]
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def folder_of(path):
+    """The layer folder of a source path (the longest LAYERS key it is in)."""
+    best = None
+    for folder in LAYERS:
+        if path == folder or path.startswith(folder + "/"):
+            if best is None or len(folder) > len(best):
+                best = folder
+    return best
+
+
+def widgets_headers(qt_widgets_dir):
+    if not qt_widgets_dir or not os.path.isdir(qt_widgets_dir):
+        return set()
+    return {name for name in os.listdir(qt_widgets_dir) if name.startswith("Q") and "." not in name}
+
+
+def main():
+    root = sys.argv[1]
+    widget_names = widgets_headers(sys.argv[2] if len(sys.argv) > 2 else None)
+    problems = []
+    for folder in LAYERS:
+        base = os.path.join(root, folder)
+        for dirpath, _, files in os.walk(base):
+            for name in files:
+                if not name.endswith((".h", ".cpp")):
+                    continue
+                path = os.path.relpath(os.path.join(dirpath, name), root)
+                owner = folder_of(path)
+                if owner != folder:
+                    continue  # a sub-folder with its own row
+                allowed = set(LAYERS[owner]) | {owner}
+                with open(os.path.join(root, path), encoding="utf-8") as f:
+                    for number, line in enumerate(f, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        kind, target = m.groups()
+                        where = f"{path}:{number}: {line.strip()}"
+                        if kind == '"':
+                            used = folder_of(os.path.dirname(target)) if "/" in target else owner
+                            if used is not None and used not in allowed:
+                                problems.append(f"{where}  ({owner} may not use {used})")
+                        elif target == "ibase.h" and owner != "db":
+                            problems.append(f"{where}  (the Firebird header stays in db)")
+                        elif owner in WINDOW_FREE:
+                            header = target.split("/")[-1]
+                            if target.startswith("QtWidgets") or header in widget_names:
+                                problems.append(f"{where}  ({owner} is window-free)")
+    for p in problems:
+        print(p)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
