@@ -8,26 +8,18 @@
 #include <QTest>
 
 #include "core/TData.h"
-#include "shell/TInitialForm.h"
-#include "shell/TfmMain.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/Schema.h"
 #include "settings/SettingsStore.h"
+#include "shell/TInitialForm.h"
+#include "shell/TfmMain.h"
 #include "support/TestDatabase.h"
 #include "widgets/Dialogs.h"
 
 using namespace dx;
 using core::TData;
 
-namespace {
-// The program's context for these tests: one connection and session, as the
-// program has (closed again by each test's tear-down).
-TData& app() {
-    static TData data;
-    return data;
-}
-}  // namespace
 using shell::TInitialForm;
 
 namespace {
@@ -36,8 +28,8 @@ const char kPassword[] = "Password";
 
 // Drives the login dialog through its controls.
 struct LoginForm {
-    TInitialForm form{app()};
-    LoginForm() { form.show(); }
+    TInitialForm form;
+    explicit LoginForm(TData& data) : form(data) { form.show(); }
     QComboBox* bases() { return form.findChild<QComboBox*>("BasesBox"); }
     QLineEdit* user() { return form.findChild<QLineEdit*>("shLietotajs"); }
     QLineEdit* password() { return form.findChild<QLineEdit*>("Password"); }
@@ -72,9 +64,11 @@ protected:
         app().ResetSession();
     }
     core::Session& session() { return app().session(); }
+    TData& app() { return m_app; }
 
     test::ScopedSettings store;
     test::TestDatabase database;
+    TData m_app;  // the program's connection and session
     widgets::DialogRecorder dialogs;
     int afterLoginCalls = 0;
 };
@@ -82,7 +76,8 @@ protected:
 TEST(LoginFirstRun, EmptyStoreOffersTheDefaultDatabaseAndWritesNothingBeforeLabi) {
     test::ScopedSettings store;
     widgets::DialogRecorder dialogs;
-    LoginForm login;
+    TData data;
+    LoginForm login{data};
     EXPECT_EQ(login.bases()->count(), 1);
     EXPECT_EQ(login.bases()->currentText(), "DX_DB");
     EXPECT_EQ(login.user()->text(), "ADMIN");
@@ -91,7 +86,8 @@ TEST(LoginFirstRun, EmptyStoreOffersTheDefaultDatabaseAndWritesNothingBeforeLabi
 
     // The default database does not exist in this fresh store's data folder.
     const QString location = settings::ReadSettingString("DX_DB", "Bazes");
-    if (QFile::exists(location)) GTEST_SKIP() << "a real database exists at " << location.toStdString();
+    if (QFile::exists(location))
+        GTEST_SKIP() << "a real database exists at " << location.toStdString();
     login.ok();
     EXPECT_EQ(settings::ReadSettingInt("LastDBIndex", kPassword), 0);
     ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -105,7 +101,7 @@ TEST_F(LoginTest, RemembersTheChoiceByPositionInTheSortedList) {
     settings::WriteSettingString("/nowhere/a.fdb", "ARHIVS", "Bazes");
     settings::WriteSettingInt(1, "LastDBIndex", kPassword);
     settings::WriteSettingString("ANNA", "LastUser", kPassword);
-    LoginForm login;
+    LoginForm login{app()};
     EXPECT_EQ(login.bases()->itemText(0), "ARHIVS");
     EXPECT_EQ(login.bases()->currentText(), "TEST");
     EXPECT_EQ(login.user()->text(), "ANNA");
@@ -122,11 +118,12 @@ TEST_F(LoginTest, RefusedAttemptsKeepTheDialogOpenWithTheirMessage) {
     const AttemptCase cases[] = {
         {"nezinu", "ZILS7", "Šāds lietotājs nav reģistrēts sistēmā !!!", "shLietotajs"},
         {"anna", "SARKANS", "Nav ievadīta pareiza parole !!!", "Password"},
-        {"anna", "ZILS", "Nav ievadīta pareiza parole !!!", "Password"},   // a prefix of the right one
+        {"anna", "ZILS", "Nav ievadīta pareiza parole !!!",
+         "Password"},  // a prefix of the right one
         {"anna", "ZILS77", "Nav ievadīta pareiza parole !!!", "Password"},  // longer
         {"anna", "", "Nav ievadīta pareiza parole !!!", "Password"},
     };
-    LoginForm login;
+    LoginForm login{app()};
     login.bases()->setCurrentText("TEST");
     for (const AttemptCase& c : cases) {
         login.type(c.user, c.password);
@@ -146,7 +143,7 @@ TEST_F(LoginTest, RightPasswordLogsInAndFillsTheSession) {
     db->defaultTransaction().commit();
     db->detach();
 
-    LoginForm login;
+    LoginForm login{app()};
     login.bases()->setCurrentText("TEST");
     login.type("anna", "zils7");  // typed in lower case, upper-cased as typed
     EXPECT_EQ(login.user()->text(), "ANNA");
@@ -168,7 +165,7 @@ TEST_F(LoginTest, RightPasswordLogsInAndFillsTheSession) {
 }
 
 TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
-    LoginForm admin;
+    LoginForm admin{app()};
     admin.bases()->setCurrentText("TEST");
     admin.type("admin", test::kAdminPassword);
     admin.ok();
@@ -177,7 +174,7 @@ TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
     EXPECT_EQ(session().RightsMatrix.BuildRights().count('F'), 0);
 
     app().ResetSession();
-    LoginForm user;
+    LoginForm user{app()};
     user.bases()->setCurrentText("TEST");
     user.type("peteris", "ZILS7");
     user.ok();
@@ -190,7 +187,7 @@ TEST_F(LoginTest, AdminHasEveryRightAndAUserWithoutAgentGetsMinusOne) {
 TEST_F(LoginTest, EnterInEveryFieldDoesWhatLabiDoes) {
     for (const char* field : {"BasesBox", "shLietotajs", "Password"}) {
         app().ResetSession();
-        LoginForm login;
+        LoginForm login{app()};
         login.bases()->setCurrentText("TEST");
         login.type("ANNA", "ZILS7");
         QWidget* target = login.form.findChild<QWidget*>(field);
@@ -203,11 +200,13 @@ TEST_F(LoginTest, EnterInEveryFieldDoesWhatLabiDoes) {
 
 TEST_F(LoginTest, MissingLocalFileShowsTheErrorBoxAndKeepsTheDialog) {
     settings::WriteSettingString("/tmp/no-such-folder-dx/base.fdb", "PAZUDUSI", "Bazes");
-    LoginForm login;
+    LoginForm login{app()};
     login.bases()->setCurrentText("PAZUDUSI");
     login.type("ANNA", "ZILS7");
     login.ok();
-    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Norādītajā vietā\n/tmp/no-such-folder-dx/base.fdb\ndatu bāze atrasta netika!"));
+    EXPECT_EQ(dialogs.lastText(),
+              QString::fromUtf8(
+                  "Norādītajā vietā\n/tmp/no-such-folder-dx/base.fdb\ndatu bāze atrasta netika!"));
     EXPECT_TRUE(login.form.isVisible());
     EXPECT_EQ(settings::ReadSettingInt("LastDBIndex", kPassword), login.bases()->currentIndex());
 }
@@ -236,7 +235,8 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTwoMessages) {
     EXPECT_FALSE(mainWindow.StartSession());
     EXPECT_EQ(loginResult, -1);
     ASSERT_EQ(dialogs.messages.size(), 2u);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Sistēmas kļūda: "))) << qPrintable(dialogs.messages[0].text);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Sistēmas kļūda: ")))
+        << qPrintable(dialogs.messages[0].text);
     EXPECT_GT(dialogs.messages[0].text.size(), QString::fromUtf8("Sistēmas kļūda: ").size());
     EXPECT_EQ(dialogs.messages[1].text, QString::fromUtf8("Nevaru atvert datu bāzi."));
     EXPECT_EQ(afterLoginCalls, 0);
@@ -278,11 +278,15 @@ TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
     };
     ASSERT_TRUE(loginAs("PETERIS"));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QString::fromUtf8("Lai jūs varētu atzīmēt laiku")));
+    EXPECT_TRUE(
+        dialogs.messages[0].text.startsWith(QString::fromUtf8("Lai jūs varētu atzīmēt laiku")));
 
     ASSERT_TRUE(loginAs("ANNA"));
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(db::Statement(app().Database(),
-                            "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = 5 AND DATU_VEIDS = 0")
-                  .scalar().toInt(), 1);
+    EXPECT_EQ(
+        db::Statement(app().Database(),
+                      "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = 5 AND DATU_VEIDS = 0")
+            .scalar()
+            .toInt(),
+        1);
 }

@@ -3,23 +3,14 @@
 #include <QTimer>
 
 #include "core/TData.h"
-#include "shell/TfmMain.h"
 #include "db/Statement.h"
-#include "util/Clock.h"
+#include "shell/TfmMain.h"
 #include "support/TestDatabase.h"
+#include "util/Clock.h"
 #include "widgets/Dialogs.h"
 
 using namespace dx;
 using core::TData;
-
-namespace {
-// The program's context for these tests: one connection and session, as the
-// program has (closed again by each test's tear-down).
-TData& app() {
-    static TData data;
-    return data;
-}
-}  // namespace
 
 namespace {
 
@@ -48,32 +39,40 @@ protected:
         app().ResetSession();
     }
     db::Database& database() { return app().Database(); }
+    TData& app() { return m_app; }
 
     void at(const QString& time) {
         clock.reset();  // restore before fixing anew, or the old one's restore would win
-        clock = std::make_unique<util::FixedClock>(QDateTime(kToday, QTime::fromString(time, "hh:mm")));
+        clock =
+            std::make_unique<util::FixedClock>(QDateTime(kToday, QTime::fromString(time, "hh:mm")));
     }
 
     void addMark(const QDate& day, int kind, const QString& end) {
         db::Statement(database(),
-                      "INSERT INTO O_SERVIS_IZP (ISNODALA, ISAGENTS, ISKLIENT, DATUMS, DATU_VEIDS, TIME_START, TIME_END) "
+                      "INSERT INTO O_SERVIS_IZP (ISNODALA, ISAGENTS, ISKLIENT, DATUMS, DATU_VEIDS, "
+                      "TIME_START, TIME_END) "
                       "VALUES (1, 7, 1, :D, :K, '08:00', :E)")
-            .set("D", day).set("K", kind).set("E", end.isEmpty() ? QVariant() : QVariant(end))
+            .set("D", day)
+            .set("K", kind)
+            .set("E", end.isEmpty() ? QVariant() : QVariant(end))
             .execute();
     }
 
     std::vector<Mark> marksToday() {
-        db::Statement s(database(),
-                        "SELECT DATU_VEIDS, TIME_START, TIME_END FROM O_SERVIS_IZP WHERE ISAGENTS = 7 "
-                        "AND DATUMS = :D ORDER BY ISN");
+        db::Statement s(
+            database(),
+            "SELECT DATU_VEIDS, TIME_START, TIME_END FROM O_SERVIS_IZP WHERE ISAGENTS = 7 "
+            "AND DATUMS = :D ORDER BY ISN");
         s.set("D", kToday).execute();
         std::vector<Mark> marks;
-        while (s.next()) marks.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
+        while (s.next())
+            marks.push_back({s.value(0).toInt(), s.value(1).toString(), s.value(2).toString()});
         return marks;
     }
 
     test::ScopedSettings store;
     test::TestDatabase file;
+    TData m_app;  // the program's connection and session
     widgets::DialogRecorder dialogs;
     std::unique_ptr<util::FixedClock> clock;
     std::unique_ptr<shell::TfmMain> window;
@@ -138,7 +137,8 @@ TEST_F(PresenceTest, TimerArmedByAReturnTimeAsksTheLatenessQuestionEvenAfterNotT
     window->LatenessTimerFired();
     EXPECT_FALSE(window->NokBridTimer()->isActive());
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "Jūs esat nokavējuši! Vai mainīt jūsu statusu - 'Esmu uz vietas'?");
+    EXPECT_EQ(dialogs.messages[0].text,
+              "Jūs esat nokavējuši! Vai mainīt jūsu statusu - 'Esmu uz vietas'?");
     EXPECT_EQ(marksToday().back().kind, 0);
 
     // Present again: firing once more asks nothing.

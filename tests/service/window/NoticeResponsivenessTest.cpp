@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "WindowFixture.h"
 #include "core/TData.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -32,63 +33,37 @@ namespace c = dx::service::controls;
 
 namespace {
 
-const QDate kToday(2024, 3, 13);
+using dx::service::test::WindowFixture;
 
-class NoticeResponsiveness : public ::testing::Test {
+class NoticeResponsiveness : public WindowFixture {
 protected:
     void SetUp() override {
         const QString started = silent.start();
         ASSERT_TRUE(started.isEmpty()) << qPrintable(started);
-        db = file.connect();
-        for (const char* sql : {
-                 "INSERT INTO N_DEPART (ISN, GNOS) VALUES (2, 'Serviss')",
-                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL, ISNODALA) VALUES (2, 'Anna', "
-                 "'anna@firma.lv', 2)",
-                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Jānis', 'janis@firma.lv')",
-                 // Asks for the executor's notice only: no question before it.
-                 "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
-                 "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (4, 'Uzstādīšana', 'F', 'T')",
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, ISAGENTS, LIGLIDZ) VALUES (10, 'SIA "
-                 "Alfa', 'T', 3, '31.12.2030')",
-                 // An earlier request, so new ones get numbers.
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS) VALUES (105, '              8', 10, 2, 3, 4, "
-                 "'20.02.2024')",
-             })
-            run(QString::fromUtf8(sql));
+        OpenWindow({
+            "INSERT INTO N_DEPART (ISN, GNOS) VALUES (2, 'Serviss')",
+            "INSERT INTO N_AGENTS (ISN, GNOS, MAIL, ISNODALA) VALUES (2, 'Anna', "
+            "'anna@firma.lv', 2)",
+            "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Jānis', 'janis@firma.lv')",
+            // Asks for the executor's notice only: no question before it.
+            "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
+            "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (4, 'Uzstādīšana', 'F', 'T')",
+            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, ISAGENTS, LIGLIDZ) VALUES (10, 'SIA "
+            "Alfa', 'T', 3, '31.12.2030')",
+            // An earlier request, so new ones get numbers.
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS) VALUES (105, '              8', 10, 2, 3, 4, "
+            "'20.02.2024')",
+        });
         run(QString("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1:%1'").arg(silent.port()));
         db->defaultTransaction().commitRetaining();
-
-        core::Session& s = app.session();
-        s = core::Session();
-        s.RightsMatrix.ParseRights({}, true);
-        data = std::make_unique<TServisaPietDati>(*db);
-        window = std::make_unique<TServisaPiet>(*data, app, nullptr);
-        window->show();
-        QApplication::setActiveWindow(window.get());
-    }
-    void TearDown() override {
-        window.reset();
-        data.reset();
-    }
-
-    void run(const QString& sql) { db::Statement(*db, sql).execute(); }
-    data::Dataset& requests() { return data->O_SERVIS_PIET; }
-    template <class T = QWidget>
-    T* child(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << qPrintable(name);
-        return w;
     }
 
     /// A new request of the notifying kind with every value a save needs.
     void newNotifyingRequest() {
         child<QAction>("tbNew")->trigger();
         ASSERT_EQ(requests().state(), data::DatasetState::Insert);
-        auto* search = child<QLineEdit>(c::PietKlientaMekl);
-        search->setFocus();
-        search->setText("SIA Alfa");
-        child(c::Veids)->setFocus();
+        chooseClient("SIA Alfa");
         data::Dataset& p = requests();
         p.setValue("ISIZPILDITAJS", 3);
         p.setValue("KONS_VEIDS", 4);
@@ -103,15 +78,7 @@ protected:
         return db::Statement(*other, "SELECT COUNT(*) FROM O_SERVIS_PIET").scalar().toInt();
     }
 
-    util::FixedClock clock{QDateTime(kToday, QTime(10, 0))};
-    test::ScopedSettings store;
-    test::SilentServer silent;
-    test::TestDatabase file;
-    core::TData app;
-    std::unique_ptr<db::Database> db;
-    std::unique_ptr<TServisaPietDati> data;
-    std::unique_ptr<TServisaPiet> window;
-    widgets::DialogRecorder dialogs;
+    dx::test::SilentServer silent;
 };
 
 TEST_F(NoticeResponsiveness, TheWindowLivesWhileTheNoticeWaitsAndTheOutcomeFollows) {

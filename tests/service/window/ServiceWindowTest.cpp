@@ -14,23 +14,24 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "WindowFixture.h"
 #include "core/TData.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "util/Clock.h"
-#include "util/Text.h"
 #include "mail/SmtpServer.h"
 #include "service/RequestCommands.h"
 #include "service/TServisaPiet.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
-#include "support/QStringPrinter.h"
+#include "settings/SettingsStore.h"
 #include "support/CommitRefusal.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
+#include "util/Clock.h"
+#include "util/Text.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "settings/SettingsStore.h"
 
 using namespace dx;
 using dx::service::TServisaPiet;
@@ -39,82 +40,55 @@ namespace c = dx::service::controls;
 
 namespace {
 
-// Wednesday, 13 March 2024, 10:00.
-const QDate kToday(2024, 3, 13);
+using dx::service::test::kToday;
+using dx::service::test::WindowFixture;
 
-class ServiceWindow : public ::testing::Test {
+class ServiceWindow : public WindowFixture {
 protected:
     void SetUp() override {
-        db = file.connect();
-        for (const char* sql : {
-                 "INSERT INTO N_DEPART (ISN, GNOS) VALUES (2, 'Serviss')",
-                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL, ISNODALA) VALUES (2, 'Anna', "
-                 "'anna@firma.lv', 2)",
-                 "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Jānis', 'janis@firma.lv')",
-                 "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
-                 "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (3, 'Remonts', 'F', 'F')",
-                 "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
-                 "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (4, 'Uzstādīšana', 'T', 'T')",
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, ISAGENTS, LIGLIDZ) VALUES (10, 'SIA "
-                 "Alfa', 'T', 3, '31.12.2030')",
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (11, 'Beta', 'T', "
-                 "'31.12.2030')",
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (12, 'O''Brien', 'T', "
-                 "'31.12.2030')",
-                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (13, 'Bez līguma', 'T')",
-                 "INSERT INTO N_KL_STRV (ISN, ISKLIENT, ADRESE, ATBILDPERSONA1, TELEFONS1, "
-                 "E_MAIL1, ATBILDPERSONA2, TELEFONS2) VALUES (1, 10, 'Rīga, Brīvības 1', "
-                 "'Pēteris', '29111111', 'peteris@alfa.lv', 'Ilze', '29222222')",
-                 // This month: 9 and 10 planned yesterday and tomorrow; 11 without a plan
-                 // date; 12 rejected. Last month: 8.
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS, PLAN_DAT, STATUSS) VALUES (101, '              9', 10, 2, "
-                 "3, 3, '05.03.2024', '12.03.2024', 'Nav izpildīts')",
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS, PLAN_DAT) VALUES (102, '             10', 11, 2, 3, 3, "
-                 "'01.03.2024', '14.03.2024')",
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS) VALUES (103, '             11', 11, 2, 3, 3, '07.03.2024')",
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS, NOR_STATUS) VALUES (104, '             12', 11, 2, 3, 3, "
-                 "'08.03.2024', 'T')",
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, DATUMS) VALUES (105, '              8', 11, 2, 3, 3, "
-                 "'20.02.2024')",
-                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
-                 "DATUMS, DATU_VEIDS) VALUES (201, 101, 'SP', 3, 10, '06.03.2024', 3)",
-                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
-                 "DATUMS, DATU_VEIDS) VALUES (202, 101, 'SP', 3, 10, '07.03.2024', 3)",
-                 "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
-                 "DATUMS, DATU_VEIDS) VALUES (203, 102, 'SP', 3, 11, '07.03.2024', 3)",
-             })
-            run(QString::fromUtf8(sql));
-        db->defaultTransaction().commitRetaining();
-
-        core::Session& s = app.session();
-        s = core::Session();
-        s.RightsMatrix.ParseRights({}, true);
-        data = std::make_unique<TServisaPietDati>(*db);
-        window = std::make_unique<TServisaPiet>(*data, app, nullptr);
-        window->show();
-        QApplication::setActiveWindow(window.get());
+        OpenWindow({
+            "INSERT INTO N_DEPART (ISN, GNOS) VALUES (2, 'Serviss')",
+            "INSERT INTO N_AGENTS (ISN, GNOS, MAIL, ISNODALA) VALUES (2, 'Anna', "
+            "'anna@firma.lv', 2)",
+            "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Jānis', 'janis@firma.lv')",
+            "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
+            "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (3, 'Remonts', 'F', 'F')",
+            "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
+            "NEED_SEND_MAIL_IZPILDITAJAM) VALUES (4, 'Uzstādīšana', 'T', 'T')",
+            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, ISAGENTS, LIGLIDZ) VALUES (10, 'SIA "
+            "Alfa', 'T', 3, '31.12.2030')",
+            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (11, 'Beta', 'T', "
+            "'31.12.2030')",
+            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS, LIGLIDZ) VALUES (12, 'O''Brien', 'T', "
+            "'31.12.2030')",
+            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (13, 'Bez līguma', 'T')",
+            "INSERT INTO N_KL_STRV (ISN, ISKLIENT, ADRESE, ATBILDPERSONA1, TELEFONS1, "
+            "E_MAIL1, ATBILDPERSONA2, TELEFONS2) VALUES (1, 10, 'Rīga, Brīvības 1', "
+            "'Pēteris', '29111111', 'peteris@alfa.lv', 'Ilze', '29222222')",
+            // This month: 9 and 10 planned yesterday and tomorrow; 11 without a plan
+            // date; 12 rejected. Last month: 8.
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS, PLAN_DAT, STATUSS) VALUES (101, '              9', 10, 2, "
+            "3, 3, '05.03.2024', '12.03.2024', 'Nav izpildīts')",
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS, PLAN_DAT) VALUES (102, '             10', 11, 2, 3, 3, "
+            "'01.03.2024', '14.03.2024')",
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS) VALUES (103, '             11', 11, 2, 3, 3, '07.03.2024')",
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS, NOR_STATUS) VALUES (104, '             12', 11, 2, 3, 3, "
+            "'08.03.2024', 'T')",
+            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+            "KONS_VEIDS, DATUMS) VALUES (105, '              8', 11, 2, 3, 3, "
+            "'20.02.2024')",
+            "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+            "DATUMS, DATU_VEIDS) VALUES (201, 101, 'SP', 3, 10, '06.03.2024', 3)",
+            "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+            "DATUMS, DATU_VEIDS) VALUES (202, 101, 'SP', 3, 10, '07.03.2024', 3)",
+            "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
+            "DATUMS, DATU_VEIDS) VALUES (203, 102, 'SP', 3, 11, '07.03.2024', 3)",
+        });
     }
-    void TearDown() override {
-        window.reset();
-        data.reset();
-    }
-
-    void run(const QString& sql) { db::Statement(*db, sql).execute(); }
-    QVariant scalar(const QString& sql) { return db::Statement(*db, sql).scalar(); }
-
-    template <class T = QWidget>
-    T* child(const QString& name) {
-        T* w = window->findChild<T*>(name);
-        EXPECT_NE(w, nullptr) << qPrintable(name);
-        return w;
-    }
-    void trigger(const QString& action) { child<QAction>(action)->trigger(); }
-    data::Dataset& requests() { return data->O_SERVIS_PIET; }
 
     /// The trimmed numbers of the listed requests, in list order.
     QStringList listedNumbers() {
@@ -138,23 +112,6 @@ protected:
         p.setValue("ISPIETEICEJS", 2);
         p.setValue("PIEZIMES", "Nedarbojas kase");
     }
-
-    /// Types into the search box and leaves it, as a user picks a client.
-    void chooseClient(const QString& typed) {
-        auto* search = child<QLineEdit>(c::PietKlientaMekl);
-        search->setFocus();
-        search->setText(typed);
-        child(c::Veids)->setFocus();
-    }
-
-    util::FixedClock clock{QDateTime(kToday, QTime(10, 0))};
-    test::ScopedSettings store;
-    test::TestDatabase file;
-    core::TData app;
-    std::unique_ptr<db::Database> db;
-    std::unique_ptr<TServisaPietDati> data;
-    std::unique_ptr<TServisaPiet> window;
-    widgets::DialogRecorder dialogs;
 };
 
 TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
@@ -169,7 +126,10 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     emit grid->titleClicked("NUMURS", numberColumn);
     EXPECT_EQ(listedNumbers(), (QStringList{"9", "10", "11"}));
     const auto boldTitle = [&](int column) {
-        return grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+        return grid->model()
+            ->headerData(column, Qt::Horizontal, Qt::FontRole)
+            .value<QFont>()
+            .bold();
     };
     EXPECT_TRUE(boldTitle(numberColumn));
     EXPECT_FALSE(boldTitle(grid->datasetModel()->columnOfField("DATUMS")));
@@ -178,9 +138,9 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     const auto colour = [&](int row) {
         return grid->model()->index(row, 0).data(Qt::ForegroundRole).value<QColor>();
     };
-    EXPECT_EQ(colour(0), QColor(Qt::red));     // 9, yesterday
-    EXPECT_NE(colour(1), QColor(Qt::red));     // 10, tomorrow
-    EXPECT_EQ(colour(2), QColor(Qt::red));     // 11, no plan date
+    EXPECT_EQ(colour(0), QColor(Qt::red));  // 9, yesterday
+    EXPECT_NE(colour(1), QColor(Qt::red));  // 10, tomorrow
+    EXPECT_EQ(colour(2), QColor(Qt::red));  // 11, no plan date
 
     // "Noraidīts" lists only the rejected request.
     dialogs.onDialog = [](QDialog& d) {
@@ -201,8 +161,8 @@ TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
         QStringList listed;
         QString boldField;
     } cases[] = {
-        {"NUMURS ROWS 1", {"10", "11", "9"}, ""},         // would cut the list to one row
-        {"NO_SUCH_COLUMN", {"10", "11", "9"}, ""},        // would make every showing fail
+        {"NUMURS ROWS 1", {"10", "11", "9"}, ""},   // would cut the list to one row
+        {"NO_SUCH_COLUMN", {"10", "11", "9"}, ""},  // would make every showing fail
         {"NUMURS; DELETE FROM O_SERVIS_PIET", {"10", "11", "9"}, ""},
         {"numurs,datums desc,isn", {"9", "10", "11"}, "NUMURS"},  // an offered one is kept
     };
@@ -215,8 +175,9 @@ TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
         EXPECT_EQ(numbers, c.listed) << qPrintable(c.stored);
         EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
         const int column = grid->datasetModel()->columnOfField("NUMURS");
-        EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(),
-                  !c.boldField.isEmpty())
+        EXPECT_EQ(
+            grid->model()->headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(),
+            !c.boldField.isEmpty())
             << qPrintable(c.stored);
     }
     // What the window stores back is only ever an offered order.
@@ -243,18 +204,21 @@ TEST_F(ServiceWindow, ARefusedCommitKeepsTheRequestInEditingWithItsValues) {
         trigger("tbSave");
         EXPECT_EQ(requests().state(),
                   inserting ? data::DatasetState::Insert : data::DatasetState::Edit);
-        EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: ")) << qPrintable(dialogs.lastText());
+        EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: "))
+            << qPrintable(dialogs.lastText());
         EXPECT_EQ(requests().value("PERSONA").toString(), "ATTEIKT");
         EXPECT_EQ(requests().value("PIEZIMES").toString(), "Nedarbojas kase");
         EXPECT_TRUE(child<QAction>("tbSave")->isEnabled());
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'ATTEIKT'").toInt(), 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'ATTEIKT'").toInt(),
+                  0);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt(), stored);
 
         // Mended, the same record saves.
         requests().setValue("PERSONA", "Pēteris");
         trigger("tbSave");
         EXPECT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'Pēteris'").toInt(), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PERSONA = 'Pēteris'").toInt(),
+                  1);
     }
 }
 
@@ -297,8 +261,8 @@ TEST_F(ServiceWindow, SaveChecksGiveTheirMessageAndFocus) {
     } cases[] = {
         {"placeholder client", [](data::Dataset& p) { p.setValue("ISKLIENT", 1); },
          "Nav izvēlēts klients!", c::Klients},
-        {"no number", [](data::Dataset& p) { p.setValue("NUMURS", " "); },
-         "Nav ievadīts numurs!", c::Numurs},
+        {"no number", [](data::Dataset& p) { p.setValue("NUMURS", " "); }, "Nav ievadīts numurs!",
+         c::Numurs},
         {"no department", [](data::Dataset& p) { p.setValue("ISNODALA", QVariant()); },
          "Nav ievadīta nodaļa!", c::Nodala},
         {"no executor", [](data::Dataset& p) { p.setValue("ISIZPILDITAJS", QVariant()); },
@@ -374,11 +338,11 @@ TEST_F(ServiceWindow, SaveTakesTheNextFreeNumberAndRemembersDefaults) {
     EXPECT_EQ(requests().value("KLIENTS").toString(), "SIA Alfa");
     // Committed: a second connection sees it.
     auto other = file.connect();
-    EXPECT_EQ(db::Statement(*other, QString("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE ISN = %1")
-                                        .arg(isn))
-                  .scalar()
-                  .toInt(),
-              1);
+    EXPECT_EQ(
+        db::Statement(*other, QString("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE ISN = %1").arg(isn))
+            .scalar()
+            .toInt(),
+        1);
 
     window->close();
     EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", {}), 2);
@@ -408,8 +372,9 @@ TEST_F(ServiceWindow, RejectAndUndoCarryOverToSheets) {
     trigger("tbReject");
     EXPECT_EQ(dialogs.lastText(), "Noraidīt ierakstu?");
     auto marks = [&] {
-        return scalar("SELECT LIST(ISN || NOR_STATUS) FROM (SELECT ISN, NOR_STATUS FROM "
-                      "O_SERVIS_IZP ORDER BY ISN)")
+        return scalar(
+                   "SELECT LIST(ISN || NOR_STATUS) FROM (SELECT ISN, NOR_STATUS FROM "
+                   "O_SERVIS_IZP ORDER BY ISN)")
             .toString();
     };
     EXPECT_EQ(scalar("SELECT NOR_STATUS FROM O_SERVIS_PIET WHERE ISN = 101").toString(), "T");
@@ -510,7 +475,8 @@ TEST_F(ServiceWindow, RouteSheetFromTheRequestPageIsSavedThroughTheToolbar) {
     sheets.setValue("PIEZIMES", "Nomainīts barošanas bloks");
     trigger("tbSave");
     ASSERT_EQ(sheets.state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
-    EXPECT_EQ(scalar("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 103").toString(), "Ir izpildīts.");
+    EXPECT_EQ(scalar("SELECT STATUSS FROM O_SERVIS_PIET WHERE ISN = 103").toString(),
+              "Ir izpildīts.");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISPARENT = 103").toInt(), 1);
     EXPECT_TRUE(child<QAction>("tbNew")->isEnabled());
 }
