@@ -1,5 +1,6 @@
 #include "core/Presence.h"
 
+#include "data/RecordWrite.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "util/Clock.h"
@@ -17,7 +18,9 @@ const char kNotTodayTime[] = "23:59";
 QStringList CommandNames() {
     QStringList names{kPresent};
     for (int minutes = 8 * 60 + 30; minutes <= 18 * 60; minutes += 30)
-        names << QString("N%1%2").arg(minutes / 60, 2, 10, QChar('0')).arg(minutes % 60, 2, 10, QChar('0'));
+        names << QString("N%1%2")
+                     .arg(minutes / 60, 2, 10, QChar('0'))
+                     .arg(minutes % 60, 2, 10, QChar('0'));
     names << kNotToday;
     return names;
 }
@@ -45,7 +48,8 @@ Outcome Run(db::Database& db, int agentIsn, const QString& command) {
     const QString now = moment.toString("hh:mm");
     const QString returnTime = ReturnTime(command);
     if (!returnTime.isEmpty() && returnTime < now)
-        return {Outcome::ReturnTimePassed, QString::fromUtf8("Kļūda. Tagad laiks ir '") + now + "'."};
+        return {Outcome::ReturnTimePassed,
+                QString::fromUtf8("Kļūda. Tagad laiks ir '") + now + "'."};
 
     db::Statement current(db,
                           "SELECT ISN, DATU_VEIDS, TIME_START, TIME_END FROM O_SERVIS_IZP "
@@ -65,10 +69,15 @@ Outcome Run(db::Database& db, int agentIsn, const QString& command) {
             return {Outcome::NothingToRecord, {}};
     }
 
-    db::Statement insert(db,
-                         "INSERT INTO O_SERVIS_IZP (ISNODALA,ISAGENTS,ISKLIENT,DATUMS,DATU_VEIDS,TIME_START,TIME_END) "
-                         "VALUES(:isnodala,:isagents,:isklient,:datums,:datu_veids,:time_start,:time_end)");
-    insert.set("isnodala", 1).set("isagents", agentIsn).set("isklient", 1).set("datums", moment.date())
+    db::Statement insert(
+        db,
+        "INSERT INTO O_SERVIS_IZP "
+        "(ISNODALA,ISAGENTS,ISKLIENT,DATUMS,DATU_VEIDS,TIME_START,TIME_END) "
+        "VALUES(:isnodala,:isagents,:isklient,:datums,:datu_veids,:time_start,:time_end)");
+    insert.set("isnodala", 1)
+        .set("isagents", agentIsn)
+        .set("isklient", 1)
+        .set("datums", moment.date())
         .set("time_start", now);
     Outcome outcome{Outcome::Recorded, {}};
     if (command == kPresent) {
@@ -79,17 +88,8 @@ Outcome Run(db::Database& db, int agentIsn, const QString& command) {
         insert.set("datu_veids", 1).set("time_end", returnTime);
         outcome.timerMs = util::MillisecondsBetween(now, returnTime);
     }
-    try {
-        insert.execute();
-        db.defaultTransaction().commitRetaining();
-    } catch (...) {
-        // Undo only this command's insert; other windows' work stays pending.
-        try {
-            db.defaultTransaction().rollbackRetaining();
-        } catch (...) {
-        }
-        throw;
-    }
+    // A failure undoes only this command's insert.
+    data::WriteAndCommit(db, [&] { insert.execute(); });
     return outcome;
 }
 

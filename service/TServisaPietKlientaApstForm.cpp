@@ -9,12 +9,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/RecordWrite.h"
 #include "db/Database.h"
-#include "db/Transaction.h"
-#include "util/Clock.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SideDialogs.h"
+#include "util/Clock.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -186,23 +186,13 @@ void TServisaPietKlientaApstForm::btnLabiClick() {
         // The sheet is this command's own write: it is committed here rather
         // than left for whichever window commits next.
         if (!widgets::TryDataAction(this, [&] {
-                recorded = RecordSentToClient(db, r, util::Clock::today());
-                db.defaultTransaction().commitRetaining();
-            })) {
-            db.defaultTransaction().rollbackRetaining();
+                data::WriteAndCommit(
+                    db, [&] { recorded = RecordSentToClient(db, r, util::Clock::today()); });
+            }))
             return;
-        }
         if (!recorded) widgets::Dialogs::information(this, kAlreadySentToClient);
     }
-    if (m_startedEditing) {
-        if (!widgets::TryDataAction(this, [&] {
-                p.post();
-                db.defaultTransaction().commitRetaining();
-            })) {
-            db.defaultTransaction().rollbackRetaining();
-            return;
-        }
-    }
+    if (m_startedEditing && !widgets::TryDataAction(this, [&] { data::WriteRecord(p); })) return;
     accept();
 }
 
