@@ -9,8 +9,8 @@
 #include <QToolBar>
 
 #include "data/Dataset.h"
-#include "widgets/WindowSettings.h"
 #include "widgets/DbGrid.h"
+#include "widgets/WindowSettings.h"
 
 namespace dx::kit {
 
@@ -99,8 +99,6 @@ void RegisterWindow::FinishSetup() {
     UpdateCommands();
 }
 
-void RegisterWindow::DisconnectFrom(QObject* sender) { sender->disconnect(this); }
-
 RegisterPage& RegisterWindow::ActivePage() const { return *m_pages.at(ActivePageIndex()); }
 
 int RegisterWindow::ActivePageIndex() const { return m_tabs ? m_tabs->currentIndex() : 0; }
@@ -110,7 +108,9 @@ void RegisterWindow::ShowPage(int index) {
 }
 
 void RegisterWindow::UpdateCommands() {
-    if (m_pages.empty()) return;
+    // (No page is current while the tab control is being taken down.)
+    const int index = ActivePageIndex();
+    if (index < 0 || index >= int(m_pages.size())) return;
     RegisterPage& page = ActivePage();
     data::Dataset& list = page.List();
     const bool rows = list.isOpen() && !list.isEmpty();

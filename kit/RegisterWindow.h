@@ -80,8 +80,6 @@ protected:
     /// Ends the construction: restores placement and grid layouts and
     /// enables the commands.
     void FinishSetup();
-    /// Stops everything here reacting (the pages' lists outlive the window).
-    void DisconnectFrom(QObject* sender);
 
     /// Extra enabling of the window's own controls; called by UpdateCommands.
     virtual void UpdateOwnCommands() {}

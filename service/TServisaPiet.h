@@ -52,9 +52,6 @@ public:
     /// Shows the window on one execution sheet (the sheet page, its list
     /// narrowed to the sheet's client, agent, kind and day).
     void OpenOnSheet(int isn);
-    /// Enables the commands for the current state (after every command).
-    void UpdateToolbar() { UpdateCommands(); }
-    RequestCommands& Commands() { return *m_commands; }
 
 protected:
     void FormShow() override;
