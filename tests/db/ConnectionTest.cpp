@@ -185,6 +185,76 @@ TEST_P(ConnectionTest, ConcurrentInsertsGetDifferentKeysAndEachLearnsItsOwn) {
     EXPECT_EQ(check.set("ISN", keyA2).scalar().toString().trimmed(), "3");
 }
 
+TEST_P(ConnectionTest, StatementsThatFailToPrepareLeaveNoHandleBehind) {
+    // Counted in a transaction of its own: the monitoring tables keep one
+    // picture for the whole of a transaction.
+    auto openStatements = [&] {
+        Transaction tr(*a);
+        return Statement(*a, tr,
+                         "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
+                         "CURRENT_CONNECTION")
+            .scalar()
+            .toInt();
+    };
+    const char* failing[] = {
+        // Refused by the server's prepare.
+        "SELECT NO_SUCH_COLUMN FROM T_PROBE",
+        // Prepared by the server, refused afterwards: the server reads the
+        // q'{...}' literal whole, while this layer takes the :X in it for a
+        // parameter, so the parameter counts differ.
+        "SELECT q'{it's :X}' FROM RDB$DATABASE",
+    };
+    const int before = openStatements();
+    for (const char* sql : failing) {
+        for (int i = 0; i < 5; ++i) EXPECT_THROW(Statement(*a, sql), DbError) << sql;
+        EXPECT_EQ(openStatements(), before) << sql;
+    }
+}
+
+TEST_P(ConnectionTest, ARefusedFinalCommitStillEndsTheAttachment) {
+    Statement(*a, "CREATE EXCEPTION E_REFUSED 'Saglabāt nedrīkst'").execute();
+    Statement(
+        *a,
+        "CREATE TRIGGER T_REFUSE ON TRANSACTION COMMIT AS BEGIN "
+        "IF (EXISTS (SELECT 1 FROM T_PROBE WHERE TXT = 'refuse')) THEN EXCEPTION E_REFUSED; END")
+        .execute();
+    a->defaultTransaction().commit();
+    // Asked in a transaction of its own, for a fresh picture of the monitoring tables.
+    auto attached = [&](int id) {
+        Transaction tr(*b);
+        return Statement(*b, tr,
+                         "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")
+                   .set("ID", id)
+                   .scalar()
+                   .toInt() == 1;
+    };
+
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "detached");
+        auto c = Database::attach(m_params);
+        const int id =
+            Statement(*c, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
+        ASSERT_TRUE(attached(id));
+        Statement(*c, "INSERT INTO T_PROBE (ISN, TXT) VALUES (1, 'refuse')").execute();
+        if (destroy) {
+            c.reset();
+        } else {
+            try {
+                c->detach();
+                ADD_FAILURE() << "the refused commit was not reported";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.where(), "commit");
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8("Saglabāt nedrīkst")))
+                    << qPrintable(e.message());
+            }
+            EXPECT_FALSE(c->isAttached());
+            EXPECT_NO_THROW(c->detach());
+        }
+        EXPECT_FALSE(attached(id));
+    }
+    EXPECT_EQ(count(*b), 0);
+}
+
 TEST_P(ConnectionTest, AttachToAMissingFileFails) {
     ConnectParams p = m_params;
     p.location = p.location.left(p.location.lastIndexOf('/')) + "/missing.fdb";
