@@ -1,6 +1,6 @@
 // The access layer against a real database: once through the embedded engine
-// and once through a Firebird server on 127.0.0.1 (when the test script could
-// start one).
+// and once through a Firebird server on 127.0.0.1 (which the test script
+// starts; run by hand without one, the server cases skip).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -24,9 +24,14 @@ protected:
             m_params = m_local.params();
         } else {
             const auto server = dx::test::testServer();
-            if (!server.available())
+            if (!server.available()) {
+                // Started by the test script (or required), it must be there.
+                if (server.required)
+                    FAIL() << "the Firebird server for tests is missing: "
+                           << qPrintable(server.missingReason);
                 GTEST_SKIP() << "no Firebird server for tests: "
-                             << qPrintable(qEnvironmentVariable("DX_TEST_FB_SKIP_REASON", "DX_TEST_FB_HOST is not set"));
+                             << qPrintable(server.missingReason);
+            }
             m_serverFile = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
             ASSERT_TRUE(QFile::copy(dx::test::templateDatabasePath(), m_serverFile));
             QFile(m_serverFile).setPermissions(QFileDevice::Permissions(0x6666));
