@@ -24,8 +24,8 @@ TEST(PlanForm, TheReminderDateIsTheRequestsOrTodayByTheProgramsClock) {
              "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS) "
              "VALUES (101, '            101', 2, 2, 2)",
-             "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, TODO_DATE) "
-             "VALUES (102, '            102', 2, 2, 2, '20.06.2023')",
+             "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+             "TODO_DATE) VALUES (102, '            102', 2, 2, 2, '20.06.2023')",
          })
         Statement(*db, sql).execute();
     db->defaultTransaction().commitRetaining();
