@@ -40,6 +40,7 @@ public:
     /// fails, the transaction is rolled back, the attachment still ends, and
     /// the commit's DbError is thrown. Safe to call twice.
     void detach();
+    /// Whether the attachment is open (false after detach()).
     bool isAttached() const;
 
     /// The transaction every window shares.

@@ -20,6 +20,7 @@ public:
     /// The engine's transaction for the access layer's own calls; starts the
     /// transaction when it is not active.
     TransactionHandle& handle();
+    /// Whether the transaction has started and not yet ended.
     bool isActive() const;
 
     void commit();
