@@ -1,5 +1,7 @@
 #include "data/Dataset.h"
 
+#include <exception>
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -753,13 +755,9 @@ void Dataset::remove() {
     if (!isOpen() || m_current < 0) throw DataError("Nav ieraksta, ko dzēst.");
     if (m_deleteSql.isEmpty())
         throw DataError(QString("No datu kopas \"%1\" nevar dzēst.").arg(objectName()));
-    if (m_state == DatasetState::Edit) {
-        m_rows[m_current] = m_saved;
-        m_saved = Row();
-        m_modified = false;
-        setState(DatasetState::Browse);
-        emit rowChanged(m_current);
-    }
+    // An edit in progress goes through its cancel hooks (which may stop the
+    // delete) before the row as read is deleted.
+    if (m_state == DatasetState::Edit) cancel();
     runHooks(DatasetEvent::BeforeDelete);
     db::Statement& st = writeStatement(m_delete, m_deleteSql);
     bindRow(st, m_rows[m_current], &m_rows[m_current]);
@@ -822,10 +820,18 @@ void Dataset::onMasterChanged(bool force) {
     if (!isMasterAttached() || !isOpen()) return;
     const QVariantList values = masterLinkValues();
     if (!force && values == m_linkValues) return;
+    // Called from the master's signals: nothing may escape into Qt's dispatch.
     try {
         reopen();
     } catch (const db::DbError& e) {
         emit errorOccurred(e.message());
+    } catch (const DataError& e) {
+        emit errorOccurred(e.message());
+    } catch (const std::exception& e) {
+        emit errorOccurred(QString::fromUtf8(e.what()));
+    } catch (...) {
+        emit errorOccurred(
+            QString("Neparedzēta kļūda, atverot datu kopu \"%1\".").arg(objectName()));
     }
 }
 

@@ -246,7 +246,9 @@ public:
     /// Drops the edit: an edited row gets its read values back, a new row
     /// disappears and the row current before it is current again.
     void cancel();
-    /// Deletes the current row through the delete statement.
+    /// Deletes the current row through the delete statement. An edit in
+    /// progress is cancelled first, through its cancel hooks; a new row in
+    /// insert state is only dropped (cancel()).
     void remove();
 
     void addHook(DatasetEvent event, Hook hook);
@@ -283,7 +285,8 @@ signals:
     void currentRowChanged(int row);
     void stateChanged(dx::data::DatasetState state);
     /// A failure that could not be thrown to a caller (a calculation run from
-    /// a grid's painting, a refresh after a successful post).
+    /// a grid's painting, a refresh after a successful post, a detail reopening
+    /// as its master moves).
     void errorOccurred(const QString& message);
 
 private:

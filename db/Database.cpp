@@ -1,9 +1,10 @@
 #include "db/Database.h"
 
 #include <QRegularExpression>
+#include <exception>
 
 #include "db/DbError.h"
-#include "db/Status.h"
+#include "db/Engine.h"
 #include "db/Transaction.h"
 #include "db/Win1257.h"
 
@@ -51,16 +52,20 @@ QByteArray locationBytes(const ConnectParams& params) {
 }  // namespace
 
 Database::Database(ConnectParams params)
-    : m_params(std::move(params)), m_default(std::make_unique<Transaction>(*this)) {}
+    : m_params(std::move(params)),
+      m_handle(std::make_unique<AttachmentHandle>()),
+      m_default(std::make_unique<Transaction>(*this)) {}
 
 Database::~Database() {
     try {
         detach();
     } catch (const DbError&) {
         // A destructor cannot report; the engine drops the attachment anyway.
-        m_handle = 0;
+        m_handle->value = 0;
     }
 }
+
+bool Database::isAttached() const { return m_handle->value != 0; }
 
 std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize) {
     std::unique_ptr<Database> db(new Database(params));
@@ -70,7 +75,7 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
     dpb.addText(isc_dpb_set_db_charset, "WIN1257");
     dpb.addInt(isc_dpb_set_db_sql_dialect, 1);
     ISC_STATUS_ARRAY status;
-    isc_create_database(status, short(location.size()), location.constData(), db->handle(),
+    isc_create_database(status, short(location.size()), location.constData(), &db->handle().value,
                         dpb.size(), dpb.data(), 0);
     throwIfError(status, "create database");
     return db;
@@ -81,19 +86,33 @@ std::unique_ptr<Database> Database::attach(const ConnectParams& params) {
     const QByteArray location = locationBytes(params);
     const Dpb dpb = connectionDpb(params);
     ISC_STATUS_ARRAY status;
-    isc_attach_database(status, short(location.size()), location.constData(), db->handle(),
+    isc_attach_database(status, short(location.size()), location.constData(), &db->handle().value,
                         dpb.size(), dpb.data());
     throwIfError(status, "attach");
     return db;
 }
 
 void Database::detach() {
-    if (!m_handle) return;
-    if (m_default->isActive()) m_default->commit();
+    if (!isAttached()) return;
+    // A refused commit must not keep the attachment open: its work is rolled
+    // back (the engine detaches nothing with a transaction open), the
+    // attachment ends, and then the refusal is reported.
+    std::exception_ptr commitFailure;
+    try {
+        m_default->commit();
+    } catch (const DbError&) {
+        commitFailure = std::current_exception();
+        try {
+            m_default->rollback();
+        } catch (const DbError&) {
+            // The detach below reports what keeps the attachment open.
+        }
+    }
     ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &m_handle);
+    isc_detach_database(status, &m_handle->value);
+    if (!failed(status)) m_handle->value = 0;
+    if (commitFailure) std::rethrow_exception(commitFailure);
     throwIfError(status, "detach");
-    m_handle = 0;
 }
 
 bool Database::isServerLocation(const QString& location) {

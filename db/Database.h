@@ -1,13 +1,12 @@
 #pragma once
 
-#include <ibase.h>
-
 #include <QString>
 #include <memory>
 
 namespace dx::db {
 
 class Transaction;
+struct AttachmentHandle;  // the engine's handle, complete only inside db/ (db/Engine.h)
 
 /// Where and as whom to connect. A location "server:path" (or
 /// "server/port:path") goes to a Firebird server; any other location is a
@@ -37,9 +36,12 @@ public:
     static std::unique_ptr<Database> attach(const ConnectParams& params);
 
     /// Ends the attachment. A default transaction still open is committed
-    /// first (the session's work is never silently dropped). Safe to call twice.
+    /// first (the session's work is never silently dropped). When that commit
+    /// fails, the transaction is rolled back, the attachment still ends, and
+    /// the commit's DbError is thrown. Safe to call twice.
     void detach();
-    bool isAttached() const { return m_handle != 0; }
+    /// Whether the attachment is open (false after detach()).
+    bool isAttached() const;
 
     /// The transaction every window shares.
     Transaction& defaultTransaction() { return *m_default; }
@@ -50,13 +52,14 @@ public:
     /// file path. A one-letter prefix ("C:") counts as a local drive.
     static bool isServerLocation(const QString& location);
 
-    isc_db_handle* handle() { return &m_handle; }
+    /// The engine's attachment, for the access layer's own calls.
+    AttachmentHandle& handle() { return *m_handle; }
 
 private:
     explicit Database(ConnectParams params);
 
     ConnectParams m_params;
-    isc_db_handle m_handle = 0;
+    std::unique_ptr<AttachmentHandle> m_handle;
     std::unique_ptr<Transaction> m_default;
 };
 

@@ -6,17 +6,21 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Engine.h"
 #include "db/SqlParams.h"
-#include "db/Status.h"
 #include "db/Transaction.h"
 #include "db/Win1257.h"
 
 namespace dx::db {
 
+namespace {
+
 // An XSQLDA with storage for every variable's data and NULL indicator.
-struct Statement::Buffer {
+struct Buffer {
     explicit Buffer(int count) { resize(count); }
     ~Buffer() { std::free(da); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
 
     void resize(int count) {
         std::free(da);
@@ -42,8 +46,6 @@ struct Statement::Buffer {
     std::vector<QByteArray> data;
     std::vector<short> indicators;
 };
-
-namespace {
 
 int baseType(const XSQLVAR& v) { return v.sqltype & ~1; }
 
@@ -98,44 +100,111 @@ QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
                      QTime(t.tm_hour, t.tm_min, t.tm_sec, msec));
 }
 
+// Writes a blob in the transaction and returns its id.
+ISC_QUAD writeBlob(Database& db, Transaction& tr, const QByteArray& bytes) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, &db.handle().value, &tr.handle().value, &blob, &id, 0, nullptr);
+    throwIfError(status, "write blob");
+    constexpr int kSegment = 32000;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
+        const auto len =
+            static_cast<unsigned short>(std::min<qsizetype>(kSegment, bytes.size() - pos));
+        isc_put_segment(status, &blob, len, bytes.constData() + pos);
+        if (failed(status)) {
+            ISC_STATUS_ARRAY ignored;
+            isc_cancel_blob(ignored, &blob);
+            throwIfError(status, "write blob");
+        }
+    }
+    isc_close_blob(status, &blob);
+    throwIfError(status, "write blob");
+    return id;
+}
+
+// Reads a whole blob by its id.
+QByteArray readBlob(Database& db, Transaction& tr, const ISC_QUAD& id) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD quad = id;
+    isc_open_blob2(status, &db.handle().value, &tr.handle().value, &blob, &quad, 0, nullptr);
+    throwIfError(status, "read blob");
+    QByteArray result;
+    char segment[32768];
+    for (;;) {
+        unsigned short got = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
+        if (rc == 0 || rc == isc_segment) {
+            result.append(segment, got);
+            continue;
+        }
+        if (rc == isc_segstr_eof) break;
+        ISC_STATUS_ARRAY ignored;
+        isc_close_blob(ignored, &blob);
+        throwIfError(status, "read blob");
+        break;
+    }
+    isc_close_blob(status, &blob);
+    return result;
+}
+
 }  // namespace
+
+// The engine's side of a statement: its handle, freed with this object on
+// every path (also when the statement's constructor throws), and the data
+// areas of its parameters and columns.
+struct Statement::Engine {
+    explicit Engine(Database& database) : db(database) {}
+    ~Engine() {
+        if (handle && db.isAttached()) {
+            ISC_STATUS_ARRAY status;
+            isc_dsql_free_statement(status, &handle, DSQL_drop);
+        }
+    }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Database& db;
+    isc_stmt_handle handle = 0;
+    Buffer in{1};
+    Buffer out{1};
+};
 
 Statement::Statement(Database& db, const QString& sql) : Statement(db, db.defaultTransaction(), sql) {}
 
 Statement::Statement(Database& db, Transaction& tr, const QString& sql)
-    : m_db(db), m_tr(tr), m_in(std::make_unique<Buffer>(1)), m_out(std::make_unique<Buffer>(1)) {
+    : m_db(db), m_tr(tr), m_engine(std::make_unique<Engine>(db)) {
     prepare(sql);
 }
 
-Statement::~Statement() {
-    if (m_handle && m_db.isAttached()) {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
-    }
-}
+Statement::~Statement() = default;
 
 void Statement::prepare(const QString& sql) {
+    isc_stmt_handle& handle = m_engine->handle;
+    Buffer& in = m_engine->in;
+    Buffer& out = m_engine->out;
     if (!m_db.isAttached()) throw DbError("prepare", "Nav savienojuma ar datu bāzi.");
     const ParsedSql parsed = parseNamedParams(sql);
     m_paramNames = parsed.names;
     const QByteArray text = toWin1257(parsed.text);
 
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, m_db.handle(), &m_handle);
+    isc_dsql_allocate_statement(status, &m_db.handle().value, &handle);
     throwIfError(status, "prepare");
-    isc_dsql_prepare(status, m_tr.handle(), &m_handle, 0, text.constData(), 1, m_out->da);
+    isc_dsql_prepare(status, &m_tr.handle().value, &handle, 0, text.constData(), 1, out.da);
     throwIfError(status, "prepare");
-    if (m_out->da->sqld > m_out->da->sqln) {
-        m_out->resize(m_out->da->sqld);
-        isc_dsql_describe(status, &m_handle, 1, m_out->da);
+    if (out.da->sqld > out.da->sqln) {
+        out.resize(out.da->sqld);
+        isc_dsql_describe(status, &handle, 1, out.da);
         throwIfError(status, "describe");
     }
 
     // Output buffers and field descriptions.
-    for (int i = 0; i < m_out->count(); ++i) {
-        XSQLVAR& v = m_out->var(i);
+    for (int i = 0; i < out.count(); ++i) {
+        XSQLVAR& v = out.var(i);
         const int extra = baseType(v) == SQL_VARYING ? 2 : 0;
-        m_out->allocate(i, v.sqllen + extra);
+        out.allocate(i, v.sqllen + extra);
         FieldInfo f;
         f.name = v.aliasname_length ? upperName(v.aliasname, v.aliasname_length)
                                     : upperName(v.sqlname, v.sqlname_length);
@@ -148,18 +217,18 @@ void Statement::prepare(const QString& sql) {
     }
 
     // Input description: the server's idea of each marker's type.
-    m_in->resize(std::max<int>(int(m_paramNames.size()), 1));
-    isc_dsql_describe_bind(status, &m_handle, 1, m_in->da);
+    in.resize(std::max<int>(int(m_paramNames.size()), 1));
+    isc_dsql_describe_bind(status, &handle, 1, in.da);
     throwIfError(status, "describe parameters");
-    if (m_in->da->sqld != m_paramNames.size())
+    if (in.da->sqld != m_paramNames.size())
         throw DbError("prepare", QString("Parametru skaits neatbilst: %1 pret %2.")
-                                     .arg(m_in->da->sqld)
+                                     .arg(in.da->sqld)
                                      .arg(m_paramNames.size()));
     m_paramValues.assign(m_paramNames.size(), QVariant());
 
     char item = isc_info_sql_stmt_type;
     char info[16];
-    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, &handle, 1, &item, sizeof info, info);
     throwIfError(status, "statement info");
     if (info[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(info + 1, 2));
@@ -191,70 +260,25 @@ QStringList Statement::paramNames() const {
 
 void Statement::clearParams() { std::fill(m_paramValues.begin(), m_paramValues.end(), QVariant()); }
 
-ISC_QUAD Statement::writeBlob(const QByteArray& bytes) {
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    ISC_QUAD id{};
-    isc_create_blob2(status, m_db.handle(), m_tr.handle(), &blob, &id, 0, nullptr);
-    throwIfError(status, "write blob");
-    constexpr int kSegment = 32000;
-    for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
-        const auto len = static_cast<unsigned short>(std::min<qsizetype>(kSegment, bytes.size() - pos));
-        isc_put_segment(status, &blob, len, bytes.constData() + pos);
-        if (status[0] == 1 && status[1]) {
-            ISC_STATUS_ARRAY ignored;
-            isc_cancel_blob(ignored, &blob);
-            throwIfError(status, "write blob");
-        }
-    }
-    isc_close_blob(status, &blob);
-    throwIfError(status, "write blob");
-    return id;
-}
-
-QByteArray Statement::readBlob(const ISC_QUAD& id) {
-    ISC_STATUS_ARRAY status;
-    isc_blob_handle blob = 0;
-    ISC_QUAD quad = id;
-    isc_open_blob2(status, m_db.handle(), m_tr.handle(), &blob, &quad, 0, nullptr);
-    throwIfError(status, "read blob");
-    QByteArray result;
-    char segment[32768];
-    for (;;) {
-        unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof segment, segment);
-        if (rc == 0 || rc == isc_segment) {
-            result.append(segment, got);
-            continue;
-        }
-        if (rc == isc_segstr_eof) break;
-        ISC_STATUS_ARRAY ignored;
-        isc_close_blob(ignored, &blob);
-        throwIfError(status, "read blob");
-        break;
-    }
-    isc_close_blob(status, &blob);
-    return result;
-}
-
 void Statement::bindInput(int i, const QVariant& value) {
-    XSQLVAR& v = m_in->var(i);
+    Buffer& in = m_engine->in;
+    XSQLVAR& v = in.var(i);
     const int described = baseType(v);
     v.sqlscale = 0;
     if (value.isNull() || !value.isValid()) {
-        m_in->allocate(i, v.sqllen + 2);
-        m_in->indicators[i] = -1;
+        in.allocate(i, v.sqllen + 2);
+        in.indicators[i] = -1;
         v.sqltype = short(described | 1);
         return;
     }
-    m_in->indicators[i] = 0;
+    in.indicators[i] = 0;
 
     if (described == SQL_BLOB) {
         const QByteArray bytes = value.typeId() == QMetaType::QByteArray
                                      ? value.toByteArray()
                                      : toWin1257(value.toString());
-        const ISC_QUAD id = writeBlob(bytes);
-        std::memcpy(m_in->allocate(i, sizeof id), &id, sizeof id);
+        const ISC_QUAD id = writeBlob(m_db, m_tr, bytes);
+        std::memcpy(in.allocate(i, sizeof id), &id, sizeof id);
         v.sqltype = SQL_BLOB | 1;
         return;
     }
@@ -270,7 +294,7 @@ void Statement::bindInput(int i, const QVariant& value) {
         case QMetaType::Bool: {
             const qint64 n = value.toLongLong();
             const ISC_INT64 big = n;
-            std::memcpy(m_in->allocate(i, sizeof big), &big, sizeof big);
+            std::memcpy(in.allocate(i, sizeof big), &big, sizeof big);
             v.sqltype = SQL_INT64 | 1;
             v.sqllen = sizeof big;
             return;
@@ -278,7 +302,7 @@ void Statement::bindInput(int i, const QVariant& value) {
         case QMetaType::Double:
         case QMetaType::Float: {
             const double d = value.toDouble();
-            std::memcpy(m_in->allocate(i, sizeof d), &d, sizeof d);
+            std::memcpy(in.allocate(i, sizeof d), &d, sizeof d);
             v.sqltype = SQL_DOUBLE | 1;
             v.sqllen = sizeof d;
             return;
@@ -289,7 +313,7 @@ void Statement::bindInput(int i, const QVariant& value) {
                                      ? QDateTime(value.toDate(), QTime(0, 0))
                                      : value.toDateTime();
             const ISC_TIMESTAMP ts = encodeTimestamp(dt);
-            std::memcpy(m_in->allocate(i, sizeof ts), &ts, sizeof ts);
+            std::memcpy(in.allocate(i, sizeof ts), &ts, sizeof ts);
             v.sqltype = SQL_TIMESTAMP | 1;
             v.sqllen = sizeof ts;
             return;
@@ -301,7 +325,7 @@ void Statement::bindInput(int i, const QVariant& value) {
                                          ? value.toByteArray()
                                          : toWin1257(value.toString());
             if (bytes.size() > 32765) throw DbError("set parameter", "Teksts ir par garu.");
-            char* p = m_in->allocate(i, int(bytes.size()) + 2);
+            char* p = in.allocate(i, int(bytes.size()) + 2);
             const short len = short(bytes.size());
             std::memcpy(p, &len, 2);
             std::memcpy(p + 2, bytes.constData(), bytes.size());
@@ -317,18 +341,18 @@ void Statement::execute() {
     if (!m_db.isAttached()) throw DbError("execute", "Nav savienojuma ar datu bāzi.");
     close();
     for (int i = 0; i < int(m_paramNames.size()); ++i) bindInput(i, m_paramValues[i]);
-    XSQLDA* in = m_paramNames.isEmpty() ? nullptr : m_in->da;
+    XSQLDA* in = m_paramNames.isEmpty() ? nullptr : m_engine->in.da;
 
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
-    if (!isSelect && m_out->count() > 0) {
-        isc_dsql_execute2(status, m_tr.handle(), &m_handle, 1, in, m_out->da);
+    if (!isSelect && m_engine->out.count() > 0) {
+        isc_dsql_execute2(status, &m_tr.handle().value, &m_engine->handle, 1, in, m_engine->out.da);
         throwIfError(status, "execute");
         m_singletonPending = true;
         m_singletonRow = true;
         return;
     }
-    isc_dsql_execute(status, m_tr.handle(), &m_handle, 1, in);
+    isc_dsql_execute(status, &m_tr.handle().value, &m_engine->handle, 1, in);
     throwIfError(status, "execute");
     m_cursorOpen = isSelect;
 }
@@ -341,7 +365,7 @@ bool Statement::next() {
     m_singletonRow = false;
     if (!m_cursorOpen) return false;
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle, 1, m_out->da);
+    const ISC_STATUS rc = isc_dsql_fetch(status, &m_engine->handle, 1, m_engine->out.da);
     if (rc == 100) {
         close();
         return false;
@@ -355,7 +379,7 @@ void Statement::close() {
     if (!m_cursorOpen) return;
     m_cursorOpen = false;
     ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &m_handle, DSQL_close);
+    isc_dsql_free_statement(status, &m_engine->handle, DSQL_close);
 }
 
 int Statement::fieldIndex(const QString& name) const {
@@ -374,7 +398,7 @@ QVariant Statement::value(const QString& name) {
 QVariant Statement::value(int index) {
     if (index < 0 || index >= columnCount())
         throw DbError("read field", QString("Nav lauka ar numuru %1.").arg(index));
-    XSQLVAR& v = m_out->var(index);
+    XSQLVAR& v = m_engine->out.var(index);
     if ((v.sqltype & 1) && *v.sqlind < 0) return QVariant();
     const char* p = v.sqldata;
     switch (baseType(v)) {
@@ -430,7 +454,7 @@ QVariant Statement::value(int index) {
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
-            const QByteArray bytes = readBlob(id);
+            const QByteArray bytes = readBlob(m_db, m_tr, id);
             return v.sqlsubtype == 1 ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
         }
         default: throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));
@@ -441,7 +465,7 @@ int Statement::affectedRows() {
     char item = isc_info_sql_records;
     char info[64];
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, &m_engine->handle, 1, &item, sizeof info, info);
     throwIfError(status, "statement info");
     if (info[0] != isc_info_sql_records) return 0;
     int total = 0;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ibase.h>
-
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -79,15 +77,15 @@ public:
     QVariant scalar();
 
 private:
-    struct Buffer;
+    struct Engine;  // the engine's handle and data areas (Statement.cpp)
     void prepare(const QString& sql);
     void bindInput(int index, const QVariant& value);
-    ISC_QUAD writeBlob(const QByteArray& bytes);
-    QByteArray readBlob(const ISC_QUAD& id);
 
     Database& m_db;
     Transaction& m_tr;
-    isc_stmt_handle m_handle = 0;
+    // Made before prepare() runs, so a constructor that throws still frees
+    // the handle.
+    std::unique_ptr<Engine> m_engine;
     int m_type = 0;
     bool m_cursorOpen = false;
     bool m_singletonPending = false;
@@ -95,8 +93,6 @@ private:
     QStringList m_paramNames;  // one per marker
     std::vector<QVariant> m_paramValues;
     std::vector<FieldInfo> m_fields;
-    std::unique_ptr<Buffer> m_in;
-    std::unique_ptr<Buffer> m_out;
 };
 
 }  // namespace dx::db

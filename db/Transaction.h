@@ -1,10 +1,11 @@
 #pragma once
 
-#include <ibase.h>
+#include <memory>
 
 namespace dx::db {
 
 class Database;
+struct TransactionHandle;  // the engine's handle, complete only inside db/ (db/Engine.h)
 
 /// A read-committed, record-version, no-wait read/write transaction. It
 /// starts on first use; the retaining forms keep it usable afterwards.
@@ -16,9 +17,11 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    /// The handle for a call; starts the transaction when it is not active.
-    isc_tr_handle* handle();
-    bool isActive() const { return m_handle != 0; }
+    /// The engine's transaction for the access layer's own calls; starts the
+    /// transaction when it is not active.
+    TransactionHandle& handle();
+    /// Whether the transaction has started and not yet ended.
+    bool isActive() const;
 
     void commit();
     void rollback();
@@ -33,7 +36,7 @@ private:
     void start();
 
     Database& m_db;
-    isc_tr_handle m_handle = 0;
+    std::unique_ptr<TransactionHandle> m_handle;
 };
 
 }  // namespace dx::db

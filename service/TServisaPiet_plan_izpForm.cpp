@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "util/Clock.h"
 #include "util/Times.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
@@ -109,7 +110,7 @@ void TServisaPiet_plan_izpForm::Execute() {
     lblApstDatums->setText(p.value("APST_DATUMS").toDate().toString("dd.MM.yyyy"));
     const QDate todo = p.value("TODO_DATE").toDate();
     dtpTodo->blockSignals(true);
-    dtpTodo->setDate(todo.isValid() ? todo : QDate::currentDate());
+    dtpTodo->setDate(todo.isValid() ? todo : util::Clock::today());
     dtpTodo->blockSignals(false);
     btnRedigit->setEnabled(!Editing());
     btnOk->setEnabled(Editing());

@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <functional>
+#include <stdexcept>
 
+#include "data/Dataset.h"
 #include "data/RecordWrite.h"
-#include "support/CommitRefusal.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "data/Dataset.h"
+#include "support/CommitRefusal.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
@@ -359,6 +361,54 @@ TEST_F(DatasetTest, DeleteRemovesTheRowHereAndInTheDatabase) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM WHERE ISN = 3").toInt(), 0);
 }
 
+TEST_F(DatasetTest, DeletingDuringAnEditCancelsItThroughTheCancelHooksFirst) {
+    struct Case {
+        const char* name;
+        std::function<void(Dataset&)> start;
+        QStringList log;
+        int rowsLeft;
+    };
+    const Case cases[] = {
+        {"edit",
+         [](Dataset& d) { d.edit(); },
+         {"beforeCancel", "afterCancel Otrais", "beforeDelete Otrais", "afterDelete"},
+         2},
+        // A new row is only dropped: nothing to delete in the database.
+        {"insert", [](Dataset& d) { d.insert(); }, {"beforeCancel", "afterCancel Otrais"}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ds = items();
+        QStringList log;
+        ds->addHook(DatasetEvent::BeforeCancel, [&](Dataset&) { log << "beforeCancel"; });
+        ds->addHook(DatasetEvent::AfterCancel,
+                    [&](Dataset& d) { log << "afterCancel " + d.value("NAME").toString(); });
+        ds->addHook(DatasetEvent::BeforeDelete,
+                    [&](Dataset& d) { log << "beforeDelete " + d.value("NAME").toString(); });
+        ds->addHook(DatasetEvent::AfterDelete, [&](Dataset&) { log << "afterDelete"; });
+        ds->open();
+        ASSERT_TRUE(ds->locate("ISN", 2));
+        c.start(*ds);
+        ds->setValue("NAME", "Cits");
+        ds->remove();
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(ds->state(), DatasetState::Browse);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM").toInt(), c.rowsLeft);
+        db->defaultTransaction().rollbackRetaining();
+    }
+
+    // A cancel hook that refuses stops the delete as well.
+    auto ds = items();
+    ds->addHook(DatasetEvent::BeforeCancel, [](Dataset&) { throw DataError("Nē"); });
+    ds->open();
+    ds->edit();
+    ds->setValue("NAME", "Cits");
+    EXPECT_THROW(ds->remove(), DataError);
+    EXPECT_EQ(ds->state(), DatasetState::Edit);
+    EXPECT_EQ(ds->value("NAME").toString(), "Cits");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM").toInt(), 3);
+}
+
 TEST_F(DatasetTest, HooksRunInOrderAndABeforeHookCanStopThePost) {
     auto ds = items();
     QStringList log;
@@ -460,4 +510,37 @@ TEST_F(DatasetTest, ADetailFollowsItsMastersCurrentRow) {
     groups.open();
     EXPECT_TRUE(detail->isOpen());
     EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(DatasetTest, AnyFailureOfADetailFollowingItsMasterIsReportedNotThrown) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QString message;
+    };
+    const Case cases[] = {
+        {"database", [] { throw DbError("open", "Servera kļūda"); }, "Servera kļūda"},
+        {"dataset", [] { throw DataError("Datu kļūda"); }, "Datu kļūda"},
+        {"standard", [] { throw std::runtime_error("Cita kļūda"); }, "Cita kļūda"},
+        {"other", [] { throw 42; }, "T_ITEM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dataset groups(*db, "T_GROUP");
+        groups.setSelectSql("SELECT ISN, GNOS FROM T_GROUP ORDER BY ISN");
+        auto detail = items(" WHERE T_ITEM.ISGROUP = :ISN ORDER BY T_ITEM.ISN");
+        detail->setMaster(&groups, {"ISN"});
+        bool failing = false;
+        detail->addHook(DatasetEvent::AfterOpen, [&](Dataset&) {
+            if (failing) c.fail();
+        });
+        groups.open();
+        detail->open();
+        QSignalSpy errors(detail.get(), &Dataset::errorOccurred);
+        failing = true;
+        EXPECT_NO_THROW(groups.next());
+        ASSERT_EQ(errors.count(), 1);
+        EXPECT_TRUE(errors.at(0).at(0).toString().contains(c.message))
+            << qPrintable(errors.at(0).at(0).toString());
+    }
 }

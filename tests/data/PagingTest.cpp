@@ -23,22 +23,31 @@ namespace {
 
 constexpr int kRows = 100000;
 
+// T_BIG with kRows numbered rows.
+void fillBigTable(dx::db::Database& db, const QString&) {
+    Statement(db, "CREATE TABLE T_BIG (ISN INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))")
+        .execute();
+    Statement(db, "CREATE TABLE T_DIGIT (N INTEGER)").execute();
+    db.defaultTransaction().commit();
+    for (int n = 0; n < 10; ++n)
+        Statement(db, QString("INSERT INTO T_DIGIT VALUES (%1)").arg(n)).execute();
+    // Five digits crossed: 100 000 rows in one statement.
+    Statement(
+        db,
+        "INSERT INTO T_BIG (ISN, NAME) "
+        "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * D.N + 10000 * E.N + 1, "
+        "'Rinda ' || CAST(A.N + 10 * B.N + 100 * C.N + 1000 * D.N + 10000 * E.N + 1 AS INTEGER) "
+        "FROM T_DIGIT A, T_DIGIT B, T_DIGIT C, T_DIGIT D, T_DIGIT E")
+        .execute();
+    db.defaultTransaction().commit();
+}
+
 class PagingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        file = new dx::test::TestDatabase;
+        // Filled once per test run; each process works on a copy.
+        file = new dx::test::TestDatabase(dx::test::sharedDatabase("paging", fillBigTable));
         db = file->connect().release();
-        Statement(*db, "CREATE TABLE T_BIG (ISN INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(30))").execute();
-        Statement(*db, "CREATE TABLE T_DIGIT (N INTEGER)").execute();
-        db->defaultTransaction().commit();
-        for (int n = 0; n < 10; ++n) Statement(*db, QString("INSERT INTO T_DIGIT VALUES (%1)").arg(n)).execute();
-        // Five digits crossed: 100 000 rows in one statement.
-        Statement(*db, "INSERT INTO T_BIG (ISN, NAME) "
-                       "SELECT A.N + 10 * B.N + 100 * C.N + 1000 * D.N + 10000 * E.N + 1, "
-                       "'Rinda ' || CAST(A.N + 10 * B.N + 100 * C.N + 1000 * D.N + 10000 * E.N + 1 AS INTEGER) "
-                       "FROM T_DIGIT A, T_DIGIT B, T_DIGIT C, T_DIGIT D, T_DIGIT E")
-            .execute();
-        db->defaultTransaction().commitRetaining();
     }
     static void TearDownTestSuite() {
         delete db;

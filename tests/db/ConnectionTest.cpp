@@ -1,6 +1,6 @@
 // The access layer against a real database: once through the embedded engine
-// and once through a Firebird server on 127.0.0.1 (when the test script could
-// start one).
+// and once through a Firebird server on 127.0.0.1 (which the test script
+// starts; run by hand without one, the server cases skip).
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "support/CommitRefusal.h"
 #include "support/TestDatabase.h"
 
 using namespace dx::db;
@@ -24,9 +25,14 @@ protected:
             m_params = m_local.params();
         } else {
             const auto server = dx::test::testServer();
-            if (!server.available())
+            if (!server.available()) {
+                // Started by the test script (or required), it must be there.
+                if (server.required)
+                    FAIL() << "the Firebird server for tests is missing: "
+                           << qPrintable(server.missingReason);
                 GTEST_SKIP() << "no Firebird server for tests: "
-                             << qPrintable(qEnvironmentVariable("DX_TEST_FB_SKIP_REASON", "DX_TEST_FB_HOST is not set"));
+                             << qPrintable(server.missingReason);
+            }
             m_serverFile = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
             ASSERT_TRUE(QFile::copy(dx::test::templateDatabasePath(), m_serverFile));
             QFile(m_serverFile).setPermissions(QFileDevice::Permissions(0x6666));
@@ -183,6 +189,70 @@ TEST_P(ConnectionTest, ConcurrentInsertsGetDifferentKeysAndEachLearnsItsOwn) {
     EXPECT_EQ(check.set("ISN", keyA).scalar().toString().trimmed(), "1");
     EXPECT_EQ(check.set("ISN", keyB).scalar().toString().trimmed(), "2");
     EXPECT_EQ(check.set("ISN", keyA2).scalar().toString().trimmed(), "3");
+}
+
+TEST_P(ConnectionTest, StatementsThatFailToPrepareLeaveNoHandleBehind) {
+    // Counted in a transaction of its own: the monitoring tables keep one
+    // picture for the whole of a transaction.
+    auto openStatements = [&] {
+        Transaction tr(*a);
+        return Statement(*a, tr,
+                         "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = "
+                         "CURRENT_CONNECTION")
+            .scalar()
+            .toInt();
+    };
+    const char* failing[] = {
+        // Refused by the server's prepare.
+        "SELECT NO_SUCH_COLUMN FROM T_PROBE",
+        // Prepared by the server, refused afterwards: the server reads the
+        // q'{...}' literal whole, while this layer takes the :X in it for a
+        // parameter, so the parameter counts differ.
+        "SELECT q'{it's :X}' FROM RDB$DATABASE",
+    };
+    const int before = openStatements();
+    for (const char* sql : failing) {
+        for (int i = 0; i < 5; ++i) EXPECT_THROW(Statement(*a, sql), DbError) << sql;
+        EXPECT_EQ(openStatements(), before) << sql;
+    }
+}
+
+TEST_P(ConnectionTest, ARefusedFinalCommitStillEndsTheAttachment) {
+    dx::test::RefuseCommitsWhen(*a, "EXISTS (SELECT 1 FROM T_PROBE WHERE TXT = 'refuse')");
+    // Asked in a transaction of its own, for a fresh picture of the monitoring tables.
+    auto attached = [&](int id) {
+        Transaction tr(*b);
+        return Statement(*b, tr,
+                         "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")
+                   .set("ID", id)
+                   .scalar()
+                   .toInt() == 1;
+    };
+
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "detached");
+        auto c = Database::attach(m_params);
+        const int id =
+            Statement(*c, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
+        ASSERT_TRUE(attached(id));
+        Statement(*c, "INSERT INTO T_PROBE (ISN, TXT) VALUES (1, 'refuse')").execute();
+        if (destroy) {
+            c.reset();
+        } else {
+            try {
+                c->detach();
+                ADD_FAILURE() << "the refused commit was not reported";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.where(), "commit");
+                EXPECT_TRUE(e.message().contains("Commit refused by the test"))
+                    << qPrintable(e.message());
+            }
+            EXPECT_FALSE(c->isAttached());
+            EXPECT_NO_THROW(c->detach());
+        }
+        EXPECT_FALSE(attached(id));
+    }
+    EXPECT_EQ(count(*b), 0);
 }
 
 TEST_P(ConnectionTest, AttachToAMissingFileFails) {

@@ -5,11 +5,42 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QProcessEnvironment>
+#include <stdexcept>
 
 #include "schema/Schema.h"
 
 namespace dx::test {
+namespace {
+
+void removePath(const QString& path) {
+    if (QFileInfo(path).isDir()) {
+        QDir(path).removeRecursively();
+    } else {
+        QFile::remove(path);
+    }
+}
+
+// Makes `target` (a file or a folder) with `make`, given the path to create,
+// unless it exists. It is made under another name and renamed when done, so
+// nobody ever sees it half made, and test processes running side by side take
+// turns through a lock file, so it is made once.
+void makeOnce(const QString& target, const std::function<void(const QString& path)>& make) {
+    if (QFileInfo::exists(target)) return;
+    QLockFile lock(target + ".lock");
+    lock.setStaleLockTime(0);  // stale only when the process holding it is gone
+    if (!lock.lock()) throw std::runtime_error("cannot lock " + target.toStdString());
+    if (QFileInfo::exists(target)) return;
+    const QString building = target + ".tmp";
+    removePath(building);
+    make(building);
+    if (!QDir().rename(building, target))
+        throw std::runtime_error("cannot rename " + building.toStdString());
+}
+
+}  // namespace
 
 QString templateDatabasePath() {
     static QString path;
@@ -20,26 +51,43 @@ QString templateDatabasePath() {
             .left(12);
     QDir().mkpath(DX_TEST_CACHE_DIR);
     const QString target = QString(DX_TEST_CACHE_DIR) + "/template-" + hash + ".fdb";
-    if (!QFile::exists(target)) {
-        // Built under a private name and renamed, so test binaries running side
-        // by side never copy a half-made file.
-        const QString building =
-            target + QString(".%1.tmp").arg(QCoreApplication::applicationPid());
-        QFile::remove(building);
+    makeOnce(target, [](const QString& building) {
         db::ConnectParams params;
         params.location = building;
         schema::createDatabase(params, kAdminPassword)->detach();
-        QFile::rename(building, target);
-        QFile::remove(building);
-    }
+    });
     path = target;
     return path;
 }
 
-TestDatabase::TestDatabase() {
+QString sharedDatabase(const QString& name,
+                       const std::function<void(db::Database& db, const QString& folder)>& fill) {
+    QString root = qEnvironmentVariable("DX_TEST_RUN_DIR");
+    if (root.isEmpty()) {
+        static QTemporaryDir own;  // this process's, removed when it ends
+        root = own.path();
+    }
+    QDir().mkpath(root);
+    const QString folder = root + "/" + name;
+    makeOnce(folder, [&](const QString& building) {
+        QDir().mkpath(building);
+        db::ConnectParams params;
+        params.location = building + "/database.fdb";
+        if (!QFile::copy(templateDatabasePath(), params.location))
+            throw std::runtime_error("cannot copy the template database");
+        const auto database = db::Database::attach(params);
+        fill(*database, building);
+        database->detach();
+    });
+    return folder + "/database.fdb";
+}
+
+TestDatabase::TestDatabase() : TestDatabase(templateDatabasePath()) {}
+
+TestDatabase::TestDatabase(const QString& source) {
     m_path = m_dir.filePath("test.fdb");
-    if (!QFile::copy(templateDatabasePath(), m_path))
-        throw std::runtime_error("cannot copy the template database");
+    if (!QFile::copy(source, m_path))
+        throw std::runtime_error("cannot copy the database " + source.toStdString());
     QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                  QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther);
 }
@@ -59,6 +107,11 @@ TestServer testServer() {
     s.user = env.value("DX_TEST_FB_USER", "SYSDBA");
     s.password = env.value("DX_TEST_FB_PASSWORD");
     s.dataDir = env.value("DX_TEST_FB_DATA");
+    s.required = env.value("DX_TEST_FB_REQUIRED") == "1";
+    if (s.host.isEmpty())
+        s.missingReason = env.value("DX_TEST_FB_SKIP_REASON", "DX_TEST_FB_HOST is not set");
+    else if (s.dataDir.isEmpty())
+        s.missingReason = "DX_TEST_FB_DATA is not set";
     return s;
 }
 

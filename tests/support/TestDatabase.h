@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "db/Database.h"
@@ -12,11 +13,13 @@ namespace dx::test {
 inline constexpr char kAdminPassword[] = "TESTPASS1";
 
 /// A fresh database for one test suite: a copy of a template file made once
-/// per schema version from the program's own definition, in a temporary
-/// folder that is removed with the object.
+/// per schema version from the program's own definition (or of another
+/// database file), in a temporary folder that is removed with the object.
 class TestDatabase {
 public:
     TestDatabase();
+    /// A copy of the database file at `source` (see sharedDatabase()).
+    explicit TestDatabase(const QString& source);
     /// The file's path, for a second connection.
     const QString& path() const { return m_path; }
     /// Connection parameters for this file (embedded engine).
@@ -32,15 +35,35 @@ private:
 /// The template database file, created on first use.
 QString templateDatabasePath();
 
+/// A database that the test processes of one run share, for suites whose
+/// database takes long to fill: a copy of the template that `fill` fills
+/// (and commits), made by the first process that asks for `name` while the
+/// others wait for it. Returns the file's path; copy it (TestDatabase(path))
+/// rather than writing to it. `fill` may leave more files beside it in
+/// `folder`, the database's folder.
+///
+/// A run's processes find their shared folder in DX_TEST_RUN_DIR, which
+/// ctest sets and empties before the first test and after the last. A test
+/// program run by hand without it fills its own copy once per process.
+QString sharedDatabase(const QString& name,
+                       const std::function<void(db::Database& db, const QString& folder)>& fill);
+
 /// Location of the Firebird server the test script started for tests that
 /// need several users ("127.0.0.1/port:"), and its user and password; empty
-/// when no server is running (such tests skip with the reason).
+/// when no server is running.
 struct TestServer {
     QString host;  ///< e.g. "127.0.0.1/3051"
     QString user;
     QString password;
     QString dataDir;  ///< a folder the server can create files in
-    bool available() const { return !host.isEmpty(); }
+    /// Set when the test script started the server or was told that one is
+    /// required (DX_TEST_FB_REQUIRED=1): without a server such tests then
+    /// fail instead of skipping.
+    bool required = false;
+    /// Why no server is available (the script's reason or the missing
+    /// variable); empty when one is.
+    QString missingReason;
+    bool available() const { return missingReason.isEmpty(); }
 };
 TestServer testServer();
 

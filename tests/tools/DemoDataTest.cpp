@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <array>
 #include <map>
 #include <optional>
+#include <stdexcept>
 
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -23,17 +27,43 @@ const QDate kToday(2024, 9, 1);
 constexpr quint32 kSeed = 7;
 const char kUserPassword[] = "DEMOPAROLE1";
 
+// Fills a database with a small demo firm and returns its row counts.
+std::map<QString, int> generateDemo(db::Database& db, quint32 seed, const QDate& today) {
+    tools::DemoData demo(db, tools::DemoSize::Small, seed, today);
+    demo.setUserPassword(kUserPassword);
+    demo.generate();
+    return demo.rowCounts();
+}
+
+// The demo firm of kSeed and kToday that the processes of a test run share
+// (generated once per run), with its row counts beside it in counts.tsv.
+QString sharedDemo() {
+    return test::sharedDatabase("demo-small", [](db::Database& db, const QString& folder) {
+        QFile list(folder + "/counts.tsv");
+        if (!list.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write row counts");
+        for (const auto& [table, count] : generateDemo(db, kSeed, kToday))
+            list.write(table.toUtf8() + '\t' + QByteArray::number(count) + '\n');
+    });
+}
+
 // A small demo firm in a fresh test database.
 struct DemoDatabase {
     test::TestDatabase file;
     std::unique_ptr<db::Database> db;
     std::map<QString, int> counts;
 
+    // Generated here.
     DemoDatabase(quint32 seed, const QDate& today) : db(file.connect()) {
-        tools::DemoData demo(*db, tools::DemoSize::Small, seed, today);
-        demo.setUserPassword(kUserPassword);
-        demo.generate();
-        counts = demo.rowCounts();
+        counts = generateDemo(*db, seed, today);
+    }
+
+    // A copy of a shared one (sharedDemo()).
+    explicit DemoDatabase(const QString& source) : file(source), db(file.connect()) {
+        QFile list(QFileInfo(source).dir().filePath("counts.tsv"));
+        if (!list.open(QIODevice::ReadOnly)) throw std::runtime_error("no demo row counts");
+        for (const QByteArray& line : list.readAll().split('\n'))
+            if (const QList<QByteArray> cells = line.split('\t'); cells.size() == 2)
+                counts[QString::fromUtf8(cells[0])] = cells[1].toInt();
     }
 };
 
@@ -95,7 +125,7 @@ std::optional<int> minutes(const QVariant& v) {
 
 class DemoDataTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_demo = new DemoDatabase(kSeed, kToday); }
+    static void SetUpTestSuite() { s_demo = new DemoDatabase(sharedDemo()); }
     static void TearDownTestSuite() {
         delete s_demo;
         s_demo = nullptr;
