@@ -11,10 +11,10 @@
 
 #include "core/PeriodLock.h"
 #include "core/Presence.h"
-#include "shell/TAtlautasDienas.h"
 #include "core/TData.h"
-#include "shell/TInitialForm.h"
 #include "db/DbError.h"
+#include "shell/TAtlautasDienas.h"
+#include "shell/TInitialForm.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
 
@@ -177,31 +177,35 @@ void TfmMain::BuildMenus() {
     addItems(dati, {{"Beigtdarbu1", "Beigt darbu", kClose}});
 
     QMenu* atskaites = AddMenu(bar, "Atskaites1", "Atskaites");
-    addItems(atskaites, {{"Stunduizlietojums1", "Stundu izlietojums (Serviss)", "TAtskaites"},
-                         {"Kilometriizlietojums1", "Kilometru izlietojums(Serviss)", "TKMIzlietojumsAtskaiteForm"},
-                         {"Pieteikumuatskaite1", "Servisa/realizācijas pieteikumi", "TAtskPieteikumiForm"},
-                         {"iSalesReport", "Realizācijas pieteikumi", "TRealizPietAtsakite"},
-                         {"iGanttChart", "Laika grafiks (Serviss)", "TLaikaGrafiks"},
-                         {"iLgumi", "Līgumi", "TfmLigAtlase"},
-                         {"Realizetaspreces1", "Realizetas preces", "TRealiz_pr_form"},
-                         {"Pasivieklienti", "Pasīvie klienti", "TPasKlAtlaseForm"},
-                         {"Atskaiteparklientu1", "Atskaite par klientu", "TAtskKlients"},
-                         {"KlPersAtsk", "Klientu personu atskaite", "TKl_IntAtlAtsk"},
-                         {"Klientiunaenti1", "Klienti un aģenti", "TfmKlientiAgenti"},
-                         {"Datuvadba1", "Datu vadība", "TDatVadForm"},
-                         {"Dokumenti2", "Dokumentu atskaite", "TDokumentiAtlaseForm"},
-                         {"Kalendrplno1", "Kalendārā plānošana", "TKalendaraPlanosanaForm"}});
+    addItems(
+        atskaites,
+        {{"Stunduizlietojums1", "Stundu izlietojums (Serviss)", "TAtskaites"},
+         {"Kilometriizlietojums1", "Kilometru izlietojums(Serviss)", "TKMIzlietojumsAtskaiteForm"},
+         {"Pieteikumuatskaite1", "Servisa/realizācijas pieteikumi", "TAtskPieteikumiForm"},
+         {"iSalesReport", "Realizācijas pieteikumi", "TRealizPietAtsakite"},
+         {"iGanttChart", "Laika grafiks (Serviss)", "TLaikaGrafiks"},
+         {"iLgumi", "Līgumi", "TfmLigAtlase"},
+         {"Realizetaspreces1", "Realizetas preces", "TRealiz_pr_form"},
+         {"Pasivieklienti", "Pasīvie klienti", "TPasKlAtlaseForm"},
+         {"Atskaiteparklientu1", "Atskaite par klientu", "TAtskKlients"},
+         {"KlPersAtsk", "Klientu personu atskaite", "TKl_IntAtlAtsk"},
+         {"Klientiunaenti1", "Klienti un aģenti", "TfmKlientiAgenti"},
+         {"Datuvadba1", "Datu vadība", "TDatVadForm"},
+         {"Dokumenti2", "Dokumentu atskaite", "TDokumentiAtlaseForm"},
+         {"Kalendrplno1", "Kalendārā plānošana", "TKalendaraPlanosanaForm"}});
 
     QMenu* serviss = AddMenu(bar, "Serviss2", "Serviss");
     addItems(serviss, {{"Dokumentutips1", "Dokumentu tipu maiņa", "TDokumentuTipuMainaForm"},
                        {"PerioduBloe1", "Periodu bloķēšana", "TAtlautasDienas"}});
 
     QMenu* iestadijumi = AddMenu(bar, "Serviss1", "Iestādījumi");
-    addItems(iestadijumi, {{"Lietotjutiesbas", "Lietotāju tiesības", "TLietotajuTiesibas"},
-                           {"Sistmasiestatjumi1", "Sistēmas iestatījumi", "TSistemasIestatijumiForm"}});
+    addItems(iestadijumi,
+             {{"Lietotjutiesbas", "Lietotāju tiesības", "TLietotajuTiesibas"},
+              {"Sistmasiestatjumi1", "Sistēmas iestatījumi", "TSistemasIestatijumiForm"}});
     QMenu* system = AddMenu(iestadijumi, "Convert1", "System");
     system->menuAction()->setVisible(false);
-    addItems(system, {{"FillDokRegInterNumurs1", "Fill DokRegInterNumurs", "FillDokRegInterNumurs"}});
+    addItems(system,
+             {{"FillDokRegInterNumurs1", "Fill DokRegInterNumurs", "FillDokRegInterNumurs"}});
 }
 
 void TfmMain::BuildPopupMenu() {
@@ -256,11 +260,21 @@ bool TfmMain::StartSession() {
         case 1: {
             TData& data = m_data;
             GateCommands(data.session());
+            DisableCommandsWithoutWindow();
             if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
             return true;
         }
         default:
             return false;
+    }
+}
+
+void TfmMain::DisableCommandsWithoutWindow() {
+    for (auto it = m_commandWindows.cbegin(); it != m_commandWindows.cend(); ++it) {
+        if (it.value().isEmpty() || it.value() == kClose || m_windows.IsRegistered(it.value()))
+            continue;
+        if (QAction* action = Item(it.key())) action->setEnabled(false);
+        if (auto* button = findChild<QToolButton*>(it.key())) button->setEnabled(false);
     }
 }
 
@@ -318,7 +332,8 @@ void TfmMain::GateCommands(const Session& s) {
     SetItemState("Preces1", s.RtPreces(), hide);
     SetItemState("Konsultcijasveidi1", s.RtKonsVeidiSkatit(), hide);
     const bool anyList = ItemAvailable("Klienti1", hide) || ItemAvailable("Agenti", hide) ||
-                         ItemAvailable("Preces1", hide) || ItemAvailable("Konsultcijasveidi1", hide);
+                         ItemAvailable("Preces1", hide) ||
+                         ItemAvailable("Konsultcijasveidi1", hide);
     SetItemState("Saraksti1", anyList, hide);
 
     // Shown or hidden in both modes, never disabled.
@@ -351,13 +366,15 @@ void TfmMain::LatenessTimerFired() {
     m_nokBridTimer->stop();
     TData& data = m_data;
     try {
-        if (!presence::IsStillAway(data.Database(), data.session().AgentIsn, util::Clock::today())) return;
+        if (!presence::IsStillAway(data.Database(), data.session().AgentIsn, util::Clock::today()))
+            return;
     } catch (const db::DbError& e) {
         widgets::Dialogs::systemError(this, e.message());
         return;
     }
-    if (widgets::Dialogs::askYesNo(this, QString::fromUtf8(
-                                             "Jūs esat nokavējuši! Vai mainīt jūsu statusu - 'Esmu uz vietas'?")))
+    if (widgets::Dialogs::askYesNo(
+            this,
+            QString::fromUtf8("Jūs esat nokavējuši! Vai mainīt jūsu statusu - 'Esmu uz vietas'?")))
         PresenceCommand("UzVietas");
 }
 

@@ -44,6 +44,9 @@ public:
     /// Shows or hides, enables or disables the commands by the session's
     /// rights (once, after login).
     void GateCommands(const Session& session);
+    /// Disables every command whose window no subsystem has registered yet,
+    /// so that no command is silently dead (after GateCommands).
+    void DisableCommandsWithoutWindow();
 
     /// The windows opened from here; subsystems register their factories.
     WindowRegistry& Windows() { return m_windows; }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/TData.h"
 #include "db/Statement.h"
@@ -261,6 +262,40 @@ TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
     };
     EXPECT_TRUE(mainWindow.StartSession());
     EXPECT_EQ(session().UserName, "ANNA");
+}
+
+TEST_F(LoginTest, CommandsWhoseWindowDoesNotExistYetAreDisabled) {
+    shell::TfmMain mainWindow(app());
+    mainWindow.Windows().Register("TServisaPiet",
+                                  [](QWidget* owner) { return new QWidget(owner); });
+    dialogs.onDialog = [](QDialog& dialog) {
+        dialog.show();
+        dialog.findChild<QComboBox*>("BasesBox")->setCurrentText("TEST");
+        dialog.findChild<QLineEdit*>("shLietotajs")->setText("ADMIN");
+        dialog.findChild<QLineEdit*>("Password")->setText(test::kAdminPassword);
+        dialog.findChild<QPushButton*>("OKBtn")->click();
+        return dialog.result();
+    };
+    ASSERT_TRUE(mainWindow.StartSession());
+    const struct {
+        const char* name;
+        bool enabled;
+    } cases[] = {
+        {"m_pSBtnServiss", true},             // registered
+        {"PieteikumiIzpildtiedarbi2", true},  // the same window from the menu
+        {"PerioduBloe1", true},               // the main window's own
+        {"Beigtdarbu1", true},                // not a window
+        {"m_pSBtnRealiz", false},
+        {"Realizcijaspieteikumi1", false},
+        {"sbKlienti", false},
+        {"Stunduizlietojums1", false},
+    };
+    for (const auto& c : cases) {
+        if (auto* button = mainWindow.findChild<QToolButton*>(c.name))
+            EXPECT_EQ(button->isEnabled(), c.enabled) << c.name;
+        else
+            EXPECT_EQ(mainWindow.findChild<QAction*>(c.name)->isEnabled(), c.enabled) << c.name;
+    }
 }
 
 TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
