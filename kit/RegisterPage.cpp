@@ -1,5 +1,7 @@
 #include "kit/RegisterPage.h"
 
+#include "widgets/Dialogs.h"
+
 namespace dx::kit {
 
 bool CommandEnabled(Command command, bool editing, bool hasRows, const CommandRights& rights) {
@@ -13,7 +15,7 @@ bool CommandEnabled(Command command, bool editing, bool hasRows, const CommandRi
             return rights.reject && hasRows;
         case Command::Copy:
         case Command::QuickCopy:
-            return hasRows;
+            return rights.create && hasRows;
         case Command::Save:
         case Command::Cancel:
             return false;
@@ -23,6 +25,11 @@ bool CommandEnabled(Command command, bool editing, bool hasRows, const CommandRi
             return true;
     }
     return false;
+}
+
+bool RequireRight(bool granted, QWidget* parent) {
+    if (!granted) widgets::Dialogs::error(parent, QString::fromUtf8(kNoRightText));
+    return granted;
 }
 
 }  // namespace dx::kit

@@ -1,5 +1,7 @@
 #pragma once
 
+class QWidget;
+
 namespace dx::data {
 class Dataset;
 }
@@ -48,8 +50,17 @@ public:
 };
 
 /// Whether `command` may run now: while the list is edited only saving and
-/// cancelling; otherwise the rights decide new, edit and reject, and the
-/// commands that act on a record need one.
+/// cancelling; otherwise the rights decide new and the copies (which make new
+/// records), edit and reject, and the commands that act on a record need one.
 bool CommandEnabled(Command command, bool editing, bool hasRows, const CommandRights& rights);
+
+/// What a command shows when the session lacks its right.
+inline constexpr const char* kNoRightText = "Jums nav tiesību veikt šo darbību.";
+
+/// The check every command that creates, changes or rejects makes itself,
+/// whatever path reached it (a toolbar button, a menu, a side dialog): true
+/// when `granted`; otherwise shows kNoRightText (through widgets::Dialogs,
+/// parented to `parent`) and returns false.
+bool RequireRight(bool granted, QWidget* parent);
 
 }  // namespace dx::kit

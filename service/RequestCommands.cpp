@@ -3,19 +3,20 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "util/Lookup.h"
+#include "kit/RegisterPage.h"
 #include "mail/Sms.h"
 #include "service/DbTextCombo.h"
-#include "data/RecordWrite.h"
 #include "service/RequestPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
+#include "util/Lookup.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -36,8 +37,13 @@ std::optional<int> optionalInt(const QVariant& v) {
 
 RequestCommands::RequestCommands(TServisaPietDati& data, RequestPage& page,
                                  TServisaPietFiltrs& filter, ServiceDefaults& defaults,
-                                 QWidget* window)
-    : m_data(data), m_page(page), m_filter(filter), m_defaults(defaults), m_window(window) {}
+                                 const kit::CommandRights& rights, QWidget* window)
+    : m_data(data),
+      m_page(page),
+      m_filter(filter),
+      m_defaults(defaults),
+      m_rights(rights),
+      m_window(window) {}
 
 db::Database& RequestCommands::database() { return m_data.O_SERVIS_PIET.database(); }
 
@@ -67,7 +73,7 @@ bool RequestCommands::RefreshRequests(const data::ListQuery& query) {
 
 bool RequestCommands::NewRequest() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (p.isEditing()) return false;
+    if (p.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
     service::NewRequestValues v;
     const bool ok = TryDataAction(m_window, [&] {
         v = service::NewRequest(database(), m_defaults);
@@ -101,6 +107,7 @@ bool RequestCommands::NewRequest() {
 bool RequestCommands::EditRequest() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     if (!p.isOpen() || p.isEditing() || p.isEmpty()) return false;
+    if (!kit::RequireRight(m_rights.edit, m_window)) return false;
     if (!TryDataAction(m_window, [&] { p.edit(); })) return false;
     m_snapshot = snapshotOfCurrent();
     m_executorClient = p.value("ISKLIENT").toInt();
@@ -176,8 +183,8 @@ void RequestCommands::PersonChosen(int index) {
 
 RequestSnapshot RequestCommands::snapshotOfCurrent() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    return {p.value("ADRESE").toString(),        p.value("TELEFONS").toString(),
-            p.value("PERSONA").toString(),       optionalInt(p.value("KONS_VEIDS")),
+    return {p.value("ADRESE").toString(),          p.value("TELEFONS").toString(),
+            p.value("PERSONA").toString(),         optionalInt(p.value("KONS_VEIDS")),
             optionalInt(p.value("ISIZPILDITAJS")), p.value("PIEZIMES").toString(),
             p.value("STATUSS").toString()};
 }
@@ -306,15 +313,15 @@ void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
 // --- Reject and undo -----------------------------------------------------------
 
 bool RequestCommands::Reject(data::Dataset& list, bool isRequest) {
-    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing())
-        return false;
+    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing()) return false;
+    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
     if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
     return setRejected(list, isRequest, "T");
 }
 
 bool RequestCommands::UndoReject(data::Dataset& list, bool isRequest) {
-    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing())
-        return false;
+    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing()) return false;
+    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
     return setRejected(list, isRequest, "F");
 }
 
@@ -348,6 +355,7 @@ bool RequestCommands::setRejected(data::Dataset& list, bool isRequest, const QSt
 void RequestCommands::CopyToClients() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     if (!p.isOpen() || p.isEditing() || p.currentRow() < 0) return;
+    if (!kit::RequireRight(m_rights.create, m_window)) return;
     if (!status::IsNotDone(p.value("STATUSS").toString())) {
         Dialogs::information(m_window, "Pieteikums ir izpildīts!");
         return;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "kit/RegisterPage.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/Notices.h"
 #include "service/logic/RequestEditing.h"
@@ -37,8 +38,11 @@ class TServisaPietFiltrs;
 /// rolls back retaining when it fails; notices go out after the commit.
 class RequestCommands {
 public:
+    /// Every command that creates, changes or rejects checks its right in
+    /// `rights` itself, whichever path reached it.
     RequestCommands(TServisaPietDati& data, RequestPage& page, TServisaPietFiltrs& filter,
-                    ServiceDefaults& defaults, QWidget* window);
+                    ServiceDefaults& defaults, const kit::CommandRights& rights,
+                    QWidget* window);
 
     /// What the window shows and asks for the commands.
     std::function<void(const ContractPanels&)> showPanels;
@@ -94,6 +98,7 @@ private:
     RequestPage& m_page;
     TServisaPietFiltrs& m_filter;
     ServiceDefaults& m_defaults;
+    kit::CommandRights m_rights;
     QWidget* m_window;
     ClientContacts m_contacts;
     RequestSnapshot m_snapshot;

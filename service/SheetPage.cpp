@@ -6,11 +6,11 @@
 #include <QLineEdit>
 
 #include "core/Session.h"
-#include "db/DbError.h"
-#include "db/Transaction.h"
-#include "util/Clock.h"
 #include "data/Dataset.h"
 #include "data/RecordWrite.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "service/ServiceRights.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"
 #include "service/SheetNotices.h"
@@ -19,6 +19,7 @@
 #include "service/TServisaPietDati.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
+#include "util/Clock.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
@@ -39,13 +40,18 @@ std::optional<int> optionalInt(const QVariant& v) {
 }  // namespace
 
 SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidget* parent)
-    : QWidget(parent), m_data(data), m_session(session), c(BuildSheetPageControls(*this, data)),
+    : QWidget(parent),
+      m_data(data),
+      m_session(session),
+      m_rights(ServiceRights(session)),
+      c(BuildSheetPageControls(*this, data)),
       m_query(SheetListQuery()) {
+    // Typing into a field starts an edit only for a user who may edit sheets.
+    data.O_SERVIS_IZP.setAutoEdit(m_rights.edit);
     setObjectName("tsIzpildesLapas");
     m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
 
-    connect(c.dbgIzpLapas, &widgets::DbGrid::titleClicked, this,
-            &SheetPage::dbgIzpLapasTitleClick);
+    connect(c.dbgIzpLapas, &widgets::DbGrid::titleClicked, this, &SheetPage::dbgIzpLapasTitleClick);
     connect(c.edIzpKlientaMekl, &QLineEdit::textChanged, this, &SheetPage::edIzpKlientaMeklChange);
     connect(c.edIzpKlientaMekl, &QLineEdit::returnPressed, this,
             &SheetPage::edIzpKlientaMeklKeyReturn);
@@ -62,12 +68,13 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
             &SheetPage::O_SERVIS_IZPStateChange);
     connect(&data.O_SERVIS_IZP, &data::Dataset::currentRowChanged, this,
             &SheetPage::O_SERVIS_IZPRowChange);
-    connect(&data.O_SERVIS_IZP, &data::Dataset::rowChanged, this, &SheetPage::O_SERVIS_IZPRowChange);
+    connect(&data.O_SERVIS_IZP, &data::Dataset::rowChanged, this,
+            &SheetPage::O_SERVIS_IZPRowChange);
 
     // Leaving the date or meter field fills the order fields; entering the
     // address list or leaving the search box reloads the client's lists.
-    for (QObject* watched : std::initializer_list<QObject*>{
-             c.dbeIzpDatums, c.dbeIzpSkaititajs, c.cmbIzpAdrese, c.edIzpKlientaMekl})
+    for (QObject* watched : std::initializer_list<QObject*>{c.dbeIzpDatums, c.dbeIzpSkaititajs,
+                                                            c.cmbIzpAdrese, c.edIzpKlientaMekl})
         watched->installEventFilter(this);
 
     c.dbeIzpSkaititajs->setVisible(false);
@@ -97,18 +104,33 @@ bool SheetPage::Offers(kit::Command command) const {
 void SheetPage::Run(kit::Command command) {
     using kit::Command;
     switch (command) {
-        case Command::New: NewSheet(); break;
-        case Command::Edit: EditSheet(); break;
-        case Command::Save: SaveSheet(); break;
-        case Command::Cancel: CancelSheet(); break;
-        case Command::QuickCopy: QuickCopy(); break;
+        case Command::New:
+            NewSheet();
+            break;
+        case Command::Edit:
+            EditSheet();
+            break;
+        case Command::Save:
+            SaveSheet();
+            break;
+        case Command::Cancel:
+            CancelSheet();
+            break;
+        case Command::QuickCopy:
+            QuickCopy();
+            break;
         case Command::Reject:
             if (rejectSheet) rejectSheet();
             break;
-        case Command::Filter: ShowFilter(); break;
-        case Command::Refresh: Refresh(); break;
+        case Command::Filter:
+            ShowFilter();
+            break;
+        case Command::Refresh:
+            Refresh();
+            break;
         case Command::Copy:
-        case Command::Print: break;
+        case Command::Print:
+            break;
     }
 }
 
@@ -154,6 +176,7 @@ void SheetPage::Refresh() {
 // --- Commands ----------------------------------------------------------------
 
 void SheetPage::MakeRouteSheet() {
+    if (!kit::RequireRight(m_rights.create, this)) return;
     data::Dataset& request = m_data.O_SERVIS_PIET;
     RouteSheetRequest r;
     if (request.isOpen() && request.currentRow() >= 0) {
@@ -180,6 +203,7 @@ void SheetPage::MakeRouteSheet() {
 }
 
 void SheetPage::NewSheet() {
+    if (!kit::RequireRight(m_rights.create, this)) return;
     if (!sheets().isOpen()) Refresh();
     TryDataAction(this, [&] {
         const NewSheetValues values =
@@ -196,6 +220,7 @@ void SheetPage::NewSheet() {
 }
 
 void SheetPage::EditSheet() {
+    if (!kit::RequireRight(m_rights.edit, this)) return;
     TryDataAction(this, [&] { sheets().edit(); });
     emit stateChanged();
 }
@@ -209,6 +234,7 @@ void SheetPage::CancelSheet() {
 void SheetPage::QuickCopy() {
     data::Dataset& s = sheets();
     if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return;
+    if (!kit::RequireRight(m_rights.create, this)) return;
     const QVariantMap copy = TakeSheetCopy(s);
     NewSheet();
     if (!s.isEditing()) return;
@@ -291,10 +317,10 @@ void SheetPage::sendNotices(int isn) {
     sheet.orderNumber = s.value("PASUT_NR").toString();
     sheet.changed = SheetChangedSystems(s);
     const bool pelnaks = m_session.IsPelnaksOrg();
-    const QString listRequester = m_data.O_SERVIS_PIET.isOpen() &&
-                                          m_data.O_SERVIS_PIET.currentRow() >= 0
-                                      ? m_data.O_SERVIS_PIET.value("ISPIETEICEJS").toString()
-                                      : QString();
+    const QString listRequester =
+        m_data.O_SERVIS_PIET.isOpen() && m_data.O_SERVIS_PIET.currentRow() >= 0
+            ? m_data.O_SERVIS_PIET.value("ISPIETEICEJS").toString()
+            : QString();
     auto send = [&](Notice notice, const std::function<NoticeResult()>& compose) {
         const QString shown = SendNotice(db, notice, compose).text;
         if (!shown.isEmpty()) Dialogs::error(this, shown);
@@ -306,12 +332,11 @@ void SheetPage::sendNotices(int isn) {
                 return CompletionNotice(CompletionValues(db, sheet, m_session.OrgName, pelnaks));
             });
         if (plan.askAgents && Dialogs::askYesNo(this, kAskAgentsNotice)) {
-            const QString requesterName =
-                listRequester.isEmpty() ? QString()
-                                        : ReadAgentContact(db, listRequester.toInt()).name;
-            send(Notice::Change, [&] {
-                return ChangeNotice(ChangeValues(db, sheet, pelnaks, requesterName));
-            });
+            const QString requesterName = listRequester.isEmpty()
+                                              ? QString()
+                                              : ReadAgentContact(db, listRequester.toInt()).name;
+            send(Notice::Change,
+                 [&] { return ChangeNotice(ChangeValues(db, sheet, pelnaks, requesterName)); });
         }
         if (plan.sendRequester)
             send(Notice::Sheet, [&] { return SheetNotice(SheetValuesForRequester(db, sheet)); });
@@ -414,6 +439,7 @@ void SheetPage::dblcbIzpVeidsCloseUp() {
     if (c.dblcbIzpVeids->currentText() != kTelephoneConsultation || !s.isOpen() ||
         s.currentRow() < 0)
         return;
+    if (!s.isEditing() && !kit::RequireRight(m_rights.edit, this)) return;
     TryDataAction(this, [&] {
         if (!s.isEditing()) s.edit();
         s.setValue("PIEZIMES", kTelephoneConsultation);

@@ -117,6 +117,7 @@ private:
 
     TServisaPietDati& m_data;
     const core::Session& m_session;
+    kit::CommandRights m_rights;
     SheetPageControls c;
     SheetPeriods* m_periods;
     TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept

@@ -14,6 +14,7 @@
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
 #include "service/RequestPage.h"
+#include "service/ServiceRights.h"
 #include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
@@ -28,9 +29,7 @@
 namespace dx::service {
 TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
                            const kit::Navigation* navigation, QWidget* parent)
-    : kit::RegisterWindow("TServisaPiet", "Servisa pieteikumi",
-                          {app.session().RtServissJauns(), app.session().RtServissLabot(),
-                           app.session().RtServissDzest()},
+    : kit::RegisterWindow("TServisaPiet", "Servisa pieteikumi", ServiceRights(app.session()),
                           parent),
       m_data(data),
       m_app(app),
@@ -41,8 +40,8 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
     m_sheetPage = new SheetPage(m_data, app.session(), this);
     m_sheetPage->setObjectName("tsIzpildesLapas");
 
-    m_commands =
-        std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter, m_defaults, this);
+    m_commands = std::make_unique<RequestCommands>(m_data, *m_requestPage, *m_filter, m_defaults,
+                                                   ServiceRights(app.session()), this);
     m_commands->showPanels = [this](const ContractPanels& p) { ShowPanels(p); };
     m_commands->morvelaOrg = [this] { return m_app.IsMorvelaOrg(); };
     m_commands->chooseClients = [this] {

@@ -39,6 +39,7 @@ public:
     void SetUp() override {
         app.UseDatabase(file.connect());
         app.session().OrgName = "SIA Serviss";
+        app.session().RightsMatrix.ParseRights({}, true);
         for (const char* sql : {
                  "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (2, 'Jānis', 'janis@firma.lv')",
                  "INSERT INTO N_AGENTS (ISN, GNOS, MAIL) VALUES (3, 'Anna', 'anna@firma.lv')",

@@ -28,15 +28,16 @@ inline const QDate kToday(2024, 3, 13);
 class WindowFixture : public ::testing::Test {
 protected:
     /// Connects, writes and commits `rows` (SQL in UTF-8), and opens the
-    /// window on them.
-    void OpenWindow(std::initializer_list<const char*> rows) {
+    /// window on them for a user with `rights` (a stored rights string; every
+    /// right when empty).
+    void OpenWindow(std::initializer_list<const char*> rows, const QString& rights = {}) {
         db = file.connect();
         for (const char* sql : rows) run(QString::fromUtf8(sql));
         db->defaultTransaction().commitRetaining();
 
         core::Session& s = app.session();
         s = core::Session();
-        s.RightsMatrix.ParseRights({}, true);
+        s.RightsMatrix.ParseRights(rights, rights.isEmpty());
         data = std::make_unique<TServisaPietDati>(*db);
         window = std::make_unique<TServisaPiet>(*data, app, nullptr);
         window->show();
