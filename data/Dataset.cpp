@@ -52,6 +52,8 @@ void Dataset::setInsertSql(const QString& sql) {
 void Dataset::setModifySql(const QString& sql) {
     m_modifySql = sql;
     m_modify.reset();
+    m_conflict.reset();
+    m_conflictParsed = false;
 }
 
 void Dataset::setDeleteSql(const QString& sql) {
@@ -582,6 +584,8 @@ void Dataset::edit() {
     if (m_modifySql.isEmpty())
         throw DataError(QString("Datu kopu \"%1\" nevar labot.").arg(objectName()));
     runHooks(DatasetEvent::BeforeEdit);
+    // The edit starts from the row as it is now, not as the list read it.
+    if (m_conflictCheckOn && !m_refreshSql.isEmpty()) refreshRecord();
     if (m_rows[m_current].blobsPending) loadBlobs({m_current});
     m_saved = m_rows[m_current];
     m_modified = false;
@@ -690,6 +694,25 @@ void Dataset::post(const std::function<void()>& finish) {
     runHooks(DatasetEvent::AfterPost);
 }
 
+void Dataset::verifyNotChangedByOthers() {
+    if (!m_conflictCheckOn) return;
+    if (!m_conflictParsed) {
+        m_conflict = ConflictCheck::ForModifySql(m_modifySql);
+        m_conflictParsed = true;
+    }
+    if (!m_conflict) return;
+    const int key = fieldIndex(m_conflict->KeyParam().mid(kOldPrefix.size()));
+    m_conflict->Verify(m_db, key >= 0 ? m_saved.values[key] : QVariant(),
+                       [&](const QString& param, const QVariant& stored) {
+                           const int f = fieldIndex(param);
+                           if (f < 0) return true;
+                           const QVariant now = coerceToField(m_fields[f], stored);
+                           const QVariant& read = m_saved.values[f];
+                           if (read.isNull() || now.isNull()) return read.isNull() == now.isNull();
+                           return read == now;
+                       });
+}
+
 void Dataset::writeCurrentRow(bool inserting) {
     Row& row = m_rows[m_current];
     if (inserting && !m_generatorField.isEmpty()) {
@@ -705,6 +728,7 @@ void Dataset::writeCurrentRow(bool inserting) {
         if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
             throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));
 
+    if (!inserting) verifyNotChangedByOthers();
     db::Statement& st =
         inserting ? writeStatement(m_insert, m_insertSql) : writeStatement(m_modify, m_modifySql);
     bindRow(st, row, inserting ? nullptr : &m_saved);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "data/ConflictCheck.h"
 #include "data/Field.h"
 
 namespace dx::db {
@@ -125,6 +126,14 @@ public:
     /// Whether a successful post reads the row again with the refresh
     /// statement (so that joined and server-set columns show). Default on.
     void setRefreshAfterPost(bool on) { m_refreshAfterPost = on; }
+
+    /// Whether a post of an edited row refuses to overwrite values another
+    /// user changed since the row was read (see ConflictCheck; on by default
+    /// for modify statements of the plain "UPDATE ... SET c = :C ... WHERE
+    /// key = :OLD_KEY" shape). An edit begins by reading its row again (with
+    /// the refresh statement, when there is one), so the user starts from the
+    /// values as they are now.
+    void setConflictCheck(bool on) { m_conflictCheckOn = on; }
 
     // --- Fields ------------------------------------------------------------
 
@@ -309,6 +318,7 @@ private:
     void bindRow(db::Statement& statement, const Row& row, const Row* old);
     db::Statement& writeStatement(std::unique_ptr<db::Statement>& slot, const QString& sql);
     void writeCurrentRow(bool inserting);
+    void verifyNotChangedByOthers();
     void ensureCalculated(int row);
     void loadBlobs(const std::vector<int>& rows);
     void startInsert(int position);
@@ -324,6 +334,9 @@ private:
     QString m_generatorField, m_generator;
     bool m_autoEdit = true;
     bool m_refreshAfterPost = true;
+    bool m_conflictCheckOn = true;
+    bool m_conflictParsed = false;
+    std::unique_ptr<ConflictCheck> m_conflict;
     int m_pageSize = 100;
 
     std::map<QString, std::unique_ptr<FieldSetup>> m_setups;  // upper-case names

@@ -222,6 +222,33 @@ TEST_F(ServiceWindow, ARefusedCommitKeepsTheRequestInEditingWithItsValues) {
     }
 }
 
+TEST_F(ServiceWindow, ASaveOverAnotherUsersChangeIsRefusedAndStaysInEditing) {
+    newValidRequest();
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    const int isn = requests().value("ISN").toInt();
+
+    trigger("tbEdit");
+    requests().setValue("PIEZIMES", "Mans apraksts");
+    auto other = file.connect();
+    db::Statement(*other, QString("UPDATE O_SERVIS_PIET SET PIEZIMES = 'Cita lietotāja' WHERE "
+                                  "ISN = %1")
+                              .arg(isn))
+        .execute();
+    other->defaultTransaction().commit();
+    trigger("tbSave");
+    EXPECT_EQ(dialogs.lastText(), data::kChangedByOthers);
+    EXPECT_EQ(requests().state(), data::DatasetState::Edit);
+    EXPECT_EQ(requests().value("PIEZIMES").toString(), "Mans apraksts");
+    EXPECT_EQ(scalar(QString("SELECT PIEZIMES FROM O_SERVIS_PIET WHERE ISN = %1").arg(isn)),
+              "Cita lietotāja");
+
+    // Cancelled and edited again, the user starts from the other's text.
+    trigger("tbCancel");
+    trigger("tbEdit");
+    EXPECT_EQ(requests().value("PIEZIMES").toString(), "Cita lietotāja");
+}
+
 TEST_F(ServiceWindow, SearchWhileEditingPicksTheFirstMatchingClient) {
     auto* search = child<QLineEdit>(c::PietKlientaMekl);
     search->setText("sia");  // not editing: nothing changes

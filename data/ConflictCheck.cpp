@@ -1,0 +1,56 @@
+#include "data/ConflictCheck.h"
+
+#include <QRegularExpression>
+
+#include "data/Field.h"
+#include "db/Statement.h"
+
+namespace dx::data {
+
+ConflictCheck::~ConflictCheck() = default;
+
+std::unique_ptr<ConflictCheck> ConflictCheck::ForModifySql(const QString& modifySql) {
+    static const QRegularExpression statement(
+        R"(^\s*update\s+(\w+)\s+set\s+(.+)\s+where\s+(\w+)\s*=\s*:(OLD_\w+)\s*$)",
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assignment(R"(^\s*(\w+)\s*=\s*:(\w+)\s*$)");
+    const QRegularExpressionMatch m = statement.match(modifySql);
+    if (!m.hasMatch()) return nullptr;
+    std::unique_ptr<ConflictCheck> check(new ConflictCheck);
+    check->m_table = m.captured(1).toUpper();
+    check->m_keyColumn = m.captured(3).toUpper();
+    check->m_keyParam = m.captured(4).toUpper();
+    for (const QString& part : m.captured(2).split(',')) {
+        const QRegularExpressionMatch a = assignment.match(part);
+        // Anything but plain "column = :param" (an expression, a literal) is
+        // a statement this check does not understand.
+        if (!a.hasMatch()) return nullptr;
+        check->m_written.emplace_back(a.captured(1).toUpper(), a.captured(2).toUpper());
+    }
+    return check;
+}
+
+void ConflictCheck::Verify(db::Database& db, const QVariant& key, const Matches& matches) {
+    if (!m_select) {
+        QStringList columns;
+        for (const auto& [column, param] : m_written) columns << column;
+        m_select = std::make_unique<db::Statement>(db, "SELECT " + columns.join(", ") + " FROM " +
+                                                           m_table + " WHERE " + m_keyColumn +
+                                                           " = :KEY WITH LOCK");
+    }
+    db::Statement& select = *m_select;
+    select.set("KEY", key).execute();
+    if (!select.next()) {
+        select.close();
+        return;
+    }
+    for (int i = 0; i < int(m_written.size()); ++i) {
+        if (!matches(m_written[size_t(i)].second, select.value(i))) {
+            select.close();
+            throw DataError(kChangedByOthers);
+        }
+    }
+    select.close();
+}
+
+}  // namespace dx::data
