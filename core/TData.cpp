@@ -54,8 +54,8 @@ void TData::UseDatabase(std::unique_ptr<db::Database> database) {
     m_db = std::move(database);
 }
 
-void TData::CommitRetaining() { Database().defaultTransaction().commitRetaining(); }
-void TData::RollbackRetaining() { Database().defaultTransaction().rollbackRetaining(); }
+void TData::CommitWork() { Database().defaultTransaction().commitWork(); }
+void TData::RollbackWork() { Database().defaultTransaction().rollbackWork(); }
 
 QVariantMap TData::readFirstRow(const QString& table) {
     db::Statement select(Database(), "SELECT * FROM " + table);
