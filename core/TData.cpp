@@ -31,6 +31,11 @@ void TData::Connect(const QString& location) {
     params.user = ConnectionUser();
     // The embedded engine needs no password; a server gets the configured one.
     if (db::Database::isServerLocation(location)) params.password = ConnectionPassword();
+    // Values not set keep the access layer's defaults.
+    if (const int s = settings::ReadSettingInt("ConnectTimeout", kConnectionSection); s > 0)
+        params.connectTimeout = s;
+    if (const int s = settings::ReadSettingInt("AnswerTimeout", kConnectionSection); s > 0)
+        params.answerTimeout = s;
     m_db = db::Database::attach(params);
 }
 

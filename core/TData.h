@@ -26,7 +26,9 @@ public:
 
     /// Connects to `location` with the user and password of the settings
     /// store (section "Connection"), closing any earlier connection first.
-    /// Throws db::DbError.
+    /// A server connection takes its timeouts from the same section
+    /// ("ConnectTimeout", "AnswerTimeout", in seconds; see db::ConnectParams)
+    /// when they are set. Throws db::DbError.
     void Connect(const QString& location);
     /// Closes the connection (committing the default transaction's work).
     void Disconnect();

@@ -317,7 +317,8 @@ bool Dataset::refreshRecord() {
     if (!isOpen() || m_current < 0) return false;
     if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
     if (m_refreshSql.isEmpty()) return false;
-    if (!m_refresh) m_refresh = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_refreshSql);
+    if (!m_refresh)
+        m_refresh = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_refreshSql);
     db::Statement& st = *m_refresh;
     bindRow(st, m_rows[m_current], nullptr);
     st.executeIn(readingTransaction());
@@ -537,10 +538,10 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         for (int i = 0; i < kBlobKeys; ++i) markers << QString(":K%1").arg(i);
         // Only names from the statement's own description and the table the
         // dataset was given are joined into the text.
-        m_blobRead = std::make_unique<db::Statement>(
-            m_db, m_db.readTransaction(),
-            "SELECT " + columns.join(", ") + " FROM " + m_blobTable + " WHERE " + m_blobKey +
-                      " IN (" + markers.join(", ") + ")");
+        m_blobRead = std::make_unique<db::Statement>(m_db, m_db.readTransaction(),
+                                                     "SELECT " + columns.join(", ") + " FROM " +
+                                                         m_blobTable + " WHERE " + m_blobKey +
+                                                         " IN (" + markers.join(", ") + ")");
     }
     db::Statement& st = *m_blobRead;
     for (size_t from = 0; from < rows.size(); from += kBlobKeys) {

@@ -61,10 +61,12 @@ enum class DatasetEvent {
 /// The select runs in the database's read-only transaction, so an open list
 /// holds back nothing however long it stays open; the writes run in its
 /// default transaction. While that holds writes not yet committed, reads go
-/// through it instead, so that a list shows what this connection wrote. When the database attaches anew after a lost
-/// connection (db::Database::reconnect), an open dataset reopens by itself
-/// and returns to the row it was on (by key); a row being edited or inserted
-/// stays so, with every value as typed, ready to be posted again.
+/// through it instead, so that a list shows what this connection wrote.
+///
+/// When the database attaches anew after a lost connection
+/// (db::Database::reconnect), an open dataset reopens by itself and returns
+/// to the row it was on (by key); a row being edited or inserted stays so,
+/// with every value as typed, ready to be posted again.
 ///
 /// Database errors are thrown as db::DbError and misuse as DataError; in both
 /// cases the dataset keeps its state (a row being edited stays in edit with

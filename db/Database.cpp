@@ -55,8 +55,8 @@ Dpb connectionDpb(const ConnectParams& params) {
 void attachTo(const ConnectParams& params, isc_db_handle& handle, ISC_STATUS* status) {
     const QByteArray location = locationBytes(params);
     const Dpb dpb = connectionDpb(params);
-    isc_attach_database(status, short(location.size()), location.constData(), &handle,
-                        dpb.size(), dpb.data());
+    isc_attach_database(status, short(location.size()), location.constData(), &handle, dpb.size(),
+                        dpb.data());
 }
 
 const char kLostText[] = "Savienojums ar datu bāzi ir pārtraukts.";

@@ -110,8 +110,8 @@ public:
     /// said so, or the call was ended because the server stopped answering);
     /// DbError with the server's text and codes otherwise. (db/Engine.h:
     /// check() reads these from the engine's status vector.)
-    [[noreturn]] void fail(const char* where, const QString& message, int sqlCode,
-                           long engineCode, bool lostConnection);
+    [[noreturn]] void fail(const char* where, const QString& message, int sqlCode, long engineCode,
+                           bool lostConnection);
     /// Marks a call to the server as under way for as long as it lives, so
     /// that a server that stops answering is noticed (answerTimeout).
     ServerWatch::Call watchCall() { return ServerWatch::Call(m_watch.get()); }

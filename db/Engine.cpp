@@ -24,15 +24,15 @@ bool carriesCode(const ISC_STATUS* status, std::initializer_list<ISC_STATUS> cod
 }  // namespace
 
 bool reportsLostConnection(const ISC_STATUS* status) {
-    return carriesCode(status, {isc_network_error, isc_net_read_err, isc_net_write_err,
-                                isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
-                                isc_shutdown});
+    return carriesCode(
+        status, {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                 isc_conn_lost, isc_att_shutdown, isc_shutdown});
 }
 
 bool reportsNoServer(const ISC_STATUS* status) {
     return reportsLostConnection(status) ||
-           carriesCode(status, {isc_connect_reject, isc_net_connect_err,
-                                isc_net_connect_listen_err, isc_net_lookup_err, isc_unavailable});
+           carriesCode(status, {isc_connect_reject, isc_net_connect_err, isc_net_connect_listen_err,
+                                isc_net_lookup_err, isc_unavailable});
 }
 
 QString statusText(const ISC_STATUS* status) {

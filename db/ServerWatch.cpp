@@ -2,8 +2,8 @@
 
 namespace dx::db {
 
-ServerWatch::ServerWatch(std::chrono::milliseconds answerTime,
-                         std::function<bool()> serverAnswers, std::function<void()> abortCall)
+ServerWatch::ServerWatch(std::chrono::milliseconds answerTime, std::function<bool()> serverAnswers,
+                         std::function<void()> abortCall)
     : m_answerTime(answerTime),
       m_serverAnswers(std::move(serverAnswers)),
       m_abortCall(std::move(abortCall)),

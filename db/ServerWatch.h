@@ -58,8 +58,8 @@ private:
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
-    unsigned m_call = 0;     // counts calls; names the one under way
-    int m_depth = 0;         // calls inside the one under way, and it
+    unsigned m_call = 0;  // counts calls; names the one under way
+    int m_depth = 0;      // calls inside the one under way, and it
     bool m_inCall = false;
     bool m_aborted = false;
     bool m_stopping = false;

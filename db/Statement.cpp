@@ -406,7 +406,8 @@ bool Statement::next() {
     m_db.requireUsable("fetch");
     if (m_engine->isStale() || !m_tr->isActive()) {
         forgetCursor();
-        throw DbError("fetch", "Vaicājuma kursors vairs nav atvērts; vaicājums jāizpilda no jauna.");
+        throw DbError("fetch",
+                      "Vaicājuma kursors vairs nav atvērts; vaicājums jāizpilda no jauna.");
     }
     ISC_STATUS_ARRAY status;
     ISC_STATUS rc;

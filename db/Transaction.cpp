@@ -16,9 +16,7 @@ Transaction::~Transaction() {
     }
 }
 
-bool Transaction::isStale() const {
-    return m_handle->value && m_generation != m_db.generation();
-}
+bool Transaction::isStale() const { return m_handle->value && m_generation != m_db.generation(); }
 
 void Transaction::dropStale() {
     // The attachment it belonged to is gone, and the engine's handle with it.

@@ -49,7 +49,8 @@ protected:
     /// Ends this test's attachment from another one, and changes a row
     /// meanwhile, so a list read again shows it.
     void endAttachment() {
-        const int id = Statement(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
+        const int id =
+            Statement(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
         auto admin = file.connect();
         Statement(*admin, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")
             .set("ID", id)

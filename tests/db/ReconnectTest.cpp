@@ -48,7 +48,8 @@ protected:
             return;
         }
         // Another attachment ends this one, as an administrator would.
-        const int id = Statement(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
+        const int id =
+            Statement(*db, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE").scalar().toInt();
         auto admin = Database::attach(params);
         Statement(*admin, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID")
             .set("ID", id)

@@ -46,15 +46,14 @@ private:
 /// Fails the current test when the test script started the shared server
 /// (so servers are expected to run) and skips it otherwise; for use in
 /// SetUp() when `server` is not available.
-#define DX_REQUIRE_PRIVATE_SERVER(server)                                            \
-    do {                                                                             \
-        if (!(server).available()) {                                                 \
-            if (::dx::test::testServer().required)                                   \
-                FAIL() << "no private Firebird server: "                            \
-                       << qPrintable((server).missingReason());                      \
-            GTEST_SKIP() << "no private Firebird server: "                          \
-                         << qPrintable((server).missingReason());                    \
-        }                                                                            \
+#define DX_REQUIRE_PRIVATE_SERVER(server)                                                         \
+    do {                                                                                          \
+        if (!(server).available()) {                                                              \
+            if (::dx::test::testServer().required)                                                \
+                FAIL() << "no private Firebird server: " << qPrintable((server).missingReason()); \
+            GTEST_SKIP() << "no private Firebird server: "                                        \
+                         << qPrintable((server).missingReason());                                 \
+        }                                                                                         \
     } while (false)
 
 }  // namespace dx::test

@@ -30,7 +30,7 @@ protected:
     /// Connects, writes and commits `rows` (SQL in UTF-8), and opens the
     /// window on them.
     void OpenWindow(std::initializer_list<const char*> rows) {
-        db = file.connect();
+        db = Connect();
         for (const char* sql : rows) run(QString::fromUtf8(sql));
         db->defaultTransaction().commitRetaining();
 
@@ -42,6 +42,8 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
     }
+    /// The window's connection: to the suite's own embedded database file.
+    virtual std::unique_ptr<db::Database> Connect() { return file.connect(); }
     void TearDown() override {
         window.reset();
         data.reset();
