@@ -11,7 +11,7 @@ namespace {
 
 void commitQuietly(db::Database& db) {
     try {
-        db.defaultTransaction().commitRetaining();
+        db.defaultTransaction().commitWork();
     } catch (const db::DbError&) {
     }
 }
@@ -41,7 +41,7 @@ void LockOldDays(db::Database& db, const QDate& today) {
         if (n <= 0) return;
         db::Statement update(db, "UPDATE O_DIENAS_DX SET FLAG='T' WHERE DATUMS<:DATUMS");
         update.set("DATUMS", today.addDays(-n + 1)).execute();
-        db.defaultTransaction().commitRetaining();
+        db.defaultTransaction().commitWork();
     } catch (const db::DbError&) {
         // The automatic locking never stops a session from starting.
     }

@@ -31,6 +31,11 @@ void TData::Connect(const QString& location) {
     params.user = ConnectionUser();
     // The embedded engine needs no password; a server gets the configured one.
     if (db::Database::isServerLocation(location)) params.password = ConnectionPassword();
+    // Values not set keep the access layer's defaults.
+    if (const int s = settings::ReadSettingInt("ConnectTimeout", kConnectionSection); s > 0)
+        params.connectTimeout = s;
+    if (const int s = settings::ReadSettingInt("AnswerTimeout", kConnectionSection); s > 0)
+        params.answerTimeout = s;
     m_db = db::Database::attach(params);
 }
 
@@ -54,8 +59,8 @@ void TData::UseDatabase(std::unique_ptr<db::Database> database) {
     m_db = std::move(database);
 }
 
-void TData::CommitRetaining() { Database().defaultTransaction().commitRetaining(); }
-void TData::RollbackRetaining() { Database().defaultTransaction().rollbackRetaining(); }
+void TData::CommitWork() { Database().defaultTransaction().commitWork(); }
+void TData::RollbackWork() { Database().defaultTransaction().rollbackWork(); }
 
 QVariantMap TData::readFirstRow(const QString& table) {
     db::Statement select(Database(), "SELECT * FROM " + table);

@@ -12,6 +12,11 @@ namespace dx::core {
 /// and default transaction every window shares, the session, and the
 /// organisation's and this program's settings rows (N_ISI, N_ISI2). The
 /// program makes one and hands it to the windows; a test makes its own.
+///
+/// The connection keeps the location, user and password of the login: after
+/// a lost connection it attaches anew with them (db::Database::reconnect,
+/// which widgets::TryDataAction calls), and the Database object, which every
+/// window holds, stays the same.
 class TData {
 public:
     TData() = default;
@@ -21,7 +26,9 @@ public:
 
     /// Connects to `location` with the user and password of the settings
     /// store (section "Connection"), closing any earlier connection first.
-    /// Throws db::DbError.
+    /// A server connection takes its timeouts from the same section
+    /// ("ConnectTimeout", "AnswerTimeout", in seconds; see db::ConnectParams)
+    /// when they are set. Throws db::DbError.
     void Connect(const QString& location);
     /// Closes the connection (committing the default transaction's work).
     void Disconnect();
@@ -32,10 +39,13 @@ public:
     /// Uses an already attached database (tests, tools). Takes ownership.
     void UseDatabase(std::unique_ptr<db::Database> database);
 
-    /// Commit retaining of the default transaction: what every window calls
-    /// after its writes.
-    void CommitRetaining();
-    void RollbackRetaining();
+    /// Commits the default transaction's work (Transaction::commitWork):
+    /// what a command calls after its writes when it does not write through
+    /// data::WriteAndCommit. Throws db::DbError.
+    void CommitWork();
+    /// Undoes the default transaction's uncommitted work
+    /// (Transaction::rollbackWork). Throws db::DbError.
+    void RollbackWork();
 
     /// The first row of N_ISI / N_ISI2 as column -> value (empty when none).
     QVariantMap ReadN_ISI();

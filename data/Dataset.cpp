@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace dx::data {
 
@@ -30,9 +31,11 @@ bool isEmptyKey(const QVariant& v) {
 Dataset::Dataset(db::Database& db, const QString& name, QObject* parent)
     : QObject(parent), m_db(db) {
     setObjectName(name);
+    m_reattachListener = m_db.addReattachListener([this] { onReattached(); });
 }
 
 Dataset::~Dataset() {
+    m_db.removeReattachListener(m_reattachListener);
     for (auto& c : m_masterConnections) QObject::disconnect(c);
 }
 
@@ -135,7 +138,7 @@ void Dataset::prepare() {
     if (m_select) return;
     if (m_selectSql.trimmed().isEmpty())
         throw DataError(QString("Datu kopai \"%1\" nav vaicājuma teksta.").arg(objectName()));
-    m_select = std::make_unique<db::Statement>(m_db, m_selectSql);
+    m_select = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_selectSql);
     buildFields();
 }
 
@@ -250,7 +253,7 @@ void Dataset::open() {
             setParam(m_linkParams[i], m_linkValues.value(i));
     }
     for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
-    m_select->execute();
+    m_select->executeIn(readingTransaction());
     std::vector<Row> first;
     m_allFetched = false;
     try {
@@ -316,10 +319,11 @@ bool Dataset::refreshRecord() {
     if (!isOpen() || m_current < 0) return false;
     if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
     if (m_refreshSql.isEmpty()) return false;
-    if (!m_refresh) m_refresh = std::make_unique<db::Statement>(m_db, m_refreshSql);
+    if (!m_refresh)
+        m_refresh = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_refreshSql);
     db::Statement& st = *m_refresh;
     bindRow(st, m_rows[m_current], nullptr);
-    st.execute();
+    st.executeIn(readingTransaction());
     if (!st.next()) {
         st.close();
         return false;
@@ -536,9 +540,10 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         for (int i = 0; i < kBlobKeys; ++i) markers << QString(":K%1").arg(i);
         // Only names from the statement's own description and the table the
         // dataset was given are joined into the text.
-        m_blobRead = std::make_unique<db::Statement>(
-            m_db, "SELECT " + columns.join(", ") + " FROM " + m_blobTable + " WHERE " + m_blobKey +
-                      " IN (" + markers.join(", ") + ")");
+        m_blobRead = std::make_unique<db::Statement>(m_db, m_db.readTransaction(),
+                                                     "SELECT " + columns.join(", ") + " FROM " +
+                                                         m_blobTable + " WHERE " + m_blobKey +
+                                                         " IN (" + markers.join(", ") + ")");
     }
     db::Statement& st = *m_blobRead;
     for (size_t from = 0; from < rows.size(); from += kBlobKeys) {
@@ -553,7 +558,7 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         }
         // Read everything first: a row is marked read only when the read
         // succeeded, so a failed read can never be posted as empty blobs.
-        st.execute();
+        st.executeIn(readingTransaction());
         std::vector<std::pair<QString, std::vector<QVariant>>> found;
         while (st.next()) {
             std::vector<QVariant> blobs;
@@ -846,7 +851,10 @@ void Dataset::onMasterChanged(bool force) {
     if (!force && values == m_linkValues) return;
     // Called from the master's signals: nothing may escape into Qt's dispatch.
     try {
-        reopen();
+        if (m_master->m_keepingPlace && values == m_linkValues)
+            reopenKeepingPlace();
+        else
+            reopen();
     } catch (const db::DbError& e) {
         emit errorOccurred(e.message());
     } catch (const DataError& e) {
@@ -857,6 +865,110 @@ void Dataset::onMasterChanged(bool force) {
         emit errorOccurred(
             QString("Neparedzēta kļūda, atverot datu kopu \"%1\".").arg(objectName()));
     }
+}
+
+db::Transaction& Dataset::readingTransaction() {
+    // Work not yet committed shows only in the transaction that wrote it;
+    // without any, the read-only transaction sees the same rows and holds
+    // nothing back.
+    db::Transaction& writes = m_db.defaultTransaction();
+    return writes.hasUncommittedWork() ? writes : m_db.readTransaction();
+}
+
+// --- A new attachment ----------------------------------------------------------
+
+void Dataset::onReattached() {
+    if (!isOpen()) return;
+    // A detail following an open master reopens with it.
+    if (isMasterAttached() && m_master->isOpen()) return;
+    try {
+        reopenKeepingPlace();
+    } catch (const db::DbError& e) {
+        emit errorOccurred(e.message());
+    } catch (const DataError& e) {
+        emit errorOccurred(e.message());
+    }
+}
+
+std::vector<Dataset::Row> Dataset::readUntil(const QVariantList& key, int position, int& found) {
+    found = -1;
+    std::vector<int> keyFields;
+    QVariantList wanted;
+    if (!key.isEmpty())
+        for (int k = 0; k < m_keyFields.size(); ++k) {
+            keyFields.push_back(requireField(m_keyFields[k]));
+            wanted << coerceToField(m_fields[keyFields.back()], key[k]);
+        }
+    std::vector<Row> rows = readRows(m_pageSize);
+    for (int r = 0;; ++r) {
+        if (r >= int(rows.size())) {
+            if (m_allFetched) return rows;
+            for (Row& more : readRows(m_pageSize)) rows.push_back(std::move(more));
+            if (r >= int(rows.size())) return rows;
+        }
+        if (keyFields.empty()) {
+            if (r >= position) return rows;
+            continue;
+        }
+        bool match = true;
+        for (size_t k = 0; k < keyFields.size() && match; ++k)
+            match = rows[r].values[keyFields[k]] == wanted[k];
+        if (match) {
+            found = r;
+            return rows;
+        }
+    }
+}
+
+void Dataset::reopenKeepingPlace() {
+    const DatasetState state = m_state;
+    const int position = m_current;
+    const Row typed = position >= 0 ? m_rows[position] : Row();
+    QVariantList key;
+    if (!m_keyFields.isEmpty() && state != DatasetState::Insert && position >= 0)
+        key = keyValues(state == DatasetState::Edit ? m_saved : typed);
+
+    // The old cursor went with the old attachment; until the new one has
+    // its rows the dataset keeps what it shows.
+    for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
+    m_insertedKeys.clear();
+    m_select->executeIn(readingTransaction());
+    m_allFetched = false;
+    std::vector<Row> rows;
+    int found = -1;
+    try {
+        rows = readUntil(key, std::max(position, 0), found);
+    } catch (...) {
+        m_select->close();
+        m_allFetched = true;
+        throw;
+    }
+    if (state == DatasetState::Edit && key.isEmpty() && position < int(rows.size()))
+        found = position;
+
+    m_keepingPlace = true;
+    emit resetStarting();
+    m_rows = std::move(rows);
+    const int clamped = std::clamp(position, 0, rowCount());
+    if (state == DatasetState::Browse) {
+        m_current = found >= 0 ? found : std::min(clamped, rowCount() - 1);
+    } else {
+        // The row being edited goes back with its typed values: over the row
+        // read again, or, when that is gone, where it was.
+        if (found >= 0) {
+            m_rows[found] = typed;
+            m_current = found;
+        } else {
+            m_rows.insert(m_rows.begin() + clamped, typed);
+            m_current = clamped;
+        }
+        m_rows[m_current].calculated = false;
+    }
+    m_state = state;
+    emit resetDone();
+    emit stateChanged(m_state);
+    emit currentRowChanged(m_current);
+    m_keepingPlace = false;
 }
 
 }  // namespace dx::data

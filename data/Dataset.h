@@ -19,6 +19,7 @@
 namespace dx::db {
 class Database;
 class Statement;
+class Transaction;
 }  // namespace dx::db
 
 namespace dx::data {
@@ -57,6 +58,16 @@ enum class DatasetEvent {
 ///
 /// A detail dataset follows a master: its parameters take the master's
 /// current row's values, and it reopens when that row changes.
+///
+/// The select runs in the database's read-only transaction, so an open list
+/// holds back nothing however long it stays open; the writes run in its
+/// default transaction. While that holds writes not yet committed, reads go
+/// through it instead, so that a list shows what this connection wrote.
+///
+/// When the database attaches anew after a lost connection
+/// (db::Database::reconnect), an open dataset reopens by itself and returns
+/// to the row it was on (by key); a row being edited or inserted stays so,
+/// with every value as typed, ready to be posted again.
 ///
 /// Database errors are thrown as db::DbError and misuse as DataError; in both
 /// cases the dataset keeps its state (a row being edited stays in edit with
@@ -325,6 +336,10 @@ private:
     void setState(DatasetState state);
     void onMasterChanged(bool force);
     QVariantList masterLinkValues() const;
+    db::Transaction& readingTransaction();
+    void onReattached();
+    void reopenKeepingPlace();
+    std::vector<Row> readUntil(const QVariantList& key, int position, int& found);
 
     db::Database& m_db;
     QString m_selectSql, m_insertSql, m_modifySql, m_deleteSql, m_refreshSql;
@@ -377,6 +392,9 @@ private:
     QVariantList m_linkValues;
     bool m_attached = false;
     std::vector<QMetaObject::Connection> m_masterConnections;
+
+    int m_reattachListener = 0;
+    bool m_keepingPlace = false;  // reopening on a new attachment: details keep theirs too
 };
 
 }  // namespace dx::data

@@ -9,15 +9,15 @@ namespace dx::data {
 
 namespace {
 
-// Runs `work`, which ends with the commit; on any failure rolls back
-// retaining and passes the failure on.
+// Runs `work`, which ends with the commit; on any failure rolls the
+// command's writes back and passes the failure on.
 void undoOnFailure(db::Database& db, const std::function<void()>& work) {
     db::Transaction& transaction = db.defaultTransaction();
     try {
         work();
     } catch (...) {
         try {
-            if (transaction.isActive()) transaction.rollbackRetaining();
+            if (transaction.isActive()) transaction.rollbackWork();
         } catch (const db::DbError&) {
             // The original failure is the one to show; a connection that
             // cannot even roll back reports itself at its next use.
@@ -31,7 +31,7 @@ void undoOnFailure(db::Database& db, const std::function<void()>& work) {
 void WriteAndCommit(db::Database& db, const std::function<void()>& work) {
     undoOnFailure(db, [&] {
         work();
-        db.defaultTransaction().commitRetaining();
+        db.defaultTransaction().commitWork();
     });
 }
 
@@ -41,7 +41,7 @@ void WriteRecord(Dataset& record, const std::function<void()>& alongside) {
         if (alongside) alongside();
         // The commit is the post's last step: the record leaves editing only
         // once the database holds it.
-        record.post([&] { db.defaultTransaction().commitRetaining(); });
+        record.post([&] { db.defaultTransaction().commitWork(); });
     });
 }
 

@@ -11,10 +11,14 @@ namespace dx::data {
 class Dataset;
 
 /// The one way a command writes: its statements run in the connection's
-/// default transaction and are committed (commit retaining) together; when
-/// any of them or the commit fails, the transaction is rolled back retaining
-/// and the exception is passed on. Every command commits its own work, so
-/// the rollback undoes only this command's writes.
+/// default transaction and are committed together (Transaction::commitWork:
+/// a commit that ends the transaction, so that it holds back no old record
+/// versions, unless a cursor is still open in it); when any of them or the
+/// commit fails, the command's writes are rolled back
+/// (Transaction::rollbackWork) and the exception is passed on. Every command
+/// commits its own work, so the rollback undoes only this command's writes.
+/// A lost connection comes out as db::ConnectionLost; nothing of the command
+/// was written.
 ///
 /// `work` runs the command's statements. Throws whatever `work` or the
 /// commit throws (db::DbError, DataError); a failed rollback is not reported

@@ -33,6 +33,12 @@ private:
     QByteArray m_bytes;
 };
 
+QByteArray locationBytes(const ConnectParams& params) {
+    if (params.location.trimmed().isEmpty())
+        throw DbError("connect", "Nav norādīta datu bāzes atrašanās vieta.");
+    return params.location.toLocal8Bit();
+}
+
 Dpb connectionDpb(const ConnectParams& params) {
     Dpb dpb;
     if (!params.user.isEmpty()) dpb.addText(isc_dpb_user_name, toWin1257(params.user));
@@ -40,21 +46,40 @@ Dpb connectionDpb(const ConnectParams& params) {
     if (!params.role.isEmpty()) dpb.addText(isc_dpb_sql_role_name, toWin1257(params.role));
     dpb.addText(isc_dpb_lc_ctype, "WIN1257");
     dpb.addInt(isc_dpb_sql_dialect, 1);
+    if (Database::isServerLocation(params.location) && params.connectTimeout > 0)
+        dpb.addInt(isc_dpb_connect_timeout, params.connectTimeout);
     return dpb;
 }
 
-QByteArray locationBytes(const ConnectParams& params) {
-    if (params.location.trimmed().isEmpty())
-        throw DbError("connect", "Nav norādīta datu bāzes atrašanās vieta.");
-    return params.location.toLocal8Bit();
+// Attaches `handle` (0 on entry); the status vector says how it went.
+void attachTo(const ConnectParams& params, isc_db_handle& handle, ISC_STATUS* status) {
+    const QByteArray location = locationBytes(params);
+    const Dpb dpb = connectionDpb(params);
+    isc_attach_database(status, short(location.size()), location.constData(), &handle, dpb.size(),
+                        dpb.data());
 }
+
+const char kLostText[] = "Savienojums ar datu bāzi ir pārtraukts.";
+const char kNoAnswerText[] = "Datu bāzes serveris neatbild.";
 
 }  // namespace
 
 Database::Database(ConnectParams params)
     : m_params(std::move(params)),
       m_handle(std::make_unique<AttachmentHandle>()),
-      m_default(std::make_unique<Transaction>(*this)) {}
+      m_default(std::make_unique<Transaction>(*this)),
+      m_read(std::make_unique<Transaction>(*this, Transaction::Kind::ReadOnly)),
+      m_self(std::make_shared<Database*>(this)) {
+    if (isServerLocation(m_params.location) && m_params.answerTimeout > 0)
+        m_watch = std::make_unique<ServerWatch>(
+            std::chrono::seconds(m_params.answerTimeout), [this] { return serverAnswers(); },
+            [this] {
+                // The engine's way to end a connection from another thread:
+                // the waiting call returns with a network error.
+                ISC_STATUS_ARRAY status;
+                fb_cancel_operation(status, &m_handle->value, fb_cancel_abort);
+            });
+}
 
 Database::~Database() {
     try {
@@ -63,9 +88,11 @@ Database::~Database() {
         // A destructor cannot report; the engine drops the attachment anyway.
         m_handle->value = 0;
     }
+    // Stop the watch before the handle it may abort goes away.
+    m_watch.reset();
 }
 
-bool Database::isAttached() const { return m_handle->value != 0; }
+bool Database::isAttached() const { return m_handle->value != 0 && !m_lost; }
 
 std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize) {
     std::unique_ptr<Database> db(new Database(params));
@@ -83,22 +110,103 @@ std::unique_ptr<Database> Database::create(const ConnectParams& params, int page
 
 std::unique_ptr<Database> Database::attach(const ConnectParams& params) {
     std::unique_ptr<Database> db(new Database(params));
-    const QByteArray location = locationBytes(params);
-    const Dpb dpb = connectionDpb(params);
-    ISC_STATUS_ARRAY status;
-    isc_attach_database(status, short(location.size()), location.constData(), &db->handle().value,
-                        dpb.size(), dpb.data());
-    throwIfError(status, "attach");
+    db->attachHandle();
     return db;
 }
 
+void Database::attachHandle() {
+    // The connect timeout bounds the wait for a server (ConnectParams).
+    ISC_STATUS_ARRAY status;
+    attachTo(m_params, m_handle->value, status);
+    throwIfError(status, "attach");
+}
+
+bool Database::serverAnswers() const {
+    // A connection of its own, bounded by the connect timeout: a server that
+    // takes it is alive, whatever it then says.
+    isc_db_handle probe = 0;
+    ISC_STATUS_ARRAY status;
+    attachTo(m_params, probe, status);
+    if (!failed(status)) {
+        ISC_STATUS_ARRAY ignored;
+        isc_detach_database(ignored, &probe);
+        return true;
+    }
+    return !reportsNoServer(status);
+}
+
+void Database::fail(const char* where, const QString& message, int sqlCode, long engineCode,
+                    bool lostConnection) {
+    const bool noAnswer = m_watch && m_watch->abortedLastCall();
+    if (!lostConnection && !noAnswer) throw DbError(where, message, sqlCode, engineCode);
+    m_lost = true;
+    throw ConnectionLost(where, noAnswer ? QString(kNoAnswerText) : message, engineCode, m_self);
+}
+
+void Database::requireUsable(const char* where) const {
+    if (m_lost) throw ConnectionLost(where, kLostText, 0, m_self);
+    if (!m_handle->value) throw DbError(where, "Nav savienojuma ar datu bāzi.");
+}
+
+void Database::dropHandle() {
+    if (!m_handle->value) return;
+    // A lost connection detaches without a word; a live one with transactions
+    // of its own still open refuses, and is then closed the hard way (the
+    // server rolls its transactions back).
+    ISC_STATUS_ARRAY status;
+    isc_detach_database(status, &m_handle->value);
+    if (failed(status)) {
+        fb_cancel_operation(status, &m_handle->value, fb_cancel_abort);
+        isc_detach_database(status, &m_handle->value);
+    }
+    m_handle->value = 0;
+}
+
+void Database::reconnect() {
+    dropHandle();
+    // Whatever was made on the old attachment is stale from here on, even
+    // when the new one cannot be had now.
+    ++m_generation;
+    m_lost = true;
+    ISC_STATUS_ARRAY status;
+    attachTo(m_params, m_handle->value, status);
+    if (failed(status)) {
+        m_handle->value = 0;
+        if (reportsNoServer(status))
+            throw ConnectionLost("reconnect", statusText(status), long(status[1]), m_self);
+        throw DbError("reconnect", statusText(status), int(isc_sqlcode(status)), long(status[1]));
+    }
+    m_lost = false;
+    // A listener may remove itself or others: run those still present.
+    std::vector<int> ids;
+    for (const auto& entry : m_listeners) ids.push_back(entry.first);
+    for (int id : ids) {
+        const auto it = m_listeners.find(id);
+        if (it != m_listeners.end()) it->second();
+    }
+    requireUsable("reconnect");
+}
+
+int Database::addReattachListener(std::function<void()> listener) {
+    const int id = m_nextListener++;
+    m_listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void Database::removeReattachListener(int id) { m_listeners.erase(id); }
+
 void Database::detach() {
-    if (!isAttached()) return;
+    if (!m_handle->value) return;
+    if (m_lost) {
+        dropHandle();
+        return;
+    }
     // A refused commit must not keep the attachment open: its work is rolled
     // back (the engine detaches nothing with a transaction open), the
     // attachment ends, and then the refusal is reported.
     std::exception_ptr commitFailure;
     try {
+        m_read->commit();
         m_default->commit();
     } catch (const DbError&) {
         commitFailure = std::current_exception();
@@ -109,9 +217,17 @@ void Database::detach() {
         }
     }
     ISC_STATUS_ARRAY status;
-    isc_detach_database(status, &m_handle->value);
+    {
+        const auto call = watchCall();
+        isc_detach_database(status, &m_handle->value);
+    }
     if (!failed(status)) m_handle->value = 0;
     if (commitFailure) std::rethrow_exception(commitFailure);
+    // A connection lost on the way out ends the attachment all the same.
+    if (reportsLostConnection(status)) {
+        dropHandle();
+        return;
+    }
     throwIfError(status, "detach");
 }
 
@@ -121,6 +237,12 @@ bool Database::isServerLocation(const QString& location) {
     // "C:\..." is a drive letter, not a server.
     if (colon == 1) return false;
     return !location.startsWith('/') && !location.startsWith('\\');
+}
+
+void check(Database& db, const ISC_STATUS* status, const char* where) {
+    if (!failed(status)) return;
+    db.fail(where, statusText(status), int(isc_sqlcode(status)), long(status[1]),
+            reportsLostConnection(status));
 }
 
 }  // namespace dx::db

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <map>
 #include <memory>
+
+#include "db/ServerWatch.h"
 
 namespace dx::db {
 
@@ -16,11 +20,30 @@ struct ConnectParams {
     QString user = "SYSDBA";
     QString password;
     QString role;
+    /// Server locations: seconds to wait for the server to take a new
+    /// connection (the engine's connect timeout, also for reconnecting).
+    int connectTimeout = 15;
+    /// Server locations: seconds a call waits for the server's answer before
+    /// the server is checked with a new connection; a server that does not
+    /// take it is taken for gone and the call fails with ConnectionLost. A
+    /// call to a server that answers the check may take as long as it needs.
+    /// 0 waits without end.
+    int answerTimeout = 20;
 };
 
 /// One attachment to a database, in SQL dialect 1 with the WIN1257 character
-/// set, and its default transaction (read committed, record version, no wait,
-/// started on first use). Not copyable; not thread-safe: one GUI thread uses it.
+/// set, with its two shared transactions: the default one for the program's
+/// writes (read committed, record version, no wait) and a read-only one for
+/// lists (read committed, which on Firebird 3 holds back no garbage
+/// collection). Both start on first use.
+///
+/// When the connection to the server is lost (see ConnectionLost) the object
+/// stays, marked lost, and reconnect() attaches it anew with the same
+/// parameters: statements and transactions made on it before then prepare or
+/// start again on their next use, and the reattach listeners (the open
+/// datasets) reopen what they showed.
+///
+/// Not copyable; not thread-safe: one GUI thread uses it.
 class Database {
 public:
     ~Database();
@@ -38,13 +61,36 @@ public:
     /// Ends the attachment. A default transaction still open is committed
     /// first (the session's work is never silently dropped). When that commit
     /// fails, the transaction is rolled back, the attachment still ends, and
-    /// the commit's DbError is thrown. Safe to call twice.
+    /// the commit's DbError is thrown. A lost attachment just ends. Safe to
+    /// call twice.
     void detach();
-    /// Whether the attachment is open (false after detach()).
+    /// Whether the attachment is open and usable: false after detach() and
+    /// while the connection is lost.
     bool isAttached() const;
+    /// Whether the connection was lost and not yet attached anew.
+    bool isLost() const { return m_lost; }
 
-    /// The transaction every window shares.
+    /// Drops the current attachment (without committing: a lost one's work
+    /// is gone already; a live one's uncommitted work is rolled back by the
+    /// server) and attaches again with the same parameters. Then every
+    /// reattach listener runs. Throws ConnectionLost when the server cannot be
+    /// reached (the object stays lost, and may be reconnected later) or is
+    /// lost again while the listeners run; DbError when the server refuses.
+    void reconnect();
+
+    /// Counts attachments: changes with every reconnect(). A handle made
+    /// under another number belongs to an attachment that is gone.
+    unsigned generation() const { return m_generation; }
+
+    /// Adds a function that runs after each successful re-attach, in the
+    /// order added; it must not throw. Returns an id for removal.
+    int addReattachListener(std::function<void()> listener);
+    void removeReattachListener(int id);
+
+    /// The transaction for the program's writes, shared by every window.
     Transaction& defaultTransaction() { return *m_default; }
+    /// The read-only transaction that lists read through; never needs ending.
+    Transaction& readTransaction() { return *m_read; }
 
     const ConnectParams& params() const { return m_params; }
 
@@ -52,15 +98,41 @@ public:
     /// file path. A one-letter prefix ("C:") counts as a local drive.
     static bool isServerLocation(const QString& location);
 
-    /// The engine's attachment, for the access layer's own calls.
+    // --- For the access layer's own calls (Statement, Transaction) ---------
+
+    /// The engine's attachment.
     AttachmentHandle& handle() { return *m_handle; }
+    /// Throws unless the attachment can be used: DbError when it is not
+    /// attached, ConnectionLost when its connection is lost.
+    void requireUsable(const char* where) const;
+    /// Throws for a failed engine call on this attachment: ConnectionLost,
+    /// marking the attachment lost, when `lostConnection` (the engine's codes
+    /// said so, or the call was ended because the server stopped answering);
+    /// DbError with the server's text and codes otherwise. (db/Engine.h:
+    /// check() reads these from the engine's status vector.)
+    [[noreturn]] void fail(const char* where, const QString& message, int sqlCode, long engineCode,
+                           bool lostConnection);
+    /// Marks a call to the server as under way for as long as it lives, so
+    /// that a server that stops answering is noticed (answerTimeout).
+    ServerWatch::Call watchCall() { return ServerWatch::Call(m_watch.get()); }
 
 private:
     explicit Database(ConnectParams params);
+    void attachHandle();
+    void dropHandle();
+    bool serverAnswers() const;
 
     ConnectParams m_params;
     std::unique_ptr<AttachmentHandle> m_handle;
     std::unique_ptr<Transaction> m_default;
+    std::unique_ptr<Transaction> m_read;
+    unsigned m_generation = 1;
+    bool m_lost = false;
+    std::map<int, std::function<void()>> m_listeners;
+    int m_nextListener = 1;
+    // Lets a ConnectionLost name this object without outliving it.
+    std::shared_ptr<Database*> m_self;
+    std::unique_ptr<ServerWatch> m_watch;  // server locations only
 };
 
 }  // namespace dx::db

@@ -9,6 +9,15 @@ DbError::DbError(QString where, QString message, int sqlCode, long engineCode)
       m_sqlCode(sqlCode),
       m_engineCode(engineCode) {}
 
+ConnectionLost::ConnectionLost(QString where, QString message, long engineCode,
+                               std::weak_ptr<Database*> db)
+    : DbError(std::move(where), std::move(message), 0, engineCode), m_db(std::move(db)) {}
+
+Database* ConnectionLost::database() const {
+    const auto db = m_db.lock();
+    return db ? *db : nullptr;
+}
+
 EncodingError::EncodingError(QChar character)
     : DbError("encode",
               QString("Simbolu \"%1\" (U+%2) nevar saglabāt datu bāzē (kodu tabula windows-1257).")

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
 namespace dx::db {
+
+class Database;
 
 /// A failure reported by the database engine or found by this layer before
 /// calling it. Carries the server's message text, its SQL code and the first
@@ -24,6 +27,22 @@ private:
     QString m_message;
     int m_sqlCode;
     long m_engineCode;
+};
+
+/// The attachment's connection to the server is gone: the server was
+/// restarted or stopped, the network failed, the server ended the attachment,
+/// or it stopped answering (ConnectParams::answerTimeout). Whatever the
+/// attachment had not committed is lost. Every later use of the Database
+/// throws this too, until Database::reconnect() attaches anew.
+class ConnectionLost : public DbError {
+public:
+    ConnectionLost(QString where, QString message, long engineCode, std::weak_ptr<Database*> db);
+    /// The Database that lost its connection, or nullptr when it no longer
+    /// exists. Only for the GUI thread that used it.
+    Database* database() const;
+
+private:
+    std::weak_ptr<Database*> m_db;
 };
 
 /// Thrown when text holds a character that the windows-1257 code page cannot

@@ -28,6 +28,23 @@ inline bool failed(const ISC_STATUS* status) { return status[0] == 1 && status[1
 /// joined by line breaks, its SQL code and the first engine code.
 void throwIfError(const ISC_STATUS* status, const char* where);
 
+/// Whether a failed status vector says the attachment's connection is gone:
+/// the network failed, the server went away or ended the attachment. Decided
+/// by the engine's codes, never by the text.
+bool reportsLostConnection(const ISC_STATUS* status);
+
+/// Whether a failed attach says that no server answered at the location
+/// (refused, timed out, unreachable), as opposed to a server that answered
+/// with a refusal of its own (a wrong password, a missing file).
+bool reportsNoServer(const ISC_STATUS* status);
+
+class Database;
+
+/// Throws for a failed status vector of a call on `db`'s attachment:
+/// ConnectionLost when the connection is gone (see Database::fail), DbError
+/// otherwise. Does nothing for a status vector without a failure.
+void check(Database& db, const ISC_STATUS* status, const char* where);
+
 /// The server's message text of a status vector.
 QString statusText(const ISC_STATUS* status);
 

@@ -106,7 +106,7 @@ ISC_QUAD writeBlob(Database& db, Transaction& tr, const QByteArray& bytes) {
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
     isc_create_blob2(status, &db.handle().value, &tr.handle().value, &blob, &id, 0, nullptr);
-    throwIfError(status, "write blob");
+    check(db, status, "write blob");
     constexpr int kSegment = 32000;
     for (qsizetype pos = 0; pos < bytes.size(); pos += kSegment) {
         const auto len =
@@ -115,11 +115,11 @@ ISC_QUAD writeBlob(Database& db, Transaction& tr, const QByteArray& bytes) {
         if (failed(status)) {
             ISC_STATUS_ARRAY ignored;
             isc_cancel_blob(ignored, &blob);
-            throwIfError(status, "write blob");
+            check(db, status, "write blob");
         }
     }
     isc_close_blob(status, &blob);
-    throwIfError(status, "write blob");
+    check(db, status, "write blob");
     return id;
 }
 
@@ -129,7 +129,7 @@ QByteArray readBlob(Database& db, Transaction& tr, const ISC_QUAD& id) {
     isc_blob_handle blob = 0;
     ISC_QUAD quad = id;
     isc_open_blob2(status, &db.handle().value, &tr.handle().value, &blob, &quad, 0, nullptr);
-    throwIfError(status, "read blob");
+    check(db, status, "read blob");
     QByteArray result;
     char segment[32768];
     for (;;) {
@@ -142,7 +142,7 @@ QByteArray readBlob(Database& db, Transaction& tr, const ISC_QUAD& id) {
         if (rc == isc_segstr_eof) break;
         ISC_STATUS_ARRAY ignored;
         isc_close_blob(ignored, &blob);
-        throwIfError(status, "read blob");
+        check(db, status, "read blob");
         break;
     }
     isc_close_blob(status, &blob);
@@ -157,7 +157,7 @@ QByteArray readBlob(Database& db, Transaction& tr, const ISC_QUAD& id) {
 struct Statement::Engine {
     explicit Engine(Database& database) : db(database) {}
     ~Engine() {
-        if (handle && db.isAttached()) {
+        if (handle && !isStale() && db.isAttached()) {
             ISC_STATUS_ARRAY status;
             isc_dsql_free_statement(status, &handle, DSQL_drop);
         }
@@ -165,8 +165,13 @@ struct Statement::Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // Whether the handle belongs to an attachment that is gone (and the
+    // engine's handle with it).
+    bool isStale() const { return handle && generation != db.generation(); }
+
     Database& db;
     isc_stmt_handle handle = 0;
+    unsigned generation = 0;
     Buffer in{1};
     Buffer out{1};
 };
@@ -174,30 +179,50 @@ struct Statement::Engine {
 Statement::Statement(Database& db, const QString& sql) : Statement(db, db.defaultTransaction(), sql) {}
 
 Statement::Statement(Database& db, Transaction& tr, const QString& sql)
-    : m_db(db), m_tr(tr), m_engine(std::make_unique<Engine>(db)) {
-    prepare(sql);
+    : m_db(db), m_tr(&tr), m_sql(sql), m_engine(std::make_unique<Engine>(db)) {
+    prepare();
 }
 
-Statement::~Statement() = default;
+Statement::~Statement() { forgetCursor(); }
 
-void Statement::prepare(const QString& sql) {
+void Statement::forgetCursor() {
+    if (m_cursorOpen) m_tr->cursorClosed(m_cursorStart);
+    m_cursorOpen = false;
+}
+
+void Statement::prepareAgainIfStale() {
+    if (!m_engine->isStale()) return;
+    // The handle went with the old attachment; the cursor with its transaction.
+    m_engine->handle = 0;
+    m_cursorOpen = false;
+    m_singletonPending = false;
+    const std::vector<QVariant> values = m_paramValues;
+    prepare();
+    m_paramValues = values;
+}
+
+void Statement::prepare() {
     isc_stmt_handle& handle = m_engine->handle;
     Buffer& in = m_engine->in;
     Buffer& out = m_engine->out;
-    if (!m_db.isAttached()) throw DbError("prepare", "Nav savienojuma ar datu bāzi.");
-    const ParsedSql parsed = parseNamedParams(sql);
+    m_db.requireUsable("prepare");
+    const ParsedSql parsed = parseNamedParams(m_sql);
     m_paramNames = parsed.names;
+    m_fields.clear();
+    out.resize(1);
     const QByteArray text = toWin1257(parsed.text);
 
+    const auto call = m_db.watchCall();
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, &m_db.handle().value, &handle);
-    throwIfError(status, "prepare");
-    isc_dsql_prepare(status, &m_tr.handle().value, &handle, 0, text.constData(), 1, out.da);
-    throwIfError(status, "prepare");
+    check(m_db, status, "prepare");
+    m_engine->generation = m_db.generation();
+    isc_dsql_prepare(status, &m_tr->handle().value, &handle, 0, text.constData(), 1, out.da);
+    check(m_db, status, "prepare");
     if (out.da->sqld > out.da->sqln) {
         out.resize(out.da->sqld);
         isc_dsql_describe(status, &handle, 1, out.da);
-        throwIfError(status, "describe");
+        check(m_db, status, "describe");
     }
 
     // Output buffers and field descriptions.
@@ -219,7 +244,7 @@ void Statement::prepare(const QString& sql) {
     // Input description: the server's idea of each marker's type.
     in.resize(std::max<int>(int(m_paramNames.size()), 1));
     isc_dsql_describe_bind(status, &handle, 1, in.da);
-    throwIfError(status, "describe parameters");
+    check(m_db, status, "describe parameters");
     if (in.da->sqld != m_paramNames.size())
         throw DbError("prepare", QString("Parametru skaits neatbilst: %1 pret %2.")
                                      .arg(in.da->sqld)
@@ -229,7 +254,7 @@ void Statement::prepare(const QString& sql) {
     char item = isc_info_sql_stmt_type;
     char info[16];
     isc_dsql_sql_info(status, &handle, 1, &item, sizeof info, info);
-    throwIfError(status, "statement info");
+    check(m_db, status, "statement info");
     if (info[0] == isc_info_sql_stmt_type) {
         const short len = short(isc_vax_integer(info + 1, 2));
         m_type = int(isc_vax_integer(info + 3, len));
@@ -277,7 +302,8 @@ void Statement::bindInput(int i, const QVariant& value) {
         const QByteArray bytes = value.typeId() == QMetaType::QByteArray
                                      ? value.toByteArray()
                                      : toWin1257(value.toString());
-        const ISC_QUAD id = writeBlob(m_db, m_tr, bytes);
+        const auto call = m_db.watchCall();
+        const ISC_QUAD id = writeBlob(m_db, *m_tr, bytes);
         std::memcpy(in.allocate(i, sizeof id), &id, sizeof id);
         v.sqltype = SQL_BLOB | 1;
         return;
@@ -338,23 +364,36 @@ void Statement::bindInput(int i, const QVariant& value) {
 }
 
 void Statement::execute() {
-    if (!m_db.isAttached()) throw DbError("execute", "Nav savienojuma ar datu bāzi.");
+    m_db.requireUsable("execute");
+    prepareAgainIfStale();
     close();
     for (int i = 0; i < int(m_paramNames.size()); ++i) bindInput(i, m_paramValues[i]);
     XSQLDA* in = m_paramNames.isEmpty() ? nullptr : m_engine->in.da;
 
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    isc_tr_handle& tr = m_tr->handle().value;
+    if (!isSelect) m_tr->wrote();
+    const auto call = m_db.watchCall();
     if (!isSelect && m_engine->out.count() > 0) {
-        isc_dsql_execute2(status, &m_tr.handle().value, &m_engine->handle, 1, in, m_engine->out.da);
-        throwIfError(status, "execute");
+        isc_dsql_execute2(status, &tr, &m_engine->handle, 1, in, m_engine->out.da);
+        check(m_db, status, "execute");
         m_singletonPending = true;
         m_singletonRow = true;
         return;
     }
-    isc_dsql_execute(status, &m_tr.handle().value, &m_engine->handle, 1, in);
-    throwIfError(status, "execute");
-    m_cursorOpen = isSelect;
+    isc_dsql_execute(status, &tr, &m_engine->handle, 1, in);
+    check(m_db, status, "execute");
+    if (isSelect) {
+        m_cursorOpen = true;
+        m_cursorStart = m_tr->cursorOpened();
+    }
+}
+
+void Statement::executeIn(Transaction& tr) {
+    close();
+    m_tr = &tr;
+    execute();
 }
 
 bool Statement::next() {
@@ -364,21 +403,35 @@ bool Statement::next() {
     }
     m_singletonRow = false;
     if (!m_cursorOpen) return false;
+    m_db.requireUsable("fetch");
+    if (m_engine->isStale() || !m_tr->isActive()) {
+        forgetCursor();
+        throw DbError("fetch",
+                      "Vaicājuma kursors vairs nav atvērts; vaicājums jāizpilda no jauna.");
+    }
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_engine->handle, 1, m_engine->out.da);
+    ISC_STATUS rc;
+    {
+        const auto call = m_db.watchCall();
+        rc = isc_dsql_fetch(status, &m_engine->handle, 1, m_engine->out.da);
+    }
     if (rc == 100) {
         close();
         return false;
     }
-    throwIfError(status, "fetch");
+    if (failed(status)) forgetCursor();
+    check(m_db, status, "fetch");
     return true;
 }
 
 void Statement::close() {
     m_singletonPending = false;
     if (!m_cursorOpen) return;
-    m_cursorOpen = false;
+    const bool live = !m_engine->isStale() && m_tr->isActive() && m_db.isAttached();
+    forgetCursor();
+    if (!live) return;
     ISC_STATUS_ARRAY status;
+    const auto call = m_db.watchCall();
     isc_dsql_free_statement(status, &m_engine->handle, DSQL_close);
 }
 
@@ -454,7 +507,9 @@ QVariant Statement::value(int index) {
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
-            const QByteArray bytes = readBlob(m_db, m_tr, id);
+            m_db.requireUsable("read blob");
+            const auto call = m_db.watchCall();
+            const QByteArray bytes = readBlob(m_db, *m_tr, id);
             return v.sqlsubtype == 1 ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
         }
         default: throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));
@@ -462,11 +517,16 @@ QVariant Statement::value(int index) {
 }
 
 int Statement::affectedRows() {
+    m_db.requireUsable("statement info");
+    if (m_engine->isStale()) return 0;
     char item = isc_info_sql_records;
     char info[64];
     ISC_STATUS_ARRAY status;
-    isc_dsql_sql_info(status, &m_engine->handle, 1, &item, sizeof info, info);
-    throwIfError(status, "statement info");
+    {
+        const auto call = m_db.watchCall();
+        isc_dsql_sql_info(status, &m_engine->handle, 1, &item, sizeof info, info);
+    }
+    check(m_db, status, "statement info");
     if (info[0] != isc_info_sql_records) return 0;
     int total = 0;
     const char* p = info + 3;

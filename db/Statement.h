@@ -33,10 +33,16 @@ struct FieldInfo {
 /// QDateTime, text blobs as QString, other blobs as QByteArray.
 ///
 /// Rows are fetched one at a time with next(); nothing is read ahead.
+///
+/// A statement outlives a reconnect of its database: the next execute()
+/// prepares it again on the new attachment, with the parameter values set. A
+/// cursor opened before the reconnect is gone (next() throws DbError).
+/// Failures throw DbError; a lost connection throws ConnectionLost.
 class Statement {
 public:
     /// Prepares `sql` in the database's default transaction.
     Statement(Database& db, const QString& sql);
+    /// Prepares `sql` to run in `tr` (which must outlive the statement).
     Statement(Database& db, Transaction& tr, const QString& sql);
     ~Statement();
     Statement(const Statement&) = delete;
@@ -55,6 +61,10 @@ public:
     /// an INSERT ... RETURNING or procedure call makes its one row available
     /// through next(). A cursor left open is closed first.
     void execute();
+    /// execute() in `tr` instead of the transaction given at construction
+    /// (another transaction of the same database, which must outlive the
+    /// statement); later calls keep it.
+    void executeIn(Transaction& tr);
     /// Moves to the next row; false at the end.
     bool next();
     /// Closes an open cursor (the statement stays prepared).
@@ -78,11 +88,15 @@ public:
 
 private:
     struct Engine;  // the engine's handle and data areas (Statement.cpp)
-    void prepare(const QString& sql);
+    void prepare();
+    void prepareAgainIfStale();
     void bindInput(int index, const QVariant& value);
+    void forgetCursor();
 
     Database& m_db;
-    Transaction& m_tr;
+    Transaction* m_tr;
+    QString m_sql;
+    unsigned m_cursorStart = 0;  // the transaction's start the open cursor belongs to
     // Made before prepare() runs, so a constructor that throws still frees
     // the handle.
     std::unique_ptr<Engine> m_engine;

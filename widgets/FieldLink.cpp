@@ -1,14 +1,43 @@
 #include "widgets/FieldLink.h"
 
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::widgets {
+namespace {
+
+const char kRestored[] =
+    "Savienojums ar datu bāzi tika pārtraukts un ir atjaunots. Darbība netika pabeigta: "
+    "pārbaudiet ierakstu un saglabājiet to vēlreiz.";
+const char kNotRestored[] =
+    "Savienojums ar datu bāzi ir pārtraukts, un to neizdevās atjaunot: %1\n"
+    "Ievadītie dati nav zaudēti; mēģiniet vēlreiz vēlāk.";
+
+// Attaches the database anew (its open lists reopen, a record being edited
+// stays so) and tells the user, once, what happened.
+void restoreConnection(QWidget* parent, const db::ConnectionLost& lost) {
+    db::Database* database = lost.database();
+    if (!database) {
+        Dialogs::systemError(parent, lost.message());
+        return;
+    }
+    try {
+        database->reconnect();
+        Dialogs::warning(parent, kRestored);
+    } catch (const db::DbError& e) {
+        Dialogs::error(parent, QString(kNotRestored).arg(e.message()));
+    }
+}
+
+}  // namespace
 
 bool TryDataAction(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
         return true;
+    } catch (const db::ConnectionLost& e) {
+        restoreConnection(parent, e);
     } catch (const db::DbError& e) {
         Dialogs::systemError(parent, e.message());
     } catch (const data::DataError& e) {

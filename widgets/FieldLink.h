@@ -14,8 +14,12 @@ namespace dx::widgets {
 
 /// Runs `action`; a database error is shown as "Sistēmas kļūda: " followed by
 /// the server's text, a refusal of a dataset (a required field, a row that
-/// cannot be edited) as an error message. Returns false after an error; what
-/// the user typed stays where it was (a dataset keeps its row in edit).
+/// cannot be edited) as an error message. A lost connection is attached anew
+/// (db::Database::reconnect: open lists reopen, a record being edited stays
+/// so) and the user is told once that the action was not finished and may be
+/// repeated, or that the connection could not be restored. Returns false
+/// after an error; what the user typed stays where it was (a dataset keeps
+/// its row in edit). GUI thread only.
 bool TryDataAction(QWidget* parent, const std::function<void()>& action);
 
 /// What a data-aware control shares: the dataset and field it shows, and the

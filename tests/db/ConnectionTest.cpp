@@ -141,6 +141,33 @@ TEST_P(ConnectionTest, RollbackRetainingUndoesOnlyTheUncommittedWork) {
     EXPECT_EQ(count(*b), 1);
 }
 
+TEST_P(ConnectionTest, CommitWorkEndsTheTransactionUnlessACursorIsOpenInIt) {
+    for (int isn = 1; isn <= 3; ++isn)
+        Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (:ISN)").set("ISN", isn).execute();
+    Transaction& tr = a->defaultTransaction();
+    tr.commitWork();
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(count(*b), 3);
+
+    // A cursor half read keeps its transaction (commit retaining) and reads on.
+    Statement select(*a, "SELECT ISN FROM T_PROBE ORDER BY ISN");
+    select.execute();
+    ASSERT_TRUE(select.next());
+    Statement(*a, "INSERT INTO T_PROBE (ISN) VALUES (4)").execute();
+    tr.commitWork();
+    EXPECT_TRUE(tr.isActive());
+    EXPECT_EQ(count(*b), 4);
+    EXPECT_TRUE(select.next());
+    EXPECT_EQ(select.value(0).toInt(), 2);
+    select.close();
+    tr.rollbackWork();
+    EXPECT_FALSE(tr.isActive());
+
+    // The read-only transaction of lists refuses writes.
+    EXPECT_THROW(Statement(*a, a->readTransaction(), "DELETE FROM T_PROBE").execute(), DbError);
+    EXPECT_EQ(count(*b), 4);
+}
+
 TEST_P(ConnectionTest, WriteConflictFailsAtOnceWithTheServersMessage) {
     Statement(*a, "INSERT INTO T_PROBE (ISN, TXT) VALUES (1, 'x')").execute();
     a->defaultTransaction().commitRetaining();

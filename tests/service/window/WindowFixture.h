@@ -31,7 +31,7 @@ protected:
     /// window on them for a user with `rights` (a stored rights string; every
     /// right when empty).
     void OpenWindow(std::initializer_list<const char*> rows, const QString& rights = {}) {
-        db = file.connect();
+        db = Connect();
         for (const char* sql : rows) run(QString::fromUtf8(sql));
         db->defaultTransaction().commitRetaining();
 
@@ -43,6 +43,8 @@ protected:
         window->show();
         QApplication::setActiveWindow(window.get());
     }
+    /// The window's connection: to the suite's own embedded database file.
+    virtual std::unique_ptr<db::Database> Connect() { return file.connect(); }
     void TearDown() override {
         window.reset();
         data.reset();
