@@ -3,7 +3,9 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "core/DatabaseInUse.h"
 #include "core/TData.h"
+#include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "security/PasswordHash.h"
@@ -40,6 +42,22 @@ QString Location(const QString& label) {
 
 }  // namespace databases
 
+namespace {
+
+// Rewrites the stored hash of user `isn` with the current iteration count,
+// unless it was changed meanwhile. Never stops the login: a hash that cannot
+// be rewritten now is rewritten at a later one.
+void UpgradeStoredHash(db::Database& db, int isn, const QString& stored, const QString& password) {
+    try {
+        db::Statement update(db, "UPDATE O_USERS SET PASWORD=:NEW WHERE ISN=:ISN AND PASWORD=:OLD");
+        update.set("NEW", security::hashPassword(password)).set("ISN", isn).set("OLD", stored);
+        data::WriteAndCommit(db, [&] { update.execute(); });
+    } catch (const db::DbError&) {
+    }
+}
+
+}  // namespace
+
 QString ExistenceCheckPath(const QString& location) {
     if (location.startsWith('/') || location.startsWith('\\')) return location;
     if (location.size() > 1 && location[1] == ':') return location;
@@ -59,24 +77,32 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
     try {
         data.Connect(location);
     } catch (const db::DbError& e) {
+        if (OpenInAnotherProgram(e, location)) return {LoginOutcome::DatabaseInUse, e.message()};
         return {LoginOutcome::ConnectFailed, e.message()};
     }
 
     QString storedPassword, rights;
+    int userIsn = 0;
     bool found = false;
     try {
         db::Statement select(data.Database(),
-                             "SELECT ISAGENTS, GNOS, PASWORD, DX_IESPEJAS, ISAGENTI, AIZLIEGTCENAS, "
-                             "SHOWDISABLED FROM O_USERS WHERE GNOS=:GNOS");
-        select.set("GNOS", security::CodeText(user));
-        select.execute();
-        found = select.next();
+                             "SELECT ISN, ISAGENTS, GNOS, PASWORD, DX_IESPEJAS, ISAGENTI, "
+                             "AIZLIEGTCENAS, SHOWDISABLED FROM O_USERS WHERE GNOS=:GNOS");
+        const QString coded = security::CodeText(user);
+        // A name longer than the column (one byte a character in windows-1257)
+        // names no user; the server would refuse it with a truncation error.
+        if (coded.size() <= select.field(select.fieldIndex("GNOS")).size) {
+            select.set("GNOS", coded);
+            select.execute();
+            found = select.next();
+        }
         session.ShowDisabled = found && select.value("SHOWDISABLED").toString() == "T";
         session.AllowedAgents = found ? select.value("ISAGENTI").toString() : QString();
         session.ForbiddenPrices = found ? select.value("AIZLIEGTCENAS").toString() : QString();
         const QVariant agent = found ? select.value("ISAGENTS") : QVariant();
         session.AgentIsn = agent.isNull() ? -1 : agent.toInt();
         if (found) {
+            userIsn = select.value("ISN").toInt();
             storedPassword = select.value("PASWORD").toString();
             rights = select.value("DX_IESPEJAS").toString();
         }
@@ -98,6 +124,8 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
     session.IsAdmin = user == "ADMIN";
     session.UserName = user;
     session.RightsMatrix.ParseRights(rights, session.IsAdmin);
+    if (security::needsRehash(storedPassword))
+        UpgradeStoredHash(data.Database(), userIsn, storedPassword, password);
     return {LoginOutcome::LoggedIn, {}};
 }
 

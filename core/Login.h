@@ -8,7 +8,16 @@ namespace dx::core {
 class TData;
 
 /// How a login attempt ended.
-enum class LoginOutcome { DatabaseMissing, ConnectFailed, UnknownUser, WrongPassword, LoggedIn };
+/// DatabaseInUse: the local file is open in another program on this computer
+/// (the embedded engine locks it), see OpenInAnotherProgram.
+enum class LoginOutcome {
+    DatabaseMissing,
+    DatabaseInUse,
+    ConnectFailed,
+    UnknownUser,
+    WrongPassword,
+    LoggedIn
+};
 
 struct LoginAttempt {
     LoginOutcome outcome;
@@ -36,6 +45,9 @@ QString ExistenceCheckPath(const QString& location);
 /// verifies the password and fills the session. The session's login fields
 /// are set from the user row even when the password is wrong (blank when the
 /// user is unknown), as before; rights and names only on success.
+/// A name longer than the user name column is an unknown user. A stored hash
+/// made with fewer iterations than new ones get is rewritten with the current
+/// count after a successful login (and left as it is when that fails).
 LoginAttempt Login(TData& data, const QString& location, const QString& user,
                    const QString& password);
 

@@ -1,5 +1,8 @@
 #include "settings/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace dx::settings {
@@ -7,6 +10,37 @@ namespace {
 
 const char kOrganisation[] = "Pelnaks";
 const char kProgram[] = "Dorvinex";
+
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+const QFile::Permissions kOwnerOnlyFolder = kOwnerOnly | QFile::ExeOwner;
+
+// Makes the missing folders of `folder` readable by their owner only.
+void MakeFolders(const QString& folder) {
+    const QFileInfo info(folder);
+    if (info.exists()) return;
+    MakeFolders(info.absolutePath());
+    QDir().mkdir(folder, kOwnerOnlyFolder);
+}
+
+// Creates the settings file readable and writable by its owner only, or
+// takes those rights away from others on an existing one. QSettings then
+// writes through a temporary file that gets the existing file's rights, so
+// the file stays private when written again.
+void KeepPrivate(const QString& fileName) {
+    const QFileInfo info(fileName);
+    if (!info.exists()) {
+        MakeFolders(info.absolutePath());
+        QFile file(fileName);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly)) file.close();
+        return;
+    }
+    // QFileInfo reports the owner's rights as the user's too; compare the
+    // owner's and everyone else's only.
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                   QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if ((info.permissions() & all) != kOwnerOnly) QFile::setPermissions(fileName, kOwnerOnly);
+}
 
 // Opens the store positioned at `section` (the root for an empty section).
 class Store {
@@ -16,6 +50,9 @@ public:
     }
     QSettings& operator*() { return m_settings; }
     QSettings* operator->() { return &m_settings; }
+    /// Before a write: the file holds the connection password, so only its
+    /// owner may read it.
+    void prepareWrite() { KeepPrivate(m_settings.fileName()); }
 
 private:
     QSettings m_settings;
@@ -40,11 +77,13 @@ QString ReadSettingString(const QString& name, const QString& section) {
 
 void WriteSettingInt(int value, const QString& name, const QString& section) {
     Store store(section);
+    store.prepareWrite();
     store->setValue(name, value);
 }
 
 void WriteSettingString(const QString& value, const QString& name, const QString& section) {
     Store store(section);
+    store.prepareWrite();
     store->setValue(name, value);
 }
 

@@ -10,6 +10,11 @@ namespace dx::settings {
 /// root itself. Every function opens and closes the store itself and never
 /// throws: a missing or unreadable value reads as -1 or empty text, and a
 /// failed write is ignored.
+///
+/// The store's file (~/.config/Pelnaks/Dorvinex.conf) may hold the connection
+/// password, so it is its owner's alone: a write creates it with mode 0600
+/// (and the folders it makes with 0700), and takes the rights of others away
+/// from a file that has them.
 
 /// The value, or -1 when the section or value is missing or not an integer.
 int ReadSettingInt(const QString& name, const QString& section);

@@ -124,6 +124,19 @@ void TInitialForm::OKBtnClick() {
         case LoginOutcome::DatabaseMissing:
             widgets::Dialogs::error(this, "Norādītajā vietā\n" + location + "\ndatu bāze atrasta netika!");
             return;
+        case LoginOutcome::DatabaseInUse:
+            // The user may pick another database; the dialog stays open.
+            widgets::Dialogs::error(
+                this, "Datu bāze\n" + location +
+                          "\njau ir atvērta citā programmā šajā datorā, un vienlaikus to var "
+                          "atvērt tikai viena programma.\n\n"
+                          "Lai ar vienu datu bāzi strādātu vairākas programmas vai darbstacijas, "
+                          "datu bāzei jāatrodas Firebird serverī, un katrā darbstacijā "
+                          "iestatījumu sadaļā \"Bazes\" jānorāda tās vieta formā serveris:ceļš "
+                          "(sk. README, \"Several workstations on one database\").\n\n"
+                          "Aizveriet otru programmu vai izvēlieties citu datu bāzi.");
+            BasesBox->setFocus();
+            return;
         case LoginOutcome::ConnectFailed:
             m_loginResult = -1;
             done(QDialog::Rejected);

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "security/PasswordHash.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -12,6 +14,10 @@ int main(int argc, char** argv) {
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
+    // Test-only: new password hashes get 1 000 iterations instead of the
+    // program's 600 000 (about 0.15 s each; the suites make many
+    // users). The tests of the count itself set it back.
+    dx::security::setPasswordIterationsForTests(1000);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

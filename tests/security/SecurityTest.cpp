@@ -43,3 +43,45 @@ TEST(PasswordHash, GeneratedPasswordsCanBeTypedAtTheLogin) {
     for (QChar c : p) EXPECT_TRUE(c.isUpper() || c.isDigit());
     EXPECT_NE(generatePassword(), p);
 }
+
+TEST(PasswordHash, NewHashesUse600000IterationsAndSayTheCount) {
+    EXPECT_EQ(kPasswordIterations, 600000);
+    ScopedPasswordIterationsForTests program(kPasswordIterations);  // the tests' main lowers it
+    EXPECT_EQ(currentPasswordIterations(), 600000);
+    const QString stored = hashPassword("SLEPENS");
+    EXPECT_TRUE(stored.startsWith("PBKDF2-SHA256$600000$")) << qPrintable(stored);
+    EXPECT_EQ(storedIterations(stored), 600000);
+    EXPECT_TRUE(verifyPassword("SLEPENS", stored));
+    EXPECT_FALSE(verifyPassword("SLEPENS1", stored));
+    EXPECT_FALSE(needsRehash(stored));
+}
+
+TEST(PasswordHash, TheTestHookOnlyLowersTheCountWhileSet) {
+    {
+        ScopedPasswordIterationsForTests fast(1500);
+        const QString stored = hashPassword("SLEPENS");
+        EXPECT_EQ(storedIterations(stored), 1500);
+        EXPECT_TRUE(verifyPassword("SLEPENS", stored));
+        {
+            ScopedPasswordIterationsForTests program(0);  // 0: the program's count
+            EXPECT_EQ(currentPasswordIterations(), kPasswordIterations);
+            EXPECT_TRUE(needsRehash(stored));
+        }
+        EXPECT_EQ(currentPasswordIterations(), 1500);
+    }
+    EXPECT_EQ(storedIterations(hashPassword("SLEPENS", 2000)), 2000);
+}
+
+TEST(PasswordHash, HashesStoredWith60000IterationsStillVerifyAndAskForARehash) {
+    ScopedPasswordIterationsForTests program(kPasswordIterations);
+    // Made by the program before the count was raised (Qt's
+    // QPasswordDigestor, salt 8c2f6a1e9b3d47f0a5c81e2d7b64f093, password VECAIS7).
+    const QString old =
+        "PBKDF2-SHA256$60000$jC9qHps9R/ClyB4te2Twkw==$3Mu4Lhod73HEIjhQCyY9i4d2/P3KjelY3Ky7A3PbCq4=";
+    EXPECT_EQ(storedIterations(old), 60000);
+    EXPECT_TRUE(verifyPassword("VECAIS7", old));
+    EXPECT_FALSE(verifyPassword("VECAIS", old));
+    EXPECT_TRUE(needsRehash(old));
+    EXPECT_EQ(storedIterations("SLEPENS"), 0);
+    EXPECT_EQ(storedIterations("PBKDF2-SHA256$0$jC9qHps9R/ClyB4te2Twkw==$x"), 0);
+}

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include "settings/SettingsStore.h"
 #include "support/TestDatabase.h"
@@ -32,3 +35,54 @@ TEST_F(SettingsTest, SectionsAreSeparateAndTheEmptySectionIsTheRoot) {
     EXPECT_FALSE(ReadSettingNames("").contains("DX_DB"));
 }
 
+namespace {
+
+// The mode bits of a file or folder (0600, ...).
+unsigned ModeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return 0xFFFF;
+    return st.st_mode & 07777;
+}
+
+// Sets the process's umask for the lifetime of the object: with the usual
+// 022 a plain new file would be readable by everyone.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : m_previous(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(m_previous); }
+
+private:
+    mode_t m_previous;
+};
+
+}  // namespace
+
+TEST_F(SettingsTest, TheStoreFileIsReadableByItsOwnerOnly) {
+    ScopedUmask umask(022);
+    const QString folder = store.folder() + "/Pelnaks";
+    const QString file = folder + "/Dorvinex.conf";
+    ASSERT_FALSE(QFile::exists(file));
+    EXPECT_EQ(ReadSettingString("Password", "Connection"), QString());
+    EXPECT_FALSE(QFile::exists(file));  // reading makes nothing
+
+    WriteSettingString("slepens", "Password", "Connection");
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ModeOf(folder), 0700u);  // the folder the store made
+
+    // Written again (QSettings writes a new file and renames it over the old).
+    WriteSettingInt(3, "LastDBIndex", "Password");
+    WriteSettingString("DORVINEX", "User", "Connection");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ReadSettingString("Password", "Connection"), "slepens");
+    EXPECT_EQ(ReadSettingInt("LastDBIndex", "Password"), 3);
+
+    // A file that an earlier version left readable by everyone is closed at
+    // the next write.
+    ASSERT_TRUE(QFile::setPermissions(
+        file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(ModeOf(file), 0644u);
+    WriteSettingInt(4, "LastDBIndex", "Password");
+    EXPECT_EQ(ModeOf(file), 0600u);
+    EXPECT_EQ(ReadSettingString("User", "Connection"), "DORVINEX");
+}

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/Schema.h"
+#include "security/PasswordHash.h"
+#include "security/TextCoding.h"
 #include "settings/SettingsStore.h"
 #include "shell/TInitialForm.h"
 #include "shell/TfmMain.h"
@@ -324,4 +327,192 @@ TEST_F(LoginTest, TheLoginRecordsThePresenceMarkOrAsksForAnAgent) {
             .scalar()
             .toInt(),
         1);
+}
+
+TEST_F(LoginTest, ANameLongerThanTheUserNameColumnIsAnUnknownUser) {
+    LoginForm login{app()};
+    login.bases()->setCurrentText("TEST");
+    // O_USERS.GNOS holds 100 characters: the longest name still asks the
+    // database, a longer one must not reach it.
+    for (const int length : {100, 101, 300}) {
+        login.type(QString(length, QChar('A')), "ZILS7");
+        ASSERT_EQ(login.user()->text().size(), length);
+        login.ok();
+        EXPECT_EQ(login.status(), QString::fromUtf8("Šāds lietotājs nav reģistrēts sistēmā !!!"))
+            << length;
+        EXPECT_EQ(login.form.focusWidget()->objectName(), QString("shLietotajs")) << length;
+        EXPECT_TRUE(login.form.isVisible()) << length;
+        EXPECT_EQ(login.form.LoginResult(), 0) << length;
+    }
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(afterLoginCalls, 0);
+
+    // The dialog still logs in afterwards.
+    login.type("ANNA", "ZILS7");
+    login.ok();
+    EXPECT_EQ(login.form.LoginResult(), 1);
+}
+
+namespace {
+
+// A second program on this computer holding a database file open with the
+// embedded engine, until the object ends.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(DX_HOLD_DATABASE, {path});
+    }
+    ~OtherProgram() { stop(); }
+    // Waits until the program has the file open.
+    bool attached() {
+        while (!m_output.contains("attached\n")) {
+            if (!m_process.waitForReadyRead(20000)) return false;
+            m_output += m_process.readAllStandardOutput();
+        }
+        return true;
+    }
+    void stop() {
+        if (m_process.state() == QProcess::NotRunning) return;
+        m_process.closeWriteChannel();  // its end of input: it detaches and ends
+        if (!m_process.waitForFinished(20000)) m_process.kill();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+}  // namespace
+
+TEST_F(LoginTest, ADatabaseOpenInAnotherProgramIsExplainedAndAnotherCanBeChosen) {
+    const QString inUse = QString::fromUtf8("Datu bāze\n") + database.path() +
+                          QString::fromUtf8(
+                              "\njau ir atvērta citā programmā šajā datorā, un vienlaikus to var "
+                              "atvērt tikai viena programma.\n\n"
+                              "Lai ar vienu datu bāzi strādātu vairākas programmas vai "
+                              "darbstacijas, datu bāzei jāatrodas Firebird serverī, un katrā "
+                              "darbstacijā iestatījumu sadaļā \"Bazes\" jānorāda tās vieta formā "
+                              "serveris:ceļš (sk. README, \"Several workstations on one "
+                              "database\").\n\n"
+                              "Aizveriet otru programmu vai izvēlieties citu datu bāzi.");
+    // A second database to choose instead.
+    test::TestDatabase other;
+    settings::WriteSettingString(other.path(), "CITA", "Bazes");
+
+    OtherProgram holder(database.path());
+    ASSERT_TRUE(holder.attached());
+
+    LoginForm login{app()};
+    login.bases()->setCurrentText("TEST");
+    login.type("ADMIN", test::kAdminPassword);
+    login.ok();
+    ASSERT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join('\n'));
+    EXPECT_EQ(dialogs.messages[0].kind, widgets::MessageKind::Error);
+    EXPECT_EQ(dialogs.messages[0].caption, QString::fromUtf8("Kļūda"));
+    EXPECT_EQ(dialogs.messages[0].text, inUse);
+    EXPECT_TRUE(login.form.isVisible());
+    EXPECT_EQ(login.form.LoginResult(), 0);
+    EXPECT_EQ(login.form.focusWidget()->objectName(), QString("BasesBox"));
+    EXPECT_EQ(afterLoginCalls, 0);
+    EXPECT_FALSE(app().IsConnected());
+
+    // Another database from the list opens.
+    login.bases()->setCurrentText("CITA");
+    login.type("ADMIN", test::kAdminPassword);
+    login.ok();
+    EXPECT_EQ(login.form.LoginResult(), 1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(afterLoginCalls, 1);
+}
+
+TEST_F(LoginTest, TheMainWindowKeepsTheLoginOpenWhileTheDatabaseIsInAnotherProgram) {
+    OtherProgram holder(database.path());
+    ASSERT_TRUE(holder.attached());
+    int attempts = 0;
+    dialogs.onDialog = [&](QDialog& dialog) {
+        auto& form = static_cast<TInitialForm&>(dialog);
+        form.show();
+        form.findChild<QComboBox*>("BasesBox")->setCurrentText("TEST");
+        form.findChild<QLineEdit*>("shLietotajs")->setText("ANNA");
+        form.findChild<QLineEdit*>("Password")->setText("ZILS7");
+        form.findChild<QPushButton*>("OKBtn")->click();
+        ++attempts;
+        EXPECT_TRUE(form.isVisible());  // the user may choose again
+        EXPECT_EQ(form.LoginResult(), 0);
+        // Once the other program has closed it, the same database opens.
+        holder.stop();
+        form.findChild<QPushButton*>("OKBtn")->click();
+        ++attempts;
+        return form.result();
+    };
+    shell::TfmMain mainWindow(app());
+    EXPECT_TRUE(mainWindow.StartSession());
+    EXPECT_EQ(attempts, 2);
+    EXPECT_EQ(session().UserName, "ANNA");
+    ASSERT_GE(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(
+        dialogs.messages[0].text.contains(QString::fromUtf8("jau ir atvērta citā programmā")));
+    for (const auto& m : dialogs.messages)
+        EXPECT_FALSE(m.text.startsWith(QString::fromUtf8("Sistēmas kļūda")) ||
+                     m.text == QString::fromUtf8("Nevaru atvert datu bāzi."))
+            << qPrintable(m.text);
+}
+
+namespace {
+
+QString StoredHash(db::Database& db, const QString& user) {
+    db::Statement select(db, "SELECT PASWORD FROM O_USERS WHERE GNOS=:GNOS");
+    select.set("GNOS", security::CodeText(user));
+    return select.scalar().toString();
+}
+
+}  // namespace
+
+TEST_F(LoginTest, AHashOfFewerIterationsIsUpgradedAtTheNextSuccessfulLoginOnly) {
+    // The program's count for new hashes, not the tests' lowered one.
+    security::ScopedPasswordIterationsForTests program(security::kPasswordIterations);
+    const QString old = security::hashPassword("ZILS7", 60000);
+    {
+        auto db = database.connect();
+        db::Statement update(*db, "UPDATE O_USERS SET PASWORD=:P WHERE GNOS=:GNOS");
+        update.set("P", old).set("GNOS", security::CodeText("ANNA")).execute();
+        db->defaultTransaction().commit();
+        db->detach();
+    }
+    auto stored = [&] {
+        auto db = database.connect();
+        const QString hash = StoredHash(*db, "ANNA");
+        db->detach();
+        return hash;
+    };
+
+    LoginForm login{app()};
+    login.bases()->setCurrentText("TEST");
+    login.type("ANNA", "ZILS8");
+    login.ok();
+    ASSERT_EQ(login.status(), QString::fromUtf8("Nav ievadīta pareiza parole !!!"));
+    app().Disconnect();
+    EXPECT_EQ(stored(), old);  // a failed login changes nothing
+
+    login.type("ANNA", "ZILS7");
+    login.ok();
+    ASSERT_EQ(login.form.LoginResult(), 1);
+    app().Disconnect();
+    const QString upgraded = stored();
+    EXPECT_NE(upgraded, old);
+    EXPECT_EQ(security::storedIterations(upgraded), 600000);
+    EXPECT_TRUE(upgraded.startsWith("PBKDF2-SHA256$600000$")) << qPrintable(upgraded);
+    EXPECT_TRUE(security::verifyPassword("ZILS7", upgraded));
+    EXPECT_FALSE(security::verifyPassword("ZILS8", upgraded));
+
+    // The next login verifies the new hash and leaves it as it is.
+    app().ResetSession();
+    LoginForm again{app()};
+    again.bases()->setCurrentText("TEST");
+    again.type("ANNA", "ZILS7");
+    again.ok();
+    ASSERT_EQ(again.form.LoginResult(), 1);
+    app().Disconnect();
+    EXPECT_EQ(stored(), upgraded);
 }

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QUuid>
+#include <deque>
 
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "security/PasswordHash.h"
+#include "support/TestDatabase.h"
 #include "tools/dorvinex-db/DbTool.h"
 
 using namespace dx;
@@ -19,11 +25,40 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun run(const QStringList& args) {
+// What the tool reads besides its command line: environment variables and
+// lines of standard input (none unless given).
+struct Input {
+    QStringList environment;  // "NAME=value"
+    std::deque<QString> lines;
+    QStringList asked;  // what each line read was asked for
+};
+
+// The tool's input from `input`, which records what it was asked for.
+tools::ToolInput toolInput(Input& input) {
+    tools::ToolInput tool;
+    for (const QString& entry : input.environment)
+        tool.environment.insert(entry.section('=', 0, 0), entry.section('=', 1));
+    tool.readLine = [&input](const QString& what) -> std::optional<QString> {
+        input.asked << what;
+        if (input.lines.empty()) return std::nullopt;
+        const QString line = input.lines.front();
+        input.lines.pop_front();
+        return line;
+    };
+    return tool;
+}
+
+ToolRun run(const QStringList& args, Input& input) {
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int code = tools::runDbTool(args, o, e);
+    const int code = tools::runDbTool(args, o, e, toolInput(input));
     return {code, out, err};
+}
+
+ToolRun run(const QStringList& args, Input&& input = {}) { return run(args, input); }
+
+QString resolve(const QStringList& args, Input& input, tools::ToolPasswords& passwords) {
+    return tools::resolvePasswords(args, toolInput(input), passwords);
 }
 
 QString storedAdminPassword(const QString& path) {
@@ -54,6 +89,10 @@ TEST(DbTool, GivenPasswordIsStoredAsTheLoginWillTypeIt) {
     const ToolRun r = run({"create", path, "--admin-password", "slepens1"});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_FALSE(r.out.contains("ADMIN password:"));
+    // Visible in the process list: the tool says so and names the safer ways.
+    EXPECT_TRUE(r.err.contains("Brīdinājums: --admin-password komandrindā redz visi"))
+        << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("DX_ADMIN_PASSWORD vai --admin-password -")) << qPrintable(r.err);
     EXPECT_TRUE(security::verifyPassword("SLEPENS1", storedAdminPassword(path)));
 }
 
@@ -144,4 +183,162 @@ TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
                   .scalar()
                   .toInt(),
               0);
+}
+
+TEST(DbTool, PasswordsComeFromTheCommandLineStandardInputOrTheEnvironment) {
+    const QStringList create{"create", "/tmp/x.fdb"};
+    const QString admin = "--admin-password", server = "--db-password";
+    const QStringList environment{"DX_ADMIN_PASSWORD=vide1", "DX_DB_PASSWORD=vide2"};
+    struct Case {
+        const char* name;
+        QStringList options;
+        Input input;
+        QString admin, server;  // as taken
+        QStringList onCommandLine;
+        QStringList asked;  // the lines of standard input asked for, in order
+    };
+    const Case cases[] = {
+        {"nothing: generated, left to the client library", {}, {}, "", "", {}, {}},
+        {"environment", {}, {environment, {}, {}}, "vide1", "vide2", {}, {}},
+        {"standard input, one line per dash in the order of the options",
+         {server, "-", admin, "-"},
+         {{}, {"ievade2", "ievade1"}, {}},
+         "ievade1",
+         "ievade2",
+         {},
+         {"Servera parole", "ADMIN parole"}},
+        {"standard input before the environment",
+         {admin, "-"},
+         {environment, {"ievade1"}, {}},
+         "ievade1",
+         "vide2",
+         {},
+         {"ADMIN parole"}},
+        {"the command line still works, before the environment",
+         {admin, "rinda1", server, "rinda2"},
+         {environment, {}, {}},
+         "rinda1",
+         "rinda2",
+         {admin, server},
+         {}},
+    };
+    for (const Case& c : cases) {
+        Input input = c.input;
+        tools::ToolPasswords taken;
+        const QString error = resolve(create + c.options, input, taken);
+        ASSERT_TRUE(error.isEmpty()) << c.name << ": " << qPrintable(error);
+        EXPECT_EQ(taken.admin, c.admin) << c.name;
+        EXPECT_EQ(taken.server, c.server) << c.name;
+        EXPECT_EQ(taken.onCommandLine, c.onCommandLine) << c.name;
+        EXPECT_EQ(input.asked, c.asked) << c.name;
+        EXPECT_TRUE(input.lines.empty()) << c.name;
+    }
+}
+
+TEST(DbTool, MissingOrEmptyStandardInputIsRefusedAndCreatesNothing) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("none.fdb");
+    const struct {
+        std::deque<QString> lines;
+        QString message;
+    } cases[] = {
+        {{}, "standarta ievadē nav rindas ar paroli"},
+        {{""}, "standarta ievadē nolasītā parole ir tukša"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = run({"create", path, "--admin-password", "-"}, {{}, c.lines, {}});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_TRUE(r.err.contains(c.message)) << qPrintable(r.err);
+        EXPECT_FALSE(QFile::exists(path));
+    }
+}
+
+TEST(DbTool, TheProgramReadsThePasswordFromItsStandardInputOrEnvironment) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QStringList options;
+        QString environment;
+        QByteArray input;
+        QString password;
+    };
+    const Case cases[] = {
+        {"stdin", {"--admin-password", "-"}, {}, "slepens7\n", "SLEPENS7"},
+        {"environment", {}, "DX_ADMIN_PASSWORD=slepens9", {}, "SLEPENS9"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString(c.name).replace(' ', '_') + ".fdb");
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DX_ADMIN_PASSWORD");
+        environment.remove("DX_DB_PASSWORD");
+        if (!c.environment.isEmpty())
+            environment.insert(c.environment.section('=', 0, 0), c.environment.section('=', 1));
+        tool.setProcessEnvironment(environment);
+        tool.start(DX_DBTOOL, QStringList{"create", path} + c.options);
+        ASSERT_TRUE(tool.waitForStarted()) << c.name;
+        tool.write(c.input);
+        tool.closeWriteChannel();
+        ASSERT_TRUE(tool.waitForFinished(60000)) << c.name;
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        ASSERT_EQ(tool.exitCode(), 0) << c.name << ": " << qPrintable(err);
+        EXPECT_FALSE(out.contains("ADMIN password:")) << c.name;
+        EXPECT_FALSE(err.contains("parole:")) << c.name << ": no prompt without a terminal";
+        EXPECT_TRUE(security::verifyPassword(c.password, storedAdminPassword(path))) << c.name;
+    }
+}
+
+TEST(DbTool, TheServerPasswordFromTheEnvironmentReachesTheServer) {
+    const auto server = test::testServer();
+    if (!server.available()) {
+        if (server.required)
+            FAIL() << "the Firebird server for tests is missing: "
+                   << qPrintable(server.missingReason);
+        GTEST_SKIP() << "no Firebird server for tests: " << qPrintable(server.missingReason);
+    }
+    auto location = [&] {
+        return server.host + ":" + server.dataDir + "/" +
+               QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+    };
+    const QStringList user{"--db-user", server.user};
+    const QString withoutPassword = location();
+    const ToolRun refused = run(QStringList{"create", withoutPassword} + user);
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_TRUE(refused.err.contains("Neizdevās izveidot datu bāzi")) << qPrintable(refused.err);
+
+    // The same server password from the environment (standard input gives
+    // the same value, see PasswordsComeFrom...).
+    const QString where = location();
+    const ToolRun r =
+        run(QStringList{"create", where} + user, {{"DX_DB_PASSWORD=" + server.password}, {}, {}});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains("Brīdinājums")) << qPrintable(r.err);
+    db::ConnectParams p;
+    p.location = where;
+    p.user = server.user;
+    p.password = server.password;
+    auto database = db::Database::attach(p);
+    EXPECT_EQ(db::Statement(*database, "SELECT COUNT(*) FROM O_USERS").scalar().toInt(), 1);
+    database->detach();
+    QFile::remove(where.section(':', 1));
+}
+
+TEST(DbTool, RefusesASymbolicLinkEvenOneWhoseTargetIsMissing) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath("elsewhere/target.fdb");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("elsewhere")));
+    const QString link = dir.filePath("link.fdb");
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_FALSE(QFileInfo::exists(link));  // dangling
+    for (const char* command : {"create", "demo"}) {
+        const ToolRun r = run({command, link, "--admin-password", "x"});
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_TRUE(r.err.contains("simboliska saite")) << command << ": " << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(link)) << qPrintable(r.err);
+        EXPECT_FALSE(QFile::exists(target)) << command;
+        EXPECT_TRUE(QFileInfo(link).isSymLink()) << command;
+        EXPECT_FALSE(r.out.contains("Datu bāze izveidota")) << command;
+    }
+    EXPECT_FALSE(tools::checkNewLocalPath(link).isEmpty());
 }

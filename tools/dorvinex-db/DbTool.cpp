@@ -1,9 +1,14 @@
 #include "tools/dorvinex-db/DbTool.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <iostream>
+#include <string>
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -20,8 +25,16 @@ const char kUsage[] =
     "  dorvinex-db demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]\n"
     "                        [--admin-password P] [--db-user U] [--db-password P]\n"
     "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
+    "Paroles komandrindā redz visi datora lietotāji; drošāk tās dot vidē (DX_ADMIN_PASSWORD,\n"
+    "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
     "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
     "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n";
+
+const char kAdminOption[] = "--admin-password";
+const char kDbOption[] = "--db-password";
+const char kAdminVariable[] = "DX_ADMIN_PASSWORD";
+const char kDbVariable[] = "DX_DB_PASSWORD";
+const char kFromStdin[] = "-";
 
 struct Options {
     QString command;
@@ -29,6 +42,8 @@ struct Options {
     QString adminPassword;
     QString dbUser;
     QString dbPassword;
+    QStringList onCommandLine;  // the password options given a value there
+    QStringList fromStdin;      // the password options given "-", in order
     DemoSize size = DemoSize::Small;
     quint32 seed = 1;
     QDate today;
@@ -44,12 +59,14 @@ QString parse(const QStringList& args, Options& o) {
             target = args[++i];
             return true;
         };
-        if (a == "--admin-password") {
-            if (!takeValue(o.adminPassword)) return "--admin-password prasa vērtību.";
+        if (a == kAdminOption || a == kDbOption) {
+            QString& target = a == kAdminOption ? o.adminPassword : o.dbPassword;
+            if (!takeValue(target)) return a + " prasa vērtību.";
+            o.onCommandLine.removeAll(a);
+            o.fromStdin.removeAll(a);
+            (target == kFromStdin ? o.fromStdin : o.onCommandLine) << a;
         } else if (a == "--db-user") {
             if (!takeValue(o.dbUser)) return "--db-user prasa vērtību.";
-        } else if (a == "--db-password") {
-            if (!takeValue(o.dbPassword)) return "--db-password prasa vērtību.";
         } else if (a == "--size") {
             QString text;
             if (!takeValue(text)) return "--size prasa vērtību.";
@@ -80,6 +97,29 @@ QString parse(const QStringList& args, Options& o) {
         return QString("Nezināma komanda: %1").arg(o.command);
     if (o.command == "create" && (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
         return "--size, --seed un --today der tikai komandai demo.";
+    return {};
+}
+
+// Fills in the passwords not given on the command line: a line of standard
+// input for each "-" (in the order of the options), then the environment.
+// Returns an error text, or empty on success.
+QString readPasswords(Options& o, const ToolInput& input) {
+    for (const QString& option : o.fromStdin) {
+        const std::optional<QString> line =
+            input.readLine
+                ? input.readLine(option == kAdminOption ? "ADMIN parole" : "Servera parole")
+                : std::nullopt;
+        if (!line) return QString("%1 -: standarta ievadē nav rindas ar paroli.").arg(option);
+        if (line->isEmpty())
+            return QString("%1 -: standarta ievadē nolasītā parole ir tukša.").arg(option);
+        (option == kAdminOption ? o.adminPassword : o.dbPassword) = *line;
+    }
+    auto fromEnvironment = [&](const char* option, const char* variable, QString& target) {
+        if (!o.onCommandLine.contains(option) && !o.fromStdin.contains(option))
+            target = input.environment.value(variable);
+    };
+    fromEnvironment(kAdminOption, kAdminVariable, o.adminPassword);
+    fromEnvironment(kDbOption, kDbVariable, o.dbPassword);
     return {};
 }
 
@@ -130,8 +170,49 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
 
 }  // namespace
 
+QString resolvePasswords(const QStringList& args, const ToolInput& input,
+                         ToolPasswords& passwords) {
+    Options o;
+    QString error = parse(args, o);
+    if (error.isEmpty()) error = readPasswords(o, input);
+    if (!error.isEmpty()) return error;
+    passwords = {o.adminPassword, o.dbPassword, o.onCommandLine};
+    return {};
+}
+
+ToolInput processInput() {
+    ToolInput input;
+    input.environment = QProcessEnvironment::systemEnvironment();
+    input.readLine = [](const QString& what) -> std::optional<QString> {
+        const bool terminal = ::isatty(STDIN_FILENO) == 1;
+        termios saved{};
+        if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+            std::cerr << what.toStdString() << ": " << std::flush;
+            termios quiet = saved;
+            quiet.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+        }
+        std::string line;
+        const bool got = bool(std::getline(std::cin, line));
+        if (terminal) {
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+            std::cerr << std::endl;
+        }
+        if (!got) return std::nullopt;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        return QString::fromStdString(line);
+    };
+    return input;
+}
+
 QString checkNewLocalPath(const QString& path) {
     const QFileInfo info(path);
+    // A symbolic link, even one whose target is missing (exists() follows
+    // the link and says false): the engine would create the file at the
+    // link's target, wherever that points.
+    if (info.isSymLink())
+        return QString("Norādītā vieta ir simboliska saite (uz %1), datu bāze netiek veidota: %2")
+            .arg(info.symLinkTarget(), path);
     if (info.exists()) return QString("Fails jau eksistē: %1").arg(path);
     if (!info.absoluteDir().exists())
         return QString("Mape neeksistē: %1").arg(info.absoluteDir().path());
@@ -139,6 +220,10 @@ QString checkNewLocalPath(const QString& path) {
 }
 
 int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
+    return runDbTool(args, out, err, processInput());
+}
+
+int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const ToolInput& input) {
     Options o;
     const QString usageError = parse(args, o);
     if (!usageError.isEmpty()) {
@@ -154,6 +239,18 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
             return 1;
         }
     }
+    const QString inputError = readPasswords(o, input);
+    if (!inputError.isEmpty()) {
+        err << inputError << "\n";
+        err.flush();
+        return 2;
+    }
+    for (const QString& option : o.onCommandLine)
+        err << "Brīdinājums: " << option
+            << " komandrindā redz visi šī datora lietotāji (procesu sarakstā); drošāk "
+            << (option == kAdminOption ? kAdminVariable : kDbVariable) << " vai " << option
+            << " -.\n";
+    err.flush();
     const bool generated = o.adminPassword.isEmpty();
     const QString adminPassword = generated ? security::generatePassword() : o.adminPassword.toUpper();
     db::ConnectParams params;

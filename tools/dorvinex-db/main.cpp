@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
     QTextStream err(stderr);
     QStringList args = app.arguments();
     args.removeFirst();
-    return dx::tools::runDbTool(args, out, err);
+    return dx::tools::runDbTool(args, out, err, dx::tools::processInput());
 }
