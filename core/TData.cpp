@@ -62,6 +62,17 @@ void TData::UseDatabase(std::unique_ptr<db::Database> database) {
 void TData::CommitWork() { Database().defaultTransaction().commitWork(); }
 void TData::RollbackWork() { Database().defaultTransaction().rollbackWork(); }
 
+void TData::ReleaseIdleTransaction() {
+    if (!IsConnected()) return;
+    db::Transaction& writes = m_db->defaultTransaction();
+    if (!writes.isActive() || writes.hasUncommittedWork() || writes.openCursors() > 0) return;
+    try {
+        writes.commit();
+    } catch (const db::DbError&) {
+        // Nothing of the user's is in it; the next command meets the cause.
+    }
+}
+
 QVariantMap TData::readFirstRow(const QString& table) {
     db::Statement select(Database(), "SELECT * FROM " + table);
     select.execute();

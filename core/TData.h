@@ -46,6 +46,12 @@ public:
     /// Undoes the default transaction's uncommitted work
     /// (Transaction::rollbackWork). Throws db::DbError.
     void RollbackWork();
+    /// Ends the write transaction when it holds no uncommitted work and no
+    /// open cursor: reading between saves (lookups, calculated fields) starts
+    /// it, and left open it would hold the database's oldest snapshot until
+    /// the next save. The main window calls it while the user is idle. Never
+    /// throws: a failure is left for the next command to meet.
+    void ReleaseIdleTransaction();
 
     /// The first row of N_ISI / N_ISI2 as column -> value (empty when none).
     QVariantMap ReadN_ISI();

@@ -24,6 +24,8 @@ using namespace dx::core;
 namespace {
 
 const char kClose[] = "__close__";
+// How often the shared write transaction is ended when it holds nothing.
+constexpr int kIdleReleaseMs = 30'000;
 
 }  // namespace
 
@@ -43,6 +45,12 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
 
     m_nokBridTimer = new QTimer(this);
     m_nokBridTimer->setObjectName("NokBridTimer");
+    // Reading between saves starts the shared write transaction; ended while
+    // idle, it holds back none of the server's garbage collection.
+    auto* idle = new QTimer(this);
+    idle->setObjectName("IdleTransactionTimer");
+    connect(idle, &QTimer::timeout, this, [this] { m_data.ReleaseIdleTransaction(); });
+    idle->start(kIdleReleaseMs);
     m_nokBridTimer->setSingleShot(true);
     connect(m_nokBridTimer, &QTimer::timeout, this, &TfmMain::LatenessTimerFired);
 
