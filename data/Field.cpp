@@ -1,6 +1,7 @@
 #include "data/Field.h"
 
 #include <cmath>
+#include <limits>
 
 namespace dx::data {
 
@@ -42,6 +43,85 @@ QDateTime parseDateText(const QString& text, bool* ok) {
 
 }  // namespace
 
+ValueOutOfRange::ValueOutOfRange(const Field& field)
+    : DataError(QString("Lauka \"%1\" vērtība ir ārpus pieļaujamā diapazona.").arg(field.title())) {
+}
+
+namespace {
+
+// An optional sign and at least one digit: a whole number, however long.
+bool isWholeNumberText(const QString& text) {
+    qsizetype i = text.startsWith('-') || text.startsWith('+') ? 1 : 0;
+    if (i >= text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// The whole number a value gives, before the column's range is looked at.
+qint64 wholeNumber(const Field& field, const QVariant& value) {
+    bool ok = false;
+    switch (value.typeId()) {
+        case QMetaType::QString: {
+            const QString text = value.toString().trimmed();
+            const qint64 n = text.toLongLong(&ok);
+            if (ok) return n;
+            if (isWholeNumberText(text)) throw ValueOutOfRange(field);
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double rounded = std::round(value.toDouble());
+            // -2^63 and 2^63 are exact doubles; everything between converts.
+            if (!std::isfinite(rounded) || rounded < -9223372036854775808.0 ||
+                rounded >= 9223372036854775808.0)
+                throw ValueOutOfRange(field);
+            return qint64(rounded);
+        }
+        case QMetaType::ULongLong:
+            if (value.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                throw ValueOutOfRange(field);
+            return qint64(value.toULongLong());
+        default: {
+            const qint64 n = value.toLongLong(&ok);
+            if (ok) return n;
+        }
+    }
+    throw DataError(QString("\"%1\" nav vesels skaitlis.").arg(value.toString()));
+}
+
+template <class T>
+bool fits(qint64 n) {
+    return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max();
+}
+
+// The largest magnitude an exact numeric of `bytes` storage and `scale`
+// decimal places holds; 0 when the storage is not known.
+double exactNumericLimit(int bytes, int scale) {
+    if (bytes != 2 && bytes != 4 && bytes != 8) return 0;
+    return std::ldexp(1.0, bytes * 8 - 1) / std::pow(10.0, std::abs(scale));
+}
+
+double floatingNumber(const Field& field, const QVariant& value) {
+    bool ok = false;
+    const double d = value.typeId() == QMetaType::QString ? value.toString().trimmed().toDouble(&ok)
+                                                          : value.toDouble(&ok);
+    // A number too large for a double reads as infinite and not ok.
+    if (!ok && !std::isinf(d))
+        throw DataError(QString("\"%1\" nav skaitlis.").arg(value.toString()));
+    if (!std::isfinite(d)) throw ValueOutOfRange(field);
+    if (field.type == FieldType::Numeric) {
+        const double limit = exactNumericLimit(field.size, field.scale);
+        if (limit > 0 && std::fabs(d) >= limit) throw ValueOutOfRange(field);
+    } else if (field.size == int(sizeof(float)) &&
+               std::fabs(d) > std::numeric_limits<float>::max()) {
+        throw ValueOutOfRange(field);
+    }
+    return d;
+}
+
+}  // namespace
+
 QVariant coerceToField(const Field& field, const QVariant& value) {
     if (value.isNull() || !value.isValid()) return QVariant();
     const bool isString = value.typeId() == QMetaType::QString;
@@ -51,25 +131,21 @@ QVariant coerceToField(const Field& field, const QVariant& value) {
             return value.toString();
         case FieldType::BinaryBlob:
             return value.toByteArray();
-        case FieldType::Integer:
         case FieldType::SmallInt:
+        case FieldType::Integer:
         case FieldType::BigInt: {
             if (isString && value.toString().trimmed().isEmpty()) return QVariant();
-            bool ok = false;
-            const qint64 n =
-                isString ? value.toString().trimmed().toLongLong(&ok) : value.toLongLong(&ok);
-            if (!ok) throw DataError(QString("\"%1\" nav vesels skaitlis.").arg(value.toString()));
+            const qint64 n = wholeNumber(field, value);
             if (field.type == FieldType::BigInt) return n;
+            const bool inRange =
+                field.type == FieldType::SmallInt ? fits<qint16>(n) : fits<qint32>(n);
+            if (!inRange) throw ValueOutOfRange(field);
             return int(n);
         }
         case FieldType::Double:
         case FieldType::Numeric: {
             if (isString && value.toString().trimmed().isEmpty()) return QVariant();
-            bool ok = false;
-            const double d =
-                isString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok);
-            if (!ok) throw DataError(QString("\"%1\" nav skaitlis.").arg(value.toString()));
-            return d;
+            return floatingNumber(field, value);
         }
         case FieldType::Timestamp:
         case FieldType::Date: {

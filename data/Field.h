@@ -53,11 +53,23 @@ private:
     QString m_message;
 };
 
+/// A number the field's column cannot hold: outside the range of its column
+/// type (SMALLINT, INTEGER, BIGINT, the scaled range of an exact numeric, a
+/// FLOAT), or a floating value that is not finite. The message names the
+/// field by its title.
+class ValueOutOfRange : public DataError {
+public:
+    explicit ValueOutOfRange(const Field& field);
+};
+
 /// Converts a value to what the field stores: text for text fields, int for
-/// integers, double for floating and exact numerics, QDateTime for
-/// timestamps (a QDate becomes that day at 00:00), QDate for dates. Empty text
-/// is null for every field that is not text. Throws DataError for text that
-/// is not a number or a date ("dd.MM.yyyy").
+/// SMALLINT and INTEGER, qint64 for BIGINT, double for floating and exact
+/// numerics, QDateTime for timestamps (a QDate becomes that day at 00:00),
+/// QDate for dates. Empty text is null for every field that is not text; a
+/// floating value given to an integer field is rounded half away from zero.
+/// Throws DataError for text that is not a number or a date ("dd.MM.yyyy"),
+/// and ValueOutOfRange for a number the column cannot hold (digits too many
+/// for any integer included); nothing is ever wrapped around.
 QVariant coerceToField(const Field& field, const QVariant& value);
 
 /// The field's value as text for a grid: numbers with its display format

@@ -3,9 +3,18 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "data/Field.h"
+#include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::kit {
+
+const QString FilterDialog::kFreshChoicesRefused = QStringLiteral(
+    "Ar šo atlasi sarakstu nevar atvērt, tāpēc tā netika saglabāta. Saraksts atvērts ar "
+    "iepriekšējo atlasi.");
+const QString FilterDialog::kStoredChoicesRefused = QStringLiteral(
+    "Ar saglabāto atlasi sarakstu nevar atvērt, tāpēc tā ir atiestatīta. Saraksts atvērts ar "
+    "noklusēto atlasi.");
 
 FilterDialog::FilterDialog(const QString& objectName, const QString& title, QWidget* parent)
     : QDialog(parent) {
@@ -42,8 +51,52 @@ void FilterDialog::Build() {
 
 void FilterDialog::bbAtlasitClick() {
     Build();
-    Store();
+    m_unstored = true;
     accept();
+}
+
+bool FilterDialog::OpenList(QWidget* parent,
+                            const std::function<void(const data::SqlFragment&)>& open) {
+    QString refusal;  // the server's text of the first refusal
+    const auto opens = [&] {
+        try {
+            open(m_where);
+            return true;
+        } catch (const db::DbError& e) {
+            if (refusal.isEmpty()) refusal = e.message();
+            return false;
+        }
+    };
+    const auto warn = [&](const QString& what) {
+        widgets::Dialogs::warning(parent, what + "\nSistēmas kļūda: " + refusal);
+    };
+    try {
+        if (opens()) {
+            if (std::exchange(m_unstored, false)) Store();
+            return true;
+        }
+        if (std::exchange(m_unstored, false)) {
+            Restore();
+            Build();
+            if (opens()) {
+                warn(kFreshChoicesRefused);
+                return true;
+            }
+        }
+        ShowDefaults();
+        Build();
+        if (opens()) {
+            Store();
+            warn(kStoredChoicesRefused);
+            return true;
+        }
+        Restore();
+        Build();
+        widgets::Dialogs::systemError(parent, refusal);
+    } catch (const data::DataError& e) {
+        widgets::Dialogs::error(parent, e.message());
+    }
+    return false;
 }
 
 void FilterDialog::bbAtliktClick() {

@@ -13,7 +13,10 @@ DbTextCombo::DbTextCombo(QWidget* parent) : QComboBox(parent), m_link(new widget
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (m_showing) return;
-        if (!m_link->write(itemText(index))) {
+        // The edit part shows what fits of the entry; that is what is written.
+        const int width = m_link->maxTextLength();
+        const QString entry = itemText(index);
+        if (!m_link->write(width > 0 ? entry.left(width) : entry)) {
             showField();
             return;
         }
@@ -34,6 +37,8 @@ void DbTextCombo::setEntries(const QStringList& entries) {
 void DbTextCombo::showField() {
     const bool editable = m_link->isEditable();
     lineEdit()->setReadOnly(!editable);
+    const int width = m_link->maxTextLength();
+    lineEdit()->setMaxLength(width > 0 ? width : 32767);
     if (m_link->isWriting()) return;
     const QString text = m_link->value().toString();
     if (lineEdit()->text() == text) return;

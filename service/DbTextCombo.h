@@ -9,7 +9,8 @@ namespace dx::service {
 /// An editable drop-down list bound to a text field: the field's value is
 /// shown in the edit part, typing or picking an entry writes the field, and
 /// the entries are offered only as suggestions (a client's addresses or
-/// contact persons). The entries are set by the owner.
+/// contact persons). The entries are set by the owner. The edit part takes
+/// at most the column's width; of a longer entry, what fits is written.
 class DbTextCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -52,21 +52,19 @@ void RequestCommands::focus(const QString& controlName) {
     if (auto* w = m_window->findChild<QWidget*>(controlName)) w->setFocus();
 }
 
-bool RequestCommands::RefreshRequests(const data::ListQuery& query) {
+void RequestCommands::RefreshRequests(const data::ListQuery& query) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
-    return TryDataAction(m_window, [&] {
-        if (p.isEditing()) p.cancel();
-        p.close();
-        query.applyTo(p);
-        devices.close();
-        devices.detachMaster();
-        p.open();
-        if (!p.isEmpty()) {
-            devices.attachMaster();
-            devices.open();
-        }
-    });
+    if (p.isEditing()) p.cancel();
+    p.close();
+    query.applyTo(p);
+    devices.close();
+    devices.detachMaster();
+    p.open();
+    if (!p.isEmpty()) {
+        devices.attachMaster();
+        devices.open();
+    }
 }
 
 // --- New, edit, cancel --------------------------------------------------------

@@ -50,8 +50,10 @@ public:
     std::function<bool()> morvelaOrg;           ///< no contract-date question
 
     /// Replaces the request list's text by the base text, the filter and the
-    /// order, and opens it; the devices follow only when it has rows.
-    bool RefreshRequests(const data::ListQuery& query);
+    /// order, and opens it; the devices follow only when it has rows. An
+    /// edit in progress is dropped. Throws db::DbError and data::DataError
+    /// (the list is then closed).
+    void RefreshRequests(const data::ListQuery& query);
 
     bool NewRequest();
     bool EditRequest();

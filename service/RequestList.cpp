@@ -82,8 +82,10 @@ void RequestList::WindowClosing() {
 }
 
 void RequestList::Refresh() {
-    m_query.setFilter(m_filter.Where());
-    m_commands.RefreshRequests(m_query);
+    m_filter.OpenList(&m_page, [&](const data::SqlFragment& where) {
+        m_query.setFilter(where);
+        m_commands.RefreshRequests(m_query);
+    });
 }
 
 void RequestList::SortBy(const QString& field) {

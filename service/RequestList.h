@@ -28,7 +28,8 @@ public:
     /// to one request.
     void WindowClosing() override;
 
-    /// Reopens the list with the filter's WHERE text and the order.
+    /// Reopens the list with the filter's WHERE text and the order (a filter
+    /// the database refuses gives way as FilterDialog::OpenList says).
     void Refresh();
     /// A click on a column title: sorts by it when the list offers that.
     void SortBy(const QString& field);

@@ -24,6 +24,8 @@ void SheetFieldCombo::setChoices(const QStringList& values) {
 
 void SheetFieldCombo::showField() {
     if (m_link->isWriting()) return;
+    const int width = m_link->maxTextLength();
+    lineEdit()->setMaxLength(width > 0 ? width : 32767);
     m_showing = true;
     const QVariant value = m_link->value();
     QString text = value.toString();
@@ -47,7 +49,9 @@ void SheetFieldCombo::onTextEdited(const QString& text) {
 
 void SheetFieldCombo::onActivated(int index) {
     if (m_showing || index < 0) return;
-    onTextEdited(itemText(index));
+    // The edit part shows what fits of the entry; that is what is written.
+    const int width = m_link->maxTextLength();
+    onTextEdited(width > 0 ? itemText(index).left(width) : itemText(index));
 }
 
 }  // namespace dx::service

@@ -9,7 +9,9 @@ namespace dx::service {
 /// An editable drop-down list bound to a field of the sheet (address,
 /// person, transport percentage): the list offers values, the text is the
 /// field's value, and what the user types or picks is written to the field.
-/// With `numeric` set, a text that is not a number is not written.
+/// With `numeric` set, a text that is not a number is not written. Over a
+/// text column the edit part takes at most the column's width; of a longer
+/// entry, what fits is written.
 class SheetFieldCombo : public QComboBox {
     Q_OBJECT
 public:

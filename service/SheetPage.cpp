@@ -167,8 +167,10 @@ bool SheetPage::ShowFilter() {
 }
 
 void SheetPage::Refresh() {
-    m_query.setFilter(Filter().Where());
-    TryDataAction(this, [&] { RefreshSheetList(sheets(), m_query); });
+    Filter().OpenList(this, [&](const data::SqlFragment& where) {
+        m_query.setFilter(where);
+        RefreshSheetList(sheets(), m_query);
+    });
     m_periods->Recompute();
     showStatus();
 }

@@ -57,7 +57,8 @@ public:
     std::function<void()> rejectSheet;
     /// "At&lasīt": shows the filter dialog; when applied, refreshes the list.
     bool ShowFilter();
-    /// Reopens the sheet list with the filter and sort, on the same sheet.
+    /// Reopens the sheet list with the filter and sort, on the same sheet (a
+    /// filter the database refuses gives way as FilterDialog::OpenList says).
     void Refresh();
 
     /// The route sheet from the request list's current request ("Veidot

@@ -151,6 +151,13 @@ void TServisaIzpFiltrs::Load() {
     ShowChoices(filter);
 }
 
+void TServisaIzpFiltrs::Restore() {
+    ShowDefaults();
+    Load();
+}
+
+void TServisaIzpFiltrs::ShowDefaults() { ShowChoices(DefaultSheetFilter(util::Clock::today())); }
+
 void TServisaIzpFiltrs::Preset(int client, int agent, int kind, const QDate& from,
                                const QDate& to) {
     ShowChoices(PresetSheetFilter(Choices(), client, agent, kind, from, to));

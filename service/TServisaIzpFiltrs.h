@@ -33,8 +33,13 @@ public:
     /// Writes the controls' choices to the settings store.
     void Store() override;
     /// Reads the stored choices into the controls (a choice whose row is
-    /// gone is cleared). Database errors are shown as system errors.
+    /// gone is cleared), over what they show (see LoadSheetFilter). Database
+    /// errors are shown as system errors.
     void Load();
+    /// The stored choices over the defaults: exactly what is stored.
+    void Restore() override;
+    /// The choices of a first start (DefaultSheetFilter).
+    void ShowDefaults() override;
     /// One sheet's client, agent, kind and dates (data management), then
     /// builds; the time pairs stay as they are.
     void Preset(int client, int agent, int kind, const QDate& from, const QDate& to);

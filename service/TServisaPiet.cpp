@@ -142,11 +142,11 @@ void TServisaPiet::UpdateOwnCommands() {
     m_requestPage->sbMarsrutaLapa->setEnabled(!editing && m_app.session().RtServissJauns() &&
                                               p.isOpen() && !p.isEmpty() &&
                                               !m_sheetPage->IsEditing());
-    const bool clientCard = Can(m_navigation->clientCard);
-    tbDokSastiba->setEnabled(Can(m_navigation->dataManagement));
+    const bool clientCard = Can(&kit::Navigation::clientCard);
+    tbDokSastiba->setEnabled(Can(&kit::Navigation::dataManagement));
     miKlientaRekviziti->setEnabled(clientCard);
     m_requestPage->btnKlientaInfo->setEnabled(clientCard);
-    m_requestPage->btnSkanets->setEnabled(Can(m_navigation->attachedDocuments));
+    m_requestPage->btnSkanets->setEnabled(Can(&kit::Navigation::attachedDocuments));
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
@@ -236,7 +236,7 @@ void TServisaPiet::tbDokSastibaClick() {
                                                      : "Vajag norādīt servisa izpildes lapu!");
         return;
     }
-    if (!Can(m_navigation->dataManagement)) return;
+    if (!Can(&kit::Navigation::dataManagement)) return;
     const QDate date = list.value("DATUMS").toDate();
     m_navigation->dataManagement({list.value("ISN").toInt(), requests ? "SP" : "SI", date, date});
 }
@@ -248,7 +248,7 @@ void TServisaPiet::miKlientaRekvizitiClick() {
 }
 
 void TServisaPiet::ShowClientCard(int client) {
-    if (!Can(m_navigation->clientCard)) return;
+    if (!Can(&kit::Navigation::clientCard)) return;
     m_navigation->clientCard(client);
     widgets::TryDataAction(this, [&] {
         m_data.N_KLIENT.reopen();
@@ -258,7 +258,8 @@ void TServisaPiet::ShowClientCard(int client) {
 
 void TServisaPiet::btnSkanetsClick() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!Can(m_navigation->attachedDocuments) || p.currentRow() < 0 || p.value("ISN").toInt() < 1)
+    if (!Can(&kit::Navigation::attachedDocuments) || p.currentRow() < 0 ||
+        p.value("ISN").toInt() < 1)
         return;
     m_navigation->attachedDocuments(p);
     UpdateCommands();

@@ -85,7 +85,12 @@ private:
     void ShowPanels(const ContractPanels& panels);
     void ShowClientCard(int client);
 
-    bool Can(const auto& call) const { return m_navigation && bool(call); }
+    /// Whether the navigation call `call` (&kit::Navigation::clientCard, ...)
+    /// is there: a window shown without navigation has none.
+    template <class Call>
+    bool Can(Call kit::Navigation::*call) const {
+        return m_navigation && bool(m_navigation->*call);
+    }
 
     TServisaPietDati& m_data;
     core::TData& m_app;

@@ -144,6 +144,10 @@ void TServisaPietFiltrs::Restore() {
     SetFilter(RestoreRequestFilter(util::Clock::today(), m_mode));
 }
 
+void TServisaPietFiltrs::ShowDefaults() {
+    SetFilter(DefaultRequestFilter(util::Clock::today(), m_mode));
+}
+
 void TServisaPietFiltrs::cbPlanDatClick() {
     dtpPlanNo->setEnabled(cbPlanDat->isChecked());
     dtpPlanLidz->setEnabled(cbPlanDat->isChecked());

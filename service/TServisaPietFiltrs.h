@@ -36,7 +36,9 @@ public:
     void Widen(const QDate& date, const QDate& planDate);
     /// Writes every choice to the settings store / reads them back into the controls.
     void Store() override;
-    void Restore();
+    void Restore() override;
+    /// The choices of a first start (DefaultRequestFilter), in the current mode.
+    void ShowDefaults() override;
 
     /// The choices as the controls hold them.
     RequestFilter Filter() const;

@@ -14,7 +14,8 @@ int MonthOf(const QDate& date);
 /// The same day `months` months later (earlier when negative), the year
 /// carried either way. When the target month has no such day (31 April) the
 /// result is day 1 of the target month, not its last day.
-/// An invalid date gives an invalid date.
+/// An invalid date, and a result beyond the years QDate holds, give an
+/// invalid date.
 QDate AddMonths(const QDate& date, int months);
 
 }  // namespace dx::util

@@ -1,6 +1,7 @@
 #include "util/Times.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 #include "util/Clock.h"
@@ -25,9 +26,24 @@ bool trySplit(const QString& time, HoursMinutes& out) {
     return readWhole(time.left(colon), out.hours) && readWhole(time.mid(colon + 1), out.minutes);
 }
 
-int minutesOfDay(const QString& time) {
+// Counted in 64 bits: hours and minutes may each have nine digits.
+qint64 minutesOfDay(const QString& time) {
     const HoursMinutes t = SplitTime(time);
-    return t.hours * 60 + t.minutes;
+    return qint64(t.hours) * 60 + t.minutes;
+}
+
+// A number of digits plus one, written out digit by digit, so no length of
+// text can overflow.
+QString incremented(const QString& digits) {
+    QString out = digits;
+    for (qsizetype i = out.size() - 1; i >= 0; --i) {
+        if (out[i] != QLatin1Char('9')) {
+            out[i] = QChar(out[i].unicode() + 1);
+            return out;
+        }
+        out[i] = QLatin1Char('0');
+    }
+    return QLatin1Char('1') + out;
 }
 
 QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
@@ -70,8 +86,9 @@ double TimeToHours(const QString& time) {
 }
 
 QString HoursToTime(double hours) {
+    if (!std::isfinite(hours)) return {};
     const bool negative = hours < 0;
-    const double magnitude = std::fabs(hours);
+    const double magnitude = std::min(std::fabs(hours), kMaxShownHours);
     qint64 whole = qint64(std::trunc(magnitude));
     const double minutesExact = (magnitude - double(whole)) * 60.0;
     // Halves go to the even minute, independent of the FPU rounding mode.
@@ -100,7 +117,7 @@ QString DecimalHoursToClock(const QString& decimal) {
     const double fraction = QString(QStringLiteral("0.") + match.captured(3) + QLatin1Char('0')).toDouble();
     qint64 minutes = qint64(round(fraction * 60.0, 0));
     if (minutes >= 60) {
-        hours = QString::number(hours.toLongLong() + 1);
+        hours = incremented(hours);
         minutes -= 60;
     }
     return sign + hours + QLatin1Char(':') + twoDigits(minutes);
@@ -110,12 +127,12 @@ double HoursBetween(const QString& from, const QString& to) {
     if (from == to) return 0;
     // Counted in whole minutes: the same value as the difference of
     // hours + minutes / 60, without the binary noise of two fractions.
-    return (minutesOfDay(to) - minutesOfDay(from)) / 60.0;
+    return double(minutesOfDay(to) - minutesOfDay(from)) / 60.0;
 }
 
 qint64 MillisecondsBetween(const QString& from, const QString& to) {
     if (from == to) return 0;
-    return qint64(minutesOfDay(to) - minutesOfDay(from)) * 60000;
+    return (minutesOfDay(to) - minutesOfDay(from)) * 60000;
 }
 
 }  // namespace dx::util

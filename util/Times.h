@@ -49,24 +49,32 @@ bool IsWithin15Minutes(const QString& time);
 /// ConversionError.
 double TimeToHours(const QString& time);
 
+/// The most hours HoursToTime writes out (2^53, the last whole number a
+/// double counts exactly); a larger magnitude is shown as this many.
+inline constexpr double kMaxShownHours = 9007199254740992.0;
+
 /// Decimal hours as "hh:mm": whole hours and the fraction's minutes rounded to
 /// the nearest whole minute (halves to even), each at least two digits.
 /// Minutes that round to 60 are carried into the hours (1.9999 gives
-/// "02:00"). A negative value gets a leading "-" ("-01:30").
+/// "02:00"). A negative value gets a leading "-" ("-01:30"). A magnitude
+/// above kMaxShownHours is shown as kMaxShownHours; a value that is not
+/// finite gives empty text.
 QString HoursToTime(double hours);
 
 /// A decimal number text as "h:mm": the text before "." stays as written, the
 /// fraction's minutes are rounded half away from zero and written with two
 /// digits ("1.5" gives "1:30", "-0.5" gives "-0:30"); a text without "." gets
 /// ":00" ("8" gives "8:00"). Minutes that round to 60 are carried into the
-/// hours. Throws ConversionError for a text that is not a plain decimal.
+/// hours, however many digits they have. Throws ConversionError for a text
+/// that is not a plain decimal.
 QString DecimalHoursToClock(const QString& decimal);
 
 /// The hours from one time text to another, negative when `to` is earlier;
 /// 0 for equal texts. Throws ConversionError.
 double HoursBetween(const QString& from, const QString& to);
 
-/// HoursBetween in whole milliseconds (counted exactly, from the minutes).
+/// HoursBetween in whole milliseconds (counted exactly, from the minutes;
+/// nine-digit hours and minutes included).
 qint64 MillisecondsBetween(const QString& from, const QString& to);
 
 }  // namespace dx::util

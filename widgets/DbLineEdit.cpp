@@ -1,7 +1,7 @@
 #include "widgets/DbLineEdit.h"
 
 #include <QDoubleValidator>
-#include <QIntValidator>
+#include <QRegularExpressionValidator>
 
 #include "data/Field.h"
 
@@ -31,7 +31,8 @@ void DbLineEdit::showField() {
     setReadOnly(!m_link->isEditable());
     if (m_link->isWriting()) return;
     const Field* f = m_link->field();
-    setMaxLength(f && f->isText() && f->size > 0 ? f->size : 32767);
+    const int width = m_link->maxTextLength();
+    setMaxLength(width > 0 ? width : 32767);
     const bool whole =
         f && (f->type == db::FieldType::Integer || f->type == db::FieldType::SmallInt ||
               f->type == db::FieldType::BigInt);
@@ -44,7 +45,10 @@ void DbLineEdit::showField() {
         m_numberKind = kind;
         QValidator* old = const_cast<QValidator*>(validator());
         if (kind == NumberKind::Whole) {
-            setValidator(new QIntValidator(this));
+            // Digits of any length: a number the column cannot hold is
+            // refused by the dataset with a message, never cut silently.
+            static const QRegularExpression whole(QStringLiteral("[-+]?[0-9]*"));
+            setValidator(new QRegularExpressionValidator(whole, this));
         } else if (kind == NumberKind::Fraction) {
             auto* v = new QDoubleValidator(this);
             v->setLocale(QLocale::c());
@@ -72,6 +76,9 @@ void DbLineEdit::onTextEdited(const QString& typed) {
     if (f) {
         try {
             value = data::coerceToField(*f, text);
+        } catch (const data::ValueOutOfRange&) {
+            // A whole number the column cannot hold: the dataset refuses it
+            // below, the message is shown and the field's value comes back.
         } catch (const data::DataError&) {
             // Not a whole number yet ("-", "1e"): start editing, write later.
             if (!m_link->beginChange()) showField();

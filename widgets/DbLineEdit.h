@@ -12,6 +12,8 @@ namespace dx::widgets {
 /// only numbers for a number field, and writes every change to the field
 /// (see FieldLink for when a change is taken). A text that is not yet a
 /// whole number when the edit loses focus is replaced by the field's value.
+/// A number the field's column cannot hold is refused with a message naming
+/// the field, and the field's value is shown again.
 class DbLineEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -7,7 +7,9 @@
 namespace dx::widgets {
 
 /// A multi-line plain text edit bound to a text field or text blob (a
-/// problem description, notes); every change is written to the field.
+/// problem description, notes); every change is written to the field. Over
+/// a text column it takes at most the column's width, as a one-line edit
+/// does: what does not fit of a typed or pasted text is dropped.
 class DbMemo : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -18,6 +20,7 @@ public:
 
 private:
     void showField();
+    void keepWithinWidth();
 
     FieldLink* m_link;
     bool m_showing = false;

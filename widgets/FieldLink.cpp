@@ -80,6 +80,11 @@ const data::Field* FieldLink::field() const {
     return f < 0 ? nullptr : &m_dataset->field(f);
 }
 
+int FieldLink::maxTextLength() const {
+    const data::Field* f = field();
+    return f && f->isText() && f->size > 0 ? f->size : 0;
+}
+
 QVariant FieldLink::value() const {
     if (!m_dataset || !m_dataset->isOpen() || m_dataset->currentRow() < 0) return {};
     const int f = m_dataset->fieldIndex(m_field);

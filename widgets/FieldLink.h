@@ -40,6 +40,11 @@ public:
     /// The bound field, or nullptr when unbound or the dataset has no such field.
     const data::Field* field() const;
 
+    /// The most characters the bound field holds: a text column's width; 0
+    /// when nothing limits it (a text blob, a number, no field). Every text
+    /// control bound to a field takes no more than this.
+    int maxTextLength() const;
+
     /// The current row's value; null without a dataset, a row or the field.
     QVariant value() const;
     /// Whether a change typed now would be taken.

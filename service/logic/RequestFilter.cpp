@@ -147,15 +147,17 @@ const settings::ChoiceTable<RequestFilter>& RequestFilterChoices() {
 
 void StoreRequestFilter(const RequestFilter& f) { RequestFilterChoices().Store(f); }
 
-RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
-    const QDate first = util::FirstDayOfMonth(today);
-    const QDate last = util::LastDayOfMonth(today);
+RequestFilter DefaultRequestFilter(const QDate& today, RequestFilterMode mode) {
     RequestFilter f;
     f.mode = mode;
-    f.dateFrom = f.planFrom = first;
-    f.dateTo = f.planTo = last;
-    f.number.clear();
+    f.dateFrom = f.planFrom = util::FirstDayOfMonth(today);
+    f.dateTo = f.planTo = util::LastDayOfMonth(today);
     f.requester = f.executor = f.client = f.kind = f.status = f.confirmation = -1;
+    return f;
+}
+
+RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
+    RequestFilter f = DefaultRequestFilter(today, mode);
     RequestFilterChoices().Restore(f);
     return f;
 }

@@ -72,6 +72,12 @@ SqlFragment BuildRequestFilter(const RequestFilter& filter);
 /// settings store, section "PietFiltrs".
 void StoreRequestFilter(const RequestFilter& filter);
 
+/// The choices of a first start, with nothing stored: the registration and
+/// plan dates span `today`'s month, nothing is chosen, no radio item is
+/// selected, no number, the plan-date tick off; the mode is `mode`.
+RequestFilter DefaultRequestFilter(const QDate& today,
+                                   RequestFilterMode mode = RequestFilterMode::Service);
+
 /// Reads the stored choices. Missing or unreadable "from" dates become the
 /// first day of `today`'s month, "to" dates its last day; a missing key
 /// leaves nothing chosen and a missing radio index no item selected. The

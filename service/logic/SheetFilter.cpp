@@ -142,6 +142,14 @@ const settings::ChoiceTable<SheetFilter>& SheetFilterChoices() {
 
 void StoreSheetFilter(const SheetFilter& f) { SheetFilterChoices().Store(f); }
 
+SheetFilter DefaultSheetFilter(const QDate& today) {
+    SheetFilter f;
+    f.dateFrom = f.checkFrom = util::FirstDayOfMonth(today);
+    f.dateTo = f.checkTo = util::LastDayOfMonth(today);
+    f.dayMarks = -1;
+    return f;
+}
+
 void LoadSheetFilter(SheetFilter& f, const QDate& today) {
     f.dateFrom = f.checkFrom = util::FirstDayOfMonth(today);
     f.dateTo = f.checkTo = util::LastDayOfMonth(today);

@@ -67,6 +67,12 @@ const settings::ChoiceTable<SheetFilter>& SheetFilterChoices();
 /// Writes the choices to the settings store, section "Filtrs".
 void StoreSheetFilter(const SheetFilter& filter);
 
+/// The choices of a first start, with nothing stored: the period and the
+/// check period span `today`'s month, neither day-marks item is selected (so
+/// day marks are listed), everything else as SheetFilter starts (nothing
+/// chosen, no times, no order number, no ticks, "Visi").
+SheetFilter DefaultSheetFilter(const QDate& today);
+
 /// Reads the stored choices over `filter`, as the dialog does on creation
 /// and when the service window closes: missing dates become the first and
 /// last day of `today`'s month; kind, agent and client are cleared and then

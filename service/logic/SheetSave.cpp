@@ -223,9 +223,12 @@ CheckResult CheckRouteSheet(const RouteSheetRequest& r) {
 }
 
 QString RouteSheetEnd(const QString& planTime, std::optional<double> planDuration) {
-    if (!planDuration) return {};
+    if (!planDuration || !std::isfinite(*planDuration)) return {};
+    // The end wraps past midnight, so only the hours past whole days count;
+    // that keeps any stored duration, however large, within an int.
     const double whole = std::trunc(*planDuration);
-    const int minutes = int(whole) * 60 + int(std::lround((*planDuration - whole) * 60));
+    const int hoursOfDay = int(std::fmod(whole, 24.0));
+    const int minutes = hoursOfDay * 60 + int(std::lround((*planDuration - whole) * 60));
     return AddMinutes(planTime, minutes).value_or(QString());
 }
 

@@ -112,8 +112,9 @@ CheckResult CheckRouteSheet(const RouteSheetRequest& request);
 
 /// The end of a route sheet's normal period: the planned time plus the
 /// planned duration (whole hours, then the rest as minutes rounded to a
-/// whole minute), wrapped past midnight. Empty when the planned time is not
-/// a time of day or there is no duration.
+/// whole minute), wrapped past midnight, for a duration of any size or sign.
+/// Empty when the planned time is not a time of day or there is no finite
+/// duration.
 QString RouteSheetEnd(const QString& planTime, std::optional<double> planDuration);
 
 /// Ticking either box "Jāizraksta rēķins par transportu" or "Pieteikums nav

@@ -87,8 +87,9 @@ std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QS
         if (!IsEmptyTime(item) && item.trimmed() != QLatin1String("00:00")) anything = true;
     if (!anything) return std::nullopt;
 
-    int hours = 0;
-    int minutes = 0;
+    // In 64 bits: three stored times may each have nine-digit hours.
+    qint64 hours = 0;
+    qint64 minutes = 0;
     for (const QString& item : items) {
         if (IsEmptyTime(item)) continue;
         try {
@@ -105,7 +106,7 @@ std::optional<PlanDuration> PlanDurationFromItems(const QString& item1, const QS
     d.text = QStringLiteral("%1:%2")
                  .arg(hours, 2, 10, QLatin1Char('0'))
                  .arg(minutes, 2, 10, QLatin1Char('0'));
-    d.hours = util::TimeToHours(d.text);
+    d.hours = double(hours) + double(minutes) / 60.0;
     return d;
 }
 

@@ -27,8 +27,9 @@ QString MinutesToText(int minutes) {
 std::optional<QString> AddMinutes(const QString& time, int minutes) {
     const std::optional<int> start = MinutesOfDay(time);
     if (!start) return std::nullopt;
-    const int day = 24 * 60;
-    return MinutesToText(((*start + minutes) % day + day) % day);
+    const qint64 day = 24 * 60;
+    // In 64 bits: any int of minutes may be added to a time of day.
+    return MinutesToText(int(((*start + qint64(minutes)) % day + day) % day));
 }
 
 }  // namespace dx::service

@@ -17,8 +17,9 @@ std::optional<int> MinutesOfDay(const QString& time);
 /// A count of minutes as "hh:mm" with at least two digits each.
 QString MinutesToText(int minutes);
 
-/// The time of day `minutes` after `time`, wrapped past midnight (23:00
-/// plus 120 minutes is 01:00). Nothing when `time` is not a time of day.
+/// The time of day `minutes` after `time` (before it when negative), wrapped
+/// past midnight (23:00 plus 120 minutes is 01:00). Nothing when `time` is
+/// not a time of day.
 std::optional<QString> AddMinutes(const QString& time, int minutes);
 
 }  // namespace dx::service

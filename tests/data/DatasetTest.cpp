@@ -300,6 +300,28 @@ TEST_F(DatasetTest, RefusalsOfTheDatasetItselfKeepTheEdit) {
     EXPECT_EQ(ds->value("NAME").toString(), "Pazudis");
 }
 
+TEST_F(DatasetTest, ANumberTheColumnCannotHoldIsRefusedAndTheRowKeepsItsValue) {
+    auto ds = items();
+    ds->setDisplayLabel("QTY", "Daudzums");
+    ds->open();
+    ds->edit();
+    for (const QVariant& value : {QVariant(qint64(4294967297)), QVariant("2147483648")}) {
+        try {
+            ds->setValue("QTY", value);
+            ADD_FAILURE() << "taken: " << qPrintable(value.toString());
+        } catch (const dx::data::ValueOutOfRange& e) {
+            EXPECT_EQ(
+                e.message(),
+                QString::fromUtf8("Lauka \"Daudzums\" vērtība ir ārpus pieļaujamā diapazona."));
+        }
+        EXPECT_EQ(ds->value("QTY"), QVariant(5));
+    }
+    EXPECT_FALSE(ds->isModified());
+    ds->setValue("NAME", "Pirmais!");
+    ds->post();
+    EXPECT_EQ(scalar("SELECT QTY FROM T_ITEM WHERE ISN = 1").toInt(), 5);
+}
+
 TEST_F(DatasetTest, RefreshReadsOneRowOrTheWholeSetAgain) {
     auto ds = items(" ORDER BY T_ITEM.ISN DESC");
     ds->open();

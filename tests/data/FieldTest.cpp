@@ -1,8 +1,10 @@
 // Value conversion and display formats of dataset fields.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
+#include <limits>
+
 #include "data/Field.h"
+#include "support/QStringPrinter.h"
 
 using dx::data::DataError;
 using dx::data::Field;
@@ -72,4 +74,86 @@ TEST(FieldFormat, CoercionToTheFieldsType) {
     const Field text = fieldOf(FieldType::Text);
     EXPECT_EQ(coerceToField(text, "  :  "), QVariant(QString("  :  ")));
     EXPECT_FALSE(coerceToField(text, QString("")).isNull());
+}
+
+// Every number a column cannot hold is refused, whichever way it comes:
+// typed text, an integer, a floating value. Nothing wraps around.
+TEST(FieldFormat, NumbersOutsideTheColumnsRangeAreRefused) {
+    using dx::data::coerceToField;
+    using dx::data::ValueOutOfRange;
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        FieldType type;
+        QVariant value;
+        QVariant expected;  // null: refused as out of range
+    } cases[] = {
+        {FieldType::SmallInt, "32767", 32767},
+        {FieldType::SmallInt, "-32768", -32768},
+        {FieldType::SmallInt, "32768", {}},
+        {FieldType::SmallInt, 40000, {}},
+        {FieldType::SmallInt, -32769, {}},
+        {FieldType::Integer, "2147483647", 2147483647},
+        {FieldType::Integer, "2147483648", {}},
+        {FieldType::Integer, "4294967297", {}},  // would be 1 once cut to 32 bits
+        {FieldType::Integer, qint64(4294967297), {}},
+        {FieldType::Integer, "-2147483649", {}},
+        {FieldType::Integer, 2.5e9, {}},
+        {FieldType::Integer, 2.5, 3},  // rounded half away from zero
+        {FieldType::Integer, nan, {}},
+        {FieldType::Integer, quint64(1) << 63, {}},
+        {FieldType::BigInt, "9223372036854775807", qint64(9223372036854775807)},
+        {FieldType::BigInt, "9223372036854775808", {}},
+        {FieldType::BigInt, "-99999999999999999999999999", {}},
+        {FieldType::BigInt, 9.3e18, {}},
+        {FieldType::BigInt, -inf, {}},
+        {FieldType::Double, "1e308", 1e308},
+        {FieldType::Double, "1e400", {}},  // beyond a double: infinite
+        {FieldType::Double, "inf", {}},
+        {FieldType::Double, "nan", {}},
+        {FieldType::Double, inf, {}},
+        {FieldType::Double, nan, {}},
+        {FieldType::Numeric, inf, {}},
+    };
+    for (const auto& c : cases) {
+        Field f = fieldOf(c.type);
+        f.displayLabel = "Kilometri";
+        const QString what = QString("%1 %2").arg(int(c.type)).arg(c.value.toString());
+        if (c.expected.isNull()) {
+            try {
+                coerceToField(f, c.value);
+                ADD_FAILURE() << "taken: " << qPrintable(what);
+            } catch (const ValueOutOfRange& e) {
+                EXPECT_EQ(e.message(),
+                          QString::fromUtf8(
+                              "Lauka \"Kilometri\" vērtība ir ārpus pieļaujamā diapazona."));
+            }
+        } else {
+            EXPECT_EQ(coerceToField(f, c.value), c.expected) << qPrintable(what);
+        }
+    }
+    // Text that is no number at all stays a plain refusal, not a range one.
+    try {
+        coerceToField(fieldOf(FieldType::Integer), "12a");
+        ADD_FAILURE() << "taken";
+    } catch (const ValueOutOfRange&) {
+        ADD_FAILURE() << "a range refusal";
+    } catch (const DataError&) {
+    }
+}
+
+TEST(FieldFormat, ExactNumericsAndFloatsKeepToTheirStorage) {
+    using dx::data::coerceToField;
+    using dx::data::ValueOutOfRange;
+    // NUMERIC(4,2) is stored in a SMALLINT scaled by 100; a FLOAT in 4 bytes.
+    Field money = fieldOf(FieldType::Numeric);
+    money.size = 2;
+    money.scale = -2;
+    EXPECT_DOUBLE_EQ(coerceToField(money, "327.67").toDouble(), 327.67);
+    EXPECT_THROW(coerceToField(money, "327.68"), ValueOutOfRange);
+    EXPECT_THROW(coerceToField(money, -400.0), ValueOutOfRange);
+    Field single = fieldOf(FieldType::Double);
+    single.size = 4;
+    EXPECT_DOUBLE_EQ(coerceToField(single, 3.0e38).toDouble(), 3.0e38);
+    EXPECT_THROW(coerceToField(single, 3.5e38), ValueOutOfRange);
 }

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 
 #include "data/Dataset.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "kit/FilterDialog.h"
@@ -141,6 +142,8 @@ TEST_F(Kit, PlacementIsRememberedPerWindow) {
     EXPECT_EQ(settings::ReadSettingInt("TDivasLapasLeft", {}), 40);
 }
 
+// A filter of the departments by name, kept in the section "Atlase"; with no
+// name it lists every department.
 class NameFilter : public FilterDialog {
 public:
     NameFilter() : FilterDialog("TNosaukumaFiltrs", "Atlase", nullptr) {
@@ -151,32 +154,121 @@ public:
         layout->addLayout(ButtonRow());
     }
     void Store() override { settings::WriteSettingString(name->text(), "nosaukums", "Atlase"); }
+    void Restore() override { name->setText(settings::ReadSettingString("nosaukums", "Atlase")); }
+    void ShowDefaults() override { name->clear(); }
     QLineEdit* name;
 
 protected:
     data::SqlFragment BuildWhere() const override {
+        if (name->text().isEmpty()) return {"1 = 1", {}};
         return {"GNOS = :NOS", {{"NOS", name->text()}}};
     }
 };
 
-TEST_F(Kit, AFilterAppliesAndStoresOnlyThroughAtlasit) {
+// Applies a filter as a user does: types the name and clicks "Atlasīt".
+bool applyName(widgets::DialogRecorder& dialogs, NameFilter& filter, const QString& typed) {
+    dialogs.onDialog = [&](QDialog& d) {
+        filter.name->setText(typed);
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return d.result();
+    };
+    return filter.Execute();
+}
+
+QString storedName() { return settings::ReadSettingString("nosaukums", "Atlase"); }
+
+TEST_F(Kit, AFilterIsAppliedThroughAtlasitAndStoredOnceTheListOpenedWithIt) {
     NameFilter filter;
-    const struct {
-        const char* button;
-        bool applied;
-        QString stored;
-    } cases[] = {{"bbAtlikt", false, ""}, {"bbAtlasit", true, "O'Brien"}};
-    for (const auto& c : cases) {
-        dialogs.onDialog = [&](QDialog& d) {
-            filter.name->setText("O'Brien");
-            d.findChild<QPushButton*>(c.button)->click();
-            return d.result();
-        };
-        EXPECT_EQ(filter.Execute(), c.applied) << c.button;
-        EXPECT_EQ(settings::ReadSettingString("nosaukums", "Atlase"), c.stored) << c.button;
-    }
+    dialogs.onDialog = [&](QDialog& d) {
+        filter.name->setText("O'Brien");
+        d.findChild<QPushButton*>("bbAtlikt")->click();
+        return d.result();
+    };
+    EXPECT_FALSE(filter.Execute());
+
+    EXPECT_TRUE(applyName(dialogs, filter, "O'Brien"));
     EXPECT_EQ(filter.Where().text, "GNOS = :NOS");
     EXPECT_EQ(filter.Where().params.value("NOS"), "O'Brien");
+    EXPECT_EQ(storedName(), "");  // no list has opened with it yet
+
+    data::SqlFragment opened;
+    EXPECT_TRUE(filter.OpenList(nullptr, [&](const data::SqlFragment& where) { opened = where; }));
+    EXPECT_EQ(opened, filter.Where());
+    EXPECT_EQ(storedName(), "O'Brien");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The departments listed through a filter on a real database: a value the
+// code page cannot hold is refused before it reaches the server, as the
+// server itself refuses what it cannot take.
+class KitFilterRefusals : public Kit {
+protected:
+    void open(const data::SqlFragment& where) {
+        departments->close();
+        if (databaseDown) throw db::DbError("execute", "connection lost");
+        departments->setSelectSql("SELECT ISN, GNOS FROM N_DEPART WHERE ISN > 1 AND " + where.text);
+        for (auto it = where.params.cbegin(); it != where.params.cend(); ++it)
+            departments->setParam(it.key(), it.value());
+        departments->open();
+    }
+    bool openList(NameFilter& filter) {
+        return filter.OpenList(nullptr, [this](const data::SqlFragment& w) { open(w); });
+    }
+    bool databaseDown = false;
+};
+
+TEST_F(KitFilterRefusals, ChoicesTheDatabaseRefusesAreNeverKept) {
+    db::Statement(*db, "INSERT INTO N_DEPART (ISN, GNOS) VALUES (3, 'Birojs')").execute();
+    db->defaultTransaction().commitRetaining();
+    const QString han = QString::fromUtf8("字"), smile = QString::fromUtf8("😀");
+    const struct {
+        const char* name;
+        QString stored;   // before
+        QString applied;  // through "Atlasīt"; empty: the stored choice is built
+        bool down;
+        bool opened;
+        int rows;           // listed afterwards
+        QString shown;      // in the dialog afterwards
+        QString storedNow;  // afterwards
+        QString message;    // the start of the one message; empty: none
+    } cases[] = {
+        {"a choice that works", "Birojs", "Serviss", false, true, 1, "Serviss", "Serviss", ""},
+        {"a just-applied refused choice gives way to the stored one", "Birojs", han, false, true, 1,
+         "Birojs", "Birojs", FilterDialog::kFreshChoicesRefused},
+        {"a stored refused choice gives way to the defaults", han, "", false, true, 2, "", "",
+         FilterDialog::kStoredChoicesRefused},
+        {"both refused", smile, han, false, true, 2, "", "", FilterDialog::kStoredChoicesRefused},
+        {"the defaults refused too: nothing is the filter's fault", han, "", true, false, 0, han,
+         han, "Sistēmas kļūda: connection lost"},
+    };
+    for (const auto& c : cases) {
+        settings::WriteSettingString(c.stored, "nosaukums", "Atlase");
+        dialogs.messages.clear();
+        databaseDown = c.down;
+        NameFilter filter;
+        filter.Restore();
+        filter.Build();
+        if (!c.applied.isEmpty()) {
+            ASSERT_TRUE(applyName(dialogs, filter, c.applied)) << c.name;
+        }
+
+        EXPECT_EQ(openList(filter), c.opened) << c.name;
+        EXPECT_EQ(departments->isOpen() ? departments->rowCount() : 0, c.rows) << c.name;
+        EXPECT_EQ(filter.name->text(), c.shown) << c.name;
+        EXPECT_EQ(storedName(), c.storedNow) << c.name;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.messages.empty())
+                << c.name << ": " << qPrintable(dialogs.lastText());
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1u) << c.name;
+            EXPECT_TRUE(dialogs.lastText().startsWith(c.message))
+                << c.name << ": " << qPrintable(dialogs.lastText());
+        }
+        // The server's own words come with the warning (here the code page's refusal).
+        if (c.opened && !c.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.lastText().contains("windows-1257")) << c.name;
+        }
+    }
 }
 
 TEST(FormBuilder, ARadioGroupShowsNoneChosenForAnIndexOutOfRange) {

@@ -1,8 +1,9 @@
 // Padding of texts and the calendar helpers.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
+#include <limits>
 
+#include "support/QStringPrinter.h"
 #include "util/Dates.h"
 #include "util/Text.h"
 
@@ -72,4 +73,28 @@ TEST(Dates, AddMonthsCarriesTheYearAndFallsBackToDayOne) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AddMonths(d(c.date), c.months), d(c.expected)) << c.date << " " << c.months;
+}
+
+// QDate reaches years an int barely holds: month arithmetic near those ends,
+// or with any int of months, stays exact or gives an invalid date.
+TEST(Dates, MonthArithmeticAtTheEndsOfTheCalendar) {
+    const int maxYear = std::numeric_limits<int>::max();
+    const int minYear = std::numeric_limits<int>::min();
+    EXPECT_EQ(LastDayOfMonth(QDate(maxYear, 12, 5)), QDate(maxYear, 12, 31));
+    EXPECT_EQ(LastDayOfMonth(QDate(minYear, 1, 5)), QDate(minYear, 1, 31));
+    const struct {
+        QDate date;
+        int months;
+        QDate expected;  // invalid: past what QDate can name
+    } cases[] = {
+        {QDate(maxYear, 11, 30), 1, QDate(maxYear, 12, 30)},
+        {QDate(maxYear, 12, 1), 1, QDate()},
+        {QDate(minYear, 1, 1), -1, QDate()},
+        {QDate(2024, 1, 31), std::numeric_limits<int>::max(), QDate(178958994, 8, 31)},
+        {QDate(maxYear, 12, 31), std::numeric_limits<int>::max(), QDate()},
+        {QDate(minYear, 1, 31), std::numeric_limits<int>::min(), QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AddMonths(c.date, c.months), c.expected)
+            << c.date.year() << "-" << c.date.month() << " " << c.months;
 }

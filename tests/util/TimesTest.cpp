@@ -2,8 +2,9 @@
 // under a fixed clock.
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
+#include <limits>
 
+#include "support/QStringPrinter.h"
 #include "util/Clock.h"
 #include "util/Times.h"
 
@@ -160,4 +161,40 @@ TEST(Clock, FixedMomentIsRestoredAndTheSystemClockIsTheDefault) {
         EXPECT_EQ(Clock::today(), QDate(2024, 3, 5));
     }
     EXPECT_LE(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+// Stored times and durations can be anything; the arithmetic never
+// overflows and gives the exact answer or a clamped one.
+TEST(Times, AbsurdTimesAndHoursNeitherOverflowNorWrap) {
+    // Nine-digit hours and minutes are read; their minutes exceed an int.
+    EXPECT_DOUBLE_EQ(HoursBetween("0:00", "999999999:99"), 60000000039 / 60.0);
+    EXPECT_EQ(MillisecondsBetween("0:00", "999999999:99"), qint64(60000000039) * 60000);
+    EXPECT_EQ(MillisecondsBetween("999999999:999999999", "0:0"), qint64(-60999999939) * 60000);
+    {
+        FixedClock clock(at(10, 0));
+        EXPECT_FALSE(IsWithin15Minutes("999999999:00"));
+    }
+
+    const struct {
+        double hours;
+        QString text;
+    } shown[] = {
+        {1e300, "9007199254740992:00"},  // clamped to the last exactly counted hour
+        {-1e300, "-9007199254740992:00"},
+        {9.3e18, "9007199254740992:00"},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+        {1e15 + 0.5, "1000000000000000:30"},
+    };
+    for (const auto& c : shown) EXPECT_EQ(HoursToTime(c.hours), c.text) << c.hours;
+
+    const struct {
+        QString decimal, clock;
+    } carried[] = {
+        {"9223372036854775807.9999", "9223372036854775808:00"},
+        {"999999999999999999999999.9999", "1000000000000000000000000:00"},
+        {"-99.9999", "-100:00"},
+    };
+    for (const auto& c : carried)
+        EXPECT_EQ(DecimalHoursToClock(c.decimal), c.clock) << qPrintable(c.decimal);
 }

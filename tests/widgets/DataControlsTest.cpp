@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "data/Dataset.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "data/Dataset.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 #include "widgets/DbCheckBox.h"
@@ -275,6 +276,82 @@ TEST_F(DataControlsTest, RadioGroupAndMemoFollowTheirFields) {
     EXPECT_EQ(stored("PIEZ", 2).toString(), memo.toPlainText());
     rec->prior();
     EXPECT_EQ(memo.toPlainText(), "Teksts");
+}
+
+TEST_F(DataControlsTest, ANumberTheColumnCannotHoldIsRefusedWithAMessageAndTheOldValueStays) {
+    rec->setDisplayLabel("OBLIG", "Kilometri");
+    const struct {
+        const char* field;
+        const char* pasted;
+        const char* named;  // in the message
+        const char* old;
+    } cases[] = {
+        {"QTY", "2147483648", "QTY", "1"},  // one past INTEGER
+        {"QTY", "4294967297", "QTY", "1"},  // 1 once cut to 32 bits
+        {"QTY", "-99999999999999999999", "QTY", "1"},
+        {"OBLIG", "40000", "Kilometri", "1"},  // past SMALLINT
+    };
+    for (const auto& c : cases) {
+        dialogs.messages.clear();
+        DbLineEdit edit;
+        edit.bind(rec.get(), c.field);
+        edit.selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        edit.paste();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << c.pasted;
+        EXPECT_EQ(
+            dialogs.lastText(),
+            QString::fromUtf8("Lauka \"%1\" vērtība ir ārpus pieļaujamā diapazona.").arg(c.named));
+        EXPECT_EQ(edit.text(), c.old) << c.pasted;
+        EXPECT_EQ(rec->value(c.field).toString(), c.old) << c.pasted;
+        rec->cancel();
+    }
+    // Typed digit by digit, the refusal comes with the digit that no longer fits.
+    dialogs.messages.clear();
+    DbLineEdit km;
+    km.bind(rec.get(), "OBLIG");
+    km.selectAll();
+    QTest::keyClicks(&km, "32768");
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(km.text(), "3276");
+    rec->post();
+    EXPECT_EQ(stored("OBLIG").toInt(), 3276);
+}
+
+TEST_F(DataControlsTest, TextEditsTakeAtMostTheColumnsWidth) {
+    // NAME is VARCHAR(10).
+    DbLineEdit line;
+    line.bind(rec.get(), "NAME");
+    line.selectAll();
+    QTest::keyClicks(&line, "Divpadsmit zimes");
+    EXPECT_EQ(rec->value("NAME").toString(), "Divpadsmit");
+    rec->cancel();
+
+    DbMemo memo;
+    memo.bind(rec.get(), "NAME");
+    memo.selectAll();
+    QTest::keyClicks(&memo, "Divpadsmit zimes");
+    EXPECT_EQ(memo.toPlainText(), "Divpadsmit");
+    EXPECT_EQ(rec->value("NAME").toString(), "Divpadsmit");
+    // A paste in the middle loses its own end, not the text after it.
+    memo.selectAll();
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    QTest::keyClicks(&memo, "abcd");
+    memo.moveCursor(QTextCursor::Start);
+    memo.insertPlainText("0123456789");
+    EXPECT_EQ(memo.toPlainText(), "012345abcd");
+    EXPECT_EQ(rec->value("NAME").toString(), "012345abcd");
+    EXPECT_EQ(memo.textCursor().position(), 6);
+    rec->post();
+    EXPECT_EQ(stored("NAME").toString(), "012345abcd");
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+
+    // A blob has no width.
+    const QString longText(5000, QChar('x'));
+    memo.bind(rec.get(), "PIEZ");
+    memo.selectAll();
+    memo.insertPlainText(longText);
+    EXPECT_EQ(rec->value("PIEZ").toString(), longText);
 }
 
 TEST_F(DataControlsTest, AServerErrorOnSaveIsShownAndNothingTypedIsLost) {

@@ -4,12 +4,14 @@
 // reactions of the sheet page.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ServiceDb.h"
-#include "util/Clock.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
 #include "support/QStringPrinter.h"
+#include "util/Clock.h"
 
 using namespace dx;
 using namespace dx::service;
@@ -425,8 +427,18 @@ TEST(SheetSaveSteps, RouteSheetFromARequest) {
         std::optional<double> duration;
         QString end;
     } ends[] = {
-        {"09:00", 1.75, "10:45"}, {"23:00", 2, "01:00"}, {"08:00", 1.999, "10:00"},
-        {"00:00", 0, "00:00"},    {"  :  ", 1, ""},      {"09:00", std::nullopt, ""},
+        {"09:00", 1.75, "10:45"},
+        {"23:00", 2, "01:00"},
+        {"08:00", 1.999, "10:00"},
+        {"00:00", 0, "00:00"},
+        {"  :  ", 1, ""},
+        {"09:00", std::nullopt, ""},
+        // Stored durations of any size: only the hours past whole days count.
+        {"09:00", 24000000001.5, "10:30"},
+        {"09:00", 2147483648.0, "17:00"},
+        {"09:00", -1000000000000.25, "16:45"},
+        {"09:00", std::numeric_limits<double>::infinity(), ""},
+        {"09:00", std::numeric_limits<double>::quiet_NaN(), ""},
     };
     for (const auto& e : ends)
         EXPECT_EQ(RouteSheetEnd(e.planTime, e.duration), e.end) << qPrintable(e.planTime);

@@ -3,7 +3,10 @@
 // another.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "service/logic/SheetTimes.h"
+#include "service/logic/TimeText.h"
 #include "support/QStringPrinter.h"
 
 using namespace dx::service;
@@ -219,4 +222,23 @@ TEST(PeriodReactions, AReactionDoesNotRunInsideAnother) {
     onEndChanged(N);
     EXPECT_EQ(endReactions, 1);
     EXPECT_EQ(times[N].duration, "02:00");
+}
+
+// Any int of minutes may be added to a time of day; absurd stored times give
+// no duration and no end rather than an overflow.
+TEST(PeriodReactions, AbsurdTimesAndMinutesStayWithinTheDay) {
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    EXPECT_EQ(AddMinutes("23:00", most), "01:07");
+    EXPECT_EQ(AddMinutes("24:00", most), "02:07");
+    EXPECT_EQ(AddMinutes("00:00", least), "21:52");
+    EXPECT_EQ(AddMinutes("999999999:00", 60), std::nullopt);
+
+    EXPECT_EQ(PeriodDuration("999999999:99", "08:00"), "");
+    SheetTimes times = normal("08:00", "", "99999:99");
+    StartChanged(times, N, true);
+    EXPECT_EQ(times[N].end, "");
+    times = normal("999999999:00", "", "01:00");
+    DurationTyped(times, N, true);
+    EXPECT_EQ(times[N].end, "");
 }

@@ -140,6 +140,9 @@ TEST(PlannedExecution, DurationFromTheItemTimes) {
         {"", "", "", std::nullopt},
         {"00:00", "00:00", "00:00", std::nullopt},
         {"ab:cd", "01:00", "", std::nullopt},  // not two numbers: nothing is changed
+        // Stored absurdities add up past an int without wrapping.
+        {"999999999:99", "999999999:99", "999999999:99",
+         PlanDuration{"3000000001:57", 3000000001 + 57 / 60.0}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlanDurationFromItems(c.a, c.b, c.c), c.duration)

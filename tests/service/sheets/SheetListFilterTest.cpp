@@ -9,6 +9,7 @@
 
 #include "SheetFixture.h"
 #include "data/DatasetModel.h"
+#include "kit/FilterDialog.h"
 #include "service/SheetData.h"
 #include "service/TServisaIzpFiltrs.h"
 #include "settings/SettingsStore.h"
@@ -180,6 +181,38 @@ TEST_F(SheetList, TheChoicesGoThroughTheSettingsStoreAndClearButtonsClear) {
     TServisaIzpFiltrs third(*data);
     EXPECT_EQ(third.Choices().agent, -1);
     EXPECT_EQ(third.Choices().client, 11);
+}
+
+TEST_F(SheetList, AnOrderNumberTheDatabaseRefusesIsNeverRemembered) {
+    const QList<int> thisMonth{601, 602, 603, 604};
+    ASSERT_TRUE(filterWith([](QDialog& d) {
+        d.findChild<QLineEdit*>("edPasutNr")->setText(QString::fromUtf8("A-7字"));
+    }));
+    ASSERT_TRUE(sheets().isOpen());
+    EXPECT_EQ(listed(), thisMonth);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join(" | "));
+    EXPECT_TRUE(dialogs.lastText().startsWith(kit::FilterDialog::kFreshChoicesRefused));
+    EXPECT_EQ(settings::ReadSettingString("pasut_nr", "Filtrs"), "");
+
+    // Remembered from before, with a kind: dropped for the defaults, which
+    // are stored, and the list opens with them.
+    settings::WriteSettingString(QString::fromUtf8("😀"), "pasut_nr", "Filtrs");
+    settings::WriteSettingInt(Apkope, "lapas_veids", "Filtrs");
+    page->WindowClosing();
+    dialogs.messages.clear();
+    page->Activate();
+    ASSERT_TRUE(sheets().isOpen());
+    EXPECT_EQ(listed(), thisMonth);
+    ASSERT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join(" | "));
+    EXPECT_TRUE(dialogs.lastText().startsWith(kit::FilterDialog::kStoredChoicesRefused));
+    EXPECT_EQ(settings::ReadSettingString("pasut_nr", "Filtrs"), "");
+    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", "Filtrs"), -1);
+    EXPECT_EQ(page->Filter().Choices(), DefaultSheetFilter(kToday));
+    page->WindowClosing();
+    dialogs.messages.clear();
+    page->Activate();
+    EXPECT_EQ(listed(), thisMonth);
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
 }
 
 TEST_F(SheetList, OpeningOnOneSheetNarrowsTheListToItsDay) {

@@ -2,11 +2,13 @@
 // the telephone consultation, a locked day, the request's status, the key,
 // the remembered defaults and a database failure.
 #include <QCheckBox>
+#include <QComboBox>
 #include <functional>
 
-#include "support/CommitRefusal.h"
 #include "SheetFixture.h"
+#include "service/SheetFieldCombo.h"
 #include "settings/SettingsStore.h"
+#include "support/CommitRefusal.h"
 
 namespace dx::service::test {
 namespace {
@@ -181,6 +183,52 @@ TEST_F(SheetSave, ARouteSheetTakesTheRequestAndSavingMovesItsStatusOn) {
     page->MakeRouteSheet();
     EXPECT_EQ(dialogs.lastText(), "Pieteikums jau ir izpildīts!");
     EXPECT_FALSE(sheets().isEditing());
+}
+
+TEST_F(SheetSave, ARouteSheetFromAnAbsurdPlannedDurationStillEndsWithinTheDay) {
+    const struct {
+        double duration;  // hours, as stored
+        const char* end;  // after the planned 09:00, wrapped past midnight
+    } cases[] = {
+        {24000000001.5, "10:30"},  // a billion days, an hour and a half
+        {2147483648.0, "17:00"},   // more hours than an int holds
+        {-1000000000000.25, "16:45"},
+        {1e300, "09:00"},
+    };
+    for (const auto& c : cases) {
+        db::Statement update(db(), "UPDATE O_SERVIS_PIET SET PLAN_ILGUMS = :D WHERE ISN = 101");
+        update.set("D", c.duration).execute();
+        db().defaultTransaction().commitRetaining();
+        data->O_SERVIS_PIET.reopen();
+        ASSERT_TRUE(data->O_SERVIS_PIET.locate("ISN", kRequest));
+        page->MakeRouteSheet();
+        ASSERT_EQ(sheets().state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
+        EXPECT_EQ(shown("dbeTimeEnd"), c.end) << c.duration;
+        page->CancelSheet();
+    }
+}
+
+TEST_F(SheetSave, TheAddressAndPersonTakeAtMostTheirColumnsWidth) {
+    startValidSheet();
+    const struct {
+        const char* name;
+        const char* field;
+        int width;  // ADRESE VARCHAR(60), PERSONA VARCHAR(30)
+    } cases[] = {{"cmbIzpAdrese", "ADRESE", 60}, {"cmbIzpPersona", "PERSONA", 30}};
+    for (const auto& c : cases) {
+        auto* box = control<SheetFieldCombo>(c.name);
+        const QString typed(c.width + 10, QChar('a'));
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        EXPECT_EQ(sheets().value(c.field).toString(), typed.left(c.width)) << c.name;
+        // An offered entry longer than the column: what fits is written.
+        const QString entry(c.width + 5, QChar('b'));
+        box->setChoices({entry});
+        emit box->activated(0);
+        EXPECT_EQ(sheets().value(c.field).toString(), entry.left(c.width)) << c.name;
+    }
+    ASSERT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(scalar("SELECT ADRESE FROM O_SERVIS_IZP").toString(), QString(60, QChar('b')));
 }
 
 TEST_F(SheetSave, TheRememberedDefaultsAreWrittenWhenTheWindowCloses) {

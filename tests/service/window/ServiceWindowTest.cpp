@@ -18,7 +18,9 @@
 #include "core/TData.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "kit/FilterDialog.h"
 #include "mail/SmtpServer.h"
+#include "service/DbTextCombo.h"
 #include "service/RequestCommands.h"
 #include "service/TServisaPiet.h"
 #include "service/TServisaPietDati.h"
@@ -152,6 +154,62 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     EXPECT_EQ(listedNumbers(), QStringList{"12"});
     EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), 6);
     EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+}
+
+TEST_F(ServiceWindow, AFilterValueTheDatabaseRefusesIsNeverRemembered) {
+    const auto thisMonth = [&] {
+        QStringList numbers = listedNumbers();
+        numbers.sort();
+        return numbers == QStringList{"10", "11", "9"};
+    };
+    const auto onlyMessage = [&] {
+        EXPECT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join(" | "));
+        return dialogs.lastText();
+    };
+
+    // A number the code page cannot hold: the list stays as it was, nothing is stored.
+    dialogs.onDialog = [](QDialog& d) {
+        d.findChild<QLineEdit*>("edNumurs")->setText(QString::fromUtf8("字"));
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return int(QDialog::Accepted);
+    };
+    trigger("tbFilter");
+    ASSERT_TRUE(requests().isOpen());
+    EXPECT_TRUE(thisMonth());
+    EXPECT_TRUE(onlyMessage().startsWith(kit::FilterDialog::kFreshChoicesRefused));
+    EXPECT_TRUE(dialogs.lastText().contains("windows-1257"));
+    EXPECT_EQ(settings::ReadSettingString("lapas_numurs", "PietFiltrs"), "");
+    window->close();
+    dialogs.messages.clear();
+    window->show();
+    EXPECT_TRUE(thisMonth());
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+
+    // One remembered from before (with a status): dropped, the defaults are
+    // stored in its place and the list opens with them, every time after too.
+    settings::WriteSettingString(QString::fromUtf8("😀"), "lapas_numurs", "PietFiltrs");
+    settings::WriteSettingInt(6, "status", "PietFiltrs");
+    window->close();
+    dialogs.messages.clear();
+    window->show();
+    ASSERT_TRUE(requests().isOpen());
+    EXPECT_TRUE(thisMonth());
+    EXPECT_TRUE(onlyMessage().startsWith(kit::FilterDialog::kStoredChoicesRefused));
+    EXPECT_EQ(settings::ReadSettingString("lapas_numurs", "PietFiltrs"), "");
+    EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), -1);
+    for (int again = 0; again < 2; ++again) {
+        window->close();
+        dialogs.messages.clear();
+        window->show();
+        EXPECT_TRUE(thisMonth());
+        EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+    }
+    dialogs.onDialog = [](QDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>("edNumurs")->text(), "");
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return int(QDialog::Accepted);
+    };
+    trigger("tbFilter");
 }
 
 TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
@@ -391,6 +449,28 @@ TEST_F(ServiceWindow, ClientChoiceFillsContactsAndExecutor) {
     emit persons->activated(1);
     EXPECT_EQ(requests().value("PERSONA").toString(), "Ilze");
     EXPECT_EQ(requests().value("TELEFONS").toString(), "29222222");
+}
+
+TEST_F(ServiceWindow, AddressAndPersonTakeAtMostTheirColumnsWidth) {
+    newValidRequest();
+    const struct {
+        const char* name;
+        const char* field;
+        int width;  // ADRESE VARCHAR(60), PERSONA VARCHAR(30)
+    } cases[] = {{"cmbAdrese", "ADRESE", 60}, {"cmbPersona", "PERSONA", 30}};
+    for (const auto& k : cases) {
+        auto* box = child<service::DbTextCombo>(k.name);
+        const QString typed(k.width + 10, QChar('a'));
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        EXPECT_EQ(requests().value(k.field).toString(), typed.left(k.width)) << k.name;
+        const QString entry(k.width + 5, QChar('b'));
+        box->setEntries({entry});
+        emit box->activated(0);
+        EXPECT_EQ(requests().value(k.field).toString(), entry.left(k.width)) << k.name;
+    }
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
 }
 
 TEST_F(ServiceWindow, RejectAndUndoCarryOverToSheets) {
