@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -94,6 +95,12 @@ void RegisterWindow::RememberLayout(widgets::DbGrid* grid) { m_grids.push_back(g
 
 void RegisterWindow::FinishSetup() {
     for (widgets::DbGrid* grid : m_grids) grid->restoreLayout();
+    // A first opening fills most of the screen, so the lists show more than
+    // a few rows; a remembered placement then wins.
+    if (const QScreen* screen = this->screen()) {
+        const QSize available = screen->availableGeometry().size();
+        resize(QSize(1280, 900).boundedTo(available * 9 / 10));
+    }
     widgets::RestoreWindowPlacement(*this, true);
     m_placementRestored = true;
     UpdateCommands();
