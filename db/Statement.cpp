@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -51,20 +50,31 @@ int baseType(const XSQLVAR& v) { return v.sqltype & ~1; }
 
 FieldType fieldTypeOf(const XSQLVAR& v) {
     switch (baseType(v)) {
-        case SQL_SHORT: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::SmallInt;
-        case SQL_LONG: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::Integer;
-        case SQL_INT64: return v.sqlscale < 0 ? FieldType::Numeric : FieldType::BigInt;
+        case SQL_SHORT:
+            return v.sqlscale < 0 ? FieldType::Numeric : FieldType::SmallInt;
+        case SQL_LONG:
+            return v.sqlscale < 0 ? FieldType::Numeric : FieldType::Integer;
+        case SQL_INT64:
+            return v.sqlscale < 0 ? FieldType::Numeric : FieldType::BigInt;
         case SQL_FLOAT:
         case SQL_DOUBLE:
-        case SQL_D_FLOAT: return FieldType::Double;
-        case SQL_TIMESTAMP: return FieldType::Timestamp;
-        case SQL_TYPE_DATE: return FieldType::Date;
-        case SQL_TYPE_TIME: return FieldType::Time;
+        case SQL_D_FLOAT:
+            return FieldType::Double;
+        case SQL_TIMESTAMP:
+            return FieldType::Timestamp;
+        case SQL_TYPE_DATE:
+            return FieldType::Date;
+        case SQL_TYPE_TIME:
+            return FieldType::Time;
         case SQL_TEXT:
-        case SQL_VARYING: return FieldType::Text;
-        case SQL_BLOB: return v.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
-        case SQL_BOOLEAN: return FieldType::Boolean;
-        default: return FieldType::Other;
+        case SQL_VARYING:
+            return FieldType::Text;
+        case SQL_BLOB:
+            return v.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+        case SQL_BOOLEAN:
+            return FieldType::Boolean;
+        default:
+            return FieldType::Other;
     }
 }
 
@@ -78,26 +88,29 @@ double scaled(qint64 value, int scale) {
     return result;
 }
 
+// A timestamp is a day number counted from 17 November 1858 (the Modified
+// Julian Day) and ten-thousandths of a second since midnight. Converted by
+// arithmetic: the client's own helpers go through mktime and the time-zone
+// files for every value.
+constexpr qint64 kMjdOffset = 2400001;  // Julian day of 17 November 1858
+constexpr qint64 kTicksPerSecond = 10000;
+
 ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt) {
-    std::tm t{};
-    t.tm_year = dt.date().year() - 1900;
-    t.tm_mon = dt.date().month() - 1;
-    t.tm_mday = dt.date().day();
-    t.tm_hour = dt.time().hour();
-    t.tm_min = dt.time().minute();
-    t.tm_sec = dt.time().second();
+    const QTime time = dt.time();
     ISC_TIMESTAMP ts;
-    isc_encode_timestamp(&t, &ts);
-    ts.timestamp_time += dt.time().msec() * 10;
+    ts.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kMjdOffset);
+    ts.timestamp_time = ISC_TIME((qint64(time.hour()) * 3600 + time.minute() * 60 + time.second()) *
+                                     kTicksPerSecond +
+                                 time.msec() * 10);
     return ts;
 }
 
 QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
-    std::tm t{};
-    isc_decode_timestamp(const_cast<ISC_TIMESTAMP*>(&ts), &t);
-    const int msec = int(ts.timestamp_time % 10000) / 10;
-    return QDateTime(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday),
-                     QTime(t.tm_hour, t.tm_min, t.tm_sec, msec));
+    const qint64 ticks = ts.timestamp_time;
+    const qint64 seconds = ticks / kTicksPerSecond;
+    return QDateTime(QDate::fromJulianDay(qint64(ts.timestamp_date) + kMjdOffset),
+                     QTime(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
+                           int(ticks % kTicksPerSecond / 10)));
 }
 
 // Writes a blob in the transaction and returns its id.
@@ -176,7 +189,8 @@ struct Statement::Engine {
     Buffer out{1};
 };
 
-Statement::Statement(Database& db, const QString& sql) : Statement(db, db.defaultTransaction(), sql) {}
+Statement::Statement(Database& db, const QString& sql)
+    : Statement(db, db.defaultTransaction(), sql) {}
 
 Statement::Statement(Database& db, Transaction& tr, const QString& sql)
     : m_db(db), m_tr(&tr), m_sql(sql), m_engine(std::make_unique<Engine>(db)) {
@@ -274,7 +288,9 @@ Statement& Statement::set(const QString& name, const QVariant& value) {
     return *this;
 }
 
-bool Statement::hasParam(const QString& name) const { return m_paramNames.contains(name.toUpper()); }
+bool Statement::hasParam(const QString& name) const {
+    return m_paramNames.contains(name.toUpper());
+}
 
 QStringList Statement::paramNames() const {
     QStringList names;
@@ -371,7 +387,8 @@ void Statement::execute() {
     XSQLDA* in = m_paramNames.isEmpty() ? nullptr : m_engine->in.da;
 
     ISC_STATUS_ARRAY status;
-    const bool isSelect = m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    const bool isSelect =
+        m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
     isc_tr_handle& tr = m_tr->handle().value;
     if (!isSelect) m_tr->wrote();
     const auto call = m_db.watchCall();
@@ -455,7 +472,8 @@ QVariant Statement::value(int index) {
     if ((v.sqltype & 1) && *v.sqlind < 0) return QVariant();
     const char* p = v.sqldata;
     switch (baseType(v)) {
-        case SQL_TEXT: return fromWin1257(p, v.sqllen);
+        case SQL_TEXT:
+            return fromWin1257(p, v.sqllen);
         case SQL_VARYING: {
             short len;
             std::memcpy(&len, p, 2);
@@ -503,7 +521,8 @@ QVariant Statement::value(int index) {
             ts.timestamp_date = 0;
             return decodeTimestamp(ts).time();
         }
-        case SQL_BOOLEAN: return bool(*p);
+        case SQL_BOOLEAN:
+            return bool(*p);
         case SQL_BLOB: {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
@@ -512,7 +531,8 @@ QVariant Statement::value(int index) {
             const QByteArray bytes = readBlob(m_db, *m_tr, id);
             return v.sqlsubtype == 1 ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
         }
-        default: throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));
+        default:
+            throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));
     }
 }
 

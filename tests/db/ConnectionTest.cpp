@@ -33,7 +33,8 @@ protected:
                 GTEST_SKIP() << "no Firebird server for tests: "
                              << qPrintable(server.missingReason);
             }
-            m_serverFile = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+            m_serverFile =
+                server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
             ASSERT_TRUE(QFile::copy(dx::test::templateDatabasePath(), m_serverFile));
             QFile(m_serverFile).setPermissions(QFileDevice::Permissions(0x6666));
             m_params.location = server.host + ":" + m_serverFile;
@@ -42,8 +43,9 @@ protected:
         }
         a = Database::attach(m_params);
         b = Database::attach(m_params);
-        Statement(*a, "CREATE TABLE T_PROBE (ISN INTEGER, TXT VARCHAR(60), D DATE, N DOUBLE PRECISION, "
-                      "S SMALLINT, B BLOB SUB_TYPE 1, BIN BLOB SUB_TYPE 0)")
+        Statement(*a,
+                  "CREATE TABLE T_PROBE (ISN INTEGER, TXT VARCHAR(60), D DATE, N DOUBLE PRECISION, "
+                  "S SMALLINT, B BLOB SUB_TYPE 1, BIN BLOB SUB_TYPE 0)")
             .execute();
         a->defaultTransaction().commit();
     }
@@ -69,9 +71,15 @@ protected:
 TEST_P(ConnectionTest, TypedValuesRoundTripWithRepeatedNamesAndNulls) {
     const QString latvian = QString::fromUtf8("Ģirts Ķēniņš, Rīga – „ūdens”");
     const QByteArray image = QByteArray::fromHex("424d00ff10") + QByteArray(70000, '\x07');
-    Statement insert(*a, "INSERT INTO T_PROBE (ISN, TXT, D, N, S, B, BIN) VALUES (:ISN, :TXT, :D, :N, :S, :txt, :BIN)");
-    insert.set("isn", 1).set("TXT", latvian).set("D", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)))
-        .set("N", 1234.5625).set("S", -7).set("BIN", image);
+    Statement insert(*a,
+                     "INSERT INTO T_PROBE (ISN, TXT, D, N, S, B, BIN) VALUES (:ISN, :TXT, :D, :N, "
+                     ":S, :txt, :BIN)");
+    insert.set("isn", 1)
+        .set("TXT", latvian)
+        .set("D", QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10)))
+        .set("N", 1234.5625)
+        .set("S", -7)
+        .set("BIN", image);
     insert.execute();
     EXPECT_EQ(insert.affectedRows(), 1);
     insert.clearParams();
@@ -93,11 +101,14 @@ TEST_P(ConnectionTest, TypedValuesRoundTripWithRepeatedNamesAndNulls) {
 
     select.set("ISN", 2).execute();
     ASSERT_TRUE(select.next());
-    for (const char* name : {"TXT", "D", "N", "S", "B", "BIN"}) EXPECT_TRUE(select.value(name).isNull()) << name;
+    for (const char* name : {"TXT", "D", "N", "S", "B", "BIN"})
+        EXPECT_TRUE(select.value(name).isNull()) << name;
 }
 
 TEST_P(ConnectionTest, TextIsStoredAsWindows1257Bytes) {
-    Statement(*a, "INSERT INTO T_PROBE (ISN, TXT, B) VALUES (1, :T, :T)").set("T", QString::fromUtf8("āčē€")).execute();
+    Statement(*a, "INSERT INTO T_PROBE (ISN, TXT, B) VALUES (1, :T, :T)")
+        .set("T", QString::fromUtf8("āčē€"))
+        .execute();
     EXPECT_EQ(count(*a, "CAST(TXT AS VARCHAR(60) CHARACTER SET OCTETS) = x'E2E8E780'"), 1);
     EXPECT_EQ(count(*a, "OCTET_LENGTH(B) = 4"), 1);
 }
@@ -118,6 +129,29 @@ TEST_P(ConnectionTest, DatesAcceptDayTextAndDateValues) {
     EXPECT_EQ(Statement(*a, "SELECT D FROM T_PROBE WHERE ISN=1").scalar().toDateTime(),
               QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
     EXPECT_EQ(count(*a, "D < '01.01.2000'"), 1);
+}
+
+TEST_P(ConnectionTest, TimestampsAgreeWithTheServerAcrossTheCalendar) {
+    // The server's own reading of the bound value (dialect 1 writes a
+    // timestamp as "DD-MON-YYYY", with the time when it is not midnight), and
+    // its literal read back.
+    const struct {
+        QDateTime value;
+        const char* literal;
+    } cases[] = {
+        {QDateTime(QDate(1858, 11, 17), QTime(0, 0)), "17-NOV-1858"},
+        {QDateTime(QDate(1800, 1, 1), QTime(6, 7, 8)), "01-JAN-1800 6:07:08.0000"},
+        {QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)), "29-FEB-2024 23:59:59.9990"},
+        {QDateTime(QDate(2100, 12, 31), QTime(12, 0, 0, 5)), "31-DEC-2100 12:00:00.0050"},
+        {QDateTime(QDate(1, 1, 1), QTime(0, 0)), "01-JAN-0001"},
+    };
+    for (const auto& c : cases) {
+        Statement asText(*a, "SELECT CAST(CAST(:T AS TIMESTAMP) AS VARCHAR(30)) FROM RDB$DATABASE");
+        EXPECT_EQ(asText.set("T", c.value).scalar().toString(), c.literal) << c.literal;
+        Statement back(*a,
+                       QString("SELECT CAST('%1' AS TIMESTAMP) FROM RDB$DATABASE").arg(c.literal));
+        EXPECT_EQ(back.scalar().toDateTime(), c.value) << c.literal;
+    }
 }
 
 TEST_P(ConnectionTest, CommitRetainingKeepsTheTransactionAndShowsRowsToOthers) {
@@ -177,7 +211,8 @@ TEST_P(ConnectionTest, WriteConflictFailsAtOnceWithTheServersMessage) {
         Statement(*b, "UPDATE T_PROBE SET TXT = 'b' WHERE ISN = 1").execute();
         FAIL() << "the second update went through";
     } catch (const DbError& e) {
-        EXPECT_TRUE(e.message().contains("conflict", Qt::CaseInsensitive)) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains("conflict", Qt::CaseInsensitive))
+            << qPrintable(e.message());
         EXPECT_EQ(e.sqlCode(), -913);
     }
     b->defaultTransaction().rollbackRetaining();
@@ -199,8 +234,9 @@ TEST_P(ConnectionTest, ServerErrorCarriesItsTextAndCode) {
 
 TEST_P(ConnectionTest, ConcurrentInsertsGetDifferentKeysAndEachLearnsItsOwn) {
     auto insert = [](Database& db, const QString& nr) {
-        Statement s(db, "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) "
-                        "VALUES (:ISN, :NUMURS, 1, 1) RETURNING ISN");
+        Statement s(db,
+                    "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) "
+                    "VALUES (:ISN, :NUMURS, 1, 1) RETURNING ISN");
         s.set("ISN", QVariant()).set("NUMURS", nr);
         return s.scalar().toInt();
     };
@@ -289,4 +325,6 @@ TEST_P(ConnectionTest, AttachToAMissingFileFails) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(Mode::Embedded, Mode::Server),
-                         [](const auto& info) { return info.param == Mode::Embedded ? "Embedded" : "Server"; });
+                         [](const auto& info) {
+                             return info.param == Mode::Embedded ? "Embedded" : "Server";
+                         });
