@@ -27,7 +27,8 @@ void ListQuery::restoreOrder(const QString& stored) {
     m_orderField = find(m_defaultField) ? m_defaultField : QString();
     const QString text = stored.trimmed();
     for (const ListOrder& order : m_orders)
-        if (order.sql.compare(text, Qt::CaseInsensitive) == 0) {
+        if (order.sql.compare(text, Qt::CaseInsensitive) == 0 ||
+            order.formerSql.contains(text, Qt::CaseInsensitive)) {
             m_orderField = order.field;
             return;
         }

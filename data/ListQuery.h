@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "data/SqlFragment.h"
@@ -14,6 +15,9 @@ class Dataset;
 struct ListOrder {
     QString field;  ///< the grid column's field name, upper case
     QString sql;
+    /// Texts this order had in earlier versions of the program, still found
+    /// in settings stores: restoreOrder takes each of them for this order.
+    QStringList formerSql = {};
 };
 
 /// The statement of a list: a base select (ending in a WHERE clause), the
@@ -34,7 +38,8 @@ public:
     /// False, changing nothing, when the list offers none for it.
     bool sortBy(const QString& field);
     /// Takes back an order text as orderText() gave it (from the settings
-    /// store): an offered order's text selects it, anything else the default.
+    /// store): an offered order's text, or one of its former texts, selects
+    /// it; anything else the default.
     void restoreOrder(const QString& stored);
     /// The ORDER BY text in use, for the settings store; empty for the base
     /// statement's own order.

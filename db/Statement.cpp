@@ -563,6 +563,29 @@ int Statement::affectedRows() {
     return total;
 }
 
+QString Statement::plan() {
+    m_db.requireUsable("statement plan");
+    prepareAgainIfStale();
+    char item = isc_info_sql_get_plan;
+    ISC_STATUS_ARRAY status;
+    // A plan of many joined streams can be long: a short answer buffer first,
+    // the largest one the call takes when the server cut the plan short.
+    for (const short size : {short(4096), short(32767)}) {
+        QByteArray info(size, '\0');
+        {
+            const auto call = m_db.watchCall();
+            isc_dsql_sql_info(status, &m_engine->handle, 1, &item, size, info.data());
+        }
+        check(m_db, status, "statement plan");
+        if (info[0] == isc_info_truncated) continue;
+        if (info[0] != isc_info_sql_get_plan) return {};
+        const int length =
+            int(static_cast<unsigned short>(isc_vax_integer(info.constData() + 1, 2)));
+        return fromWin1257(info.constData() + 3, std::min(length, int(size) - 3)).trimmed();
+    }
+    throw DbError("statement plan", "Vaicājuma plāns ir par garu.");
+}
+
 QVariant Statement::scalar() {
     execute();
     QVariant result;

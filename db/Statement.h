@@ -86,6 +86,13 @@ public:
     /// (a null QVariant when there is no row).
     QVariant scalar();
 
+    /// The server's plan of the prepared statement, as it would run now, e.g.
+    /// "PLAN JOIN (O_SERVIS_PIET ORDER IX_O_SERVIS_PIET_DATUMS_DESC, ...)":
+    /// which indexes it walks, for which order, and which streams it sorts.
+    /// Leading and trailing white space is removed; empty for a statement
+    /// the server plans nothing for. Throws DbError.
+    QString plan();
+
 private:
     struct Engine;  // the engine's handle and data areas (Statement.cpp)
     void prepare();

@@ -103,11 +103,43 @@ void addUser(db::Database& db, const QString& name, const QString& password,
     db.defaultTransaction().commit();
 }
 
+QStringList indexNames(db::Database& db) {
+    db::Statement select(db,
+                         "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME");
+    select.execute();
+    QStringList names;
+    while (select.next()) names << select.value(0).toString();
+    return names;
+}
+
+int updateIndexStatistics(db::Database& db) {
+    const QStringList names = indexNames(db);
+    db::Transaction& tr = db.defaultTransaction();
+    for (const QString& name : names) {
+        try {
+            // Index names come from the catalog, never from a user. Dialect 1
+            // has no quoted names: the definition's are plain upper-case ones.
+            static const QRegularExpression plain("^[A-Z][A-Z0-9_$]*$");
+            if (!plain.match(name).hasMatch())
+                throw db::DbError("index statistics", "Indeksa nosaukums nav vienkāršs.");
+            db::Statement(db, "SET STATISTICS INDEX " + name).execute();
+            tr.commit();
+        } catch (const db::DbError& e) {
+            if (tr.isActive()) tr.rollback();
+            throw db::DbError("index statistics", e.message() + "\n" + name, e.sqlCode(),
+                              e.engineCode());
+        }
+    }
+    return int(names.size());
+}
+
 std::unique_ptr<db::Database> createDatabase(const db::ConnectParams& params,
                                              const QString& adminPassword) {
     auto db = db::Database::create(params);
     applyDefinition(*db);
     addUser(*db, "ADMIN", adminPassword, QString());
+    updateIndexStatistics(*db);
     return db;
 }
 

@@ -27,8 +27,19 @@ void applyDefinition(db::Database& db);
 void addUser(db::Database& db, const QString& name, const QString& password,
              const QString& rights, const QVariant& agentIsn = QVariant());
 
-/// Creates a new database at `params.location`, applies the definition and
-/// adds the ADMIN user with `adminPassword`. Throws db::DbError.
+/// The names of the database's own indexes (those of its keys included, the
+/// engine's catalog indexes not), in name order.
+QStringList indexNames(db::Database& db);
+
+/// Computes the statistics (selectivity) of every one of the database's own
+/// indexes anew ("SET STATISTICS INDEX"), so that the optimizer weighs them by
+/// the rows the tables hold now rather than those at their creation. Commits.
+/// Returns how many indexes it went through. Throws db::DbError.
+int updateIndexStatistics(db::Database& db);
+
+/// Creates a new database at `params.location`, applies the definition, adds
+/// the ADMIN user with `adminPassword` and computes the statistics of every
+/// index. Throws db::DbError.
 std::unique_ptr<db::Database> createDatabase(const db::ConnectParams& params,
                                              const QString& adminPassword);
 

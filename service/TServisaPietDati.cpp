@@ -13,16 +13,24 @@ using data::Dataset;
 using data::DatasetEvent;
 using db::FieldType;
 
+// The list's table is the outer stream of left joins, so the server reads it
+// first and can walk the index of the list's order; with inner joins it may
+// start from a small named table and then sort the whole list. The
+// conditions on the joined keys keep to the rows an inner join gives.
 const QString kPietBaseSql = QStringLiteral(
     "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS "
-    "FROM O_SERVIS_PIET, N_KLIENT, N_AGENTS "
-    "WHERE O_SERVIS_PIET.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_PIET.ISIZPILDITAJS = N_AGENTS.ISN");
+    "FROM O_SERVIS_PIET "
+    "LEFT JOIN N_KLIENT ON N_KLIENT.ISN = O_SERVIS_PIET.ISKLIENT "
+    "LEFT JOIN N_AGENTS ON N_AGENTS.ISN = O_SERVIS_PIET.ISIZPILDITAJS "
+    "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL");
 
 const QString kIzpBaseSql = QStringLiteral(
     "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids "
-    "FROM O_SERVIS_IZP, N_KLIENT, N_AGENTS, N_VEIDI "
-    "WHERE O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN AND O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN "
-    "AND O_SERVIS_IZP.DATU_VEIDS = N_VEIDI.ISN");
+    "FROM O_SERVIS_IZP "
+    "LEFT JOIN N_KLIENT ON N_KLIENT.ISN = O_SERVIS_IZP.ISKLIENT "
+    "LEFT JOIN N_AGENTS ON N_AGENTS.ISN = O_SERVIS_IZP.ISAGENTS "
+    "LEFT JOIN N_VEIDI ON N_VEIDI.ISN = O_SERVIS_IZP.DATU_VEIDS "
+    "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL AND N_VEIDI.ISN IS NOT NULL");
 
 // clang-format off
 const QStringList kPietWrittenColumns = {

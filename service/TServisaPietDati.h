@@ -15,8 +15,9 @@ class Statement;
 namespace dx::service {
 
 /// The base text of the service request list; the list refresh appends its
-/// filter and ORDER BY to it. The joins are inner joins: a request whose
-/// client or executor row is missing is never listed.
+/// filter and ORDER BY to it. A request whose client or executor row is
+/// missing is never listed (the request table is read first, so the list's
+/// order can walk its index).
 extern const QString kPietBaseSql;
 /// The base text of the execution sheet list; a sheet without its client,
 /// agent or kind row is never listed.

@@ -185,20 +185,30 @@ void WidenRequestFilter(RequestFilter& f, const QDate& date, const QDate& planDa
     }
 }
 
+// Each order is served by an index of the same segments in the same
+// direction (schema.sql), so the first rows come without sorting the table.
+// An index is walked in one direction only: the tie-breaks follow the
+// direction of the first column. The texts before that are kept as former
+// texts, for the orders stored in users' settings.
 const std::vector<data::ListOrder>& RequestOrders() {
     static const std::vector<data::ListOrder> orders = {
-        {"KLIENTS", "ISKLIENT,DATUMS,ISN"},    {"IZPILDITAJS", "ISIZPILDITAJS,DATUMS,ISN"},
-        {"DATUMS", "DATUMS DESC,ISN"},         {"NUMURS", "NUMURS,DATUMS DESC,ISN"},
-        {"PLAN_DAT", "PLAN_DAT,ISN"},          {"APST_DATUMS", "APST_DATUMS"},
+        {"KLIENTS", "ISKLIENT,DATUMS,ISN"},
+        {"IZPILDITAJS", "ISIZPILDITAJS,DATUMS,ISN"},
+        {"DATUMS", "DATUMS DESC,ISN DESC", {"DATUMS DESC,ISN"}},
+        {"NUMURS", "NUMURS,DATUMS,ISN", {"NUMURS,DATUMS DESC,ISN"}},
+        {"PLAN_DAT", "PLAN_DAT,ISN"},
+        {"APST_DATUMS", "APST_DATUMS"},
     };
     return orders;
 }
 
 const std::vector<data::ListOrder>& SheetOrders() {
     static const std::vector<data::ListOrder> orders = {
-        {"KLIENTS", "ISKLIENT,DATUMS DESC,ISN"},   {"AGENTS", "ISAGENTS,DATUMS DESC,ISN"},
-        {"DATUMS", "DATUMS DESC,ISN"},             {"PASUT_NR", "PASUT_NR,DATUMS DESC,ISN"},
-        {"PASUT_DAT", "PASUT_DAT,DATUMS DESC,ISN"},
+        {"KLIENTS", "ISKLIENT,DATUMS,ISN", {"ISKLIENT,DATUMS DESC,ISN"}},
+        {"AGENTS", "ISAGENTS,DATUMS,ISN", {"ISAGENTS,DATUMS DESC,ISN"}},
+        {"DATUMS", "DATUMS DESC,ISN DESC", {"DATUMS DESC,ISN"}},
+        {"PASUT_NR", "PASUT_NR,DATUMS,ISN", {"PASUT_NR,DATUMS DESC,ISN"}},
+        {"PASUT_DAT", "PASUT_DAT,DATUMS,ISN", {"PASUT_DAT,DATUMS DESC,ISN"}},
     };
     return orders;
 }

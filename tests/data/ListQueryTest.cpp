@@ -8,7 +8,8 @@ namespace {
 
 ListQuery requests(const QString& defaultField = {}) {
     return ListQuery("SELECT * FROM T WHERE A = 1",
-                     {{"NUMURS", "NUMURS,DATUMS DESC,ISN"}, {"DATUMS", "DATUMS DESC,ISN"}},
+                     {{"NUMURS", "NUMURS,DATUMS DESC,ISN", {"NUMURS,DATUMS,ISN", "NUMURS"}},
+                      {"DATUMS", "DATUMS DESC,ISN"}},
                      defaultField);
 }
 
@@ -23,6 +24,10 @@ TEST(ListQuery, OnlyAnOfferedOrderReachesTheStatement) {
         {"NUMURS,DATUMS DESC,ISN ROWS 1", "DATUMS", "DATUMS DESC,ISN", "DATUMS"},
         {"NO_SUCH_COLUMN", "DATUMS", "DATUMS DESC,ISN", "DATUMS"},
         {"1; DELETE FROM T", "", "", ""},
+        // A former text selects its order, which then has its current text.
+        {"numurs,datums,isn", "DATUMS", "NUMURS,DATUMS DESC,ISN", "NUMURS"},
+        {" NUMURS ", "", "NUMURS,DATUMS DESC,ISN", "NUMURS"},
+        {"NUMURS,DATUMS", "DATUMS", "DATUMS DESC,ISN", "DATUMS"},
     };
     for (const auto& c : cases) {
         ListQuery q = requests(c.defaultField);

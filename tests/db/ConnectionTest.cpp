@@ -324,6 +324,35 @@ TEST_P(ConnectionTest, AttachToAMissingFileFails) {
     EXPECT_THROW(Database::attach(p), DbError);
 }
 
+TEST_P(ConnectionTest, PlanNamesTheIndexWalkedForAnOrderAndTheSortWhereNoneServes) {
+    for (const char* ddl : {"CREATE INDEX IX_PROBE_ISN ON T_PROBE (ISN)",
+                            "CREATE DESCENDING INDEX IX_PROBE_D_DESC ON T_PROBE (D, ISN)"}) {
+        Statement(*a, ddl).execute();
+        a->defaultTransaction().commit();
+    }
+    const struct {
+        const char* sql;
+        const char* plan;
+    } cases[] = {
+        {"SELECT ISN FROM T_PROBE ORDER BY ISN", "PLAN (T_PROBE ORDER IX_PROBE_ISN)"},
+        {"SELECT ISN FROM T_PROBE ORDER BY D DESC, ISN DESC",
+         "PLAN (T_PROBE ORDER IX_PROBE_D_DESC)"},
+        // Mixed directions: no index serves the order, the rows are sorted.
+        {"SELECT ISN FROM T_PROBE ORDER BY D DESC, ISN", "PLAN SORT (T_PROBE NATURAL)"},
+        // An ascending order and a descending index do not go together either.
+        {"SELECT ISN FROM T_PROBE ORDER BY D, ISN", "PLAN SORT (T_PROBE NATURAL)"},
+        {"SELECT TXT FROM T_PROBE WHERE ISN = :ISN", "PLAN (T_PROBE INDEX (IX_PROBE_ISN))"},
+    };
+    for (const auto& c : cases) {
+        Statement st(*a, c.sql);
+        EXPECT_EQ(st.plan(), c.plan) << c.sql;
+        // Also while its cursor is open.
+        if (st.paramNames().contains("ISN")) st.set("ISN", 1);
+        st.execute();
+        EXPECT_EQ(st.plan(), c.plan) << c.sql;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ConnectionTest, ::testing::Values(Mode::Embedded, Mode::Server),
                          [](const auto& info) {
                              return info.param == Mode::Embedded ? "Embedded" : "Server";

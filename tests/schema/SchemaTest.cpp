@@ -8,6 +8,7 @@
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
+#include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
 
 using namespace dx;
@@ -68,7 +69,7 @@ QString typeFamily(int fieldType) {
 
 }  // namespace
 
-TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewAndFunction) {
+TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewFunctionAndIndex) {
     QFile expected(DX_SCHEMA_EXPECTED);
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     Statement column(*database,
@@ -79,6 +80,13 @@ TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewAndFunction
     Statement trigger(*database, "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :N AND RDB$TRIGGER_INACTIVE = 0");
     Statement view(*database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N AND RDB$VIEW_BLR IS NOT NULL");
     Statement function(*database, "SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE UPPER(RDB$FUNCTION_NAME) = UPPER(:N)");
+    Statement index(
+        *database,
+        "SELECT TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$INDEX_TYPE, 0), "
+        "COALESCE(I.RDB$INDEX_INACTIVE, 0), TRIM(S.RDB$FIELD_NAME) "
+        "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+        "WHERE I.RDB$INDEX_NAME = :N ORDER BY S.RDB$FIELD_POSITION");
+    QStringList expectedIndexes;
     int checked = 0;
     for (const QByteArray& line : expected.readAll().split('\n')) {
         const QStringList parts = QString::fromUtf8(line).trimmed().split('\t');
@@ -91,6 +99,22 @@ TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewAndFunction
             const QVariant type = column.scalar();
             ASSERT_FALSE(type.isNull()) << "missing column " << qPrintable(parts[1] + "." + parts[2]);
             EXPECT_EQ(typeFamily(type.toInt()), parts[3]) << qPrintable(parts[1] + "." + parts[2]);
+        } else if (kind == "index") {
+            // index, name, table, segments joined by ",", ASC or DESC
+            ASSERT_EQ(parts.size(), 5) << line.toStdString();
+            expectedIndexes << parts[1];
+            index.set("N", parts[1]).execute();
+            QString table, direction;
+            QStringList segments;
+            while (index.next()) {
+                table = index.value(0).toString();
+                direction = index.value(1).toInt() == 1 ? "DESC" : "ASC";
+                EXPECT_EQ(index.value(2).toInt(), 0) << "inactive index " << qPrintable(parts[1]);
+                segments << index.value(3).toString();
+            }
+            EXPECT_EQ(QStringList({table, segments.join(','), direction}).join(' '),
+                      QStringList({parts[2], parts[3], parts[4]}).join(' '))
+                << "index " << qPrintable(parts[1]);
         } else {
             Statement* probe = kind == "generator" ? &generator
                                : kind == "trigger" ? &trigger
@@ -100,6 +124,28 @@ TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewAndFunction
         }
     }
     EXPECT_GT(checked, 0);
+    // Every index the definition creates is listed (those of key
+    // constraints come with the constraints).
+    Statement created(*database,
+                      "SELECT TRIM(I.RDB$INDEX_NAME) FROM RDB$INDICES I "
+                      "WHERE COALESCE(I.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
+                      "RDB$RELATION_CONSTRAINTS C WHERE C.RDB$INDEX_NAME = I.RDB$INDEX_NAME)");
+    created.execute();
+    QStringList named;
+    while (created.next()) named << created.value(0).toString();
+    named.sort();
+    expectedIndexes.sort();
+    EXPECT_EQ(named.join(' '), expectedIndexes.join(' '));
+}
+
+TEST_F(NewDatabase, EveryIndexHasItsStatistics) {
+    Statement missing(*database,
+                      "SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES "
+                      "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 AND RDB$STATISTICS IS NULL");
+    missing.execute();
+    QStringList names;
+    while (missing.next()) names << missing.value(0).toString();
+    EXPECT_TRUE(names.isEmpty()) << qPrintable(names.join(", "));
 }
 
 TEST_F(NewDatabase, HoldsTheRowsEveryDatabaseNeeds) {

@@ -8,9 +8,12 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <deque>
+#include <map>
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
+#include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "support/TestDatabase.h"
 #include "tools/dorvinex-db/DbTool.h"
@@ -66,6 +69,23 @@ QString storedAdminPassword(const QString& path) {
     p.location = path;
     auto database = db::Database::attach(p);
     return db::Statement(*database, "SELECT PASWORD FROM O_USERS").scalar().toString();
+}
+
+// Each own index's statistics (RDB$STATISTICS, null when never computed), by name.
+std::map<QString, QVariant> indexStatistics(db::Database& database) {
+    db::Statement select(database,
+                         "SELECT TRIM(RDB$INDEX_NAME), RDB$STATISTICS FROM RDB$INDICES "
+                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+    select.execute();
+    std::map<QString, QVariant> statistics;
+    while (select.next()) statistics[select.value(0).toString()] = select.value(1);
+    return statistics;
+}
+
+std::unique_ptr<db::Database> attachLocal(const QString& path) {
+    db::ConnectParams p;
+    p.location = path;
+    return db::Database::attach(p);
 }
 
 }  // namespace
@@ -183,6 +203,70 @@ TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
                   .scalar()
                   .toInt(),
               0);
+
+    // The statistics were computed over the demo rows: computing them again
+    // changes none of them.
+    EXPECT_TRUE(r.out.contains("Indeksu statistika pārrēķināta:")) << qPrintable(r.out);
+    const auto afterDemo = indexStatistics(*database);
+    schema::updateIndexStatistics(*database);
+    EXPECT_EQ(indexStatistics(*database), afterDemo);
+    // One request number in several hundred requests: far from an empty table's 0.
+    const double numbers = afterDemo.at("IX_O_SERVIS_PIET_NUMURS").toDouble();
+    EXPECT_GT(numbers, 0.0);
+    EXPECT_LT(numbers, 0.01);
+}
+
+TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("stats.fdb");
+    ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
+    {
+        auto database = attachLocal(path);
+        const auto created = indexStatistics(*database);
+        EXPECT_EQ(created.size(), size_t(schema::indexNames(*database).size()));
+        EXPECT_TRUE(created.count("IX_O_SERVIS_PIET_DATUMS_DESC"));
+        for (const auto& [name, statistics] : created)
+            EXPECT_FALSE(statistics.isNull()) << qPrintable(name);
+        // 40 requests with a number each, 4 clients: the statistics still say
+        // the tables are empty.
+        db::Statement insert(*database,
+                             "INSERT INTO O_SERVIS_PIET (NUMURS, ISKLIENT, ISPIETEICEJS, DATUMS) "
+                             "VALUES (:N, :K, 1, '01.03.2024')");
+        for (int i = 0; i < 40; ++i)
+            insert.set("N", QString::number(i)).set("K", 1 + i % 4).execute();
+        database->defaultTransaction().commit();
+        EXPECT_EQ(indexStatistics(*database).at("IX_O_SERVIS_PIET_NUMURS").toDouble(), 0.0);
+        database->detach();
+    }
+
+    const ToolRun r = run({"statistics", path});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    auto database = attachLocal(path);
+    const auto updated = indexStatistics(*database);
+    EXPECT_TRUE(r.out.contains(QString("pārrēķināta: %1 indeksi").arg(updated.size())))
+        << qPrintable(r.out);
+    EXPECT_FALSE(r.out.contains("ADMIN password:"));
+    // Selectivity is 1 / distinct keys (kept as a float by the engine).
+    EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_NUMURS").toDouble(), 1.0 / 40, 1e-6);
+    EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_ISKLIENT").toDouble(), 1.0 / 4, 1e-6);
+    EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_KLIENT_DAT").toDouble(), 1.0 / 40, 1e-6);
+}
+
+TEST(DbTool, StatisticsRefusesAMissingDatabaseAndOptionsOfOtherCommands) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.fdb");
+    const ToolRun absent = run({"statistics", missing});
+    EXPECT_EQ(absent.code, 1);
+    EXPECT_TRUE(absent.err.contains("Neizdevās pārrēķināt indeksu statistiku"))
+        << qPrintable(absent.err);
+    EXPECT_FALSE(QFile::exists(missing));
+    for (const QStringList& extra :
+         {QStringList{"--size", "small"}, QStringList{"--admin-password", "X"},
+          QStringList{"--today", "01.01.2024"}}) {
+        const ToolRun r = run(QStringList{"statistics", missing} + extra);
+        EXPECT_EQ(r.code, 2) << qPrintable(extra.join(' '));
+        EXPECT_TRUE(r.err.contains("neder komandai statistics")) << qPrintable(r.err);
+    }
 }
 
 TEST(DbTool, PasswordsComeFromTheCommandLineStandardInputOrTheEnvironment) {

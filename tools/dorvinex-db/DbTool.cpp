@@ -24,11 +24,13 @@ const char kUsage[] =
     "  dorvinex-db create PATH [--admin-password P] [--db-user U] [--db-password P]\n"
     "  dorvinex-db demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]\n"
     "                        [--admin-password P] [--db-user U] [--db-password P]\n"
+    "  dorvinex-db statistics PATH [--db-user U] [--db-password P]\n"
     "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
     "Paroles komandrindā redz visi datora lietotāji; drošāk tās dot vidē (DX_ADMIN_PASSWORD,\n"
     "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
     "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
-    "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n";
+    "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n"
+    "statistics pārrēķina esošas datu bāzes visu indeksu statistiku.\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -93,8 +95,11 @@ QString parse(const QStringList& args, Options& o) {
     if (positional.size() != 2) return "Jānorāda komanda un datu bāzes vieta.";
     o.command = positional[0];
     o.path = positional[1];
-    if (o.command != "create" && o.command != "demo")
+    if (o.command != "create" && o.command != "demo" && o.command != "statistics")
         return QString("Nezināma komanda: %1").arg(o.command);
+    if (o.command == "statistics" && (args.contains(kAdminOption) || o.today.isValid() ||
+                                      args.contains("--size") || args.contains("--seed")))
+        return "--admin-password, --size, --seed un --today neder komandai statistics.";
     if (o.command == "create" && (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
         return "--size, --seed un --today der tikai komandai demo.";
     return {};
@@ -138,8 +143,12 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
         out << line << "\n";
         out.flush();
     });
+    int indexes = 0;
     try {
         demo.generate();
+        // The indexes were made on empty tables: their statistics are taken
+        // again over the rows just written.
+        indexes = schema::updateIndexStatistics(database);
     } catch (const db::DbError& e) {
         err << "Neizdevās aizpildīt demo datus: " << e.message() << "\n";
         err.flush();
@@ -163,9 +172,30 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
     }
     out << "Demo lietotāji: " << demo.users().size() << ", parole tāda pati kā ADMIN; piemēram "
         << users.join(", ") << "\n";
+    out << "Indeksu statistika pārrēķināta: " << indexes << " indeksi\n";
     out << "Laiks: " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
     out.flush();
     return 0;
+}
+
+// Computes the statistics of every index of an existing database.
+int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
+    db::ConnectParams params;
+    params.location = o.path;
+    if (!o.dbUser.isEmpty()) params.user = o.dbUser;
+    params.password = o.dbPassword;
+    try {
+        const std::unique_ptr<db::Database> database = db::Database::attach(params);
+        const int indexes = schema::updateIndexStatistics(*database);
+        database->detach();
+        out << "Indeksu statistika pārrēķināta: " << indexes << " indeksi (" << o.path << ")\n";
+        out.flush();
+        return 0;
+    } catch (const db::DbError& e) {
+        err << "Neizdevās pārrēķināt indeksu statistiku: " << e.message() << "\n";
+        err.flush();
+        return 1;
+    }
 }
 
 }  // namespace
@@ -231,7 +261,7 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
         err.flush();
         return 2;
     }
-    if (!db::Database::isServerLocation(o.path)) {
+    if (o.command != "statistics" && !db::Database::isServerLocation(o.path)) {
         const QString problem = checkNewLocalPath(o.path);
         if (!problem.isEmpty()) {
             err << problem << "\n";
@@ -251,6 +281,7 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
             << (option == kAdminOption ? kAdminVariable : kDbVariable) << " vai " << option
             << " -.\n";
     err.flush();
+    if (o.command == "statistics") return updateStatistics(o, out, err);
     const bool generated = o.adminPassword.isEmpty();
     const QString adminPassword = generated ? security::generatePassword() : o.adminPassword.toUpper();
     db::ConnectParams params;

@@ -38,8 +38,11 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 ///   create PATH [--admin-password P] [--db-user U] [--db-password P]
 ///   demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]
 ///             [--admin-password P] [--db-user U] [--db-password P]
+///   statistics PATH [--db-user U] [--db-password P]
 /// `demo` creates the database as `create` does, then fills it with the demo
-/// firm (DemoData), printing progress and its duration.
+/// firm (DemoData), printing progress and its duration, and computes the
+/// statistics of every index over the rows written. `statistics` computes
+/// them anew for an existing database (after much data came in).
 ///
 /// The passwords: a password on the command line is visible to every user of
 /// the computer in the process list, so each is also taken from the

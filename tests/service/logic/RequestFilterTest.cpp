@@ -226,15 +226,15 @@ TEST(RequestFilterText, SortTextsOfTitleClicks) {
         QString field;
         std::optional<QString> requests, sheets;
     } cases[] = {
-        {"KLIENTS", "ISKLIENT,DATUMS,ISN", "ISKLIENT,DATUMS DESC,ISN"},
+        {"KLIENTS", "ISKLIENT,DATUMS,ISN", "ISKLIENT,DATUMS,ISN"},
         {"IZPILDITAJS", "ISIZPILDITAJS,DATUMS,ISN", std::nullopt},
-        {"AGENTS", std::nullopt, "ISAGENTS,DATUMS DESC,ISN"},
-        {"DATUMS", "DATUMS DESC,ISN", "DATUMS DESC,ISN"},
-        {"NUMURS", "NUMURS,DATUMS DESC,ISN", std::nullopt},
+        {"AGENTS", std::nullopt, "ISAGENTS,DATUMS,ISN"},
+        {"DATUMS", "DATUMS DESC,ISN DESC", "DATUMS DESC,ISN DESC"},
+        {"NUMURS", "NUMURS,DATUMS,ISN", std::nullopt},
         {"PLAN_DAT", "PLAN_DAT,ISN", std::nullopt},
         {"APST_DATUMS", "APST_DATUMS", std::nullopt},
-        {"PASUT_NR", std::nullopt, "PASUT_NR,DATUMS DESC,ISN"},
-        {"PASUT_DAT", std::nullopt, "PASUT_DAT,DATUMS DESC,ISN"},
+        {"PASUT_NR", std::nullopt, "PASUT_NR,DATUMS,ISN"},
+        {"PASUT_DAT", std::nullopt, "PASUT_DAT,DATUMS,ISN"},
         {"LAIKS", std::nullopt, std::nullopt},
         {"Izp_datums", std::nullopt, std::nullopt},
     };

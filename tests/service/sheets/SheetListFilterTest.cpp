@@ -70,13 +70,13 @@ TEST_F(SheetList, ListsTheMonthWithTheSystemsColumnsAndSortsByATitle) {
 
     ASSERT_TRUE(sheets().locate("ISN", 602));
     emit grid->titleClicked("AGENTS", 1);
-    EXPECT_EQ(page->SortText(), "ISAGENTS,DATUMS DESC,ISN");
+    EXPECT_EQ(page->SortText(), "ISAGENTS,DATUMS,ISN");
     EXPECT_EQ(sheets().value("ISN").toInt(), 602);  // still on the same sheet
     EXPECT_EQ(sheets().value(sheets().rowCount() - 1, "ISN").toInt(), 601);  // Anna's key is 3
     emit grid->titleClicked("TIME_START", 3);
-    EXPECT_EQ(page->SortText(), "ISAGENTS,DATUMS DESC,ISN");
+    EXPECT_EQ(page->SortText(), "ISAGENTS,DATUMS,ISN");
     page->WindowClosing();
-    EXPECT_EQ(settings::ReadSettingString("lapas_order", {}), "ISAGENTS,DATUMS DESC,ISN");
+    EXPECT_EQ(settings::ReadSettingString("lapas_order", {}), "ISAGENTS,DATUMS,ISN");
 }
 
 TEST_F(SheetList, TheFilterDialogsChoicesNarrowTheList) {

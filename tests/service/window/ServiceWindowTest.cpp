@@ -222,7 +222,7 @@ TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
         {"NUMURS ROWS 1", {"10", "11", "9"}, ""},   // would cut the list to one row
         {"NO_SUCH_COLUMN", {"10", "11", "9"}, ""},  // would make every showing fail
         {"NUMURS; DELETE FROM O_SERVIS_PIET", {"10", "11", "9"}, ""},
-        {"numurs,datums desc,isn", {"9", "10", "11"}, "NUMURS"},  // an offered one is kept
+        {"numurs,datums desc,isn", {"9", "10", "11"}, "NUMURS"},  // a former text of an offered one
     };
     for (const auto& c : cases) {
         window->close();
@@ -238,9 +238,10 @@ TEST_F(ServiceWindow, AStoredOrderTheListDoesNotOfferGivesTheDefaultOrder) {
             !c.boldField.isEmpty())
             << qPrintable(c.stored);
     }
-    // What the window stores back is only ever an offered order.
+    // What the window stores back is only ever an offered order, in its
+    // current text.
     window->close();
-    EXPECT_EQ(settings::ReadSettingString("piet_order", {}), "NUMURS,DATUMS DESC,ISN");
+    EXPECT_EQ(settings::ReadSettingString("piet_order", {}), "NUMURS,DATUMS,ISN");
     settings::WriteSettingString("NUMURS ROWS 1", "piet_order", {});
     window->show();
     window->close();
