@@ -85,13 +85,14 @@ void applyDefinition(db::Database& db) {
             tr.commit();
         } catch (const db::DbError& e) {
             if (tr.isActive()) tr.rollback();
-            throw db::DbError("schema", e.message() + "\n" + sql.left(200), e.sqlCode(), e.engineCode());
+            throw db::DbError("schema", e.message() + "\n" + sql.left(200), e.sqlCode(),
+                              e.engineCode());
         }
     }
 }
 
-void addUser(db::Database& db, const QString& name, const QString& password,
-             const QString& rights, const QVariant& agentIsn) {
+void addUser(db::Database& db, const QString& name, const QString& password, const QString& rights,
+             const QVariant& agentIsn) {
     db::Statement insert(db,
                          "INSERT INTO O_USERS (GNOS, PASWORD, DX_IESPEJAS, ISAGENTS, SHOWDISABLED) "
                          "VALUES (:GNOS, :PASWORD, :DX_IESPEJAS, :ISAGENTS, 'T')");
@@ -111,6 +112,31 @@ QStringList indexNames(db::Database& db) {
     QStringList names;
     while (select.next()) names << select.value(0).toString();
     return names;
+}
+
+QStringList addMissingIndexes(db::Database& db) {
+    static const QRegularExpression createIndex(
+        R"(^\s*CREATE\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\s+)?(?:UNIQUE\s+)?INDEX\s+(\w+)\s)",
+        QRegularExpression::CaseInsensitiveOption);
+    const QStringList present = indexNames(db);
+    QStringList added;
+    db::Transaction& tr = db.defaultTransaction();
+    for (const QString& statement : splitScript(definitionScript())) {
+        const QRegularExpressionMatch m = createIndex.match(statement);
+        if (!m.hasMatch()) continue;
+        const QString name = m.captured(1).toUpper();
+        if (present.contains(name)) continue;
+        try {
+            // The statement is the program's own definition, never a user's.
+            db::Statement(db, statement).execute();
+            tr.commit();
+        } catch (const db::DbError& e) {
+            if (tr.isActive()) tr.rollback();
+            throw db::DbError("index", e.message() + "\n" + name, e.sqlCode(), e.engineCode());
+        }
+        added << name;
+    }
+    return added;
 }
 
 int updateIndexStatistics(db::Database& db) {

@@ -31,6 +31,11 @@ void addUser(db::Database& db, const QString& name, const QString& password,
 /// engine's catalog indexes not), in name order.
 QStringList indexNames(db::Database& db);
 
+/// Creates the indexes of the program's definition that the database lacks
+/// (a database made by an older version of the program), each committed on
+/// its own. Returns their names. Throws db::DbError naming the index.
+QStringList addMissingIndexes(db::Database& db);
+
 /// Computes the statistics (selectivity) of every one of the database's own
 /// indexes anew ("SET STATISTICS INDEX"), so that the optimizer weighs them by
 /// the rows the tables hold now rather than those at their creation. Commits.

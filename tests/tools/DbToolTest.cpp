@@ -95,7 +95,9 @@ TEST(DbTool, CreateWithGeneratedPasswordPrintsItOnceAndStoresOnlyAHash) {
     const QString path = dir.filePath("new.fdb");
     const ToolRun r = run({"create", path});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
-    const auto match = QRegularExpression("^ADMIN password: ([A-Z0-9]+)$", QRegularExpression::MultilineOption).match(r.out);
+    const auto match =
+        QRegularExpression("^ADMIN password: ([A-Z0-9]+)$", QRegularExpression::MultilineOption)
+            .match(r.out);
     ASSERT_TRUE(match.hasMatch()) << qPrintable(r.out);
     EXPECT_EQ(r.out.count("ADMIN password:"), 1);
     const QString stored = storedAdminPassword(path);
@@ -132,7 +134,9 @@ TEST(DbTool, RefusesBadPlacesAndBadUsageWithAMessage) {
     const Case cases[] = {
         {{"create", existing}, 1, "jau eksistē"},
         {{"create", dir.filePath("no/such/folder/x.fdb")}, 1, "Mape neeksistē"},
-        {{"create", "127.0.0.1/1:/tmp/x.fdb", "--db-password", "x"}, 1, "Neizdevās izveidot datu bāzi"},
+        {{"create", "127.0.0.1/1:/tmp/x.fdb", "--db-password", "x"},
+         1,
+         "Neizdevās izveidot datu bāzi"},
         {{"create"}, 2, "Lietošana"},
         {{"drop", dir.filePath("y.fdb")}, 2, "Nezināma komanda"},
         {{"create", dir.filePath("z.fdb"), "--admin-password"}, 2, "prasa vērtību"},
@@ -184,11 +188,13 @@ TEST(DbTool, DemoRefusesWhatCreateRefusesAndBadDemoOptions) {
 TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
     QTemporaryDir dir;
     const QString path = dir.filePath("demo.fdb");
-    const ToolRun r = run({"demo", path, "--size", "small", "--seed", "3", "--today", "15.05.2023"});
+    const ToolRun r =
+        run({"demo", path, "--size", "small", "--seed", "3", "--today", "15.05.2023"});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_EQ(r.out.count("ADMIN password:"), 1);
     const auto match =
-        QRegularExpression("^ADMIN password: ([A-Z0-9]+)$", QRegularExpression::MultilineOption).match(r.out);
+        QRegularExpression("^ADMIN password: ([A-Z0-9]+)$", QRegularExpression::MultilineOption)
+            .match(r.out);
     ASSERT_TRUE(match.hasMatch()) << qPrintable(r.out);
     EXPECT_TRUE(r.out.contains("Laiks:")) << qPrintable(r.out);
 
@@ -199,10 +205,11 @@ TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
     users.execute();
     ASSERT_TRUE(users.next());
     EXPECT_TRUE(security::verifyPassword(match.captured(1), users.value(0).toString()));
-    EXPECT_GT(db::Statement(*database, "SELECT COUNT(*) FROM O_SERVIS_PIET WHERE DATUMS = '15.05.2023'")
-                  .scalar()
-                  .toInt(),
-              0);
+    EXPECT_GT(
+        db::Statement(*database, "SELECT COUNT(*) FROM O_SERVIS_PIET WHERE DATUMS = '15.05.2023'")
+            .scalar()
+            .toInt(),
+        0);
 
     // The statistics were computed over the demo rows: computing them again
     // changes none of them.
@@ -250,6 +257,36 @@ TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) 
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_NUMURS").toDouble(), 1.0 / 40, 1e-6);
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_ISKLIENT").toDouble(), 1.0 / 4, 1e-6);
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_KLIENT_DAT").toDouble(), 1.0 / 40, 1e-6);
+}
+
+TEST(DbTool, StatisticsAddsTheIndexesAnOlderDatabaseLacks) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("older.fdb");
+    ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
+    const QStringList dropped = {"IX_O_SERVIS_PIET_DATUMS_DESC", "IX_O_SERVIS_IZP_DATUMS_DESC"};
+    QStringList all;
+    {
+        auto database = attachLocal(path);
+        all = schema::indexNames(*database);
+        for (const QString& name : dropped)
+            db::Statement(*database, "DROP INDEX " + name).execute();
+        database->defaultTransaction().commit();
+        database->detach();
+    }
+    const ToolRun r = run({"statistics", path});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains(dropped.join(", ")) ||
+                r.out.contains(dropped[1] + ", " + dropped[0]))
+        << qPrintable(r.out);
+    auto database = attachLocal(path);
+    EXPECT_EQ(schema::indexNames(*database), all);
+    for (const auto& [name, statistics] : indexStatistics(*database))
+        EXPECT_FALSE(statistics.isNull()) << qPrintable(name);
+    database->detach();
+    // Nothing left to add the second time.
+    const ToolRun again = run({"statistics", path});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_FALSE(again.out.contains("Pievienoti")) << qPrintable(again.out);
 }
 
 TEST(DbTool, StatisticsRefusesAMissingDatabaseAndOptionsOfOtherCommands) {

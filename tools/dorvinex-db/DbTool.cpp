@@ -30,7 +30,8 @@ const char kUsage[] =
     "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
     "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
     "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n"
-    "statistics pārrēķina esošas datu bāzes visu indeksu statistiku.\n";
+    "statistics pievieno indeksus, kuru esošajā datu bāzē trūkst, un pārrēķina visu\n"
+    "indeksu statistiku.\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -85,7 +86,8 @@ QString parse(const QStringList& args, Options& o) {
             QString text;
             if (!takeValue(text)) return "--today prasa vērtību.";
             o.today = QDate::fromString(text, "dd.MM.yyyy");
-            if (!o.today.isValid()) return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
+            if (!o.today.isValid())
+                return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
         } else if (a.startsWith("--")) {
             return QString("Nezināma opcija: %1").arg(a);
         } else {
@@ -100,7 +102,8 @@ QString parse(const QStringList& args, Options& o) {
     if (o.command == "statistics" && (args.contains(kAdminOption) || o.today.isValid() ||
                                       args.contains("--size") || args.contains("--seed")))
         return "--admin-password, --size, --seed un --today neder komandai statistics.";
-    if (o.command == "create" && (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
+    if (o.command == "create" &&
+        (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
         return "--size, --seed un --today der tikai komandai demo.";
     return {};
 }
@@ -160,8 +163,9 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
         const auto it = demo.rowCounts().find(QString::fromLatin1(table));
         return it == demo.rowCounts().end() ? 0 : it->second;
     };
-    out << "Servisa pieteikumi: " << count("O_SERVIS_PIET") << ", izpildes lapas un dienas atzīmes: "
-        << count("O_SERVIS_IZP") << ", realizācijas pieteikumi: " << count("O_REALIZ_PIET")
+    out << "Servisa pieteikumi: " << count("O_SERVIS_PIET")
+        << ", izpildes lapas un dienas atzīmes: " << count("O_SERVIS_IZP")
+        << ", realizācijas pieteikumi: " << count("O_REALIZ_PIET")
         << ", dokumenti: " << count("O_DOKREG_HEAD") << "; kopā rindas: " << rows << "\n";
     // One user of each role is enough to try the rights.
     QStringList users, roles;
@@ -178,7 +182,8 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
     return 0;
 }
 
-// Computes the statistics of every index of an existing database.
+// Adds the indexes an older database lacks and computes the statistics of
+// every index of an existing database.
 int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
     db::ConnectParams params;
     params.location = o.path;
@@ -186,6 +191,9 @@ int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
     params.password = o.dbPassword;
     try {
         const std::unique_ptr<db::Database> database = db::Database::attach(params);
+        const QStringList added = schema::addMissingIndexes(*database);
+        if (!added.isEmpty())
+            out << "Pievienoti indeksi, kuru nebija: " << added.join(", ") << "\n";
         const int indexes = schema::updateIndexStatistics(*database);
         database->detach();
         out << "Indeksu statistika pārrēķināta: " << indexes << " indeksi (" << o.path << ")\n";
@@ -283,7 +291,8 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
     err.flush();
     if (o.command == "statistics") return updateStatistics(o, out, err);
     const bool generated = o.adminPassword.isEmpty();
-    const QString adminPassword = generated ? security::generatePassword() : o.adminPassword.toUpper();
+    const QString adminPassword =
+        generated ? security::generatePassword() : o.adminPassword.toUpper();
     db::ConnectParams params;
     params.location = o.path;
     if (!o.dbUser.isEmpty()) params.user = o.dbUser;
