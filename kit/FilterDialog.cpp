@@ -6,6 +6,7 @@
 #include "data/Field.h"
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
 
 namespace dx::kit {
 
@@ -62,6 +63,9 @@ bool FilterDialog::OpenList(QWidget* parent,
         try {
             open(m_where);
             return true;
+        } catch (const db::ConnectionLost&) {
+            // Not the choices' fault: passed on without resetting anything.
+            throw;
         } catch (const db::DbError& e) {
             if (refusal.isEmpty()) refusal = e.message();
             return false;
@@ -70,17 +74,23 @@ bool FilterDialog::OpenList(QWidget* parent,
     const auto warn = [&](const QString& what) {
         widgets::Dialogs::warning(parent, what + "\nSistēmas kļūda: " + refusal);
     };
-    try {
+    bool opened = false;
+    // A lost connection is restored and said as for any other command, and
+    // just-applied choices stay waiting to be stored; a data::DataError shows
+    // as an error.
+    widgets::TryDataAction(parent, [&] {
         if (opens()) {
             if (std::exchange(m_unstored, false)) Store();
-            return true;
+            opened = true;
+            return;
         }
         if (std::exchange(m_unstored, false)) {
             Restore();
             Build();
             if (opens()) {
                 warn(kFreshChoicesRefused);
-                return true;
+                opened = true;
+                return;
             }
         }
         ShowDefaults();
@@ -88,15 +98,14 @@ bool FilterDialog::OpenList(QWidget* parent,
         if (opens()) {
             Store();
             warn(kStoredChoicesRefused);
-            return true;
+            opened = true;
+            return;
         }
         Restore();
         Build();
         widgets::Dialogs::systemError(parent, refusal);
-    } catch (const data::DataError& e) {
-        widgets::Dialogs::error(parent, e.message());
-    }
-    return false;
+    });
+    return opened;
 }
 
 void FilterDialog::bbAtliktClick() {

@@ -46,8 +46,10 @@ public:
     /// their place; a warning with the server's text says so. When even the
     /// defaults fail, the fault is not the filter's: the stored choices are
     /// shown again, untouched, and the error is shown as a system error (a
-    /// data::DataError as an error). Messages go to `parent`. Returns whether
-    /// the list opened.
+    /// data::DataError as an error). A lost connection is no refusal: it is
+    /// restored as widgets::TryDataAction restores it and the choices stay as
+    /// they are (just-applied ones still waiting to be stored). Messages go
+    /// to `parent`. Returns whether the list opened.
     bool OpenList(QWidget* parent, const std::function<void(const data::SqlFragment&)>& open);
 
     /// The warnings of OpenList, before the line with the server's text.

@@ -271,6 +271,31 @@ TEST_F(KitFilterRefusals, ChoicesTheDatabaseRefusesAreNeverKept) {
     }
 }
 
+TEST_F(KitFilterRefusals, ALostConnectionResetsNoChoice) {
+    settings::WriteSettingString("Birojs", "nosaukums", "Atlase");
+    NameFilter filter;
+    filter.Restore();
+    filter.Build();
+    ASSERT_TRUE(applyName(dialogs, filter, "Serviss"));
+    dialogs.messages.clear();
+    bool lost = true;
+    const auto openOrLose = [&](const data::SqlFragment& w) {
+        if (lost)
+            throw db::ConnectionLost("execute", "Error reading data from the connection.", 0, {});
+        open(w);
+    };
+    EXPECT_FALSE(filter.OpenList(nullptr, openOrLose));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_FALSE(dialogs.lastText().contains(FilterDialog::kStoredChoicesRefused));
+    EXPECT_EQ(filter.name->text(), "Serviss");
+    EXPECT_EQ(storedName(), "Birojs");
+
+    // Once the database answers again, the applied choice opens and is kept.
+    lost = false;
+    EXPECT_TRUE(filter.OpenList(nullptr, openOrLose));
+    EXPECT_EQ(storedName(), "Serviss");
+}
+
 TEST(FormBuilder, ARadioGroupShowsNoneChosenForAnIndexOutOfRange) {
     QWidget parent;
     const RadioGroup group =
