@@ -1,10 +1,8 @@
 #include "service/TServisaPiet.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "clients/TfmClientList.h"
@@ -21,12 +19,12 @@
 #include "service/TServisaPietKlientaApstForm.h"
 #include "service/TServisaPietSistemasForm.h"
 #include "service/TServisaPiet_plan_izpForm.h"
-#include "settings/SettingsStore.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::service {
+
 TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
                            const kit::Navigation* navigation, QWidget* parent)
     : kit::RegisterWindow("TServisaPiet", "Servisa pieteikumi", ServiceRights(app.session()),
