@@ -101,9 +101,20 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(m_columnFields.size());
 }
 
+void DatasetModel::beginStylePass() { ++m_passDepth; }
+
+void DatasetModel::endStylePass() {
+    if (m_passDepth > 0 && --m_passDepth == 0) m_passStyles.clear();
+}
+
 RowStyle DatasetModel::styleOf(int row) const {
+    if (m_passDepth > 0) {
+        const auto known = m_passStyles.constFind(row);
+        if (known != m_passStyles.constEnd()) return *known;
+    }
     RowStyle style;
     if (m_styler) m_styler(row, style);
+    if (m_passDepth > 0) m_passStyles.insert(row, style);
     return style;
 }
 

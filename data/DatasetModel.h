@@ -48,6 +48,11 @@ public:
     void setTitle(const QString& field, const QString& title);
 
     void setRowStyler(RowStyler styler);
+    /// Between these two calls (a view painting its rows) the styler runs
+    /// once per row for all of the row's cells and roles; outside them it runs
+    /// for every call, so a style always follows what the styler reads.
+    void beginStylePass();
+    void endStylePass();
     /// Draws one field's title in bold (the column the list is sorted by);
     /// every other title is normal. An empty name makes them all normal.
     void setBoldTitle(const QString& field);
@@ -78,6 +83,8 @@ private:
     QHash<QString, QString> m_titles;  // upper-case field name -> title
     QString m_boldTitle;               // upper-case field name, or empty
     RowStyler m_styler;
+    mutable QHash<int, RowStyle> m_passStyles;  // rows styled in the current pass
+    int m_passDepth = 0;
     bool m_resetting = false;
 };
 

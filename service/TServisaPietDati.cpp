@@ -17,11 +17,24 @@ using db::FieldType;
 // first and can walk the index of the list's order; with inner joins it may
 // start from a small named table and then sort the whole list. The
 // conditions on the joined keys keep to the rows an inner join gives.
+//
+// IZP_DATUMS, IZP_LAIKS_NO and IZP_LAIKS_LIDZ are the date and times of the
+// request's newest execution sheet not marked unfinished: the row that
+// "ORDER BY DATUMS DESC" puts first among its sheets (equal dates settled by
+// the larger key), when that row's key is above 0. The server finds it for
+// each row it returns, walking the descending index on the sheet's parent,
+// date and key, so the list reads them in the same fetch as its own columns.
 const QString kPietBaseSql = QStringLiteral(
-    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS "
+    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS, "
+    "IZP.DATUMS IZP_DATUMS, IZP.TIME_START IZP_LAIKS_NO, IZP.TIME_END IZP_LAIKS_LIDZ "
     "FROM O_SERVIS_PIET "
     "LEFT JOIN N_KLIENT ON N_KLIENT.ISN = O_SERVIS_PIET.ISKLIENT "
     "LEFT JOIN N_AGENTS ON N_AGENTS.ISN = O_SERVIS_PIET.ISIZPILDITAJS "
+    "LEFT JOIN O_SERVIS_IZP IZP ON IZP.ISN > 0 AND IZP.ISN = ("
+    "SELECT FIRST 1 S.ISN FROM O_SERVIS_IZP S "
+    "WHERE S.ISPARENT = O_SERVIS_PIET.ISN AND S.ISPARENT_FLAG = 'SP' "
+    "AND (S.NAV_IZPILD <> 1 OR S.NAV_IZPILD IS NULL) "
+    "ORDER BY S.ISPARENT DESC, S.ISPARENT_FLAG DESC, S.DATUMS DESC, S.ISN DESC) "
     "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL");
 
 const QString kIzpBaseSql = QStringLiteral(
@@ -109,8 +122,7 @@ TServisaPietDati::TServisaPietDati(db::Database& db)
       N_KLIENT(db, "N_KLIENT"),
       N_DEPART(db, "N_DEPART"),
       O_DET_IZP(db, "O_DET_IZP"),
-      O_DET_REM_IZP(db, "O_DET_REM_IZP"),
-      m_db(db) {
+      O_DET_REM_IZP(db, "O_DET_REM_IZP") {
     setUpRequests();
     setUpSheets();
     setUpLists();
@@ -126,9 +138,6 @@ void TServisaPietDati::setUpRequests() {
     // The problem text and the scanned and attached documents are read for
     // the rows that show them, not for every row of the list.
     p.setBlobsOnDemand("O_SERVIS_PIET", "ISN");
-    p.addCalculatedField("Izp_datums", FieldType::Timestamp);
-    p.addCalculatedField("izp_laiks_no", FieldType::Text, 10);
-    p.addCalculatedField("izp_laiks_lidz", FieldType::Text, 10);
     // clang-format off
     p.setFieldOrder({
         "ISN", "ISKLIENT", "ISPIETEICEJS", "ISIZPILDITAJS", "NUMURS", "KONS_VEIDS", "ADRESE", "TELEFONS",
@@ -145,8 +154,9 @@ void TServisaPietDati::setUpRequests() {
     // Columns of the table this module does not use stay readable but hidden.
     p.setVisible("PIEZIME", false);
     setRequired(p, {"ISKLIENT", "ISPIETEICEJS"});
-    p.setReadOnly("KLIENTS");
-    p.setReadOnly("IZPILDITAJS");
+    for (const char* joined :
+         {"KLIENTS", "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "izp_laiks_lidz"})
+        p.setReadOnly(joined);
     p.setAlignment("NUMURS", Qt::AlignRight | Qt::AlignVCenter);
     setEditMask(p,
                 {"LAIKS", "PLAN_LAIKS", "PLAN_ILGUMS_1_TEXT", "PLAN_ILGUMS_2_TEXT",
@@ -160,8 +170,6 @@ void TServisaPietDati::setUpRequests() {
     p.setInsertSql(insertSql("O_SERVIS_PIET", kPietWrittenColumns) + " returning ISN");
     p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");
-    p.setCalcHandler(
-        [this](Dataset& ds, const std::vector<int>& rows) { O_SERVIS_PIETCalcFields(ds, rows); });
     p.addHook(DatasetEvent::AfterCancel, [this](Dataset& ds) { O_SERVIS_PIETAfterCancel(ds); });
 
     Dataset& d = O_DETALAS;
@@ -270,54 +278,6 @@ Dataset* TServisaPietDati::dataset(const QString& name) {
 std::vector<Dataset*> TServisaPietDati::datasets() {
     return {&O_SERVIS_PIET, &N_VEIDI,  &O_DETALAS, &O_SERVIS_IZP, &N_AGENTS,
             &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP};
-}
-
-void TServisaPietDati::O_SERVIS_PIETCalcFields(Dataset& ds, const std::vector<int>& rows) {
-    // For each request: the newest of its sheets not marked unfinished, the
-    // same row that "ORDER BY DATUMS DESC" puts first for one request (equal
-    // dates are settled by the larger key). One statement, prepared once,
-    // serves up to kCalcKeys requests at a time.
-    QHash<int, std::vector<int>> rowsOfRequest;
-    QList<int> keys;
-    for (int r : rows) {
-        bool ok = false;
-        const int isn = ds.value(r, "ISN").toInt(&ok);
-        if (!ok || isn <= 0) continue;
-        if (!rowsOfRequest.contains(isn)) keys << isn;
-        rowsOfRequest[isn].push_back(r);
-    }
-    if (keys.isEmpty()) return;
-    if (!m_latestSheets) {
-        QStringList markers;
-        for (int i = 0; i < kCalcKeys; ++i) markers << QString(":K%1").arg(i);
-        m_latestSheets = std::make_unique<db::Statement>(
-            m_db,
-            "SELECT ISPARENT, ISN, DATUMS, TIME_START, TIME_END FROM O_SERVIS_IZP "
-            "WHERE ISPARENT IN (" +
-                markers.join(',') +
-                ") AND ISPARENT_FLAG = 'SP' "
-                "AND (NAV_IZPILD<>1 OR NAV_IZPILD IS NULL) ORDER BY ISPARENT, DATUMS DESC, ISN "
-                "DESC");
-    }
-    db::Statement& st = *m_latestSheets;
-    for (qsizetype from = 0; from < keys.size(); from += kCalcKeys) {
-        for (int i = 0; i < kCalcKeys; ++i)
-            st.set(QString("K%1").arg(i),
-                   from + i < keys.size() ? QVariant(keys[from + i]) : QVariant());
-        st.execute();
-        int previous = 0;
-        while (st.next()) {
-            const int parent = st.value(0).toInt();
-            if (parent == previous) continue;  // only the first row of each request counts
-            previous = parent;
-            if (st.value(1).toInt() <= 0) continue;
-            for (int r : rowsOfRequest.value(parent)) {
-                ds.setCalcValue(r, "Izp_datums", st.value(2));
-                ds.setCalcValue(r, "izp_laiks_no", st.value(3));
-                ds.setCalcValue(r, "izp_laiks_lidz", st.value(4));
-            }
-        }
-    }
 }
 
 void TServisaPietDati::O_SERVIS_PIETAfterCancel(Dataset&) {

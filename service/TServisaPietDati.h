@@ -36,10 +36,10 @@ extern const QStringList kIzpWrittenColumns;
 /// Keys of new rows come from the database: a new request takes its ISN
 /// from INSERT ... RETURNING, a new execution sheet from the generator
 /// O_SERVIS_IZPGEN just before its insert (the same sequence the day marks
-/// inserted without a key use). The request list's calculated fields (date
-/// and times of the newest sheet not marked unfinished) are read with one
-/// statement per page of rows shown; the blobs of requests, sheets and
-/// clients are read when a row's value is first used.
+/// inserted without a key use). The request list's date and times of the
+/// newest sheet not marked unfinished come with its rows (kPietBaseSql); the
+/// blobs of requests, sheets and clients are read when a row's value is
+/// first used.
 ///
 /// Every dataset runs on the given connection and its default transaction;
 /// posts are not committed here: the window commits (retaining) after them.
@@ -62,8 +62,6 @@ public:
     /// The datasets in the order they are declared.
     std::vector<data::Dataset*> datasets();
 
-    /// The calculated fields of the request list for the given rows.
-    void O_SERVIS_PIETCalcFields(data::Dataset& ds, const std::vector<int>& rows);
     /// After a cancel the device list follows the request list again.
     void O_SERVIS_PIETAfterCancel(data::Dataset& ds);
 
@@ -82,12 +80,6 @@ private:
     void setUpRequests();
     void setUpSheets();
     void setUpLists();
-
-    /// Requests whose calculated fields one execution reads.
-    static constexpr int kCalcKeys = 100;
-
-    db::Database& m_db;
-    std::unique_ptr<db::Statement> m_latestSheets;  // prepared on first use
 };
 
 }  // namespace dx::service

@@ -14,7 +14,10 @@ class Clock {
 public:
     /// The current local date and time, or the fixed moment when one is set.
     static QDateTime now();
-    static QDate today() { return now().date(); }
+    /// Today's local date. Cheap enough for every painted row: the system
+    /// clock's date is worked out again only when the minute changes (local
+    /// dates change only on minute boundaries).
+    static QDate today();
     static QTime time() { return now().time(); }
 
     /// Fixes "now" at `moment`; an invalid moment returns to the system clock.

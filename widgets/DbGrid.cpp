@@ -63,6 +63,14 @@ void DbGrid::setColumnTitle(const QString& field, const QString& title) {
     if (m_model) m_model->setTitle(field, title);
 }
 
+void DbGrid::paintEvent(QPaintEvent* event) {
+    // Each painted row asks its styler once, not once per cell and role.
+    const QPointer<data::DatasetModel> model = m_model;
+    if (model) model->beginStylePass();
+    QTableView::paintEvent(event);
+    if (model) model->endStylePass();
+}
+
 void DbGrid::setRowStyler(data::DatasetModel::RowStyler styler) {
     m_styler = std::move(styler);
     if (m_model) m_model->setRowStyler(m_styler);

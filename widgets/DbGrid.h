@@ -38,6 +38,9 @@ signals:
     /// A column title was clicked.
     void titleClicked(const QString& field, int column);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void selectCurrentRow();
     void onGridRowChanged(const QModelIndex& current);

@@ -93,6 +93,23 @@ TEST_F(DatasetModelTest, RowsFollowTheDatasetAndAreStyledByTheHandler) {
     EXPECT_FALSE(model.data(model.index(0, 0), Qt::ForegroundRole).isValid());
     EXPECT_EQ(model.data(model.index(1, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
 
+    // While a view paints, a row is styled once for all its cells and roles;
+    // outside a paint every call asks again.
+    int styled = 0;
+    model.setRowStyler([this, &styled](int row, RowStyle& style) {
+        ++styled;
+        if (ds->value(row, "NOR").toString() == "T") style.foreground = Qt::gray;
+    });
+    model.beginStylePass();
+    for (int r = 0; r < model.rowCount(); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            for (int role : {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole}) model.data(model.index(r, c), role);
+    model.endStylePass();
+    EXPECT_EQ(styled, model.rowCount());
+    model.data(model.index(0, 0), Qt::ForegroundRole);
+    model.data(model.index(0, 0), Qt::ForegroundRole);
+    EXPECT_EQ(styled, model.rowCount() + 2);
+
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

@@ -127,11 +127,11 @@ TEST_F(ServisaPietDatiTest, NineDatasetsInOrderWithTheirFieldsAndSources) {
     EXPECT_FALSE(p.autoEdit());
     EXPECT_EQ(p.fieldNames().mid(0, 5), QStringList({"ISN", "ISKLIENT", "ISPIETEICEJS", "ISIZPILDITAJS", "NUMURS"}));
     EXPECT_EQ(p.fieldNames().mid(23, 5),
-              QStringList({"Izp_datums", "izp_laiks_no", "izp_laiks_lidz", "KLIENTS", "IZPILDITAJS"}));
+              QStringList({"IZP_DATUMS", "IZP_LAIKS_NO", "IZP_LAIKS_LIDZ", "KLIENTS", "IZPILDITAJS"}));
     EXPECT_EQ(p.fieldNames().value(59), "PIEZIMES");
     EXPECT_TRUE(p.field("ISKLIENT").required);
     EXPECT_TRUE(p.field("KLIENTS").readOnly);
-    EXPECT_TRUE(p.field("izp_laiks_no").calculated);
+    EXPECT_TRUE(p.field("izp_laiks_no").readOnly);
     EXPECT_EQ(p.field("LAIKS").editMask, "!90:00;1;_");
     EXPECT_EQ(p.field("INF_DATUMS").editMask, "!99/99/0099;1;_");
     EXPECT_TRUE(p.field("NUMURS").effectiveAlignment() & Qt::AlignRight);
@@ -176,9 +176,10 @@ TEST_F(ServisaPietDatiTest, TheRequestListShowsTheNewestFinishedSheetAndSkipsMis
     EXPECT_TRUE(p.value(0, "Izp_datums").isNull());
 }
 
-TEST_F(ServisaPietDatiTest, CalculatedFieldsMatchTheOneRequestQueryOverManyPages) {
+TEST_F(ServisaPietDatiTest, TheNewestSheetMatchesTheOneRequestQueryOverManyPages) {
     // 260 requests (three pages) with 0 to 4 sheets each: random dates with
-    // repeats, some unfinished, some without a date.
+    // repeats (two sheets of a request on one date), some unfinished, some
+    // rejected, some without a date.
     QRandomGenerator random(7);
     for (int i = 0; i < 260; ++i) {
         const int isn = 1000 + i;
@@ -191,12 +192,14 @@ TEST_F(ServisaPietDatiTest, CalculatedFieldsMatchTheOneRequestQueryOverManyPages
             const int day = 1 + random.bounded(6);
             const QString date = random.bounded(10) == 0 ? "NULL" : QString("'%1.04.2024'").arg(day);
             const QString unfinished = QStringList({"NULL", "0", "1"})[random.bounded(3)];
+            const QString rejected = QStringList({"NULL", "'F'", "'T'"})[random.bounded(3)];
             run(QString("INSERT INTO O_SERVIS_IZP (ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, DATU_VEIDS, "
-                        "TIME_START, TIME_END, NAV_IZPILD) VALUES (%1, 'SP', 2, 2, %2, 10, '%3:00', '%3:45', %4)")
+                        "TIME_START, TIME_END, NAV_IZPILD, NOR_STATUS) "
+                        "VALUES (%1, 'SP', 2, 2, %2, 10, '%3:00', '%3:45', %4, %5)")
                     .arg(isn)
                     .arg(date)
                     .arg(8 + s)
-                    .arg(unfinished));
+                    .arg(unfinished, rejected));
         }
     }
     openRequests(" AND O_SERVIS_PIET.ISN >= 1000 ORDER BY O_SERVIS_PIET.ISN");
@@ -224,6 +227,9 @@ TEST_F(ServisaPietDatiTest, CalculatedFieldsMatchTheOneRequestQueryOverManyPages
         withValues += from.isValid();
     }
     EXPECT_GT(withValues, 100);
+    EXPECT_GT(scalar("SELECT COUNT(*) FROM O_SERVIS_IZP A JOIN O_SERVIS_IZP B ON B.ISPARENT = A.ISPARENT "
+                     "AND B.DATUMS = A.DATUMS AND B.ISN > A.ISN WHERE A.ISPARENT >= 1000").toInt(),
+              10);  // the fixture does hold ties to settle
 }
 
 TEST_F(ServisaPietDatiTest, EditingARequestWritesItsColumnsAndNothingElse) {
