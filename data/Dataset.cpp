@@ -67,6 +67,10 @@ void Dataset::setDeleteSql(const QString& sql) {
 void Dataset::setRefreshSql(const QString& sql) {
     m_refreshSql = sql;
     m_refresh.reset();
+    if (m_narrow) {  // the fields come from it
+        close();
+        m_select.reset();
+    }
 }
 
 void Dataset::setParam(const QString& name, const QVariant& value) {
@@ -149,8 +153,17 @@ void Dataset::buildFields() {
     QSet<QString> seen;
     // Blobs can wait only when the select has the key to find them by later.
     const bool canDefer = !m_blobTable.isEmpty() && m_select->fieldIndex(m_blobKey) >= 0;
-    for (int c = 0; c < m_select->columnCount(); ++c) {
-        const db::FieldInfo& info = m_select->field(c);
+    // Narrow rows: the fields are the whole record's, and the select reads some.
+    if (m_narrow && !m_refresh) {
+        if (m_refreshSql.isEmpty())
+            throw DataError(
+                QString("Datu kopai \"%1\" nav ieraksta nolasīšanas vaicājuma.").arg(objectName()));
+        m_refresh = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_refreshSql);
+    }
+    const db::Statement& source = m_narrow ? *m_refresh : *m_select;
+    for (int c = 0; c < source.columnCount(); ++c) {
+        const db::FieldInfo& info = source.field(c);
+        const int column = m_narrow ? m_select->fieldIndex(info.name) : c;
         Field f;
         // A name that repeats in the select list gets a suffix, so every
         // field can be reached by name.
@@ -162,10 +175,10 @@ void Dataset::buildFields() {
         f.size = info.size;
         f.scale = info.scale;
         f.relation = info.relation;
-        f.onDemand =
-            canDefer && f.isBlob() && f.relation.compare(m_blobTable, Qt::CaseInsensitive) == 0;
+        f.onDemand = canDefer && column >= 0 && f.isBlob() &&
+                     f.relation.compare(m_blobTable, Qt::CaseInsensitive) == 0;
         fields.push_back(f);
-        columns.push_back(c);
+        columns.push_back(column);
         sourceNames << info.name;
     }
     for (const CalcDecl& decl : m_calcDecls) {
@@ -213,6 +226,45 @@ void Dataset::buildFields() {
         m_fields.push_back(f);
         m_selectColumn.push_back(f.onDemand ? -1 : columns[i]);
     }
+    m_listSlot.clear();
+    m_listSlots = 0;
+    if (m_narrow) mapListSlots(*m_select);
+}
+
+void Dataset::mapListSlots(const db::Statement& list) {
+    std::vector<bool> used(list.columnCount(), false);
+    for (int f = 0; f < fieldCount(); ++f) {
+        const int column = m_fields[f].onDemand ? list.fieldIndex(m_fields[f].name) : m_selectColumn[f];
+        if (column >= 0) used[column] = true;
+        const bool held = column >= 0 || m_fields[f].calculated;
+        m_listSlot.push_back(held ? m_listSlots++ : -1);
+    }
+    for (int c = 0; c < list.columnCount(); ++c)
+        if (!used[c])
+            throw DataError(QString("Datu kopas \"%1\" saraksta kolonna \"%2\" nav ieraksta laukos.")
+                                .arg(objectName(), list.field(c).name));
+    for (const QString& k : m_keyFields)
+        if (const int f = fieldIndex(k); f < 0 || m_listSlot[f] < 0)
+            throw DataError(QString("Datu kopas \"%1\" sarakstā nav atslēgas lauka \"%2\".")
+                                .arg(objectName(), k));
+}
+
+QVariant* Dataset::cell(Row& row, int f) {
+    if (!row.partial) return &row.values[f];
+    const int slot = m_listSlot[f];
+    return slot < 0 ? nullptr : &row.values[slot];
+}
+
+QVariant Dataset::cellValue(const Row& row, int f) const {
+    if (!row.partial) return row.values[f];
+    const int slot = m_listSlot[f];
+    return slot < 0 ? QVariant() : row.values[slot];
+}
+
+void Dataset::setNarrowRows(bool on) {
+    close();
+    m_narrow = on;
+    m_select.reset();
 }
 
 void Dataset::setBlobsOnDemand(const QString& table, const QString& keyField) {
@@ -319,16 +371,21 @@ bool Dataset::refreshRecord() {
     if (!isOpen() || m_current < 0) return false;
     if (isEditing()) throw DataError("Vispirms saglabājiet vai atceliet labojumu.");
     if (m_refreshSql.isEmpty()) return false;
+    return readRecord(m_current);
+}
+
+bool Dataset::readRecord(int r) {
     if (!m_refresh)
         m_refresh = std::make_unique<db::Statement>(m_db, m_db.readTransaction(), m_refreshSql);
     db::Statement& st = *m_refresh;
-    bindRow(st, m_rows[m_current], nullptr);
+    bindRow(st, m_rows[r], nullptr);
     st.executeIn(readingTransaction());
     if (!st.next()) {
         st.close();
         return false;
     }
-    Row& row = m_rows[m_current];
+    Row& row = m_rows[r];
+    makeWhole(row);
     bool allBlobs = true;
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_fields[i].calculated) continue;
@@ -341,17 +398,38 @@ bool Dataset::refreshRecord() {
     st.close();
     if (allBlobs) row.blobsPending = false;
     row.calculated = false;
-    emit rowChanged(m_current);
+    emit rowChanged(r);
     return true;
+}
+
+void Dataset::makeWhole(Row& row) const {
+    if (!row.partial) return;
+    // The list's values (calculated ones included) move to their fields.
+    std::vector<QVariant> values(m_fields.size());
+    for (int f = 0; f < fieldCount(); ++f)
+        if (m_listSlot[f] >= 0) values[f] = std::move(row.values[m_listSlot[f]]);
+    row.values = std::move(values);
+    row.partial = false;
+}
+
+void Dataset::completeRow(int r) {
+    try {
+        if (readRecord(r)) return;
+        // Gone from the database: what the list read is all there is.
+        makeWhole(m_rows[r]);
+    } catch (const db::DbError& e) {
+        emit errorOccurred(e.message());
+    }
 }
 
 // --- Rows --------------------------------------------------------------------
 
 Dataset::Row Dataset::readCurrentRow(db::Statement& statement, const std::vector<int>& columns) {
     Row row;
-    row.values.resize(m_fields.size());
+    row.partial = m_narrow;
+    row.values.resize(m_narrow ? m_listSlots : m_fields.size());
     for (int i = 0; i < int(m_fields.size()); ++i)
-        if (columns[i] >= 0) row.values[i] = statement.value(columns[i]);
+        if (columns[i] >= 0) *cell(row, i) = statement.value(columns[i]);
     return row;
 }
 
@@ -365,7 +443,7 @@ QVariantList Dataset::keyValues(const Row& row) const {
     QVariantList values;
     for (const QString& k : m_keyFields) {
         const int i = fieldIndex(k);
-        values << (i >= 0 ? row.values[i] : QVariant());
+        values << (i >= 0 ? cellValue(row, i) : QVariant());
     }
     return values;
 }
@@ -452,7 +530,7 @@ bool Dataset::locateKey(const QVariantList& key) {
         if (r >= rowCount() && fetchMore() == 0) return false;
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k)
-            match = m_rows[r].values[fields[k]] == wanted[k];
+            match = cellValue(m_rows[r], fields[k]) == wanted[k];
         if (match) return setCurrentRow(r);
     }
 }
@@ -469,7 +547,8 @@ QVariant Dataset::value(int row, int f) {
             emit errorOccurred(e.message());
         }
     }
-    return m_rows[row].values[f];
+    if (m_rows[row].partial && m_listSlot[f] < 0) completeRow(row);
+    return cellValue(m_rows[row], f);
 }
 
 QVariant Dataset::value(int row, const QString& field) { return value(row, requireField(field)); }
@@ -489,7 +568,7 @@ QVariant Dataset::oldValue(const QString& field) {
 void Dataset::setCalcValue(int row, const QString& field, const QVariant& value) {
     const int f = requireField(field);
     if (row < 0 || row >= rowCount()) return;
-    m_rows[row].values[f] = coerceToField(m_fields[f], value);
+    *cell(m_rows[row], f) = coerceToField(m_fields[f], value);
 }
 
 void Dataset::invalidateCalculated() {
@@ -507,7 +586,7 @@ void Dataset::ensureCalculated(int row) {
         if (m_rows[r].calculated) continue;
         m_rows[r].calculated = true;
         for (int f = 0; f < fieldCount(); ++f)
-            if (m_fields[f].calculated) m_rows[r].values[f] = QVariant();
+            if (m_fields[f].calculated) *cell(m_rows[r], f) = QVariant();
         rows.push_back(r);
     }
     if (!m_calc || rows.empty()) return;
@@ -551,7 +630,7 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         for (int i = 0; i < kBlobKeys; ++i) {
             QVariant k;
             if (from + i < rows.size()) {
-                k = m_rows[rows[from + i]].values[key];
+                k = cellValue(m_rows[rows[from + i]], key);
                 rowsOfKey[k.toString()].push_back(rows[from + i]);
             }
             st.set(QString("K%1").arg(i), k);
@@ -568,7 +647,7 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
         for (const auto& [k, blobs] : found)
             for (int r : rowsOfKey.value(k))
                 for (size_t b = 0; b < m_onDemand.size(); ++b)
-                    m_rows[r].values[m_onDemand[b]] = blobs[b];
+                    *cell(m_rows[r], m_onDemand[b]) = blobs[b];
         for (const auto& [k, rs] : rowsOfKey.asKeyValueRange())
             for (int r : rs) m_rows[r].blobsPending = false;
     }
@@ -591,6 +670,7 @@ void Dataset::edit() {
     runHooks(DatasetEvent::BeforeEdit);
     // The edit starts from the row as it is now, not as the list read it.
     if (m_conflictCheckOn && !m_refreshSql.isEmpty()) refreshRecord();
+    if (m_rows[m_current].partial && !readRecord(m_current)) makeWhole(m_rows[m_current]);
     if (m_rows[m_current].blobsPending) loadBlobs({m_current});
     m_saved = m_rows[m_current];
     m_modified = false;
@@ -629,7 +709,7 @@ void Dataset::setValue(int f, const QVariant& value) {
     if (f < 0 || f >= fieldCount()) throw DataError("Nav tāda lauka.");
     const Field& def = m_fields[f];
     if (def.calculated) {
-        if (m_current >= 0) m_rows[m_current].values[f] = coerceToField(def, value);
+        if (m_current >= 0) *cell(m_rows[m_current], f) = coerceToField(def, value);
         emit fieldChanged(m_current, f);
         return;
     }
@@ -648,10 +728,10 @@ void Dataset::bindRow(db::Statement& st, const Row& row, const Row* old) {
     for (const QString& name : st.paramNames()) {
         int f = fieldIndex(name);
         if (f >= 0) {
-            st.set(name, row.values[f]);
+            st.set(name, cellValue(row, f));
         } else if (name.startsWith(kOldPrefix) &&
                    (f = fieldIndex(name.mid(kOldPrefix.size()))) >= 0) {
-            st.set(name, old ? old->values[f] : QVariant());
+            st.set(name, old ? cellValue(*old, f) : QVariant());
         } else {
             st.set(name, m_params.value(name));
         }
@@ -788,6 +868,7 @@ void Dataset::remove() {
     // delete) before the row as read is deleted.
     if (m_state == DatasetState::Edit) cancel();
     runHooks(DatasetEvent::BeforeDelete);
+    if (m_rows[m_current].partial && !readRecord(m_current)) makeWhole(m_rows[m_current]);
     db::Statement& st = writeStatement(m_delete, m_deleteSql);
     bindRow(st, m_rows[m_current], &m_rows[m_current]);
     st.execute();
@@ -838,7 +919,7 @@ QVariantList Dataset::masterLinkValues() const {
         QVariant v;
         if (m_master && m_master->isOpen() && m_master->currentRow() >= 0) {
             const int f = m_master->fieldIndex(name);
-            if (f >= 0) v = m_master->m_rows[m_master->currentRow()].values[f];
+            if (f >= 0) v = m_master->value(m_master->currentRow(), f);
         }
         values << v;
     }
@@ -912,7 +993,7 @@ std::vector<Dataset::Row> Dataset::readUntil(const QVariantList& key, int positi
         }
         bool match = true;
         for (size_t k = 0; k < keyFields.size() && match; ++k)
-            match = rows[r].values[keyFields[k]] == wanted[k];
+            match = cellValue(rows[r], keyFields[k]) == wanted[k];
         if (match) {
             found = r;
             return rows;

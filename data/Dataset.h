@@ -133,6 +133,14 @@ public:
     /// Reads the blobs still missing in the page of rows around `row` with
     /// one statement (what a grid showing a blob column needs).
     void loadBlobsOfPage(int row);
+    /// Rows of a long list hold only what the select reads (the columns the
+    /// list shows), not whole records: the fields are those of the refresh
+    /// statement, which must name every select column, and a row's other
+    /// fields are read with it, by key, the first time one of them is used
+    /// (the current row shown in a form, an edit, a delete). The key fields
+    /// must be among the select's columns. Set before open.
+    void setNarrowRows(bool on);
+    bool narrowRows() const { return m_narrow; }
 
     /// Whether a successful post reads the row again with the refresh
     /// statement (so that joined and server-set columns show). Default on.
@@ -314,12 +322,25 @@ private:
         std::vector<QVariant> values;
         bool calculated = false;
         bool blobsPending = false;  // its on-demand blobs are not read yet
+        bool partial = false;  // holds only the select's fields, by their list slot
     };
     struct FieldSetup;
 
     FieldSetup& setup(const QString& field);
     void applySetup(Field& field) const;
     void buildFields();
+    void mapListSlots(const db::Statement& record);
+    /// Where a row keeps field `f`; nullptr when a partial row lacks it.
+    QVariant* cell(Row& row, int f);
+    QVariant cellValue(const Row& row, int f) const;
+    /// Reads row `row` again with the refresh statement; a partial row
+    /// becomes whole. False when the statement finds nothing.
+    bool readRecord(int row);
+    /// Moves a partial row's values to their fields; the rest stay null.
+    void makeWhole(Row& row) const;
+    /// Makes a partial row whole before one of its other fields is used;
+    /// a failure is reported through errorOccurred and the row stays partial.
+    void completeRow(int row);
     int requireField(const QString& name) const;
     void runHooks(DatasetEvent event);
     std::vector<Row> readRows(int count);
@@ -375,6 +396,9 @@ private:
     std::unique_ptr<db::Statement> m_blobRead;
     static constexpr int kBlobKeys = 100;  // rows one blob read serves
     QHash<QString, int> m_fieldIndex;      // upper-case name -> index
+    bool m_narrow = false;
+    std::vector<int> m_listSlot;  // per field: its place in a partial row, or -1
+    int m_listSlots = 0;          // values a partial row holds
 
     std::vector<Row> m_rows;
     bool m_allFetched = true;

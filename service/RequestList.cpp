@@ -19,7 +19,7 @@ RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestComma
       m_page(page),
       m_commands(commands),
       m_filter(filter),
-      m_query(kPietBaseSql, RequestOrders()) {}
+      m_query(kPietListSql, RequestOrders()) {}
 
 data::Dataset& RequestList::List() { return m_data.O_SERVIS_PIET; }
 

@@ -21,7 +21,7 @@ QString text(data::Dataset& ds, const QString& field) { return ds.value(field).t
 
 }  // namespace
 
-data::ListQuery SheetListQuery() { return data::ListQuery(kIzpBaseSql, SheetOrders()); }
+data::ListQuery SheetListQuery() { return data::ListQuery(kIzpListSql, SheetOrders()); }
 
 QString SheetListSql(const QString& filterText, const QString& sortText) {
     data::ListQuery query = SheetListQuery();

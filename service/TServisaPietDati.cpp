@@ -24,9 +24,9 @@ using db::FieldType;
 // the larger key), when that row's key is above 0. The server finds it for
 // each row it returns, walking the descending index on the sheet's parent,
 // date and key, so the list reads them in the same fetch as its own columns.
-const QString kPietBaseSql = QStringLiteral(
-    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS, "
-    "IZP.DATUMS IZP_DATUMS, IZP.TIME_START IZP_LAIKS_NO, IZP.TIME_END IZP_LAIKS_LIDZ "
+namespace {
+
+const QString kPietFrom = QStringLiteral(
     "FROM O_SERVIS_PIET "
     "LEFT JOIN N_KLIENT ON N_KLIENT.ISN = O_SERVIS_PIET.ISKLIENT "
     "LEFT JOIN N_AGENTS ON N_AGENTS.ISN = O_SERVIS_PIET.ISIZPILDITAJS "
@@ -37,13 +37,33 @@ const QString kPietBaseSql = QStringLiteral(
     "ORDER BY S.ISPARENT DESC, S.ISPARENT_FLAG DESC, S.DATUMS DESC, S.ISN DESC) "
     "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL");
 
-const QString kIzpBaseSql = QStringLiteral(
-    "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids "
+const QString kIzpFrom = QStringLiteral(
     "FROM O_SERVIS_IZP "
     "LEFT JOIN N_KLIENT ON N_KLIENT.ISN = O_SERVIS_IZP.ISKLIENT "
     "LEFT JOIN N_AGENTS ON N_AGENTS.ISN = O_SERVIS_IZP.ISAGENTS "
     "LEFT JOIN N_VEIDI ON N_VEIDI.ISN = O_SERVIS_IZP.DATU_VEIDS "
     "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL AND N_VEIDI.ISN IS NOT NULL");
+
+}  // namespace
+
+const QString kPietBaseSql = QStringLiteral(
+    "SELECT O_SERVIS_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS, "
+    "IZP.DATUMS IZP_DATUMS, IZP.TIME_START IZP_LAIKS_NO, IZP.TIME_END IZP_LAIKS_LIDZ ") + kPietFrom;
+
+const QString kPietListSql = QStringLiteral(
+    "SELECT O_SERVIS_PIET.ISN, O_SERVIS_PIET.NUMURS, O_SERVIS_PIET.DATUMS, O_SERVIS_PIET.LAIKS, "
+    "N_KLIENT.GNOS KLIENTS, O_SERVIS_PIET.PLAN_DAT, O_SERVIS_PIET.PLAN_LAIKS, "
+    "N_AGENTS.GNOS IZPILDITAJS, IZP.DATUMS IZP_DATUMS, IZP.TIME_START IZP_LAIKS_NO, "
+    "O_SERVIS_PIET.APST_DATUMS ") + kPietFrom;
+
+const QString kIzpBaseSql = QStringLiteral(
+    "SELECT O_SERVIS_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, N_VEIDI.GNOS LapasVeids ") +
+    kIzpFrom;
+
+const QString kIzpListSql = QStringLiteral(
+    "SELECT O_SERVIS_IZP.ISN, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS AGENTS, O_SERVIS_IZP.DATUMS, "
+    "O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END, O_SERVIS_IZP.PASUT_NR, O_SERVIS_IZP.PASUT_DAT, "
+    "O_SERVIS_IZP.PASUT_PUNKTS, N_VEIDI.GNOS LapasVeids ") + kIzpFrom;
 
 // clang-format off
 const QStringList kPietWrittenColumns = {
@@ -132,7 +152,8 @@ TServisaPietDati::~TServisaPietDati() = default;
 
 void TServisaPietDati::setUpRequests() {
     Dataset& p = O_SERVIS_PIET;
-    p.setSelectSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN=1");
+    p.setSelectSql(kPietListSql + " AND O_SERVIS_PIET.ISN=1");
+    p.setNarrowRows(true);
     p.setAutoEdit(false);
     p.setKeyFields({"ISN"});
     // The problem text and the scanned and attached documents are read for
@@ -187,7 +208,8 @@ void TServisaPietDati::setUpRequests() {
 
 void TServisaPietDati::setUpSheets() {
     Dataset& s = O_SERVIS_IZP;
-    s.setSelectSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN=1");
+    s.setSelectSql(kIzpListSql + " AND O_SERVIS_IZP.ISN=1");
+    s.setNarrowRows(true);
     s.setKeyFields({"ISN"});
     s.setBlobsOnDemand("O_SERVIS_IZP", "ISN");
     // clang-format off

@@ -19,9 +19,15 @@ namespace dx::service {
 /// missing is never listed (the request table is read first, so the list's
 /// order can walk its index).
 extern const QString kPietBaseSql;
+/// The request list's rows: only the columns its grid shows, over the same
+/// rows as kPietBaseSql (whole records are read one at a time; see
+/// Dataset::setNarrowRows).
+extern const QString kPietListSql;
 /// The base text of the execution sheet list; a sheet without its client,
 /// agent or kind row is never listed.
 extern const QString kIzpBaseSql;
+/// The sheet list's rows: the columns its grid shows.
+extern const QString kIzpListSql;
 /// The columns a posted request writes, in order (ISN is not among them).
 extern const QStringList kPietWrittenColumns;
 /// The columns a posted execution sheet writes, in order (ISN included;

@@ -373,6 +373,71 @@ TEST_F(DatasetTest, BlobsReadOnDemandAreNeverLostByAPost) {
     EXPECT_EQ(scalar("SELECT NOTE FROM T_ITEM WHERE ISN = 3").toString(), "Garš apraksts");
 }
 
+TEST_F(DatasetTest, NarrowRowsReadTheWholeRecordWhenAnotherFieldIsUsedAndLoseNothingOnPost) {
+    auto ds = items();
+    ds->setSelectSql("SELECT T_ITEM.ISN, T_ITEM.NAME, T_GROUP.GNOS GRUPA FROM T_ITEM "
+                     "JOIN T_GROUP ON T_GROUP.ISN = T_ITEM.ISGROUP ORDER BY T_ITEM.ISN");
+    ds->setNarrowRows(true);
+    ds->setFieldOrder({"NAME"});
+    ds->open();
+    // The fields are the whole record's, in the order set.
+    EXPECT_EQ(ds->fieldNames(),
+              QStringList({"NAME", "ISN", "ISGROUP", "QTY", "PRICE", "D", "NOTE", "EXTRA", "GRUPA"}));
+    ASSERT_EQ(ds->rowCount(), 3);
+    EXPECT_EQ(ds->value(1, "NAME").toString(), "Otrais");
+
+    // A column the list does not read comes from the database when first
+    // used: a change made after opening shows, once.
+    run("UPDATE T_ITEM SET QTY = 30 WHERE ISN = 2");
+    QSignalSpy changed(ds.get(), &Dataset::rowChanged);
+    EXPECT_EQ(ds->value(1, "QTY").toInt(), 30);
+    EXPECT_EQ(ds->value(1, "NOTE"), QVariant());
+    EXPECT_EQ(ds->value(1, "EXTRA").toString(), "y");
+    EXPECT_EQ(changed.count(), 1);
+
+    // An edit of a row never read whole writes back its other columns as they are.
+    ds->setCurrentRow(0);
+    ds->edit();
+    ds->setValue("NAME", "Mainīts");
+    ds->post();
+    EXPECT_EQ(scalar("SELECT NAME || '/' || QTY || '/' || NOTE FROM T_ITEM WHERE ISN = 1").toString(),
+              "Mainīts/5/Piezīme");
+    EXPECT_EQ(ds->value(0, "QTY").toInt(), 5);
+
+    // A delete statement may name any column of the record.
+    ds->setDeleteSql("DELETE FROM T_ITEM WHERE ISN = :OLD_ISN AND EXTRA = :OLD_EXTRA");
+    ds->setCurrentRow(2);
+    ds->remove();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM T_ITEM WHERE ISN = 3").toInt(), 0);
+
+    // A row another user deleted: what the list read stays, the rest is empty.
+    ds->reopen();
+    ASSERT_EQ(ds->value(1, "ISN").toInt(), 2);
+    run("DELETE FROM T_ITEM WHERE ISN = 2");
+    EXPECT_TRUE(ds->value(1, "QTY").isNull());
+    EXPECT_TRUE(ds->value(1, "PRICE").isNull());
+    EXPECT_EQ(ds->value(1, "NAME").toString(), "Otrais");
+}
+
+TEST_F(DatasetTest, NarrowRowsNeedTheirColumnsAndKeyInTheRecord) {
+    struct Case {
+        const char* select;
+        const char* refused;  // a part of the message
+    };
+    for (const Case& c : {Case{"SELECT T_ITEM.ISN, T_ITEM.NAME || 'x' ZIME FROM T_ITEM", "ZIME"},
+                          Case{"SELECT T_ITEM.NAME FROM T_ITEM", "ISN"}}) {
+        auto ds = items();
+        ds->setSelectSql(c.select);
+        ds->setNarrowRows(true);
+        try {
+            ds->open();
+            ADD_FAILURE() << c.select;
+        } catch (const DataError& e) {
+            EXPECT_TRUE(e.message().contains(c.refused)) << qPrintable(e.message());
+        }
+    }
+}
+
 TEST_F(DatasetTest, DeleteRemovesTheRowHereAndInTheDatabase) {
     auto ds = items();
     ds->open();

@@ -36,7 +36,8 @@ const QString kFormerSheetBase =
 struct List {
     const char* name;
     const char* table;
-    const QString& base;
+    const QString& list;  // what the window runs: the grid's columns
+    const QString& base;  // the whole records, over the same rows
     const QString& formerBase;
     const std::vector<data::ListOrder>& orders;
     data::SqlFragment firstScreen;  // this month, nothing else chosen
@@ -50,9 +51,9 @@ std::vector<List> lists() {
     const data::SqlFragment sheetsNow = BuildSheetFilter(sheets);
     requests.dateFrom = sheets.dateFrom = kToday.addYears(-2);
     return {
-        {"requests", "O_SERVIS_PIET", kPietBaseSql, kFormerRequestBase, RequestOrders(),
+        {"requests", "O_SERVIS_PIET", kPietListSql, kPietBaseSql, kFormerRequestBase, RequestOrders(),
          requestsNow, BuildRequestFilter(requests)},
-        {"sheets", "O_SERVIS_IZP", kIzpBaseSql, kFormerSheetBase, SheetOrders(), sheetsNow,
+        {"sheets", "O_SERVIS_IZP", kIzpListSql, kIzpBaseSql, kFormerSheetBase, SheetOrders(), sheetsNow,
          BuildSheetFilter(sheets)},
     };
 }
@@ -137,7 +138,7 @@ protected:
 TEST_F(ListOrders, EveryOfferedOrderWalksItsIndexWithoutSortingTheTable) {
     for (const List& list : lists()) {
         for (const data::ListOrder& order : list.orders) {
-            const QString plan = statement(list.base, list.firstScreen, order.sql)->plan();
+            const QString plan = statement(list.list, list.firstScreen, order.sql)->plan();
             const QString index = indexFor(list.name, order.field);
             ASSERT_FALSE(index.isEmpty()) << list.name << " " << qPrintable(order.field);
             EXPECT_TRUE(plan.contains(QString(list.table) + " ORDER " + index))

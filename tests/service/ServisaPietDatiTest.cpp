@@ -81,11 +81,11 @@ protected:
 
     // Opens the request list as the list refresh does: base text, filter, order.
     void openRequests(const QString& tail = " ORDER BY O_SERVIS_PIET.ISN") {
-        dm->O_SERVIS_PIET.setSelectSql(dx::service::kPietBaseSql + tail);
+        dm->O_SERVIS_PIET.setSelectSql(dx::service::kPietListSql + tail);
         dm->O_SERVIS_PIET.open();
     }
     void openSheets(const QString& tail = " ORDER BY O_SERVIS_IZP.ISN") {
-        dm->O_SERVIS_IZP.setSelectSql(dx::service::kIzpBaseSql + tail);
+        dm->O_SERVIS_IZP.setSelectSql(dx::service::kIzpListSql + tail);
         dm->O_SERVIS_IZP.open();
     }
     static QList<int> column(Dataset& ds, const QString& field) {
