@@ -3,8 +3,10 @@
 #include "core/TData.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
+#include "util/LocalTime.h"
 
 int main(int argc, char** argv) {
+    dx::util::settleLocalTimeZone();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");

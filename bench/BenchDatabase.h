@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "db/Database.h"
+#include "tools/dorvinex-db/DemoData.h"
 
 namespace dx::bench {
 
@@ -18,7 +19,18 @@ QDate benchToday();
 /// ~/.cache/dorvinex-bench. The file name carries the schema's hash and the
 /// generator's version, so a changed schema or generator makes a new one.
 /// Treat it as read-only; a benchmark that writes uses a ScratchCopy.
-QString demoDatabasePath();
+QString demoDatabasePath(tools::DemoSize size = tools::DemoSize::Medium);
+
+/// The large demo with its service requests and sheets copied nine times
+/// over under new keys (a little over a million requests), made once from the
+/// large one like the demo databases and kept with them.
+QString millionDatabasePath();
+
+/// The databases a list benchmark runs on: "medium", "large" and "million",
+/// from $DX_BENCH_SIZES (comma-separated; "medium" when unset).
+QStringList benchSizes();
+/// The file of one of benchSizes().
+QString databaseOfSize(const QString& size);
 
 /// A private copy of the demo database in a temporary folder, removed with
 /// the object.

@@ -229,6 +229,9 @@ void Dataset::buildFields() {
     m_listSlot.clear();
     m_listSlots = 0;
     if (m_narrow) mapListSlots(*m_select);
+    m_readPlan.clear();
+    for (int f = 0; f < fieldCount(); ++f)
+        if (m_selectColumn[f] >= 0) m_readPlan.emplace_back(m_selectColumn[f], m_narrow ? m_listSlot[f] : f);
 }
 
 void Dataset::mapListSlots(const db::Statement& list) {
@@ -424,12 +427,11 @@ void Dataset::completeRow(int r) {
 
 // --- Rows --------------------------------------------------------------------
 
-Dataset::Row Dataset::readCurrentRow(db::Statement& statement, const std::vector<int>& columns) {
+Dataset::Row Dataset::readCurrentRow(db::Statement& statement) {
     Row row;
     row.partial = m_narrow;
     row.values.resize(m_narrow ? m_listSlots : m_fields.size());
-    for (int i = 0; i < int(m_fields.size()); ++i)
-        if (columns[i] >= 0) *cell(row, i) = statement.value(columns[i]);
+    for (const auto& [column, place] : m_readPlan) row.values[place] = statement.value(column);
     return row;
 }
 
@@ -456,7 +458,7 @@ std::vector<Dataset::Row> Dataset::readRows(int count) {
             m_allFetched = true;
             break;
         }
-        Row row = readCurrentRow(*m_select, m_selectColumn);
+        Row row = readCurrentRow(*m_select);
         row.blobsPending = !m_onDemand.empty();
         // A row posted here after the cursor opened may come out of it again.
         if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;

@@ -344,7 +344,7 @@ private:
     int requireField(const QString& name) const;
     void runHooks(DatasetEvent event);
     std::vector<Row> readRows(int count);
-    Row readCurrentRow(db::Statement& statement, const std::vector<int>& columns);
+    Row readCurrentRow(db::Statement& statement);
     QString keyText(const Row& row) const;
     QVariantList keyValues(const Row& row) const;
     void bindRow(db::Statement& statement, const Row& row, const Row* old);
@@ -399,6 +399,7 @@ private:
     bool m_narrow = false;
     std::vector<int> m_listSlot;  // per field: its place in a partial row, or -1
     int m_listSlots = 0;          // values a partial row holds
+    std::vector<std::pair<int, int>> m_readPlan;  // select column -> place in a row read
 
     std::vector<Row> m_rows;
     bool m_allFetched = true;

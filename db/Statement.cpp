@@ -1,5 +1,8 @@
 #include "db/Statement.h"
 
+#include <QByteArrayView>
+#include <QHash>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,12 +108,29 @@ ISC_TIMESTAMP encodeTimestamp(const QDateTime& dt) {
     return ts;
 }
 
-QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
-    const qint64 ticks = ts.timestamp_time;
+QDate decodeDate(ISC_DATE date) { return QDate::fromJulianDay(qint64(date) + kMjdOffset); }
+
+QTime decodeTime(ISC_TIME time) {
+    const qint64 ticks = time;
     const qint64 seconds = ticks / kTicksPerSecond;
-    return QDateTime(QDate::fromJulianDay(qint64(ts.timestamp_date) + kMjdOffset),
-                     QTime(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
-                           int(ticks % kTicksPerSecond / 10)));
+    return QTime(int(seconds / 3600), int(seconds / 60 % 60), int(seconds % 60),
+                 int(ticks % kTicksPerSecond / 10));
+}
+
+// Midnight of a day in local time. Making a local date and time converts it
+// to the zone's offset, which costs many times the fetch of the value; most
+// timestamps of this database are whole days, so each day is converted once.
+QDateTime midnight(ISC_DATE date) {
+    thread_local QHash<ISC_DATE, QDateTime> days;
+    const auto known = days.constFind(date);
+    if (known != days.constEnd()) return *known;
+    if (days.size() >= 50000) days.clear();
+    return *days.insert(date, QDateTime(decodeDate(date), QTime(0, 0)));
+}
+
+QDateTime decodeTimestamp(const ISC_TIMESTAMP& ts) {
+    if (ts.timestamp_time == 0) return midnight(ts.timestamp_date);
+    return QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
 }
 
 // Writes a blob in the transaction and returns its id.
@@ -164,6 +184,40 @@ QByteArray readBlob(Database& db, Transaction& tr, const ISC_QUAD& id) {
 
 }  // namespace
 
+// The texts a column gave lately. A list repeats names (of clients, agents,
+// kinds) row after row; a text met again is the same shared string, neither
+// decoded nor stored a second time. A column whose texts rarely repeat (a
+// number, a description) stops looking after a while.
+class TextCache {
+public:
+    QString text(const char* data, int size) {
+        if (!m_on || size > kLongest) return fromWin1257(data, size);
+        const QByteArrayView bytes(data, size);
+        Entry& e = m_entries[qHash(bytes) % kSlots];
+        ++m_reads;
+        if (e.bytes == bytes) {
+            ++m_hits;
+            return e.text;
+        }
+        if (m_reads == kTrial && m_hits * 4 < kTrial) m_on = false;
+        e.bytes = bytes.toByteArray();
+        e.text = fromWin1257(data, size);
+        return e.text;
+    }
+
+private:
+    static constexpr int kSlots = 64;
+    static constexpr int kLongest = 80;  // longer texts are seldom names
+    static constexpr int kTrial = 512;   // reads before a column must show repeats
+    struct Entry {
+        QByteArray bytes;
+        QString text;
+    };
+    std::array<Entry, kSlots> m_entries;
+    int m_reads = 0, m_hits = 0;
+    bool m_on = true;
+};
+
 // The engine's side of a statement: its handle, freed with this object on
 // every path (also when the statement's constructor throws), and the data
 // areas of its parameters and columns.
@@ -187,6 +241,7 @@ struct Statement::Engine {
     unsigned generation = 0;
     Buffer in{1};
     Buffer out{1};
+    std::vector<TextCache> texts;  // one per column
 };
 
 Statement::Statement(Database& db, const QString& sql)
@@ -240,6 +295,7 @@ void Statement::prepare() {
     }
 
     // Output buffers and field descriptions.
+    m_engine->texts.assign(size_t(out.count()), TextCache());
     for (int i = 0; i < out.count(); ++i) {
         XSQLVAR& v = out.var(i);
         const int extra = baseType(v) == SQL_VARYING ? 2 : 0;
@@ -473,11 +529,11 @@ QVariant Statement::value(int index) {
     const char* p = v.sqldata;
     switch (baseType(v)) {
         case SQL_TEXT:
-            return fromWin1257(p, v.sqllen);
+            return m_engine->texts[size_t(index)].text(p, v.sqllen);
         case SQL_VARYING: {
             short len;
             std::memcpy(&len, p, 2);
-            return fromWin1257(p + 2, len);
+            return m_engine->texts[size_t(index)].text(p + 2, len);
         }
         case SQL_SHORT: {
             short n;
@@ -511,15 +567,14 @@ QVariant Statement::value(int index) {
             return decodeTimestamp(ts);
         }
         case SQL_TYPE_DATE: {
-            ISC_TIMESTAMP ts{};
-            std::memcpy(&ts.timestamp_date, p, sizeof ts.timestamp_date);
-            return decodeTimestamp(ts).date();
+            ISC_DATE date;
+            std::memcpy(&date, p, sizeof date);
+            return decodeDate(date);
         }
         case SQL_TYPE_TIME: {
-            ISC_TIMESTAMP ts{};
-            std::memcpy(&ts.timestamp_time, p, sizeof ts.timestamp_time);
-            ts.timestamp_date = 0;
-            return decodeTimestamp(ts).time();
+            ISC_TIME time;
+            std::memcpy(&time, p, sizeof time);
+            return decodeTime(time);
         }
         case SQL_BOOLEAN:
             return bool(*p);

@@ -51,9 +51,9 @@ QByteArray toWin1257(const QString& text) {
 }
 
 QString fromWin1257(const char* data, int size) {
-    QString out;
-    out.resize(size);
-    for (int i = 0; i < size; ++i) out[i] = QChar(decodeByte(static_cast<unsigned char>(data[i])));
+    QString out(size, Qt::Uninitialized);
+    QChar* to = out.data();
+    for (int i = 0; i < size; ++i) to[i] = QChar(decodeByte(static_cast<unsigned char>(data[i])));
     return out;
 }
 

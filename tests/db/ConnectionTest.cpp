@@ -105,6 +105,40 @@ TEST_P(ConnectionTest, TypedValuesRoundTripWithRepeatedNamesAndNulls) {
         EXPECT_TRUE(select.value(name).isNull()) << name;
 }
 
+TEST_P(ConnectionTest, RepeatedTextsAndDaysOfALongListReadBackExactly) {
+    // Names repeat row after row (one a prefix of another, one empty, a
+    // CHAR column padded), texts of another column never repeat, days repeat
+    // with and without a time of day.
+    const QStringList names = {QString::fromUtf8("Ānis"), "Anna", "Annas", "", QString::fromUtf8("Ģirts Ķēniņš"),
+                               "SIA \"Beta\"", QString(58, QChar(0x17E))};
+    const auto nameOf = [&](int i) { return names[(i * 7 + i / 5) % names.size()]; };
+    const auto dayOf = [](int i) {
+        return QDateTime(QDate(2024, 1, 1).addDays(i % 40), i % 9 == 0 ? QTime(8, i % 60) : QTime(0, 0));
+    };
+    Statement(*a, "ALTER TABLE T_PROBE ADD PADDED CHAR(8)").execute();
+    a->defaultTransaction().commit();
+    Statement insert(*a, "INSERT INTO T_PROBE (ISN, TXT, B, D, PADDED) VALUES (:ISN, :TXT, :B, :D, :P)");
+    constexpr int kRows = 3000;
+    for (int i = 0; i < kRows; ++i)
+        insert.set("ISN", i)
+            .set("TXT", nameOf(i))
+            .set("B", QString::number(i * 7919))
+            .set("D", dayOf(i))
+            .set("P", names[i % 3].left(8))
+            .execute();
+    Statement select(*a, "SELECT ISN, TXT, CAST(B AS VARCHAR(20)), D, PADDED FROM T_PROBE ORDER BY ISN");
+    select.execute();
+    int i = 0;
+    for (; select.next(); ++i) {
+        ASSERT_EQ(select.value(0).toInt(), i);
+        ASSERT_EQ(select.value(1).toString(), nameOf(i)) << i;
+        ASSERT_EQ(select.value(2).toString(), QString::number(i * 7919)) << i;
+        ASSERT_EQ(select.value(3).toDateTime(), dayOf(i)) << i;
+        ASSERT_EQ(select.value(4).toString(), names[i % 3].left(8).leftJustified(8)) << i;
+    }
+    EXPECT_EQ(i, kRows);
+}
+
 TEST_P(ConnectionTest, TextIsStoredAsWindows1257Bytes) {
     Statement(*a, "INSERT INTO T_PROBE (ISN, TXT, B) VALUES (1, :T, :T)")
         .set("T", QString::fromUtf8("āčē€"))

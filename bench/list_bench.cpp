@@ -1,0 +1,172 @@
+// The service window's two lists against the floor of the Firebird client
+// API, on each database of $DX_BENCH_SIZES (medium, large, million):
+//
+//   Raw/<size>/<list>/<order>          the window's own statement (its filter,
+//                                      columns and order) run and fetched
+//                                      through the client API alone
+//   Dataset/<size>/<list>/<order>      the same rows through the window's
+//                                      dataset: open and fetch every row
+//   FirstScreen/<size>/<list>/<field>  in the real window: a click on the
+//                                      title of an offered order until the
+//                                      grid is painted, row colouring included
+//
+// <order> is "default" (the statement's own order, what a first start shows)
+// or the field of an offered order. bench/run prints Dataset/Raw ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <map>
+
+#include "bench/BenchDatabase.h"
+#include "util/LocalTime.h"
+#include "bench/RawFetch.h"
+#include "bench/ServiceWindowBench.h"
+#include "data/ListQuery.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "service/logic/RequestFilter.h"
+
+using namespace dx;
+using bench::ServiceList;
+
+namespace {
+
+const char* listName(ServiceList list) { return list == ServiceList::Requests ? "requests" : "sheets"; }
+
+const std::vector<data::ListOrder>& ordersOf(ServiceList list) {
+    return list == ServiceList::Requests ? service::RequestOrders() : service::SheetOrders();
+}
+
+QString orderSql(ServiceList list, const QString& field) {
+    for (const data::ListOrder& o : ordersOf(list))
+        if (o.field == field) return o.sql;
+    return {};
+}
+
+db::Database& database(const QString& size) {
+    static std::map<QString, std::unique_ptr<db::Database>> open;
+    auto& db = open[size];
+    if (!db) db = bench::attach(bench::databaseOfSize(size));
+    return *db;
+}
+
+bench::RawConnection& raw(const QString& size) {
+    static std::map<QString, std::unique_ptr<bench::RawConnection>> open;
+    auto& c = open[size];
+    if (!c) c = std::make_unique<bench::RawConnection>(bench::databaseOfSize(size));
+    return *c;
+}
+
+// The windows live until main() closes them, before the application goes.
+std::map<QString, std::unique_ptr<bench::ServiceWindowBench>> g_windows;
+
+bench::ServiceWindowBench& window(const QString& size) {
+    auto& w = g_windows[size];
+    if (!w) w = std::make_unique<bench::ServiceWindowBench>(bench::databaseOfSize(size), size);
+    return *w;
+}
+
+void rawFetch(benchmark::State& state, QString size, ServiceList list, QString field) {
+    const data::SqlFragment filter = bench::benchFilter(list, size);
+    const QString sql = bench::benchListSql(list, filter, orderSql(list, field));
+    qint64 rows = 0;
+    for (auto _ : state) rows = raw(size).fetch(sql, filter.params);
+    state.counters["rows"] = double(rows);
+}
+
+void statementFetch(benchmark::State& state, QString size, ServiceList list, QString field, bool values) {
+    db::Database& db = database(size);
+    const data::SqlFragment filter = bench::benchFilter(list, size);
+    const QString sql = bench::benchListSql(list, filter, orderSql(list, field));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        db::Statement st(db, db.readTransaction(), sql);
+        for (auto it = filter.params.cbegin(); it != filter.params.cend(); ++it) st.set(it.key(), it.value());
+        st.execute();
+        rows = 0;
+        while (st.next()) {
+            if (values)
+                for (int i = 0; i < st.columnCount(); ++i) benchmark::DoNotOptimize(st.value(i));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void datasetFetch(benchmark::State& state, QString size, ServiceList list, QString field) {
+    db::Database& db = database(size);
+    service::TServisaPietDati dm(db);
+    data::Dataset& ds = list == ServiceList::Requests ? dm.O_SERVIS_PIET : dm.O_SERVIS_IZP;
+    data::ListQuery query(list == ServiceList::Requests ? service::kPietListSql : service::kIzpListSql,
+                          ordersOf(list));
+    query.setFilter(bench::benchFilter(list, size));
+    if (!field.isEmpty()) query.sortBy(field);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        query.applyTo(ds);
+        ds.open();
+        ds.fetchAll();
+        rows = ds.rowCount();
+        ds.close();
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void firstScreen(benchmark::State& state, QString size, ServiceList list, QString field) {
+    bench::ServiceWindowBench& w = window(size);
+    w.showPage(list);
+    data::Dataset& rows = *w.grid(list).dataset();
+    for (auto _ : state) {
+        // From the top: a refresh keeps the current row, and finding one far
+        // down the new order reads every row before it.
+        state.PauseTiming();
+        rows.first();
+        state.ResumeTiming();
+        w.clickTitleAndPaint(list, field);
+    }
+    state.counters["rows read"] = double(w.grid(list).datasetModel()->rowCount());
+}
+
+void registerAll() {
+    for (const QString& size : bench::benchSizes()) {
+        bench::databaseOfSize(size);  // made (once) before anything is timed
+        for (ServiceList list : {ServiceList::Requests, ServiceList::Sheets}) {
+            const QString prefix = size + "/" + listName(list) + "/";
+            // Full fetches: the first start's order and the newest-first click.
+            for (const QString& field : {QString(), QString("DATUMS")}) {
+                const QString order = field.isEmpty() ? "default" : field;
+                benchmark::RegisterBenchmark(("Raw/" + prefix + order).toStdString().c_str(), rawFetch, size, list,
+                                             field)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("StatementNext/" + prefix + order).toStdString().c_str(),
+                                             statementFetch, size, list, field, false)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("StatementValues/" + prefix + order).toStdString().c_str(),
+                                             statementFetch, size, list, field, true)
+                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(("Dataset/" + prefix + order).toStdString().c_str(), datasetFetch,
+                                             size, list, field)
+                    ->Unit(benchmark::kMillisecond);
+            }
+            for (const data::ListOrder& o : ordersOf(list))
+                benchmark::RegisterBenchmark(("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen,
+                                             size, list, o.field)
+                    ->Unit(benchmark::kMillisecond);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    util::settleLocalTimeZone();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_windows.clear();
+    return 0;
+}
