@@ -172,4 +172,154 @@ qint64 RawConnection::fetch(const QString& sql, const QVariantMap& params, qint6
     return rows;
 }
 
+namespace {
+
+std::string readBlob(isc_db_handle* db, isc_tr_handle* tr, ISC_QUAD id) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    isc_open_blob2(status, db, tr, &blob, &id, 0, nullptr);
+    check(status, "open blob");
+    std::string bytes;
+    char chunk[32768];
+    for (;;) {
+        unsigned short got = 0;
+        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof chunk, chunk);
+        if (rc == isc_segstr_eof) break;
+        if (rc != 0 && rc != isc_segment) check(status, "read blob");
+        bytes.append(chunk, got);
+    }
+    isc_close_blob(status, &blob);
+    return bytes;
+}
+
+ISC_QUAD writeBlob(isc_db_handle* db, isc_tr_handle* tr, const std::string& bytes) {
+    ISC_STATUS_ARRAY status;
+    isc_blob_handle blob = 0;
+    ISC_QUAD id{};
+    isc_create_blob2(status, db, tr, &blob, &id, 0, nullptr);
+    check(status, "create blob");
+    for (size_t at = 0; at < bytes.size(); at += 32768) {
+        const auto n = static_cast<unsigned short>(std::min<size_t>(32768, bytes.size() - at));
+        isc_put_segment(status, &blob, n, bytes.data() + at);
+        check(status, "write blob");
+    }
+    isc_close_blob(status, &blob);
+    check(status, "close blob");
+    return id;
+}
+
+}  // namespace
+
+void RawConnection::run(const QString& sql) {
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &m_h->db, 0, nullptr);
+    check(status, "start");
+    const QByteArray text = db::toWin1257(sql);
+    isc_dsql_execute_immediate(status, &m_h->db, &tr, 0, text.constData(), 1, nullptr);
+    check(status, "run");
+    isc_commit_transaction(status, &tr);
+    check(status, "commit");
+}
+
+RawTable RawConnection::readTable(const QString& table) {
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &m_h->db, 0, nullptr);
+    check(status, "start");
+    isc_stmt_handle st = 0;
+    isc_dsql_allocate_statement(status, &m_h->db, &st);
+    const QByteArray text = db::toWin1257("SELECT * FROM " + table);
+    XSQLDA* out = allocate(200);
+    isc_dsql_prepare(status, &tr, &st, 0, text.constData(), 1, out);
+    check(status, "prepare");
+    std::vector<std::vector<char>> buffers;
+    std::vector<short> nulls;
+    giveBuffers(out, buffers, nulls);
+    RawTable t;
+    t.name = table.toStdString();
+    for (int i = 0; i < out->sqld; ++i) {
+        const XSQLVAR& v = out->sqlvar[i];
+        t.columns.push_back({std::string(v.sqlname, size_t(v.sqlname_length)), short(v.sqltype & ~1), v.sqlscale,
+                             v.sqllen, v.sqlsubtype});
+    }
+    isc_dsql_execute(status, &tr, &st, 1, nullptr);
+    check(status, "execute");
+    while (isc_dsql_fetch(status, &st, 1, out) == 0) {
+        std::vector<RawTable::Value> row(size_t(out->sqld));
+        for (int i = 0; i < out->sqld; ++i) {
+            RawTable::Value& value = row[size_t(i)];
+            value.null = nulls[size_t(i)] < 0;
+            if (value.null) continue;
+            const XSQLVAR& v = out->sqlvar[i];
+            if ((v.sqltype & ~1) == SQL_BLOB)
+                value.bytes = readBlob(&m_h->db, &tr, *reinterpret_cast<ISC_QUAD*>(v.sqldata));
+            else
+                value.bytes.assign(v.sqldata, buffers[size_t(i)].size());
+        }
+        t.rows.push_back(std::move(row));
+    }
+    isc_dsql_free_statement(status, &st, DSQL_drop);
+    isc_commit_transaction(status, &tr);
+    std::free(out);
+    return t;
+}
+
+void RawConnection::insertRows(const RawTable& table, int batch) {
+    ISC_STATUS_ARRAY status;
+    isc_tr_handle tr = 0;
+    isc_start_transaction(status, &tr, 1, &m_h->db, 0, nullptr);
+    check(status, "start");
+    std::string names, markers;
+    for (const RawTable::Column& c : table.columns) {
+        names += (names.empty() ? "" : ", ") + c.name;
+        markers += markers.empty() ? "?" : ", ?";
+    }
+    const std::string sql = "INSERT INTO " + table.name + " (" + names + ") VALUES (" + markers + ")";
+    isc_stmt_handle st = 0;
+    isc_dsql_allocate_statement(status, &m_h->db, &st);
+    isc_dsql_prepare(status, &tr, &st, 0, sql.c_str(), 1, nullptr);
+    check(status, "prepare insert");
+    const int n = int(table.columns.size());
+    XSQLDA* in = allocate(n);
+    in->sqld = short(n);
+    std::vector<short> nulls(static_cast<size_t>(n), 0);
+    std::vector<ISC_QUAD> blobs(static_cast<size_t>(n), ISC_QUAD{});
+    for (int i = 0; i < n; ++i) {
+        const RawTable::Column& c = table.columns[size_t(i)];
+        XSQLVAR& v = in->sqlvar[i];
+        v.sqltype = short(c.type | 1);
+        v.sqlscale = c.scale;
+        v.sqllen = c.length;
+        v.sqlsubtype = c.subtype;
+        v.sqlind = &nulls[size_t(i)];
+    }
+    int pending = 0;
+    for (const auto& row : table.rows) {
+        for (int i = 0; i < n; ++i) {
+            const RawTable::Value& value = row[size_t(i)];
+            XSQLVAR& v = in->sqlvar[i];
+            nulls[size_t(i)] = value.null ? -1 : 0;
+            if (value.null) continue;
+            if (table.columns[size_t(i)].type == SQL_BLOB) {
+                blobs[size_t(i)] = writeBlob(&m_h->db, &tr, value.bytes);
+                v.sqldata = reinterpret_cast<char*>(&blobs[size_t(i)]);
+            } else {
+                v.sqldata = const_cast<char*>(value.bytes.data());
+            }
+        }
+        isc_dsql_execute(status, &tr, &st, 1, in);
+        check(status, "insert");
+        if (++pending >= batch) {
+            isc_commit_retaining(status, &tr);
+            check(status, "commit");
+            pending = 0;
+        }
+    }
+    isc_dsql_free_statement(status, &st, DSQL_drop);
+    isc_commit_transaction(status, &tr);
+    check(status, "commit");
+    std::free(in);
+}
+
 }  // namespace dx::bench

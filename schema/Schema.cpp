@@ -93,11 +93,16 @@ void applyDefinition(db::Database& db) {
 
 void addUser(db::Database& db, const QString& name, const QString& password, const QString& rights,
              const QVariant& agentIsn) {
+    addUserWithHash(db, name, security::hashPassword(password), rights, agentIsn);
+}
+
+void addUserWithHash(db::Database& db, const QString& name, const QString& passwordHash,
+                     const QString& rights, const QVariant& agentIsn) {
     db::Statement insert(db,
                          "INSERT INTO O_USERS (GNOS, PASWORD, DX_IESPEJAS, ISAGENTS, SHOWDISABLED) "
                          "VALUES (:GNOS, :PASWORD, :DX_IESPEJAS, :ISAGENTS, 'T')");
     insert.set("GNOS", security::CodeText(name.toUpper()))
-        .set("PASWORD", security::hashPassword(password))
+        .set("PASWORD", passwordHash)
         .set("DX_IESPEJAS", rights)
         .set("ISAGENTS", agentIsn);
     insert.execute();

@@ -26,6 +26,10 @@ void applyDefinition(db::Database& db);
 /// hash; the agent key may be null (no agent). Commits.
 void addUser(db::Database& db, const QString& name, const QString& password,
              const QString& rights, const QVariant& agentIsn = QVariant());
+/// addUser() with the stored form of the password already made
+/// (security::hashPassword), for users who share one password.
+void addUserWithHash(db::Database& db, const QString& name, const QString& passwordHash,
+                     const QString& rights, const QVariant& agentIsn = QVariant());
 
 /// The names of the database's own indexes (those of its keys included, the
 /// engine's catalog indexes not), in name order.

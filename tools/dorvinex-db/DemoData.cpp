@@ -421,6 +421,9 @@ void DemoData::Impl::writeUsers() {
     };
     const QString password =
         m_userPassword.isEmpty() ? security::generatePassword() : m_userPassword;
+    // The demo users share one password, so one hash (which takes a good
+    // part of a second by design) serves them all.
+    const QString passwordHash = security::hashPassword(password);
     db::Statement extra(m_db,
                         "UPDATE O_USERS SET SHOWDISABLED = :SHOWDISABLED, "
                         "AIZLIEGTCENAS = :AIZLIEGTCENAS WHERE GNOS = :GNOS");
@@ -428,7 +431,7 @@ void DemoData::Impl::writeUsers() {
         const RoleSetup* setup = &setups[0];
         for (const RoleSetup& s : setups)
             if (s.role == a.role) setup = &s;
-        schema::addUser(m_db, a.login, password, rights(setup->flags), a.isn);
+        schema::addUserWithHash(m_db, a.login, passwordHash, rights(setup->flags), a.isn);
         extra.set("SHOWDISABLED", setup->showDisabled ? "T" : "F")
             .set("AIZLIEGTCENAS", QString::fromLatin1(setup->forbiddenPrices))
             .set("GNOS", security::CodeText(a.login));
