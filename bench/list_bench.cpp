@@ -75,6 +75,24 @@ void rawFetch(benchmark::State& state, QString size, ServiceList list, QString f
     state.counters["rows"] = double(rows);
 }
 
+// The request list's newest-sheet date and times, found by the join, against
+// the floor of columns kept on the request row by a trigger: the same
+// statement with three empty columns in place of the join.
+void newestSheet(benchmark::State& state, QString size, bool join) {
+    const data::SqlFragment filter = bench::benchFilter(ServiceList::Requests, size);
+    QString sql = bench::benchListSql(ServiceList::Requests, filter, orderSql(ServiceList::Requests, "DATUMS"));
+    if (!join) {
+        const int from = sql.indexOf("LEFT JOIN O_SERVIS_IZP IZP");
+        const int to = sql.indexOf("WHERE N_KLIENT.ISN IS NOT NULL");
+        sql = sql.left(from) + sql.mid(to);
+        sql.replace("IZP.DATUMS IZP_DATUMS, IZP.TIME_START IZP_LAIKS_NO",
+                    "O_SERVIS_PIET.PLAN_DAT IZP_DATUMS, O_SERVIS_PIET.PLAN_LAIKS IZP_LAIKS_NO");
+    }
+    qint64 rows = 0;
+    for (auto _ : state) rows = raw(size).fetch(sql, filter.params);
+    state.counters["rows"] = double(rows);
+}
+
 void statementFetch(benchmark::State& state, QString size, ServiceList list, QString field, bool values) {
     db::Database& db = database(size);
     const data::SqlFragment filter = bench::benchFilter(list, size);
@@ -149,6 +167,12 @@ void registerAll() {
                                              size, list, field)
                     ->Unit(benchmark::kMillisecond);
             }
+            if (list == ServiceList::Requests)
+                for (bool join : {true, false})
+                    benchmark::RegisterBenchmark(
+                        ("NewestSheet/" + size + (join ? "/join" : "/kept-columns")).toStdString().c_str(),
+                        newestSheet, size, join)
+                        ->Unit(benchmark::kMillisecond);
             for (const data::ListOrder& o : ordersOf(list))
                 benchmark::RegisterBenchmark(("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen,
                                              size, list, o.field)
