@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,7 @@ AgentChangeWindow::AgentChangeWindow(const QString& name, core::TData& app, QWid
     dbgKlienti->setColumns({"GNOS"});
     dbgKlienti->setColumnTitle("GNOS", "Nosaukums");
     dbgKlienti->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    dbgKlienti->horizontalHeader()->setStretchLastSection(true);
     dblcbUzAgentu = make.Choice("dblcbUzAgentu", *N_AGENTS);
     btMainit = make.Button("btMainit", "Mainīt");
     btAizvert = make.Button("btAizvert", "Ai&zvērt");

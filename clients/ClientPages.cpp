@@ -44,6 +44,8 @@ ClientListPage::ClientListPage(TClientData& data, QWidget* parent) : QWidget(par
     dbgKlienti->setColumnTitle("AGENTS_GNOS", "Primārais aģents");
     dbgKlienti->setColumnTitle("AGENTS2_GNOS", "Sekundārais aģents");
     dbgKlienti->setColumnTitle("LIG_GNOS", "Pelnaka līgums tips");
+    // Names and addresses are long; a stored layout sets its own widths.
+    dbgKlienti->horizontalHeader()->setDefaultSectionSize(170);
     dbgKlienti->setContextMenuPolicy(Qt::CustomContextMenu);
     pmKlienti = new QMenu(this);
     pmKlienti->setObjectName("pmKlienti");

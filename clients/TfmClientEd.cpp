@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -229,6 +230,7 @@ void TfmClientEd::FormShow() {
     });
     m_isNew = false;
     ShowPage(Klienti);
+    m_list->dbgKlienti->setFocus();
     MakeSQL();
     if (m_locateIsn != 0) {
         LocateClient(m_locateIsn);
@@ -311,6 +313,7 @@ void TfmClientEd::PageShown(int index) {
             }
             OpenDetails(false);
             m_units->Clear();
+            m_list->dbgKlienti->setFocus();
             break;
         case KlientaDati:
             TryDataAction(this, [&] { m_data->N_BANKA.open(); });
@@ -390,7 +393,14 @@ void TfmClientEd::focusControl(const QString& name) {
 bool TfmClientEd::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field && m_list->SeekFields().contains(field)) {
-        if (event->type() == QEvent::FocusIn) {
+        // Entering a field clears the other three; a focus the window moves
+        // by itself (a page shown, the window activated) clears nothing.
+        const auto reason = event->type() == QEvent::FocusIn
+                                ? static_cast<QFocusEvent*>(event)->reason()
+                                : Qt::OtherFocusReason;
+        if (event->type() == QEvent::FocusIn &&
+            (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+             reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)) {
             for (QLineEdit* other : m_list->SeekFields()) {
                 if (other == field) continue;
                 const QSignalBlocker block(other);

@@ -284,6 +284,15 @@ TEST_F(AgentChangeWindows, AttachedAgentsOfTheChosenClientsMoveAndAreCommitted) 
     EXPECT_EQ(dialogs.lastText(), "Izvelēti vienādi aģenti.");
 
     w.SetToAgent(9);
+    // Rows chosen with the mouse: a click and a Ctrl+click.
+    auto* grid = child<widgets::DbGrid>(&w, "dbgKlienti");
+    auto click = [&](int row, Qt::KeyboardModifiers keys) {
+        const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    click(0, Qt::NoModifier);
+    click(1, Qt::ControlModifier);
+    EXPECT_EQ(w.SelectedClients(), (QList<int>{10, 12}));
     w.SelectClients({10, 12});
     EXPECT_EQ(w.SelectedClients(), (QList<int>{10, 12}));
     EXPECT_TRUE(w.Mainit());

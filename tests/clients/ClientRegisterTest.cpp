@@ -58,7 +58,7 @@ protected:
     /// Types into a search field as a user does: enters it, then types.
     void type(const char* name, const QString& text) {
         QLineEdit* f = field(name);
-        f->setFocus();
+        f->setFocus(Qt::MouseFocusReason);
         f->setText(text);
     }
     void enter(const char* name) { QTest::keyClick(field(name), Qt::Key_Return); }
