@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 
 #include "clients/AgentChangeWindows.h"
 #include "clients/logic/AgentSets.h"
@@ -106,6 +107,7 @@ TfmAgenti::TfmAgenti(core::TData& app, QWidget* parent)
     dbgAgenti->setDataset(N_AGENTI);
     dbgAgenti->setColumns({"GNOS"});
     dbgAgenti->setColumnTitle("GNOS", "Aģents");
+    dbgAgenti->horizontalHeader()->setStretchLastSection(true);
     dbgAgenti->installEventFilter(this);
     dbeGnos = make.Field<widgets::DbLineEdit>("dbeGnos", "GNOS");
     auto* fields = new QFormLayout;

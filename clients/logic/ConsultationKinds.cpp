@@ -30,6 +30,13 @@ Check CheckKindName(db::Database& db, const Kind& kind) {
 int StoreKind(db::Database& db, const Kind& kind) {
     int isn = kind.isn;
     data::WriteAndCommit(db, [&] {
+        auto bind = [&](db::Statement& st) {
+            st.set("NOSAUKUMS", kind.name)
+                .set("KLIENTAM", Flag(kind.mailClient))
+                .set("IZPILDITAJAM", Flag(kind.mailExecutor))
+                .set("PIETEICEJAM", Flag(kind.mailRequester))
+                .set("AGENTIEM", Flag(kind.mailAgents));
+        };
         if (kind.isn > 0) {
             db::Statement st(db,
                              "UPDATE N_VEIDI SET GNOS = :NOSAUKUMS, "
@@ -37,13 +44,8 @@ int StoreKind(db::Database& db, const Kind& kind) {
                              "NEED_SEND_MAIL_IZPILDITAJAM = :IZPILDITAJAM, "
                              "NEED_SEND_MAIL_PIETEICEJAM = :PIETEICEJAM, "
                              "NEED_SEND_MAIL_AGENTIEM = :AGENTIEM WHERE ISN = :ISN");
-            st.set("ISN", kind.isn);
-            st.set("NOSAUKUMS", kind.name)
-                .set("KLIENTAM", Flag(kind.mailClient))
-                .set("IZPILDITAJAM", Flag(kind.mailExecutor))
-                .set("PIETEICEJAM", Flag(kind.mailRequester))
-                .set("AGENTIEM", Flag(kind.mailAgents))
-                .execute();
+            bind(st);
+            st.set("ISN", kind.isn).execute();
             return;
         }
         db::Statement st(db,
@@ -51,12 +53,8 @@ int StoreKind(db::Database& db, const Kind& kind) {
                          "NEED_SEND_MAIL_IZPILDITAJAM, NEED_SEND_MAIL_PIETEICEJAM, "
                          "NEED_SEND_MAIL_AGENTIEM) VALUES (:NOSAUKUMS, :KLIENTAM, :IZPILDITAJAM, "
                          ":PIETEICEJAM, :AGENTIEM) RETURNING ISN");
-        st.set("NOSAUKUMS", kind.name)
-            .set("KLIENTAM", Flag(kind.mailClient))
-            .set("IZPILDITAJAM", Flag(kind.mailExecutor))
-            .set("PIETEICEJAM", Flag(kind.mailRequester))
-            .set("AGENTIEM", Flag(kind.mailAgents))
-            .execute();
+        bind(st);
+        st.execute();
         if (st.next()) isn = st.value(0).toInt();
     });
     return isn;
