@@ -15,6 +15,7 @@
 
 #include "clients/TClientData.h"
 #include "clients/logic/ClientRecord.h"
+#include "clients/logic/ClientSearch.h"
 #include "clients/logic/UnitTree.h"
 #include "kit/FormBuilder.h"
 #include "widgets/DbCheckBox.h"
@@ -54,6 +55,7 @@ ClientListPage::ClientListPage(TClientData& data, QWidget* parent) : QWidget(par
     ebAdrSeek = make.Make<QLineEdit>("ebAdrSeek");
     ebRNSeek = make.Make<QLineEdit>("ebRNSeek");
     ebTelefons = make.Make<QLineEdit>("ebTelefons");
+    for (QLineEdit* field : SeekFields()) field->setMaxLength(kSeekFieldLength);
     auto* seek = new QGridLayout;
     seek->addWidget(make.Label("Nosaukums:"), 0, 0);
     seek->addWidget(ebGnosSeek, 1, 0);

@@ -21,6 +21,13 @@ void ClientSeek::clear() {
     m_conditions.clear();
 }
 
+namespace {
+
+// Room for a search field's text with every character escaped.
+constexpr int kMaxPattern = 2 * kSeekFieldLength + 1;
+
+}  // namespace
+
 data::SqlFragment ClientSeek::where() const {
     data::SqlFragment f;
     QStringList parts;
@@ -28,7 +35,10 @@ data::SqlFragment ClientSeek::where() const {
     for (const Condition& c : m_conditions) {
         const QString name = QString("SEEK%1").arg(++n);
         // The column is one of the program's four names, never typed.
-        parts << QString("UPPER(N_K.%1) LIKE :%2 ESCAPE '\\'").arg(c.column, name);
+        // The pattern may be longer than the column (escapes, the final "%").
+        parts << QString("UPPER(N_K.%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
+                     .arg(c.column, name)
+                     .arg(kMaxPattern);
         f.params.insert(name, LikePrefixPattern(c.text));
     }
     f.text = parts.join(" AND ");

@@ -13,6 +13,8 @@ inline constexpr char kSeekName[] = "GNOS";
 inline constexpr char kSeekAddress[] = "ADRESE";
 inline constexpr char kSeekRegNr[] = "REGNR";
 inline constexpr char kSeekPhone[] = "TELEFONS";
+/// The most characters a search field takes (the widest of the columns).
+inline constexpr int kSeekFieldLength = 60;
 
 /// The register's search: the field changed last (`column`, `text`) and the
 /// conditions that Enter has added up so far. Each condition is a prefix of

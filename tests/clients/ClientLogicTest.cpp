@@ -76,7 +76,8 @@ TEST(ClientSearch, EnterAddsConditionsAndAnEmptyFieldDropsThem) {
     seek.apply();
     const data::SqlFragment where = seek.where();
     EXPECT_EQ(where.text,
-              "UPPER(N_K.GNOS) LIKE :SEEK1 ESCAPE '\\' AND UPPER(N_K.ADRESE) LIKE :SEEK2 ESCAPE '\\'");
+              "UPPER(N_K.GNOS) LIKE CAST(:SEEK1 AS VARCHAR(121)) ESCAPE '\\' AND "
+              "UPPER(N_K.ADRESE) LIKE CAST(:SEEK2 AS VARCHAR(121)) ESCAPE '\\'");
     EXPECT_EQ(where.params.value("SEEK2").toString(), "RĪGA%");
     // The typed text is a value, never part of the statement.
     EXPECT_FALSE(ClientListSql(seek, "ISAGENTS = 5").text.contains("RĪGA"));

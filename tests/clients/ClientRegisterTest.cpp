@@ -102,6 +102,8 @@ TEST_F(ClientRegister, LatvianLettersApostrophesAndWildcardsAreTakenAsTyped) {
         {"50%", {"50% Atlaide"}},
         {"5_0", {}},
         {"' OR 1=1 --", {}},
+        // A whole field of wildcards, each escaped, still fits the pattern.
+        {"%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%%", {}},
     };
     for (const auto& c : cases) {
         type("ebGnosSeek", "");
