@@ -247,6 +247,7 @@ void ContractTypesPage::ShowEditing(bool editing) {
 
 DetailPage::DetailPage(const QString& gridName, QWidget* parent) : QWidget(parent) {
     grid = kit::FormBuilder(this).Make<widgets::DbGrid>(gridName);
+    grid->horizontalHeader()->setDefaultSectionSize(150);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid);
 }

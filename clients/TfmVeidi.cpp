@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -188,6 +189,7 @@ TfmVeidi::TfmVeidi(core::TData& app, std::function<void()> changed, QWidget* par
                           "NEED_SEND_MAIL_IZPILDITAJAM_VIEW", "NEED_SEND_MAIL_PIETEICEJAM_VIEW",
                           "NEED_SEND_MAIL_AGENTIEM_VIEW"});
     dbgVeidi->setColumnTitle("GNOS", "Nosaukums");
+    dbgVeidi->horizontalHeader()->setDefaultSectionSize(170);
     dbgVeidi->setColumnTitle("NEED_SEND_MAIL_KLIENTAM_VIEW", "Vēstule klientam?");
     dbgVeidi->setColumnTitle("NEED_SEND_MAIL_IZPILDITAJAM_VIEW", "Vēstule izpilditājam?");
     dbgVeidi->setColumnTitle("NEED_SEND_MAIL_PIETEICEJAM_VIEW", "Vēstule pieteicējam?");
