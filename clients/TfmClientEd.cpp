@@ -629,6 +629,8 @@ void TfmClientEd::ShowAttachedAgents() {
 void TfmClientEd::EditUnit() {
     const int unit = m_units->ChosenUnit();
     if (unit <= 0 || m_data->N_KLIENT.isEditing()) return;
+    // The persons need the right to see the register, whatever window opened it.
+    if (!kit::RequireRight(m_app.session().RtKlientiSkatit(), this)) return;
     m_unitEditor->SetUnit(unit);
     m_unitEditor->Execute();
 }
