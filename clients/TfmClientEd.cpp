@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -258,7 +259,10 @@ void TfmClientEd::ShowModalOn(int isn) {
     show();
     raise();
     activateWindow();
+    QPointer<TfmClientEd> self(this);
     if (isVisible()) loop.exec();
+    // The program may be ending, taking the window with it.
+    if (!self) return;
     disconnect(closed);
     setWindowModality(Qt::NonModal);
 }
