@@ -2,6 +2,7 @@
 // save checks with their messages, the units page, the contract types page,
 // deletion and the rights.
 #include <QDialog>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -279,6 +280,36 @@ TEST_F(ClientRegister, LeavingAnEditedClientAsksFirst) {
     pages()->setCurrentIndex(TfmClientEd::Klienti);
     EXPECT_EQ(dialogs.lastText(), "Klienta dati ir mainīti. Saglabāt izmaiņas?");
     EXPECT_EQ(committed("SELECT GNOS FROM N_KLIENT WHERE ISN = 12").toString(), "SIA Mazā");
+}
+
+TEST_F(ClientRegister, AttachedAgentsChosenWhileEditingAndOnlyShownOtherwise) {
+    Open();
+    ASSERT_TRUE(list().locate("ISN", 11));
+    // Browsing (Ctrl+A in the list): the ticks cannot be changed.
+    int shown = 0;
+    dialogs.onDialog = [&shown](QDialog& d) {
+        ++shown;
+        auto* items = d.findChild<QListWidget*>("clbSaraksts");
+        for (int r = 0; r < items->count(); ++r)
+            EXPECT_FALSE(items->item(r)->flags() & Qt::ItemIsUserCheckable);
+        return int(QDialog::Accepted);
+    };
+    QTest::keyClick(child(window.get(), "dbgKlienti"), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(list().value("ATLAUTIEAGENTI").toString(), "");
+
+    trigger("tbEdit");
+    dialogs.onDialog = [](QDialog& d) {
+        auto* items = d.findChild<QListWidget*>("clbSaraksts");
+        for (int r = 0; r < items->count(); ++r)
+            if (items->item(r)->text() == "Anna" || items->item(r)->text() == QString::fromUtf8("Jānis"))
+                items->item(r)->setCheckState(Qt::Checked);
+        d.findChild<QPushButton*>("btAizvert")->click();
+        return d.result();
+    };
+    child<QPushButton>(window.get(), "btPiesaistAgenti")->click();
+    trigger("tbSave");
+    EXPECT_EQ(committed("SELECT ATLAUTIEAGENTI FROM N_KLIENT WHERE ISN = 11").toString(), "2,3,");
 }
 
 }  // namespace
