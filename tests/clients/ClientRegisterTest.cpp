@@ -12,6 +12,7 @@
 #include "clients/TfmClientEd.h"
 #include "data/Dataset.h"
 #include "kit/RegisterPage.h"
+#include "support/CommitRefusal.h"
 #include "widgets/DbLineEdit.h"
 
 namespace dx::clients::test {
@@ -280,6 +281,23 @@ TEST_F(ClientRegister, LeavingAnEditedClientAsksFirst) {
     pages()->setCurrentIndex(TfmClientEd::Klienti);
     EXPECT_EQ(dialogs.lastText(), "Klienta dati ir mainīti. Saglabāt izmaiņas?");
     EXPECT_EQ(committed("SELECT GNOS FROM N_KLIENT WHERE ISN = 12").toString(), "SIA Mazā");
+}
+
+TEST_F(ClientRegister, AFailedSaveShowsTheServersTextAndKeepsWhatWasTyped) {
+    Open();
+    dx::test::RefuseCommitsWhen(app.Database(),
+                                "EXISTS (SELECT 1 FROM N_KLIENT WHERE GNOS = 'Atteikts')");
+    trigger("tbNew");
+    setField("dbeGnos", "Atteikts");
+    trigger("tbSave");
+    EXPECT_TRUE(dialogs.lastText().startsWith("Sistēmas kļūda: ")) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(list().state(), data::DatasetState::Insert);
+    EXPECT_EQ(list().value("GNOS").toString(), "Atteikts");
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM N_KLIENT WHERE GNOS = 'Atteikts'").toInt(), 0);
+    setField("dbeGnos", "Pieņemts");
+    trigger("tbSave");
+    EXPECT_EQ(list().state(), data::DatasetState::Browse);
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM N_KLIENT WHERE GNOS = 'Pieņemts'").toInt(), 1);
 }
 
 TEST_F(ClientRegister, AttachedAgentsChosenWhileEditingAndOnlyShownOtherwise) {
