@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "clients/ClientsWindows.h"
 #include "core/TData.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     dx::shell::TfmMain mainWindow(data);
     // Each subsystem registers its windows, created on first use by the main
     // window, and its calls for the other subsystems' windows.
+    dx::clients::RegisterClientsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();

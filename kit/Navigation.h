@@ -29,8 +29,14 @@ struct Navigation {
     std::function<void(int isn)> serviceRequest;
     /// The service window on one execution sheet (sheet page).
     std::function<void(int isn)> serviceSheet;
-    /// The client card on one client.
+    /// The client card on one client: the client register, modal, with that
+    /// client current; returns when it is closed.
     std::function<void(int client)> clientCard;
+    /// The client register on its client list, not modal.
+    std::function<void()> clientRegister;
+    /// The consultation types changed: the windows that list them read them
+    /// again.
+    std::function<void()> kindsChanged;
     /// Data management on one record.
     std::function<void(const RecordRef& record)> dataManagement;
     /// The attached documents of the current record of `record` (its

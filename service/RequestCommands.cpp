@@ -10,7 +10,7 @@
 #include "db/Transaction.h"
 #include "kit/RegisterPage.h"
 #include "mail/Sms.h"
-#include "service/DbTextCombo.h"
+#include "widgets/DbTextCombo.h"
 #include "service/RequestPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "kit/FormBuilder.h"
-#include "service/DbTextCombo.h"
+#include "widgets/DbTextCombo.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
@@ -64,8 +64,8 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     dblcbKlients = make.Lookup(c::Klients, "ISKLIENT", m_data.N_KLIENT, 20);
     btnKlientaInfo = make.Make<QToolButton>("btnKlientaInfo");
     btnKlientaInfo->setText("i");
-    cmbAdrese = make.Field<DbTextCombo>("cmbAdrese", "ADRESE");
-    cmbPersona = make.Field<DbTextCombo>(c::Persona, "PERSONA");
+    cmbAdrese = make.Field<widgets::DbTextCombo>("cmbAdrese", "ADRESE");
+    cmbPersona = make.Field<widgets::DbTextCombo>(c::Persona, "PERSONA");
     dbeTelefons = make.Field<widgets::DbLineEdit>("dbeTelefons", "TELEFONS");
     {
         auto* f = new QFormLayout(gbKlients);

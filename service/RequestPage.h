@@ -14,12 +14,12 @@ class DbGrid;
 class DbLineEdit;
 class DbLookupBox;
 class DbMemo;
+class DbTextCombo;
 class DbTimeEdit;
 }  // namespace dx::widgets
 
 namespace dx::service {
 
-class DbTextCombo;
 class TServisaPietDati;
 
 /// The "Pieteikumi" page of the service window: the fields of the current
@@ -45,8 +45,8 @@ public:
     QLineEdit* edPietKlientaMekl;
     widgets::DbLookupBox* dblcbKlients;
     QToolButton* btnKlientaInfo;
-    DbTextCombo* cmbAdrese;
-    DbTextCombo* cmbPersona;
+    widgets::DbTextCombo* cmbAdrese;
+    widgets::DbTextCombo* cmbPersona;
     widgets::DbLineEdit* dbeTelefons;
     // " Dati par pieteikumu "
     widgets::DbLookupBox* dblcbVeids;

@@ -33,6 +33,9 @@ void RegisterServiceWindows(core::TData& app, shell::WindowRegistry& windows,
     navigation.serviceRequest = [&windows](int isn) {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnRequest(isn);
     };
+    navigation.kindsChanged = [&windows] {
+        if (auto* w = qobject_cast<TServisaPiet*>(windows.Existing(kWindow))) w->KindsChanged();
+    };
     navigation.serviceSheet = [&windows](int isn) {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnSheet(isn);
     };

@@ -8,7 +8,7 @@
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
-#include "service/DbTextCombo.h"
+#include "widgets/DbTextCombo.h"
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
 #include "service/RequestPage.h"
@@ -121,7 +121,7 @@ void TServisaPiet::ConnectHandlers() {
     connect(&r, &RequestPage::clientListLeft, this, &TServisaPiet::dblcbKlientsExit);
     connect(r.dblcbPieteicejs, &widgets::DbLookupBox::keyChosen, this,
             &TServisaPiet::dblcbPieteicejsClick);
-    connect(r.cmbPersona, &DbTextCombo::entryChosen, this, &TServisaPiet::cmbPersonaClick);
+    connect(r.cmbPersona, &widgets::DbTextCombo::entryChosen, this, &TServisaPiet::cmbPersonaClick);
     connect(r.btnKlientaApst, &QPushButton::clicked, this, &TServisaPiet::btnKlientaApstClick);
     connect(r.btnSistemas, &QPushButton::clicked, this, &TServisaPiet::btnSistemasClick);
     connect(r.btnPlanotsIzpildit, &QPushButton::clicked, this,
@@ -207,6 +207,13 @@ void TServisaPiet::OpenOnSheet(int isn) {
     activateWindow();
     m_sheetPage->OpenOnSheet(isn);
     UpdateCommands();
+}
+
+void TServisaPiet::KindsChanged() {
+    widgets::TryDataAction(this, [&] {
+        m_data.N_VEIDI.close();
+        m_data.N_VEIDI.open();
+    });
 }
 
 bool TServisaPiet::eventFilter(QObject* watched, QEvent* event) {

@@ -52,6 +52,8 @@ public:
     /// Shows the window on one execution sheet (the sheet page, its list
     /// narrowed to the sheet's client, agent, kind and day).
     void OpenOnSheet(int isn);
+    /// The consultation types changed: the kinds list is read again.
+    void KindsChanged();
 
 protected:
     void FormShow() override;

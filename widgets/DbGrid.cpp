@@ -99,7 +99,12 @@ void DbGrid::selectCurrentRow() {
 
 void DbGrid::onGridRowChanged(const QModelIndex& current) {
     if (m_syncing || !m_dataset || !current.isValid()) return;
-    if (!m_dataset->setCurrentRow(current.row())) selectCurrentRow();
+    // The grid has selected what the user chose (several rows where the grid
+    // allows it); the dataset only follows.
+    m_syncing = true;
+    const bool moved = m_dataset->setCurrentRow(current.row());
+    m_syncing = false;
+    if (!moved) selectCurrentRow();
 }
 
 void DbGrid::showError(const QString& message) {

@@ -24,15 +24,17 @@ LAYERS = {
     "kit": ["db", "util", "settings", "data", "core", "widgets"],
     "shell": ["db", "security", "schema", "util", "settings", "data", "mail", "core",
               "widgets", "kit"],
-    "clients": ["db", "util", "settings", "data", "core", "widgets", "kit"],
+    "clients/logic": ["db", "util", "settings", "data", "core"],
+    "clients": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
+                "clients/logic"],
     "service/logic": ["db", "util", "settings", "data", "mail", "core"],
     "service": ["db", "util", "settings", "data", "mail", "core", "widgets", "kit",
-                "shell", "clients", "service/logic"],
+                "shell", "clients", "clients/logic", "service/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "core", "shell", "service"],
+    "app": ["db", "core", "shell", "clients", "service"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "service/logic"]
+               "clients/logic", "service/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

@@ -20,7 +20,7 @@
 #include "db/Transaction.h"
 #include "kit/FilterDialog.h"
 #include "mail/SmtpServer.h"
-#include "service/DbTextCombo.h"
+#include "widgets/DbTextCombo.h"
 #include "service/RequestCommands.h"
 #include "service/TServisaPiet.h"
 #include "service/TServisaPietDati.h"
@@ -460,7 +460,7 @@ TEST_F(ServiceWindow, AddressAndPersonTakeAtMostTheirColumnsWidth) {
         int width;  // ADRESE VARCHAR(60), PERSONA VARCHAR(30)
     } cases[] = {{"cmbAdrese", "ADRESE", 60}, {"cmbPersona", "PERSONA", 30}};
     for (const auto& k : cases) {
-        auto* box = child<service::DbTextCombo>(k.name);
+        auto* box = child<widgets::DbTextCombo>(k.name);
         const QString typed(k.width + 10, QChar('a'));
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), typed);

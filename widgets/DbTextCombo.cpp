@@ -1,13 +1,13 @@
-#include "service/DbTextCombo.h"
+#include "widgets/DbTextCombo.h"
 
 #include <QLineEdit>
 
-namespace dx::service {
+namespace dx::widgets {
 
-DbTextCombo::DbTextCombo(QWidget* parent) : QComboBox(parent), m_link(new widgets::FieldLink(this)) {
+DbTextCombo::DbTextCombo(QWidget* parent) : QComboBox(parent), m_link(new FieldLink(this)) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    connect(m_link, &widgets::FieldLink::changed, this, &DbTextCombo::showField);
+    connect(m_link, &FieldLink::changed, this, &DbTextCombo::showField);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!m_link->write(text)) showField();
     });
@@ -48,4 +48,4 @@ void DbTextCombo::showField() {
     m_showing = false;
 }
 
-}  // namespace dx::service
+}  // namespace dx::widgets

@@ -4,7 +4,7 @@
 
 #include "widgets/FieldLink.h"
 
-namespace dx::service {
+namespace dx::widgets {
 
 /// An editable drop-down list bound to a text field: the field's value is
 /// shown in the edit part, typing or picking an entry writes the field, and
@@ -16,7 +16,7 @@ class DbTextCombo : public QComboBox {
 public:
     explicit DbTextCombo(QWidget* parent = nullptr);
     void bind(data::Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
-    widgets::FieldLink& link() { return *m_link; }
+    FieldLink& link() { return *m_link; }
     /// Replaces the entries; the text shown stays the field's value.
     void setEntries(const QStringList& entries);
 
@@ -26,8 +26,8 @@ signals:
 
 private:
     void showField();
-    widgets::FieldLink* m_link;
+    FieldLink* m_link;
     bool m_showing = false;
 };
 
-}  // namespace dx::service
+}  // namespace dx::widgets

@@ -1,0 +1,40 @@
+#include "clients/ClientsWindows.h"
+
+#include "clients/AgentChangeWindows.h"
+#include "clients/TfmAgenti.h"
+#include "clients/TfmClientEd.h"
+#include "clients/TfmVeidi.h"
+#include "core/TData.h"
+#include "kit/Navigation.h"
+#include "shell/WindowRegistry.h"
+
+namespace dx::clients {
+namespace {
+
+const QString kRegister = QStringLiteral("TfmClientEd");
+
+}  // namespace
+
+void RegisterClientsWindows(core::TData& app, shell::WindowRegistry& windows,
+                            kit::Navigation& navigation) {
+    windows.Register(kRegister, [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new TfmClientEd(app, &navigation, owner);
+    });
+    windows.Register("TfmAgenti",
+                     [&app](QWidget* owner) -> QWidget* { return new TfmAgenti(app, owner); });
+    windows.Register("TfmVeidi", [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new TfmVeidi(
+            app, [&navigation] { if (navigation.kindsChanged) navigation.kindsChanged(); }, owner);
+    });
+    windows.Register("TAgentuMaina",
+                     [&app](QWidget* owner) -> QWidget* { return new TAgentuMaina(app, owner); });
+
+    navigation.clientRegister = [&windows] {
+        if (auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister))) w->ShowRegister();
+    };
+    navigation.clientCard = [&windows](int client) {
+        if (auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister))) w->ShowModalOn(client);
+    };
+}
+
+}  // namespace dx::clients
