@@ -31,7 +31,7 @@ LAYERS = {
     "service": ["db", "util", "settings", "data", "mail", "core", "widgets", "kit",
                 "shell", "clients", "clients/logic", "service/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "core", "shell", "clients", "service"],
+    "app": ["db", "util", "core", "shell", "clients", "service"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "clients/logic", "service/logic"]
