@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <cstdio>
+#include <memory>
 
 #include "report/Layout.h"
 #include "report/Render.h"
@@ -79,17 +80,24 @@ const Rows& rows() {
     return r;
 }
 
+// A PDF writer of A4 sheets at 1200 dpi into `buffer`.
+std::unique_ptr<QPdfWriter> pdfInto(QBuffer& buffer) {
+    buffer.open(QIODevice::WriteOnly);
+    auto writer = std::make_unique<QPdfWriter>(&buffer);
+    writer->setResolution(1200);
+    writer->setPageSize(QPageSize(QPageSize::A4));
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    return writer;
+}
+
 // The engine: layout and PDF into memory.
 qint64 engineRun() {
     const Document doc = Lay(hoursReport(), rows(), QDateTime::currentDateTime());
     QByteArray out;
     QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    DrawDocument(writer, doc);
+    std::unique_ptr<QPdfWriter> writer = pdfInto(buffer);
+    DrawDocument(*writer, doc);
+    writer.reset();
     return out.size();
 }
 
@@ -97,17 +105,13 @@ qint64 engineRun() {
 qint64 floorRun() {
     QByteArray out;
     QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setResolution(1200);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter painter(&writer);
+    std::unique_ptr<QPdfWriter> writer = pdfInto(buffer);
+    QPainter painter(writer.get());
     painter.setFont(FontSpec{8}.font());
     const double mm = 1200 / 25.4;
     const Rows& r = rows();
     for (int i = 0; i < r.count(); ++i) {
-        if (i > 0 && i % 55 == 0) writer.newPage();
+        if (i > 0 && i % 55 == 0) writer->newPage();
         const double y = (15 + (i % 55) * 4.5) * mm;
         painter.drawText(QPointF(15 * mm, y), r.value(i, 2).toDate().toString("dd.MM.yyyy"));
         painter.drawText(QPointF(42 * mm, y), r.value(i, 1).toString());
@@ -116,6 +120,7 @@ qint64 floorRun() {
         painter.drawText(QPointF(170 * mm, y), QString::number(r.value(i, 5).toDouble(), 'f', 0));
     }
     painter.end();
+    writer.reset();
     return out.size();
 }
 

@@ -42,7 +42,10 @@ bool ReadAllRows(QWidget* parent, data::Dataset& dataset) {
             if (dataset.fetchMore(kRowsPerRead) == 0) break;
             dialog.setLabelText(QStringLiteral("Nolasītas %1 rindas...").arg(dataset.rowCount()));
             dialog.setValue(0);  // shows the dialog once its delay has passed
-            QCoreApplication::processEvents();
+            // Until the dialog blocks the window, no command may start.
+            QCoreApplication::processEvents(dialog.isVisible()
+                                                ? QEventLoop::AllEvents
+                                                : QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const db::DbError& e) {
         Dialogs::systemError(parent, e.message());

@@ -27,6 +27,7 @@ const double kZooms[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 
 ReportPreview::ReportPreview(report::Document document, report::Table table, QWidget* parent)
     : QDialog(parent), m_document(std::move(document)), m_table(std::move(table)) {
+    report::EnsureFonts();
     setObjectName("ReportPreview");
     setWindowTitle(m_document.name.isEmpty()
                        ? QStringLiteral("Drukas priekšskatījums")
@@ -160,29 +161,16 @@ void ReportPreview::print() {
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName("PrintDialog");
     if (Dialogs::exec(dialog) != QDialog::Accepted) return;
-    try {
-        util::RunInBackground(QStringLiteral("Drukā..."), [&](util::Progress& progress) {
+    if (!RunWriting(this, QStringLiteral("Drukā..."), [&](util::Progress& progress) {
             report::DrawDocument(printer, m_document, &progress);
-        });
-    } catch (const report::Cancelled&) {
+        }))
         printer.abort();
-    } catch (const report::WriteError& e) {
-        Dialogs::error(this, e.message());
-    }
 }
 
 bool ReportPreview::savePdf(const QString& path) {
-    try {
-        util::RunInBackground(QStringLiteral("Saglabā PDF..."), [&](util::Progress& progress) {
-            report::WritePdf(m_document, path, &progress);
-        });
-        return true;
-    } catch (const report::Cancelled&) {
-        return false;
-    } catch (const report::WriteError& e) {
-        Dialogs::error(this, e.message());
-        return false;
-    }
+    return RunWriting(this, QStringLiteral("Saglabā PDF..."), [&](util::Progress& progress) {
+        report::WritePdf(m_document, path, &progress);
+    });
 }
 
 void ReportPreview::askAndSavePdf() {

@@ -21,15 +21,10 @@ QString AskFileName(QWidget* parent, const QString& caption, const QString& sugg
     return path;
 }
 
-bool WriteTable(QWidget* parent, const report::Table& table, TableFormat format,
-                const QString& path) {
+bool RunWriting(QWidget* parent, const QString& caption,
+                const std::function<void(util::Progress&)>& work) {
     try {
-        util::RunInBackground(QStringLiteral("Eksportē datus..."), [&](util::Progress& progress) {
-            if (format == TableFormat::Xlsx)
-                report::WriteXlsx(table, path, &progress);
-            else
-                report::WriteCsv(table, path, &progress);
-        });
+        util::RunInBackground(caption, work);
         return true;
     } catch (const report::Cancelled&) {
         return false;
@@ -37,6 +32,16 @@ bool WriteTable(QWidget* parent, const report::Table& table, TableFormat format,
         Dialogs::error(parent, e.message());
         return false;
     }
+}
+
+bool WriteTable(QWidget* parent, const report::Table& table, TableFormat format,
+                const QString& path) {
+    return RunWriting(parent, QStringLiteral("Eksportē datus..."), [&](util::Progress& progress) {
+        if (format == TableFormat::Xlsx)
+            report::WriteXlsx(table, path, &progress);
+        else
+            report::WriteCsv(table, path, &progress);
+    });
 }
 
 QString SaveTable(QWidget* parent, const report::Table& table, TableFormat format,

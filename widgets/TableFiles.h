@@ -1,12 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "report/TableExport.h"
 
 class QWidget;
 
+namespace dx::util {
+class Progress;
+}
+
 namespace dx::widgets {
+
+/// Runs `work` (writing a file, printing) through util::RunInBackground
+/// with `caption`; a report::WriteError is shown as an error. True when the
+/// work ended without error and was not cancelled.
+bool RunWriting(QWidget* parent, const QString& caption,
+                const std::function<void(util::Progress&)>& work);
 
 enum class TableFormat { Xlsx, Csv };
 

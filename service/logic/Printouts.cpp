@@ -170,6 +170,15 @@ QStringList organisationLines(const Organisation& o) {
     return lines;
 }
 
+// The organisation's details in one line under a rule at the foot of the page.
+report::Band organisationFooter(const Organisation& org) {
+    return report::Band(report::BandKind::PageFooter, 10,
+                        {Item::HLine(0, 0, kWidth, 0.2),
+                         Item::Label(QRectF(0, 1, kWidth, 8), organisationLines(org).join(", "),
+                                     kSmall, Qt::AlignHCenter)
+                             .wrap()});
+}
+
 // A caption, and the value of `field` in bold at `valueX`.
 void labelled(std::vector<Item>& items, double x, double y, const QString& label, double valueX,
               const QString& field, double valueWidth, FontSpec valueFont = kBold) {
@@ -346,11 +355,7 @@ report::Definition vorkLayout(const Organisation& org) {
     cell(t, 123, y, 60, 10, "DUS PĀRSTĀVJA PARAKSTS");
     y += 12;
     d.detail = report::Band(report::BandKind::Detail, y, t);
-    std::vector<Item> foot;
-    foot.push_back(Item::HLine(0, 0, kWidth, 0.2));
-    QStringList lines = organisationLines(org);
-    foot.push_back(Item::Label(QRectF(0, 1, kWidth, 8), lines.join(", "), kSmall, Qt::AlignHCenter).wrap());
-    d.pageFooter = report::Band(report::BandKind::PageFooter, 10, foot);
+    d.pageFooter = organisationFooter(org);
     d.emptyText = "Pieteikums nav atrasts.";
     return d;
 }
@@ -453,12 +458,7 @@ report::Definition makerLayout(const Organisation& org) {
     t.push_back(Item::Label(QRectF(115, y + 5, 68, 4), "paraksta atšifrējums", kSmall, Qt::AlignHCenter));
     y += 10;
     d.detail = report::Band(report::BandKind::Detail, y, t);
-    std::vector<Item> foot;
-    foot.push_back(Item::HLine(0, 0, kWidth, 0.2));
-    foot.push_back(Item::Label(QRectF(0, 1, kWidth, 8), organisationLines(org).join(", "), kSmall,
-                               Qt::AlignHCenter)
-                       .wrap());
-    d.pageFooter = report::Band(report::BandKind::PageFooter, 10, foot);
+    d.pageFooter = organisationFooter(org);
     d.emptyText = "Pieteikums nav atrasts.";
     return d;
 }
