@@ -201,6 +201,12 @@ void WriteXlsx(const Table& table, const QString& path, util::Progress* progress
     const lxw_error error = workbook_close(book.release());
     if (error != LXW_NO_ERROR)
         throw WriteError(cannotWrite(path, QString::fromUtf8(lxw_strerror(error))));
+    // The temporary file is the owner's alone; the workbook gets the rights
+    // of the file it replaces, or those of an ordinary new file.
+    QFile::setPermissions(temp.fileName(),
+                          target.exists() ? QFile::permissions(target.absoluteFilePath())
+                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                                QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
     if (std::rename(tempName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw WriteError(cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
     temp.setAutoRemove(false);

@@ -92,6 +92,10 @@ report::Table TableOfGrid(const DbGrid& grid) {
                 table.columns[c].type = report::ColumnType::DateTime;
             if (dataset->field(fields[c]).isBlob() && v.typeId() == QMetaType::QByteArray)
                 v = QString::fromUtf8(v.toByteArray());
+            // Padding (request numbers are blank-padded to 15 characters)
+            // means nothing in a spreadsheet cell.
+            if (v.typeId() == QMetaType::QString && dataset->field(fields[c]).isText())
+                v = v.toString().trimmed();
             values.append(v);
         }
         table.rows.push_back(std::move(values));

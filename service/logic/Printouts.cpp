@@ -190,12 +190,18 @@ void labelled(std::vector<Item>& items, double x, double y, const QString& label
 void numberLine(std::vector<Item>& items, double y, const QString& copy) {
     const QString line = copy + "   Nr.__________ Dat.__________ Laiks __________";
     items.push_back(Item::Label(QRectF(0, y, kWidth, 5), line, kNormal));
+    // The values sit on the blanks, a size smaller so that a date fits its
+    // blank.
     auto at = [&](const QString& prefix) { return report::TextWidth(kNormal, prefix); };
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr."), y - 0.5, 30, 5), "NUMURS_TRIM", {}, kBold));
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), y - 0.5, 30, 5), "DATUMS",
-                                {FormatKind::Date}, kBold));
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), y - 0.5, 30, 5),
-                                "LAIKS", {}, kBold));
+    const FontSpec onBlank{8, true};
+    const double blank = at("__________");
+    items.push_back(Item::Field(QRectF(at(copy + "   Nr."), y - 0.5, blank, 5), "NUMURS_TRIM", {},
+                                onBlank, Qt::AlignHCenter));
+    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), y - 0.5, blank, 5),
+                                "DATUMS", {FormatKind::Date}, onBlank, Qt::AlignHCenter));
+    items.push_back(Item::Field(
+        QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), y - 0.5, blank, 5), "LAIKS", {},
+        onBlank, Qt::AlignHCenter));
 }
 
 const QString kAcknowledgement =

@@ -36,7 +36,9 @@ protected:
         db::Statement insert(*db, "INSERT INTO T_LIST VALUES (:ISN, :NOS, :SUMMA, :D, 'x')");
         for (int i = 1; i <= kRows; ++i) {
             insert.set("ISN", i)
-                .set("NOS", i == 2 ? QStringLiteral("Ābols; \"Zaļais\"") : QStringLiteral("Rinda %1").arg(i))
+                .set("NOS", i == 2   ? QStringLiteral("Ābols; \"Zaļais\"")
+                             : i == 3 ? QStringLiteral("   Rinda 3")  // padding is dropped
+                                      : QStringLiteral("Rinda %1").arg(i))
                 .set("SUMMA", i * 1.25)
                 .set("D", QDateTime(QDate(2024, 1, 1).addDays(i % 300), QTime(0, 0)));
             insert.execute();
@@ -88,6 +90,7 @@ TEST_F(GridExport, CsvHoldsEveryRowInTheColumnsAndOrderShown) {
                             .arg(QDate(2024, 1, 1).addDays(530 % 300).toString("dd.MM.yyyy")));
     EXPECT_EQ(lines[kRows - 1], "2.50;2;\"Ābols; \"\"Zaļais\"\"\";03.01.2024");
     EXPECT_EQ(lines[kRows], "1.25;1;Rinda 1;02.01.2024");
+    EXPECT_EQ(lines[kRows - 2], "3.75;3;Rinda 3;04.01.2024");
     EXPECT_EQ(list->rowCount(), kRows);
 }
 
@@ -105,6 +108,9 @@ TEST_F(GridExport, XlsxFromTheContextMenuHoldsEveryRowWithNumbersAsNumbers) {
     ASSERT_TRUE(xlsx->isEnabled());
     xlsx->trigger();
     ASSERT_TRUE(QFile::exists(dir.filePath("saraksts.xlsx"))) << qPrintable(dialogs.texts().join(" | "));
+    // An ordinary new file, not the owner-only one it was written as.
+    EXPECT_TRUE(QFile::permissions(dir.filePath("saraksts.xlsx")) & QFile::ReadOther);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     const QStringList rows = runTool("xlsx2csv", {"-d", ";", "-f", "%d.%m.%Y", dir.filePath("saraksts.xlsx")})
                                  .split('\n', Qt::SkipEmptyParts);
