@@ -190,17 +190,20 @@ void labelled(std::vector<Item>& items, double x, double y, const QString& label
 void numberLine(std::vector<Item>& items, double y, const QString& copy) {
     const QString line = copy + "   Nr.__________ Dat.__________ Laiks __________";
     items.push_back(Item::Label(QRectF(0, y, kWidth, 5), line, kNormal));
-    // The values sit on the blanks, a size smaller so that a date fits its
-    // blank.
+    // The values sit on the blanks, in bold of the largest size at which a
+    // date fits its blank.
     auto at = [&](const QString& prefix) { return report::TextWidth(kNormal, prefix); };
-    const FontSpec onBlank{8, true};
     const double blank = at("__________");
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr."), y - 0.5, blank, 5), "NUMURS_TRIM", {},
+    FontSpec onBlank{9, true};
+    while (onBlank.size > 6 && report::TextWidth(onBlank, "00.00.0000") > blank - 0.5)
+        onBlank.size -= 0.5;
+    const double top = y + 0.3;  // a smaller font's baseline near the line's
+    items.push_back(Item::Field(QRectF(at(copy + "   Nr."), top, blank, 5), "NUMURS_TRIM", {},
                                 onBlank, Qt::AlignHCenter));
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), y - 0.5, blank, 5),
+    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), top, blank, 5),
                                 "DATUMS", {FormatKind::Date}, onBlank, Qt::AlignHCenter));
     items.push_back(Item::Field(
-        QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), y - 0.5, blank, 5), "LAIKS", {},
+        QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), top, blank, 5), "LAIKS", {},
         onBlank, Qt::AlignHCenter));
 }
 
