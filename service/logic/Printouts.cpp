@@ -290,7 +290,11 @@ report::Definition standardLayout(const Organisation& org) {
 void cell(std::vector<Item>& items, double x, double y, double w, double h, const QString& caption,
           const QString& field = {}, Format format = {}) {
     items.push_back(Item::Box(QRectF(x, y, w, h), 0.2));
-    items.push_back(Item::Label(QRectF(x + 0.8, y + 0.5, w - 1.6, 3.5), caption, kSmallBold));
+    // A caption too long for one line wraps into the cell when no value
+    // needs the room below it.
+    items.push_back(Item::Label(QRectF(x + 0.8, y + 0.5, w - 1.6, field.isEmpty() ? h - 1 : 3.5),
+                                caption, kSmallBold)
+                        .wrap(false));
     if (!field.isEmpty()) {
         Item value = Item::Field(QRectF(x + 0.8, y + 4, w - 1.6, h - 4.5), field, format, kNormal);
         value.wordWrap = true;
@@ -310,10 +314,10 @@ report::Definition vorkLayout(const Organisation& org) {
     cell(t, 0, y, 30, 10, "Darba veids");
     const char* kinds[] = {"G", "A1", "A2", "N1", "N2"};
     for (int i = 0; i < 5; ++i) cell(t, 30 + i * 8, y, 8, 10, kinds[i]);
-    cell(t, 70, y, 28, 10, "LĪGUMA DAT.", "LIGDATUMS", {FormatKind::Date});
-    cell(t, 98, y, 29, 10, "LĪGUMA Nr.", "LIGNUMURS");
-    cell(t, 127, y, 28, 10, "GRAND TOTAL");
-    cell(t, 155, y, 28, 10, "PVN GRAND TOTAL");
+    cell(t, 70, y, 25, 10, "LĪGUMA DAT.", "LIGDATUMS", {FormatKind::Date});
+    cell(t, 95, y, 26, 10, "LĪGUMA Nr.", "LIGNUMURS");
+    cell(t, 121, y, 28, 10, "GRAND TOTAL");
+    cell(t, 149, y, 34, 10, "PVN GRAND TOTAL");
     y += 10;
     cell(t, 0, y, 98, 14, "UZŅĒMUMA (var saīsināt) NOSAUKUMS, DUS Nr, ADRESE", "KLIENTS");
     cell(t, 98, y, 85, 14, "PASŪTĪTĀJA V., UZV.", "PIETEICEJS_NOS");

@@ -57,8 +57,12 @@ protected:
         return report::Lay(RequestPrintoutReport(printout), printout.rows,
                            QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
     }
+    // How many items print `text` (a caption wrapped into lines counts as
+    // its words).
     static int count(const QStringList& texts, const QString& text) {
-        return int(std::count(texts.begin(), texts.end(), text));
+        return int(std::count_if(texts.begin(), texts.end(), [&](const QString& t) {
+            return QString(t).replace('\n', ' ') == text;
+        }));
     }
 
     RequestPrintout printout;
