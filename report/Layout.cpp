@@ -384,6 +384,8 @@ private:
     void startPage() {
         m_doc.pages.emplace_back();
         m_y = m_d.page.top;
+        // Headers never move on to another page, however high they are.
+        m_pageEmpty = true;
         for (auto& s : m_pageSums) s.second = 0;
         const int savedRow = m_row;
         if (m_d.pageHeader) place(*m_d.pageHeader, 0);

@@ -329,6 +329,55 @@ const Case kCases[] = {
          EXPECT_EQ(texts(doc, 2).mid(0, 3),
                    QStringList({"pageHeader:Firma", "columnHeader:Teksts", "detail:rinda 3"}));
      }},
+    {"ChildBandsFollowTheirDetailAndAreKeptWithIt",
+     [] {
+         Definition d = base();
+         d.detail = detail(20);
+         d.detail->keepTogether = true;
+         d.children = {Band(BandKind::Child, 20, {Item::Field(QRectF(0, 0, 60, 4), "T")})};
+         d.children[0].items[0].text = "bērns ";
+         return d;
+     },
+     // 12 + 6 * 40 = 252: the seventh detail (to 272) fits, its child (to
+     // 292) would not, so both go on.
+     [] { return numbered(7); },
+     [](const Document& doc) {
+         ASSERT_EQ(doc.pageCount(), 2);
+         EXPECT_EQ(texts(doc, 1).mid(0, 4),
+                   QStringList({"detail:rinda 1", "detail:1.00", "child:bērns rinda 1", "detail:rinda 2"}));
+         EXPECT_EQ(texts(doc, 2), QStringList({"detail:rinda 7", "detail:7.00", "child:bērns rinda 7"}));
+     }},
+    {"BandHigherThanAPageIsCutAtItsFoot",
+     [] {
+         Definition d = base();
+         QString lines;
+         for (int i = 1; i <= 120; ++i) lines += QStringLiteral("teksts %1\n").arg(i);
+         d.detail = Band(BandKind::Detail, 5, {Item::Label(QRectF(0, 0, 80, 4), lines.trimmed()).wrap()});
+         d.pageFooter = footer(6, {Item::Label(QRectF(0, 0, 40, 4), "kāja")});
+         return d;
+     },
+     [] { return numbered(1); },
+     [](const Document& doc) {
+         ASSERT_EQ(doc.pageCount(), 1);
+         const PlacedItem& text = doc.pages[0].items[0];
+         EXPECT_LE(text.rect.bottom(), 297 - 12 - 6 + 1e-6);
+         EXPECT_LT(text.lines.size(), 120);
+         EXPECT_EQ(text.lines.first(), "teksts 1");
+         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:kāja"));
+     }},
+    {"PageHeaderHigherThanThePageDoesNotRunAway",
+     [] {
+         Definition d = base();
+         d.pageHeader = Band(BandKind::PageHeader, 400, {Item::Label(QRectF(0, 0, 40, 4), "galva")});
+         return d;
+     },
+     [] { return numbered(2); },
+     [](const Document& doc) {
+         // A header that leaves no room is a faulty definition; the layout
+         // still ends, one page a row, the header cut at the page's foot.
+         EXPECT_EQ(doc.pageCount(), 2);
+         EXPECT_TRUE(texts(doc, 1).contains("pageHeader:galva"));
+     }},
     {"StartOnANewPage",
      [] {
          Definition d = base();
