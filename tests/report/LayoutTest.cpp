@@ -85,6 +85,15 @@ struct Case {
     std::function<void(const Document&)> check;
 };
 
+// A group on G whose footer of `height` sums N.
+Group summedByG(double height) {
+    Group g;
+    g.key = "G";
+    g.footer = Band(BandKind::GroupFooter, height,
+                    {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
+    return g;
+}
+
 Definition base() {
     Definition d;
     d.name = "Pārbaude";
@@ -194,11 +203,7 @@ const Case kCases[] = {
      [] {
          Definition d = base();
          d.detail = detail(60);
-         Group g;
-         g.key = "G";
-         g.footer = Band(BandKind::GroupFooter, 5,
-                         {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
-         d.groups.push_back(g);
+         d.groups.push_back(summedByG(5));
          d.pageFooter = footer(6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Page)});
          d.pageFooter->items[0].text = "Lapā: {value}";
          d.summary = Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
@@ -223,11 +228,7 @@ const Case kCases[] = {
      [] {
          Definition d = base();
          d.detail = detail(20);
-         Group g;
-         g.key = "G";
-         g.footer = Band(BandKind::GroupFooter, 15,
-                         {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
-         d.groups.push_back(g);
+         d.groups.push_back(summedByG(15));
          d.pageFooter = footer(10, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Page)});
          return d;
      },
