@@ -40,6 +40,10 @@ ReportPreview::ReportPreview(report::Document document, report::Table table, QWi
     m_prior = addCommand("sbIepriekseja", "<", "Iepriekšējā lapa");
     m_next = addCommand("sbNakama", ">", "Nākamā lapa");
     m_last = addCommand("sbPedeja", ">|", "Pēdējā lapa");
+    m_first->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
+    m_prior->setShortcut(QKeySequence(Qt::Key_PageUp));
+    m_next->setShortcut(QKeySequence(Qt::Key_PageDown));
+    m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
     bar->addActions({m_first, m_prior, m_next, m_last});
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName("lblLapa");
@@ -58,6 +62,7 @@ ReportPreview::ReportPreview(report::Document document, report::Table table, QWi
     QAction* xlsx = addCommand("sbEksportsXlsx", "XLSX...", "Eksportēt uz XLSX");
     QAction* csv = addCommand("sbEksportsCsv", "CSV...", "Eksportēt uz CSV");
     QAction* close = addCommand("sbAizvert", "Aizvērt", "Aizvērt priekšskatījumu");
+    print->setShortcut(QKeySequence::Print);
     bar->addActions({print, pdf, xlsx, csv});
     bar->addSeparator();
     bar->addAction(close);
