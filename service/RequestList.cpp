@@ -19,14 +19,12 @@ RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestComma
       m_page(page),
       m_commands(commands),
       m_filter(filter),
-      m_query(kPietListSql, RequestOrders()) {}
+      m_query(kPietListSql, RequestOrders()),
+      m_print(data, [&commands] { return commands.EditRequest(); }, &page) {}
 
 data::Dataset& RequestList::List() { return m_data.O_SERVIS_PIET; }
 
-bool RequestList::Offers(Command command) const {
-    // The request printouts come with the report engine.
-    return command != Command::Print;
-}
+bool RequestList::Offers(Command command) const { return true; }
 
 void RequestList::Run(Command command) {
     switch (command) {
@@ -59,6 +57,7 @@ void RequestList::Run(Command command) {
             Refresh();
             break;
         case Command::Print:
+            m_print.Print();
             break;
     }
 }

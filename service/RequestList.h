@@ -2,6 +2,7 @@
 
 #include "data/ListQuery.h"
 #include "kit/RegisterPage.h"
+#include "service/RequestPrint.h"
 
 namespace dx::service {
 
@@ -40,6 +41,7 @@ private:
     RequestCommands& m_commands;
     TServisaPietFiltrs& m_filter;
     data::ListQuery m_query;
+    RequestPrint m_print;
 };
 
 }  // namespace dx::service

@@ -91,11 +91,7 @@ void TServisaPiet::BuildOwnCommands() {
     miNoraidijumaAtcelsana->setObjectName("miNoraidijumaAtcelsana");
     miKlientaRekviziti = pmPiet->addAction("Klienta rekvizīti");
     miKlientaRekviziti->setObjectName("miKlientaRekviziti");
-    m_requestPage->dbgPiet->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_requestPage->dbgPiet, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) {
-                pmPiet->popup(m_requestPage->dbgPiet->viewport()->mapToGlobal(pos));
-            });
+    m_requestPage->dbgPiet->setContextMenu(pmPiet);
 }
 
 // All handlers are connected here.

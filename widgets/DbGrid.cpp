@@ -1,7 +1,12 @@
 #include "widgets/DbGrid.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTimer>
+
+#include "widgets/GridExport.h"
 
 #include "widgets/WindowSettings.h"
 #include "widgets/Dialogs.h"
@@ -20,6 +25,32 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
             emit titleClicked(m_model->headerData(logical, Qt::Horizontal, Qt::UserRole).toString(),
                               logical);
     });
+    m_exportXlsx = new QAction(QStringLiteral("Eksportēt uz XLSX..."), this);
+    m_exportXlsx->setObjectName("miEksportsXlsx");
+    m_exportCsv = new QAction(QStringLiteral("Eksportēt uz CSV..."), this);
+    m_exportCsv->setObjectName("miEksportsCsv");
+    connect(m_exportXlsx, &QAction::triggered, this, [this] { ExportGrid(*this, TableFormat::Xlsx); });
+    connect(m_exportCsv, &QAction::triggered, this, [this] { ExportGrid(*this, TableFormat::Csv); });
+}
+
+QMenu* DbGrid::makeContextMenu() {
+    auto* menu = new QMenu(this);
+    if (m_ownMenu && !m_ownMenu->actions().isEmpty()) {
+        menu->addActions(m_ownMenu->actions());
+        menu->addSeparator();
+    }
+    const bool rows = m_dataset && m_dataset->isOpen() && !m_dataset->isEditing();
+    m_exportXlsx->setEnabled(rows);
+    m_exportCsv->setEnabled(rows);
+    menu->addAction(m_exportXlsx);
+    menu->addAction(m_exportCsv);
+    return menu;
+}
+
+void DbGrid::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = makeContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void DbGrid::setDataset(data::Dataset* dataset) {

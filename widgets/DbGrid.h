@@ -5,6 +5,9 @@
 
 #include "data/DatasetModel.h"
 
+class QAction;
+class QMenu;
+
 namespace dx::widgets {
 
 /// A read-only grid over a dataset: whole rows are selected, the selected
@@ -14,6 +17,10 @@ namespace dx::widgets {
 /// coloured by a handler, and the column layout (order, widths, visibility,
 /// titles) is saved and restored in the settings store under the grid's
 /// objectName. Errors met while reading rows are shown as system errors.
+///
+/// Its context menu holds the owner's commands (setContextMenu) and the
+/// export of what it shows to XLSX or CSV ("miEksportsXlsx",
+/// "miEksportsCsv"): the columns as shown, every row of the list.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -29,6 +36,13 @@ public:
     void setColumnTitle(const QString& field, const QString& title);
     void setRowStyler(data::DatasetModel::RowStyler styler);
 
+    /// The owner's commands, shown in the context menu above the export
+    /// commands (not owned).
+    void setContextMenu(QMenu* menu) { m_ownMenu = menu; }
+    /// The menu the context menu shows now: the owner's commands and the
+    /// exports (owned by the caller).
+    QMenu* makeContextMenu();
+
     /// Writes the column layout to the settings store (section "GridSetup").
     void saveLayout() const;
     /// Applies a stored layout; one stored for another column set is ignored.
@@ -40,6 +54,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void selectCurrentRow();
@@ -53,6 +68,9 @@ private:
     data::DatasetModel::RowStyler m_styler;
     std::vector<QMetaObject::Connection> m_connections;
     bool m_syncing = false;
+    QPointer<QMenu> m_ownMenu;
+    QAction* m_exportXlsx = nullptr;
+    QAction* m_exportCsv = nullptr;
 };
 
 }  // namespace dx::widgets

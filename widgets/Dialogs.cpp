@@ -1,6 +1,7 @@
 #include "widgets/Dialogs.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include "util/ErrorSink.h"
@@ -69,6 +70,12 @@ int Dialogs::exec(QDialog& dialog) {
     return dialog.exec();
 }
 
+QString Dialogs::saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                              const QString& filter) {
+    if (g_handler) return g_handler->saveFileName(caption, suggested);
+    return QFileDialog::getSaveFileName(parent, caption, suggested, filter);
+}
+
 void Dialogs::setHandler(Handler* handler) { g_handler = handler; }
 
 DialogRecorder::DialogRecorder() { Dialogs::setHandler(this); }
@@ -86,6 +93,10 @@ bool DialogRecorder::answer(const MessageRecord& message) {
 int DialogRecorder::exec(QDialog& dialog) {
     if (onDialog) return onDialog(dialog);
     return QDialog::Rejected;
+}
+
+QString DialogRecorder::saveFileName(const QString& caption, const QString& suggested) {
+    return onSaveFile ? onSaveFile(caption, suggested) : QString();
 }
 
 QStringList DialogRecorder::texts() const {

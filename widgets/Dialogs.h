@@ -31,6 +31,10 @@ public:
         virtual ~Handler() = default;
         virtual bool answer(const MessageRecord& message) = 0;
         virtual int exec(QDialog& dialog) = 0;
+        /// The file a "save as" dialog would return (empty: cancelled).
+        virtual QString saveFileName(const QString& caption, const QString& suggested) {
+            return {};
+        }
     };
 
     /// Caption "Informācija", information icon.
@@ -49,6 +53,10 @@ public:
                          const QString& caption = QStringLiteral("Jautājums"));
     /// Runs a modal child dialog and returns its result code.
     static int exec(QDialog& dialog);
+    /// Asks where to save a file: `suggested` is the name offered, `filter`
+    /// the kinds shown (e.g. "PDF (*.pdf)"). Empty when the user cancels.
+    static QString saveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                const QString& filter);
 
     /// Installs a handler (nullptr restores the real boxes). Not owned.
     static void setHandler(Handler* handler);
@@ -65,11 +73,14 @@ public:
 
     bool answer(const MessageRecord& message) override;
     int exec(QDialog& dialog) override;
+    QString saveFileName(const QString& caption, const QString& suggested) override;
 
     std::vector<MessageRecord> messages;
     std::deque<bool> answers;
     bool defaultAnswer = true;
     std::function<int(QDialog&)> onDialog;
+    /// Answers "save as" dialogs (cancelled when unset).
+    std::function<QString(const QString& caption, const QString& suggested)> onSaveFile;
 
     /// The texts of all recorded messages, in order.
     QStringList texts() const;

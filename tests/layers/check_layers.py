@@ -20,21 +20,22 @@ LAYERS = {
     "data": ["db", "util"],
     "mail": ["db", "settings", "util"],
     "core": ["db", "security", "util", "settings", "data", "mail"],
-    "widgets": ["db", "util", "settings", "data"],
-    "kit": ["db", "util", "settings", "data", "core", "widgets"],
+    "report": ["db", "util", "data"],
+    "widgets": ["db", "util", "settings", "data", "report"],
+    "kit": ["db", "util", "settings", "data", "core", "report", "widgets"],
     "shell": ["db", "security", "schema", "util", "settings", "data", "mail", "core",
               "widgets", "kit"],
     "clients/logic": ["db", "util", "settings", "data", "core"],
     "clients": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                 "clients/logic"],
-    "service/logic": ["db", "util", "settings", "data", "mail", "core"],
-    "service": ["db", "util", "settings", "data", "mail", "core", "widgets", "kit",
+    "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
+    "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
                 "shell", "clients", "clients/logic", "service/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "service"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "clients/logic", "service/logic"]
+               "report", "clients/logic", "service/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

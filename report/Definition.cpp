@@ -1,0 +1,117 @@
+#include "report/Definition.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <cmath>
+
+namespace dx::report {
+
+QString FormatValue(const QVariant& value, const Format& format) {
+    if (value.isNull() || !value.isValid()) return {};
+    switch (format.kind) {
+        case FormatKind::Plain:
+            if (value.typeId() == QMetaType::Double) {
+                return QString::number(value.toDouble(), 'g', 15);
+            }
+            if (value.typeId() == QMetaType::QDateTime) {
+                const QDateTime t = value.toDateTime();
+                return t.time() == QTime(0, 0) ? t.date().toString("dd.MM.yyyy")
+                                               : t.toString("dd.MM.yyyy hh:mm");
+            }
+            if (value.typeId() == QMetaType::QDate) return value.toDate().toString("dd.MM.yyyy");
+            return value.toString();
+        case FormatKind::Date: {
+            const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
+                                                                    : value.toDate();
+            return d.isValid() ? d.toString("dd.MM.yyyy") : value.toString();
+        }
+        case FormatKind::DateTime: {
+            const QDateTime t = value.toDateTime();
+            return t.isValid() ? t.toString("dd.MM.yyyy hh:mm") : value.toString();
+        }
+        case FormatKind::Number: {
+            bool ok = false;
+            const double n = value.toDouble(&ok);
+            if (!ok) return value.toString();
+            if (format.blankZero && n == 0) return {};
+            // QString::number never uses a locale: "." is the separator.
+            return QString::number(n, 'f', std::max(format.decimals, 0));
+        }
+        case FormatKind::Duration: {
+            bool ok = false;
+            const double hours = value.toDouble(&ok);
+            if (!ok) return value.toString();
+            const long long minutes = std::llround(std::fabs(hours) * 60);
+            if (format.blankZero && minutes == 0) return {};
+            return QStringLiteral("%1%2:%3")
+                .arg(hours < 0 && minutes ? "-" : "")
+                .arg(minutes / 60)
+                .arg(minutes % 60, 2, 10, QChar('0'));
+        }
+    }
+    return value.toString();
+}
+
+QFont FontSpec::font() const {
+    QFont f(QString::fromLatin1(kFontFamily));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setKerning(false);  // widths add up the same on every device
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+Item Item::Label(QRectF rect, QString text, FontSpec font, Qt::Alignment align) {
+    Item i;
+    i.rect = rect;
+    i.text = std::move(text);
+    i.font = font;
+    i.align = align;
+    return i;
+}
+
+Item Item::Field(QRectF rect, QString field, Format format, FontSpec font, Qt::Alignment align) {
+    Item i;
+    i.rect = rect;
+    i.field = std::move(field);
+    i.format = format;
+    i.font = font;
+    i.align = align;
+    return i;
+}
+
+Item Item::Sum(QRectF rect, QString field, SumScope scope, int group, Format format, FontSpec font,
+               Qt::Alignment align) {
+    Item i = Field(rect, std::move(field), format, font, align);
+    i.sum = scope;
+    i.group = group;
+    return i;
+}
+
+Item Item::HLine(double x, double y, double width, double pen) {
+    Item i;
+    i.kind = ItemKind::Line;
+    i.rect = QRectF(x, y, width, 0);
+    i.penWidth = pen;
+    return i;
+}
+
+Item Item::Box(QRectF rect, double pen) {
+    Item i;
+    i.kind = ItemKind::Rect;
+    i.rect = rect;
+    i.penWidth = pen;
+    return i;
+}
+
+Item Item::Picture(QRectF rect, QImage image) {
+    Item i;
+    i.kind = ItemKind::Image;
+    i.rect = rect;
+    i.image = std::move(image);
+    return i;
+}
+
+}  // namespace dx::report

@@ -1,0 +1,466 @@
+#include "report/Layout.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QMutex>
+#include <map>
+#include <mutex>
+
+#include "util/Progress.h"
+
+namespace dx::report {
+
+Item* BandContext::item(const QString& name) {
+    for (Item& i : *m_items)
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+QVariant BandContext::value(const QString& field) const {
+    if (!m_rows || m_row < 0 || m_row >= m_rows->count()) return {};
+    return m_rows->value(m_row, field);
+}
+
+void EnsureFonts() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (QFontDatabase::families().contains(QString::fromLatin1(kFontFamily))) return;
+        for (const char* file : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                 "DejaVuSans-BoldOblique.ttf"}) {
+            const QString path = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + file;
+            if (QFile::exists(path)) QFontDatabase::addApplicationFont(path);
+        }
+    });
+}
+
+namespace {
+
+// Text is measured once, at this resolution, whatever it is drawn on later.
+constexpr double kMeasureDpi = 1200;
+constexpr double kMmPerPixel = 25.4 / kMeasureDpi;
+// Stands for the page count until every page is known.
+const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
+
+class Measure {
+public:
+    Measure() : m_device(8, 8, QImage::Format_Mono) {
+        const int dotsPerMeter = int(kMeasureDpi / 0.0254 + 0.5);
+        m_device.setDotsPerMeterX(dotsPerMeter);
+        m_device.setDotsPerMeterY(dotsPerMeter);
+    }
+
+    double lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerPixel; }
+    double width(const FontSpec& font, const QString& text) {
+        return metrics(font).horizontalAdvance(text) * kMmPerPixel;
+    }
+
+    // Breaks `text` into lines no wider than `widthMm`: at blanks where it
+    // can, inside a word longer than a whole line where it must.
+    QStringList wrap(const FontSpec& font, const QString& text, double widthMm) {
+        QStringList lines;
+        const QString normalised = QString(text).replace("\r\n", "\n").replace('\r', '\n');
+        for (const QString& paragraph : normalised.split('\n')) {
+            QString line;
+            // Leading blanks are an indent of the first word.
+            qsizetype indent = 0;
+            while (indent < paragraph.size() && paragraph[indent] == ' ') ++indent;
+            QStringList words = paragraph.mid(indent).split(' ');
+            words[0].prepend(QString(indent, ' '));
+            for (const QString& word : words) {
+                const QString candidate = line.isEmpty() ? word : line + ' ' + word;
+                if (width(font, candidate) <= widthMm || candidate.isEmpty()) {
+                    line = candidate;
+                    continue;
+                }
+                if (!line.isEmpty()) lines << line;
+                line = word;
+                while (line.size() > 1 && width(font, line) > widthMm) {
+                    int fit = 1;
+                    while (fit < line.size() && width(font, line.left(fit + 1)) <= widthMm) ++fit;
+                    lines << line.left(fit);
+                    line = line.mid(fit);
+                }
+            }
+            lines << line;
+        }
+        return lines;
+    }
+
+private:
+    QFontMetricsF& metrics(const FontSpec& font) {
+        const int key = int(font.size * 10) * 8 + (font.bold ? 4 : 0) + (font.italic ? 2 : 0) +
+                        (font.underline ? 1 : 0);
+        auto it = m_metrics.find(key);
+        if (it == m_metrics.end())
+            it = m_metrics.emplace(key, QFontMetricsF(font.font(), &m_device)).first;
+        return it->second;
+    }
+
+    QImage m_device;
+    std::map<int, QFontMetricsF> m_metrics;
+};
+
+// One band measured for one printing: its items placed relative to the
+// band's top, and its height.
+struct Measured {
+    std::vector<PlacedItem> items;
+    double height = 0;
+};
+
+QString bandName(BandKind kind, int group) {
+    switch (kind) {
+        case BandKind::Title: return "title";
+        case BandKind::PageHeader: return "pageHeader";
+        case BandKind::ColumnHeader: return "columnHeader";
+        case BandKind::GroupHeader: return QStringLiteral("groupHeader%1").arg(group);
+        case BandKind::Detail: return "detail";
+        case BandKind::Child: return "child";
+        case BandKind::GroupFooter: return QStringLiteral("groupFooter%1").arg(group);
+        case BandKind::Summary: return "summary";
+        case BandKind::PageFooter: return "pageFooter";
+    }
+    return {};
+}
+
+}  // namespace
+
+class Layouter {
+public:
+    Layouter(const Definition& d, const Rows& rows, const QDateTime& printed,
+             util::Progress* progress)
+        : m_d(d), m_rows(rows), m_printed(printed), m_progress(progress) {
+        m_doc.name = d.name;
+        m_doc.page = d.page;
+        m_pageHeight = d.page.size().height();
+        m_bottom = m_pageHeight - d.page.bottom - (d.pageFooter ? d.pageFooter->height : 0);
+        m_groupSums.resize(d.groups.size());
+    }
+
+    Document run() {
+        EnsureFonts();
+        startPage();
+        const int count = m_rows.count();
+        if (m_progress) m_progress->setRange(0, count);
+        if (count == 0 && !m_d.emptyText.isEmpty()) {
+            Band empty(BandKind::Detail, 8,
+                       {Item::Label(QRectF(0, 1, m_d.page.contentWidth(), 6), m_d.emptyText)
+                            .wrap()});
+            place(empty, 0);
+        }
+        for (int r = 0; r < count; ++r) {
+            if ((r & 255) == 0 && m_progress) {
+                if (m_progress->cancelled()) throw Cancelled{};
+                m_progress->setValue(r);
+            }
+            const int changed = r == 0 ? 0 : changedLevel(r);
+            if (r > 0) footers(changed, r - 1);
+            printRow(r, changed);
+        }
+        if (count > 0) footers(0, count - 1);
+        if (m_d.summary) {
+            m_row = count - 1;
+            place(*m_d.summary, 0);
+        }
+        endPage();
+        for (Page& page : m_doc.pages)
+            for (PlacedItem& item : page.items)
+                for (QString& line : item.lines)
+                    line.replace(kPagesMark, QString::number(m_doc.pageCount()));
+        if (m_progress) m_progress->setValue(count);
+        return std::move(m_doc);
+    }
+
+private:
+    // The outermost group level whose key changed at row `r`, or the count
+    // of levels when none did.
+    int changedLevel(int r) const {
+        for (int level = 0; level < int(m_d.groups.size()); ++level) {
+            const QString& key = m_d.groups[level].key;
+            if (m_rows.value(r, key) != m_rows.value(r - 1, key)) return level;
+        }
+        return int(m_d.groups.size());
+    }
+
+    void footers(int fromLevel, int lastRow) {
+        for (int level = int(m_d.groups.size()) - 1; level >= fromLevel; --level) {
+            if (!m_d.groups[level].footer) continue;
+            m_row = lastRow;
+            place(*m_d.groups[level].footer, level);
+        }
+    }
+
+    void printRow(int r, int changed) {
+        m_row = r;
+        // The headers of the groups that begin here, the row's detail band and
+        // its children; what must stay together is moved on as one.
+        std::vector<std::pair<const Band*, int>> block;
+        for (int level = changed; level < int(m_d.groups.size()); ++level) {
+            for (auto& sums : m_groupSums[level]) sums.second = 0;
+            if (m_d.groups[level].header) block.emplace_back(&*m_d.groups[level].header, level);
+        }
+        const size_t headers = block.size();
+        if (m_d.detail) block.emplace_back(&*m_d.detail, 0);
+        for (const Band& child : m_d.children) block.emplace_back(&child, 0);
+
+        std::vector<std::optional<Measured>> measured;
+        bool keepHeaders = false;
+        for (size_t i = 0; i < block.size(); ++i) {
+            measured.push_back(measure(*block[i].first, block[i].second));
+            if (i < headers && block[i].first->keepTogether) keepHeaders = true;
+        }
+        const bool keepDetail = m_d.detail && m_d.detail->keepTogether;
+        // A header kept together goes on with the detail band; a detail band
+        // kept together goes on with its children.
+        double together = 0;
+        for (size_t i = 0; i < block.size(); ++i) {
+            if (!measured[i]) continue;
+            const bool isHeader = i < headers;
+            const bool isDetail = m_d.detail && i == headers;
+            if ((isHeader && keepHeaders) || (isDetail && (keepHeaders || keepDetail)) ||
+                (!isHeader && !isDetail && keepDetail))
+                together += measured[i]->height;
+        }
+        if (keepHeaders || keepDetail) makeRoom(together);
+
+        bool detailPrinted = !m_d.detail;
+        for (size_t i = 0; i < block.size(); ++i) {
+            if (!measured[i]) continue;
+            const Band& band = *block[i].first;
+            if (band.startNewPage && !m_pageEmpty) newPage();
+            putMeasured(*measured[i]);
+            if (m_d.detail && i == headers) detailPrinted = true;
+        }
+        if (detailPrinted) addToSums(r);
+    }
+
+    void addToSums(int r) {
+        for (const QString& field : sumFields()) {
+            const double v = m_rows.value(r, field).toDouble();
+            m_reportSums[field] += v;
+            m_pageSums[field] += v;
+            for (auto& level : m_groupSums) level[field] += v;
+        }
+    }
+
+    const QStringList& sumFields() {
+        if (!m_sumFieldsKnown) {
+            auto collect = [&](const std::optional<Band>& b) {
+                if (!b) return;
+                for (const Item& i : b->items)
+                    if (i.sum != SumScope::None && !m_sumFields.contains(i.field, Qt::CaseInsensitive))
+                        m_sumFields << i.field;
+            };
+            collect(m_d.title), collect(m_d.pageHeader), collect(m_d.columnHeader);
+            collect(m_d.detail), collect(m_d.summary), collect(m_d.pageFooter);
+            for (const Band& c : m_d.children) collect(c);
+            for (const Group& g : m_d.groups) collect(g.header), collect(g.footer);
+            m_sumFieldsKnown = true;
+        }
+        return m_sumFields;
+    }
+
+    double sumOf(const Item& item) {
+        switch (item.sum) {
+            case SumScope::Report: return m_reportSums[item.field];
+            case SumScope::Page: return m_pageSums[item.field];
+            case SumScope::Group:
+                if (item.group >= 0 && item.group < int(m_groupSums.size()))
+                    return m_groupSums[item.group][item.field];
+                return 0;
+            case SumScope::None: break;
+        }
+        return 0;
+    }
+
+    QString textOf(const Item& item) {
+        QString text = item.text;
+        if (!item.field.isEmpty() || item.sum != SumScope::None) {
+            const QVariant value =
+                item.sum != SumScope::None
+                    ? QVariant(sumOf(item))
+                    : (m_row >= 0 && m_row < m_rows.count() ? m_rows.value(m_row, item.field)
+                                                            : QVariant());
+            const QString shown = FormatValue(value, item.format);
+            text = text.contains("{value}") ? text.replace("{value}", shown) : text + shown;
+        }
+        if (text.contains('{')) {
+            text.replace("{page}", QString::number(m_doc.pageCount()));
+            text.replace("{pages}", kPagesMark);
+            text.replace("{date}", m_printed.date().toString("dd.MM.yyyy"));
+            text.replace("{time}", m_printed.time().toString("hh:mm"));
+        }
+        return text;
+    }
+
+    // The band as it prints now, or nothing when its handler hides it.
+    std::optional<Measured> measure(const Band& band, int group) {
+        std::vector<Item> items = band.items;
+        if (band.beforePrint) {
+            BandContext context;
+            context.m_items = &items;
+            context.m_rows = &m_rows;
+            context.m_row = m_row;
+            context.m_page = m_doc.pageCount();
+            if (!band.beforePrint(context)) return std::nullopt;
+        }
+        Measured m;
+        m.height = band.height;
+        const QString name = bandName(band.kind, group);
+        // How much each text item grew, to push down what lies below it.
+        std::vector<std::pair<double, double>> growths;  // (bottom as defined, growth)
+        for (const Item& item : items) {
+            PlacedItem p;
+            p.kind = item.kind;
+            p.band = name;
+            p.rect = item.rect;
+            p.font = item.font;
+            p.align = item.align;
+            p.penWidth = item.penWidth;
+            p.frame = item.frame;
+            p.image = item.image;
+            if (item.kind == ItemKind::Text) {
+                const QString text = textOf(item);
+                p.lineHeight = m_measure.lineHeight(item.font);
+                p.lines = item.wordWrap ? m_measure.wrap(item.font, text, item.rect.width())
+                                        : text.split('\n');
+                const double needed = p.lines.size() * p.lineHeight;
+                if (item.autoHeight && needed > item.rect.height()) {
+                    growths.emplace_back(item.rect.bottom(), needed - item.rect.height());
+                    p.rect.setHeight(needed);
+                } else if (!item.autoHeight) {
+                    // What does not fit the item is not printed over what
+                    // follows it.
+                    const int fits = std::max(1, int(item.rect.height() / p.lineHeight + 1e-6));
+                    if (p.lines.size() > fits) p.lines = p.lines.mid(0, fits);
+                }
+            }
+            m.items.push_back(std::move(p));
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            double push = 0;
+            for (const auto& [bottom, growth] : growths)
+                if (items[i].rect.top() >= bottom - 1e-6) push = std::max(push, growth);
+            m.items[i].rect.translate(0, push);
+        }
+        for (const PlacedItem& p : m.items) m.height = std::max(m.height, p.rect.bottom());
+        return m;
+    }
+
+    void place(const Band& band, int group) {
+        if (band.startNewPage && !m_pageEmpty) newPage();
+        std::optional<Measured> m = measure(band, group);
+        if (m) putMeasured(*m);
+    }
+
+    void makeRoom(double height) {
+        if (!m_pageEmpty && m_y + height > m_bottom + 1e-6) newPage();
+    }
+
+    void putMeasured(const Measured& m) {
+        makeRoom(m.height);
+        putAt(m, m_y, m_bottom);
+        m_y += m.height;
+        m_pageEmpty = false;
+    }
+
+    // Puts a band's items at `top`; whatever reaches below `limit` (a band
+    // higher than a whole page) is cut there.
+    void putAt(const Measured& m, double top, double limit) {
+        Page& page = m_doc.pages.back();
+        for (PlacedItem p : m.items) {
+            p.rect.translate(m_d.page.left, top);
+            if (p.rect.top() >= limit - 1e-6 && p.rect.height() > 0) continue;
+            if (p.kind == ItemKind::Text && p.rect.bottom() > limit + 1e-6) {
+                const int fits = std::max(1, int((limit - p.rect.top()) / p.lineHeight + 1e-6));
+                p.lines = p.lines.mid(0, fits);
+                p.rect.setBottom(limit);
+            }
+            page.items.push_back(std::move(p));
+        }
+    }
+
+    void startPage() {
+        m_doc.pages.emplace_back();
+        m_y = m_d.page.top;
+        // Headers never move on to another page, however high they are.
+        m_pageEmpty = true;
+        for (auto& s : m_pageSums) s.second = 0;
+        const int savedRow = m_row;
+        if (m_d.pageHeader) place(*m_d.pageHeader, 0);
+        if (m_doc.pageCount() == 1 && m_d.title) place(*m_d.title, 0);
+        if (m_d.columnHeader) place(*m_d.columnHeader, 0);
+        m_row = savedRow;
+        m_pageEmpty = true;
+    }
+
+    void endPage() {
+        if (!m_d.pageFooter) return;
+        std::optional<Measured> m = measure(*m_d.pageFooter, 0);
+        if (m) putAt(*m, m_bottom, m_pageHeight);
+    }
+
+    void newPage() {
+        endPage();
+        startPage();
+    }
+
+    const Definition& m_d;
+    const Rows& m_rows;
+    QDateTime m_printed;
+    util::Progress* m_progress;
+    Measure m_measure;
+    Document m_doc;
+    double m_pageHeight = 0;
+    double m_bottom = 0;
+    double m_y = 0;
+    bool m_pageEmpty = true;
+    int m_row = -1;
+    QStringList m_sumFields;
+    bool m_sumFieldsKnown = false;
+    std::map<QString, double> m_reportSums;
+    std::map<QString, double> m_pageSums;
+    std::vector<std::map<QString, double>> m_groupSums;
+};
+
+double TextWidth(const FontSpec& font, const QString& text) {
+    EnsureFonts();
+    return Measure().width(font, text);
+}
+
+Document Lay(const Definition& definition, const Rows& rows, const QDateTime& printed,
+             util::Progress* progress) {
+    return Layouter(definition, rows, printed, progress).run();
+}
+
+QString Dump(const Document& document) {
+    QString out;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        out += QStringLiteral("page %1\n").arg(i + 1);
+        for (const PlacedItem& p : document.pages[i].items) {
+            out += QStringLiteral("  %1 %2 %3")
+                       .arg(p.band)
+                       .arg(p.rect.top(), 0, 'f', 1)
+                       .arg(p.rect.left(), 0, 'f', 1);
+            switch (p.kind) {
+                case ItemKind::Text: out += ' ' + p.lines.join(" / "); break;
+                case ItemKind::Line: out += " line"; break;
+                case ItemKind::Rect: out += " rect"; break;
+                case ItemKind::Image: out += " image"; break;
+            }
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+QStringList PageTexts(const Document& document, int index) {
+    QStringList texts;
+    if (index < 0 || index >= document.pageCount()) return texts;
+    for (const PlacedItem& p : document.pages[index].items)
+        if (p.kind == ItemKind::Text) texts << p.lines.join('\n');
+    return texts;
+}
+
+}  // namespace dx::report

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDateTime>
+#include <QStringList>
+#include <vector>
+
+#include "report/Definition.h"
+#include "report/Rows.h"
+
+namespace dx::util {
+class Progress;
+}
+
+namespace dx::report {
+
+/// One item placed on a page: millimetres from the sheet's top-left corner.
+/// A text item carries its lines as broken at layout, so every device draws
+/// the same lines.
+struct PlacedItem {
+    ItemKind kind = ItemKind::Text;
+    QString band;  ///< the band it came from ("detail", "groupFooter1", ...)
+    QRectF rect;
+    QStringList lines;
+    double lineHeight = 0;  ///< millimetres between lines
+    FontSpec font;
+    Qt::Alignment align = Qt::AlignLeft;
+    double penWidth = 0.2;
+    bool frame = false;
+    QImage image;
+};
+
+struct Page {
+    std::vector<PlacedItem> items;
+};
+
+/// A laid-out report: its pages, ready to draw on any device.
+struct Document {
+    QString name;
+    PageSetup page;
+    std::vector<Page> pages;
+
+    int pageCount() const { return int(pages.size()); }
+};
+
+/// What a band's before-print handler sees and may change.
+class BandContext {
+public:
+    /// The band's items as they will print this time; change or remove any.
+    std::vector<Item>& items() { return *m_items; }
+    /// The item named `name`, or nullptr.
+    Item* item(const QString& name);
+    /// A value of the current row (the last row for a summary or footer).
+    QVariant value(const QString& field) const;
+    /// The page being filled (1-based).
+    int page() const { return m_page; }
+    /// The row printed (0-based; -1 before the first).
+    int row() const { return m_row; }
+
+private:
+    friend class Layouter;
+    std::vector<Item>* m_items = nullptr;
+    const Rows* m_rows = nullptr;
+    int m_row = -1;
+    int m_page = 1;
+};
+
+/// Thrown when the Progress given to Lay out was cancelled.
+struct Cancelled {};
+
+/// Lays `rows` out on pages by `definition`, measuring text at one fixed
+/// resolution, so that lines break alike on screen, paper and PDF. `printed`
+/// is the moment "{date}" and "{time}" print. Reports to and polls
+/// `progress` (may be null); throws Cancelled when it was cancelled.
+///
+/// Bands never overlap the page footer: a band that does not fit on the
+/// rest of the page goes to the next one (a band higher than a whole page is
+/// cut at the page's foot). Sums per page belong to the rows placed on that
+/// page; group sums reset at each group's header.
+Document Lay(const Definition& definition, const Rows& rows, const QDateTime& printed,
+             util::Progress* progress = nullptr);
+
+/// The pages as text, one item per line: "page N" headings, then for every
+/// item its band, its top and left edges in millimetres (one decimal) and,
+/// for text, its lines joined by " / ". For tests.
+QString Dump(const Document& document);
+
+/// The texts of page `index` (0-based), in placing order, each item's lines
+/// joined by "\n".
+QStringList PageTexts(const Document& document, int index);
+
+/// The width in millimetres of `text` in `font`, as the layout measures it.
+double TextWidth(const FontSpec& font, const QString& text);
+
+/// Registers the report font's files (DejaVu Sans, its bold and italic
+/// faces) with the application once, when they are installed.
+void EnsureFonts();
+
+}  // namespace dx::report
