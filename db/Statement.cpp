@@ -362,7 +362,11 @@ void Statement::bindInput(int i, const QVariant& value) {
     XSQLVAR& v = in.var(i);
     const int described = baseType(v);
     v.sqlscale = 0;
-    if (value.isNull() || !value.isValid()) {
+    // An empty date (an invalid QDate or QDateTime, which Qt 6 no longer
+    // counts as null) is no date at all.
+    const bool noDate = (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) ||
+                        (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+    if (value.isNull() || !value.isValid() || noDate) {
         in.allocate(i, v.sqllen + 2);
         in.indicators[i] = -1;
         v.sqltype = short(described | 1);

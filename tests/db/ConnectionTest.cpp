@@ -160,6 +160,10 @@ TEST_P(ConnectionTest, DatesAcceptDayTextAndDateValues) {
     Statement insert(*a, "INSERT INTO T_PROBE (ISN, D) VALUES (:ISN, :D)");
     insert.set("ISN", 1).set("D", "12.03.2024").execute();
     insert.set("ISN", 2).set("D", QDate(1999, 12, 31)).execute();
+    // An empty date, of either kind, is stored as no date.
+    insert.set("ISN", 3).set("D", QDate()).execute();
+    insert.set("ISN", 4).set("D", QDateTime()).execute();
+    EXPECT_EQ(count(*a, "D IS NULL"), 2);
     EXPECT_EQ(Statement(*a, "SELECT D FROM T_PROBE WHERE ISN=1").scalar().toDateTime(),
               QDateTime(QDate(2024, 3, 12), QTime(0, 0)));
     EXPECT_EQ(count(*a, "D < '01.01.2000'"), 1);
