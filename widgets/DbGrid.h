@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QTableView>
 
 #include "data/DatasetModel.h"
 
 class QAction;
-class QMenu;
 
 namespace dx::widgets {
 
