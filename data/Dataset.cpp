@@ -510,14 +510,15 @@ bool Dataset::last() {
     return setCurrentRow(rowCount() - 1);
 }
 
-bool Dataset::locate(const QString& fieldName, const QVariant& value) {
+bool Dataset::locate(const QString& fieldName, const QVariant& value, int withinRows) {
     if (!isOpen()) return false;
     const int f = requireField(fieldName);
     const QVariant wanted = coerceToField(m_fields[f], value);
-    for (int r = 0;; ++r) {
+    for (int r = 0; withinRows < 0 || r < withinRows; ++r) {
         if (r >= rowCount() && fetchMore() == 0) return false;
         if (!wanted.isNull() && this->value(r, f) == wanted) return setCurrentRow(r);
     }
+    return false;
 }
 
 bool Dataset::locateKey(const QVariantList& key) {

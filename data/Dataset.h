@@ -216,8 +216,10 @@ public:
     bool prior();
     bool last();  ///< reads every row
     /// Finds the first row whose field equals `value` (read on as needed)
-    /// and makes it current.
-    bool locate(const QString& field, const QVariant& value);
+    /// and makes it current. With `withinRows` at 0 or above, looks at no
+    /// more than that many rows (a search that must not read a long list
+    /// to its end).
+    bool locate(const QString& field, const QVariant& value, int withinRows = -1);
     /// The row whose key fields equal `key` (one value per key field).
     bool locateKey(const QVariantList& key);
 

@@ -30,12 +30,13 @@ QString SheetListSql(const QString& filterText, const QString& sortText) {
     return query.sql();
 }
 
-void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query) {
+void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query, SheetPlace place) {
     const int current = sheets.isOpen() && sheets.currentRow() >= 0 ? sheets.value("ISN").toInt() : 0;
     sheets.close();
     query.applyTo(sheets);
     sheets.open();
-    if (current > 0) sheets.locate("ISN", current);
+    if (current > 0)
+        sheets.locate("ISN", current, place == SheetPlace::KeepIfNear ? kNearSheets : -1);
 }
 
 std::optional<int> FindClientByPrefix(db::Database& db, const QString& text) {

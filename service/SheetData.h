@@ -29,9 +29,19 @@ data::ListQuery SheetListQuery();
 /// text (one the list does not offer gives the default order).
 QString SheetListSql(const QString& filterText, const QString& sortText);
 
+/// How far a refresh of the sheet list looks for the sheet that was current.
+enum class SheetPlace {
+    Keep,        ///< wherever it is in the list
+    KeepIfNear,  ///< within the first kNearSheets rows, else the list's top
+};
+/// Rows a change of order looks through for the current sheet: its new place
+/// may be anywhere, and finding it reads every row before it.
+inline constexpr int kNearSheets = 1000;
+
 /// Reopens the sheet list with the query (the filter's values bound) and
-/// returns to the sheet that was current. Throws db::DbError.
-void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query);
+/// returns to the sheet that was current, as `place` says. Throws db::DbError.
+void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query,
+                      SheetPlace place = SheetPlace::Keep);
 
 /// The key of the first client whose name begins with `text` (compared in
 /// upper case; the text is a bound parameter, never part of the SQL text);

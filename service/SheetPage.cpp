@@ -166,10 +166,12 @@ bool SheetPage::ShowFilter() {
     return true;
 }
 
-void SheetPage::Refresh() {
+void SheetPage::Refresh() { refresh(SheetPlace::Keep); }
+
+void SheetPage::refresh(SheetPlace place) {
     Filter().OpenList(this, [&](const data::SqlFragment& where) {
         m_query.setFilter(where);
-        RefreshSheetList(sheets(), m_query);
+        RefreshSheetList(sheets(), m_query, place);
     });
     m_periods->Recompute();
     showStatus();
@@ -419,7 +421,9 @@ bool SheetPage::eventFilter(QObject* watched, QEvent* event) {
 void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
     if (!m_query.sortBy(field)) return;
     c.dbgIzpLapas->datasetModel()->setBoldTitle(field);
-    Refresh();
+    // In a new order the current sheet may stand anywhere: it is kept only
+    // when near the top, so a click never reads a long list to its end.
+    refresh(SheetPlace::KeepIfNear);
     emit stateChanged();
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/ListQuery.h"
 #include "kit/RegisterPage.h"
+#include "service/SheetData.h"
 #include "service/SheetPageForm.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
@@ -114,6 +115,7 @@ private:
     void loadContacts();
     void fillOrderFields();
     void showStatus();
+    void refresh(SheetPlace place);
     void sendNotices(int isn);
 
     TServisaPietDati& m_data;

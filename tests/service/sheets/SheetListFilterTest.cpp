@@ -79,6 +79,32 @@ TEST_F(SheetList, ListsTheMonthWithTheSystemsColumnsAndSortsByATitle) {
     EXPECT_EQ(settings::ReadSettingString("lapas_order", {}), "ISAGENTS,DATUMS,ISN");
 }
 
+TEST_F(SheetList, ATitleClickKeepsTheSheetOnlyWhenNearTheTopOfTheNewOrder) {
+    // 1 500 more sheets of this month; sheet 9000 comes first by key and
+    // last by agent.
+    db::Statement insert(db(),
+                         "INSERT INTO O_SERVIS_IZP (ISN, ISAGENTS, ISKLIENT, DATU_VEIDS, DATUMS) "
+                         "VALUES (:ISN, :AGENT, 10, 10, :DATUMS)");
+    for (int i = 0; i < 1500; ++i)
+        insert.set("ISN", 9000 + i).set("AGENT", i == 0 ? 3 : 2).set("DATUMS", kToday).execute();
+    db().defaultTransaction().commitRetaining();
+    auto* grid = control<widgets::DbGrid>("dbgIzpLapas");
+    emit grid->titleClicked("PASUT_NR", 5);  // NULL numbers first, then by date and key
+    ASSERT_TRUE(sheets().locate("ISN", 9000));
+    ASSERT_LT(sheets().currentRow(), 10);
+
+    emit grid->titleClicked("AGENTS", 1);
+    EXPECT_EQ(sheets().currentRow(), 0);  // the list's top: 9000 is 1 500 rows down
+    EXPECT_LE(sheets().rowCount(), kNearSheets + sheets().pageSize());
+    EXPECT_FALSE(sheets().allFetched());
+
+    // A refresh that keeps the order finds the sheet wherever it is.
+    sheets().last();
+    const int lastKey = sheets().value("ISN").toInt();
+    page->Refresh();
+    EXPECT_EQ(sheets().value("ISN").toInt(), lastKey);
+}
+
 TEST_F(SheetList, TheFilterDialogsChoicesNarrowTheList) {
     const struct {
         const char* name;
