@@ -19,8 +19,9 @@ class Settings : public RegisterFixture {
 protected:
     void Open(bool withRow) {
         if (withRow)
-            Start({"INSERT INTO N_ISI2 (ISN, DX_HEADER_2, DX_HEADER_2_IZCELT, ISIBLOKDIENAS_DX, "
-                   "SERVIS_MAIL) VALUES (4, 'Cienījamie klienti', '1', 7, 'serviss@firma.lv')"});
+            // A new database holds its one settings row already.
+            Start({"UPDATE N_ISI2 SET DX_HEADER_2 = 'Cienījamie klienti', DX_HEADER_2_IZCELT = '1', "
+                   "ISIBLOKDIENAS_DX = 7, SERVIS_MAIL = 'serviss@firma.lv'"});
         else
             Start({"DELETE FROM N_ISI2"});
         form = std::make_unique<TSistemasIestatijumiForm>(app);
