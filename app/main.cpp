@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
 #include "service/ServiceWindows.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // window, and its calls for the other subsystems' windows.
     dx::clients::RegisterClientsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::admin::RegisterAdminWindows(data, mainWindow.Windows());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

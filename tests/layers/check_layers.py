@@ -30,12 +30,15 @@ LAYERS = {
                 "clients/logic"],
     "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
     "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
-                "shell", "clients", "clients/logic", "service/logic"],
+                "shell", "clients", "clients/logic", "service/logic", "admin/logic"],
+    "admin/logic": ["db", "security", "util", "settings", "data", "core"],
+    "admin": ["db", "security", "util", "settings", "data", "core", "widgets", "kit", "shell",
+              "clients", "clients/logic", "admin/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service"],
+    "app": ["db", "util", "core", "shell", "clients", "service", "admin"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic"]
+               "report", "clients/logic", "service/logic", "admin/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

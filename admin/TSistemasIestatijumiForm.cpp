@@ -1,0 +1,222 @@
+#include "admin/TSistemasIestatijumiForm.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/TData.h"
+#include "kit/FormBuilder.h"
+#include "kit/RegisterPage.h"
+#include "admin/logic/Users.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
+
+namespace dx::admin {
+namespace {
+
+const char* const kLegend[] = {
+    "<ORGNOS> - firmas nosaukums", "<NUMURS> - pieteikuma numurs",
+    "<PLAN_ILGUMS> - plānojuma laiks", "<PIETEICEJA_EMAIL> - pieteiceja e-mail adrese",
+    "<PIEZIMES> - piezimes"};
+
+void SetBold(QPlainTextEdit* edit, bool bold) {
+    QFont font = edit->font();
+    font.setBold(bold);
+    edit->setFont(font);
+}
+
+}  // namespace
+
+TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* parent)
+    : QDialog(parent), m_app(app) {
+    setObjectName("TSistemasIestatijumiForm");
+    setWindowTitle(QString::fromUtf8("Sistēmas iestādīšanas"));
+    setModal(true);
+    kit::FormBuilder f(this);
+
+    PageControl1 = f.Make<QTabWidget>("PageControl1");
+    auto* lines = new QWidget;
+    auto* grid = new QGridLayout(lines);
+    kit::FormBuilder onLines = f.In(lines);
+    for (int h = 0; h < 2; ++h) {
+        const bool header = h == 0;
+        for (int i = 0; i < 5; ++i) {
+            const int row = h * 5 + i;
+            QPlainTextEdit* edit = onLines.Make<QPlainTextEdit>(SystemSettings::Line(header, i + 1));
+            edit->setFixedHeight(44);
+            QCheckBox* mark = onLines.Check(SystemSettings::Mark(header, i + 1), "Izcelt");
+            connect(mark, &QCheckBox::toggled, edit, [edit](bool on) { SetBold(edit, on); });
+            m_lines[h][i] = edit;
+            m_marks[h][i] = mark;
+            grid->addWidget(new QLabel(QString::fromUtf8(header ? "Galvene nr. %1:" : "Kājene nr. %1:")
+                                           .arg(i + 1)),
+                            row, 0);
+            grid->addWidget(edit, row, 1);
+            grid->addWidget(mark, row, 2);
+        }
+    }
+    PageControl1->addTab(lines, QString::fromUtf8("Galvenes/Kājenes"));
+
+    auto* mails = new QWidget;
+    auto* mailLayout = new QVBoxLayout(mails);
+    kit::FormBuilder onMails = f.In(mails);
+    MailApkalp = onMails.Make<QPlainTextEdit>("MAIL_TEXT_APKALP_KLIENTAM");
+    MailUztur = onMails.Make<QPlainTextEdit>("MAIL_TEXT_UZTUR_KLIENTAM");
+    for (QPlainTextEdit* e : {MailApkalp, MailUztur}) e->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mailLayout->addWidget(new QLabel(QString::fromUtf8("Vēstule par izliet. stundam apkalpošanai:")));
+    mailLayout->addWidget(MailApkalp);
+    mailLayout->addWidget(new QLabel(QString::fromUtf8("Vēstule par izliet. stundam uzturēšanai:")));
+    mailLayout->addWidget(MailUztur);
+    auto* legend = new QGroupBox(QString::fromUtf8("Vadības simboli"));
+    auto* legendLayout = new QVBoxLayout(legend);
+    for (const char* line : kLegend) legendLayout->addWidget(new QLabel(QString::fromUtf8(line)));
+    mailLayout->addWidget(legend);
+    PageControl1->addTab(mails, QString::fromUtf8("Vēstules noteikšana par apk. un uztur."));
+
+    auto button = [&](const char* name, const char* caption) {
+        auto* b = f.Make<QPushButton>(name);
+        b->setText(QString::fromUtf8(caption));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btLabot = button("btLabot", "&Labot");
+    btSaglabat = button("btSaglabat", "&Saglabāt");
+    btAtcelt = button("btAtcelt", "Atcelt");
+    btAizvert = button("btAizvert", "Aiz&vērt");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {btLabot, btSaglabat, btAtcelt, btAizvert}) buttons->addWidget(b);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(PageControl1);
+    top->addLayout(buttons);
+
+    connect(btLabot, &QPushButton::clicked, this, &TSistemasIestatijumiForm::Edit);
+    connect(btSaglabat, &QPushButton::clicked, this, [this] { Save(); });
+    connect(btAtcelt, &QPushButton::clicked, this, &TSistemasIestatijumiForm::Cancel);
+    connect(btAizvert, &QPushButton::clicked, this, &QWidget::close);
+    SetControls();
+}
+
+void TSistemasIestatijumiForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_editing) {
+        PageControl1->setCurrentIndex(0);
+        Reload();
+    }
+}
+
+void TSistemasIestatijumiForm::Reload() {
+    widgets::TryDataAction(this, [&] { m_settings = ReadSystemSettings(m_app.Database()); });
+    m_editing = false;
+    ShowValues();
+    SetControls();
+}
+
+void TSistemasIestatijumiForm::ShowValues() {
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 5; ++i) {
+            m_lines[h][i]->setPlainText(
+                m_settings.values.value(SystemSettings::Line(h == 0, i + 1)).toString());
+            m_marks[h][i]->setChecked(m_settings.Bold(h == 0, i + 1));
+            SetBold(m_lines[h][i], m_marks[h][i]->isChecked());
+        }
+    MailApkalp->setPlainText(m_settings.values.value("MAIL_TEXT_APKALP_KLIENTAM").toString());
+    MailUztur->setPlainText(m_settings.values.value("MAIL_TEXT_UZTUR_KLIENTAM").toString());
+}
+
+void TSistemasIestatijumiForm::TakeValues() {
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 5; ++i) {
+            m_settings.values[SystemSettings::Line(h == 0, i + 1)] = m_lines[h][i]->toPlainText();
+            m_settings.values[SystemSettings::Mark(h == 0, i + 1)] =
+                m_marks[h][i]->isChecked() ? "1" : "0";
+        }
+    m_settings.values["MAIL_TEXT_APKALP_KLIENTAM"] = MailApkalp->toPlainText();
+    m_settings.values["MAIL_TEXT_UZTUR_KLIENTAM"] = MailUztur->toPlainText();
+}
+
+bool TSistemasIestatijumiForm::Changed() {
+    const SystemSettings before = m_settings;
+    TakeValues();
+    const auto normal = [](const SystemSettings& s) {
+        QStringList out;
+        for (const QString& c : SystemSettings::Columns()) {
+            QString v = s.values.value(c).toString();
+            if (c.endsWith("_IZCELT") && v != "1") v = "0";
+            out << v;
+        }
+        return out;
+    };
+    const bool changed = normal(before) != normal(m_settings);
+    m_settings = before;
+    return changed;
+}
+
+void TSistemasIestatijumiForm::SetControls() {
+    btLabot->setEnabled(!m_editing);
+    btSaglabat->setEnabled(m_editing);
+    btAtcelt->setEnabled(m_editing);
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 5; ++i) {
+            m_lines[h][i]->setReadOnly(!m_editing);
+            m_marks[h][i]->setEnabled(m_editing);
+        }
+    MailApkalp->setReadOnly(!m_editing);
+    MailUztur->setReadOnly(!m_editing);
+}
+
+void TSistemasIestatijumiForm::Edit() {
+    if (!kit::RequireRight(CanAdminister(m_app.session()), this)) return;
+    Reload();  // an edit starts from the stored row
+    m_editing = true;
+    SetControls();
+}
+
+bool TSistemasIestatijumiForm::Save() {
+    if (!m_editing) return false;
+    if (!kit::RequireRight(CanAdminister(m_app.session()), this)) return false;
+    const SystemSettings before = m_settings;
+    TakeValues();
+    const bool saved =
+        widgets::TryDataAction(this, [&] { SaveSystemSettings(m_app.Database(), m_settings); });
+    if (!saved) {
+        m_settings = before;  // the typed values stay in the fields
+        return false;
+    }
+    m_editing = false;
+    SetControls();
+    return true;
+}
+
+void TSistemasIestatijumiForm::Cancel() {
+    m_editing = false;
+    ShowValues();
+    SetControls();
+}
+
+void TSistemasIestatijumiForm::closeEvent(QCloseEvent* event) {
+    if (m_editing && Changed()) {
+        if (widgets::Dialogs::askYesNo(
+                this, QString::fromUtf8("Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?"))) {
+            if (!Save()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    if (m_editing) Cancel();
+    QDialog::closeEvent(event);
+}
+
+void TSistemasIestatijumiForm::reject() {
+    close();
+}
+
+}  // namespace dx::admin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+#include "admin/logic/SystemSettings.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace dx::core {
+class TData;
+}
+
+namespace dx::admin {
+
+/// "Sistēmas iestādīšanas": the header and footer lines offered for sales
+/// offers, each with its bold mark (the field shows the line bold when
+/// marked), and the two mail templates to clients. Browsing until "&Labot";
+/// "&Saglabāt" writes and commits (making the settings row when the database
+/// has none); closing with unsaved changes asks first.
+class TSistemasIestatijumiForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TSistemasIestatijumiForm(core::TData& app, QWidget* parent = nullptr);
+
+    /// Reads the row again and shows it, browsing.
+    void Reload();
+    void Edit();
+    bool Save();
+    void Cancel();
+    bool Editing() const { return m_editing; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void ShowValues();
+    void TakeValues();
+    void SetControls();
+    bool Changed();
+
+    core::TData& m_app;
+    SystemSettings m_settings;
+    bool m_editing = false;
+
+    QTabWidget* PageControl1;
+    QPlainTextEdit* m_lines[2][5];
+    QCheckBox* m_marks[2][5];
+    QPlainTextEdit* MailApkalp;
+    QPlainTextEdit* MailUztur;
+    QPushButton* btLabot;
+    QPushButton* btSaglabat;
+    QPushButton* btAtcelt;
+    QPushButton* btAizvert;
+};
+
+}  // namespace dx::admin

@@ -1,0 +1,61 @@
+#include "admin/logic/SystemSettings.h"
+
+#include "data/RecordWrite.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+
+namespace dx::admin {
+
+QString SystemSettings::Line(bool header, int number) {
+    return QString(header ? "DX_HEADER_%1" : "DX_FOOTER_%1").arg(number);
+}
+
+QString SystemSettings::Mark(bool header, int number) { return Line(header, number) + "_IZCELT"; }
+
+QStringList SystemSettings::Columns() {
+    QStringList out;
+    for (bool header : {true, false})
+        for (int i = 1; i <= 5; ++i) out << Line(header, i) << Mark(header, i);
+    out << "MAIL_TEXT_APKALP_KLIENTAM" << "MAIL_TEXT_UZTUR_KLIENTAM";
+    return out;
+}
+
+SystemSettings ReadSystemSettings(db::Database& db) {
+    SystemSettings settings;
+    db::Statement select(db, "SELECT FIRST 1 ISN, " + SystemSettings::Columns().join(", ") +
+                                 " FROM N_ISI2 ORDER BY ISN");
+    select.execute();
+    if (select.next()) {
+        settings.isn = select.value("ISN").toInt();
+        for (const QString& column : SystemSettings::Columns())
+            settings.values[column] = select.value(column);
+    }
+    select.close();
+    return settings;
+}
+
+void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
+    const QStringList columns = SystemSettings::Columns();
+    int isn = settings.isn;
+    data::WriteAndCommit(db, [&] {
+        if (isn == 0) {
+            db::Statement insert(db,
+                                 "INSERT INTO N_ISI2 (ISN) VALUES (GEN_ID(N_ISI2GEN, 1)) RETURNING ISN");
+            insert.execute();
+            if (insert.next()) isn = insert.value(0).toInt();
+            insert.close();
+        }
+        QStringList assignments;
+        for (const QString& column : columns) assignments << column + " = :" + column;
+        db::Statement update(db, "UPDATE N_ISI2 SET " + assignments.join(", ") + " WHERE ISN = :ISN");
+        for (const QString& column : columns) {
+            QVariant value = settings.values.value(column);
+            if (column.endsWith("_IZCELT")) value = value == "1" ? "1" : "0";
+            update.set(column, value);
+        }
+        update.set("ISN", isn).execute();
+    });
+    settings.isn = isn;
+}
+
+}  // namespace dx::admin

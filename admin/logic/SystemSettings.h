@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace dx::db {
+class Database;
+}
+
+namespace dx::admin {
+
+/// The program's settings row of N_ISI2 as the settings window edits it:
+/// five header and five footer lines with their bold marks ("1" bold, "0"
+/// plain) and the two mail templates. The row's other columns (the locking
+/// days, the service address) are not touched.
+struct SystemSettings {
+    int isn = 0;  ///< 0 while the database has no row
+    QVariantMap values;
+
+    /// The edited columns, in the window's order.
+    static QStringList Columns();
+    /// A line's column ("DX_HEADER_3") and its bold mark's ("DX_HEADER_3_IZCELT").
+    static QString Line(bool header, int number);
+    static QString Mark(bool header, int number);
+
+    bool Bold(bool header, int number) const { return values.value(Mark(header, number)) == "1"; }
+};
+
+/// The first row of N_ISI2 (an empty one, isn 0, when there is none).
+SystemSettings ReadSystemSettings(db::Database& db);
+/// Writes the settings and commits; a database without a row gets one (its
+/// key from N_ISI2GEN, stored in `settings`). Throws db::DbError.
+void SaveSystemSettings(db::Database& db, SystemSettings& settings);
+
+}  // namespace dx::admin

@@ -1,0 +1,152 @@
+#include "admin/logic/Users.h"
+
+#include <algorithm>
+
+#include "core/Session.h"
+#include "data/RecordWrite.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "security/PasswordHash.h"
+#include "security/TextCoding.h"
+
+namespace dx::admin {
+
+QList<UserEntry> ListUsers(db::Database& db) {
+    QList<UserEntry> out;
+    db::Statement select(db, "SELECT ISN, GNOS FROM O_USERS");
+    select.execute();
+    while (select.next())
+        out.append({select.value(0).toInt(), security::DecodeText(select.value(1).toString())});
+    // The coded names do not sort as the plain ones: sort here.
+    std::sort(out.begin(), out.end(), [](const UserEntry& a, const UserEntry& b) {
+        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.isn < b.isn;
+    });
+    return out;
+}
+
+UserRecord ReadUser(db::Database& db, int isn) {
+    UserRecord user;
+    db::Statement select(db,
+                         "SELECT ISN, ISAGENTS, GNOS, PASWORD, DX_IESPEJAS, ISAGENTI, "
+                         "AIZLIEGTCENAS, SHOWDISABLED FROM O_USERS WHERE ISN = :ISN");
+    select.set("ISN", isn);
+    select.execute();
+    if (select.next()) {
+        user.isn = select.value("ISN").toInt();
+        user.agent = select.value("ISAGENTS");
+        user.name = security::DecodeText(select.value("GNOS").toString());
+        user.storedPassword = select.value("PASWORD").toString();
+        user.rights = select.value("DX_IESPEJAS").toString();
+        user.agents = select.value("ISAGENTI").toString();
+        user.prices = select.value("AIZLIEGTCENAS").toString();
+        user.showDisabled = select.value("SHOWDISABLED").toString() == "T";
+    }
+    select.close();
+    return user;
+}
+
+UserRecord NewUser() {
+    UserRecord user;
+    core::Rights all;
+    all.ParseRights({}, true);
+    user.rights = all.BuildRights();
+    return user;
+}
+
+bool CanAdminister(const core::Session& session) {
+    return session.IsAdmin || session.RtIestadijumi();
+}
+
+bool NameEditable(const QString& storedName) { return storedName.toUpper() != kAdminName; }
+
+util::CheckResult CanDelete(const QString& name, const QString& self) {
+    if (name.isEmpty()) return util::CheckResult::Error("Nav izvēlēts lietotājs.");
+    if (name.toUpper() == kAdminName)
+        return util::CheckResult::Error("Tas ir ADMIN lietotājs, to nevar izdzēst!");
+    if (name == self)
+        return util::CheckResult::Error(
+            "Lietotājs nevar izdzēst pats sevi, kamēr strādā programmā.");
+    return util::CheckResult::Ok();
+}
+
+util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QString& typedPassword) {
+    if (user.agent.isNull() || user.agent.toInt() <= 0)
+        return util::CheckResult::Error("Kļūda. Vajag norādīt aģentu!", "dblcbAgenti");
+    const QString name = user.name.trimmed();
+    if (name.isEmpty()) return util::CheckResult::Error("Vajag norādīt lietotāja vārdu!", "VardsEd");
+    if (user.isn == 0 && typedPassword.isEmpty())
+        return util::CheckResult::Error("Vajag norādīt lietotāja paroli!", "ParoleEd");
+    db::Statement taken(db, "SELECT COUNT(*) FROM O_USERS WHERE GNOS = :GNOS AND ISN <> :ISN");
+    taken.set("GNOS", security::CodeText(name)).set("ISN", user.isn);
+    if (taken.scalar().toInt() > 0)
+        return util::CheckResult::Error("Lietotājs ar šādu vārdu jau ir!", "VardsEd");
+    return util::CheckResult::Ok();
+}
+
+void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword) {
+    UserRecord stored = user.isn ? ReadUser(db, user.isn) : UserRecord();
+    QString name = user.name.trimmed();
+    if (user.isn && !NameEditable(stored.name)) name = stored.name;
+    const QString password = typedPassword.isEmpty()
+                                 ? (user.isn ? stored.storedPassword : user.storedPassword)
+                                 : security::hashPassword(typedPassword.toUpper());
+    int isn = user.isn;
+    data::WriteAndCommit(db, [&] {
+        const char* sql =
+            isn ? "UPDATE O_USERS SET AIZLIEGTCENAS = :AIZLIEGTCENAS, GNOS = :GNOS, "
+                  "ISAGENTI = :ISAGENTI, ISAGENTS = :ISAGENTS, DX_IESPEJAS = :DX_IESPEJAS, "
+                  "PASWORD = :PASWORD, SHOWDISABLED = :SHOWDISABLED WHERE ISN = :ISN"
+                : "INSERT INTO O_USERS (ISN, AIZLIEGTCENAS, GNOS, ISAGENTI, ISAGENTS, "
+                  "DX_IESPEJAS, PASWORD, SHOWDISABLED) VALUES (GEN_ID(O_USERSGEN, 1), "
+                  ":AIZLIEGTCENAS, :GNOS, :ISAGENTI, :ISAGENTS, :DX_IESPEJAS, :PASWORD, "
+                  ":SHOWDISABLED) RETURNING ISN";
+        db::Statement write(db, QString::fromLatin1(sql));
+        write.set("AIZLIEGTCENAS", user.prices)
+            .set("GNOS", security::CodeText(name))
+            .set("ISAGENTI", user.agents)
+            .set("ISAGENTS", user.agent)
+            .set("DX_IESPEJAS", user.rights)
+            .set("PASWORD", password)
+            .set("SHOWDISABLED", user.showDisabled ? "T" : "F");
+        if (isn) {
+            write.set("ISN", isn);
+            write.execute();
+        } else {
+            write.execute();
+            if (write.next()) isn = write.value(0).toInt();
+            write.close();
+        }
+    });
+    user.isn = isn;
+    user.name = name;
+    user.storedPassword = password;
+}
+
+void DeleteUser(db::Database& db, int isn) {
+    data::WriteAndCommit(db, [&] {
+        db::Statement(db, "DELETE FROM O_USERS WHERE ISN = :ISN").set("ISN", isn).execute();
+    });
+}
+
+void GiveRights(db::Database& db, int isn, const QString& rights, const QString& agents) {
+    data::WriteAndCommit(db, [&] {
+        db::Statement update(
+            db, "UPDATE O_USERS SET DX_IESPEJAS = :DX_IESPEJAS, ISAGENTI = :ISAGENTI WHERE ISN = :ISN");
+        update.set("DX_IESPEJAS", rights).set("ISAGENTI", agents).set("ISN", isn).execute();
+    });
+}
+
+bool RefreshSessionFrom(core::Session& session, const QString& previousName,
+                        const UserRecord& user) {
+    if (session.UserName.isEmpty() || session.UserName != previousName) return false;
+    session.UserName = user.name;
+    session.AllowedAgents = user.agents;
+    session.ForbiddenPrices = user.prices;
+    session.AgentIsn = user.agent.isNull() ? -1 : user.agent.toInt();
+    session.ShowDisabled = user.showDisabled;
+    session.RightsMatrix.ParseRights(user.rights, session.IsAdmin);
+    return true;
+}
+
+}  // namespace dx::admin

@@ -1,0 +1,134 @@
+// The system settings window on a real database: save and read back, the
+// bold marks in the fields, a database without the settings row, and
+// closing with unsaved changes.
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "../clients/RegisterFixture.h"
+#include "admin/TSistemasIestatijumiForm.h"
+#include "admin/logic/SystemSettings.h"
+
+namespace dx::admin::test {
+namespace {
+
+using clients::test::RegisterFixture;
+
+class Settings : public RegisterFixture {
+protected:
+    void Open(bool withRow) {
+        if (withRow)
+            // A new database holds its one settings row already.
+            Start({"UPDATE N_ISI2 SET DX_HEADER_2 = 'Cienījamie klienti', DX_HEADER_2_IZCELT = '1', "
+                   "ISIBLOKDIENAS_DX = 7, SERVIS_MAIL = 'serviss@firma.lv'"});
+        else
+            Start({"DELETE FROM N_ISI2"});
+        form = std::make_unique<TSistemasIestatijumiForm>(app);
+        form->show();
+    }
+    QPlainTextEdit* Text(const QString& name) { return child<QPlainTextEdit>(form.get(), name); }
+    QCheckBox* Mark(const QString& name) { return child<QCheckBox>(form.get(), name); }
+    void Click(const QString& name) { child<QPushButton>(form.get(), name)->click(); }
+    QVariant Committed(const QString& column) {
+        return committed("SELECT " + column + " FROM N_ISI2");
+    }
+
+    std::unique_ptr<TSistemasIestatijumiForm> form;
+};
+
+TEST_F(Settings, ShowsBoldMarksAndSavesAndReadsBack) {
+    Open(true);
+    EXPECT_EQ(child<QTabWidget>(form.get(), "PageControl1")->currentIndex(), 0);
+    EXPECT_EQ(Text("DX_HEADER_2")->toPlainText(), "Cienījamie klienti");
+    EXPECT_TRUE(Mark("DX_HEADER_2_IZCELT")->isChecked());
+    EXPECT_TRUE(Text("DX_HEADER_2")->font().bold());
+    EXPECT_FALSE(Text("DX_HEADER_1")->font().bold());
+    // Browsing: only "&Labot".
+    EXPECT_TRUE(child<QPushButton>(form.get(), "btLabot")->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(form.get(), "btSaglabat")->isEnabled());
+    EXPECT_FALSE(Mark("DX_FOOTER_5_IZCELT")->isEnabled());
+
+    Click("btLabot");
+    Text("DX_FOOTER_5")->setPlainText("Ar cieņu,\nfirma");
+    Mark("DX_FOOTER_5_IZCELT")->click();
+    EXPECT_TRUE(Text("DX_FOOTER_5")->font().bold());
+    Mark("DX_HEADER_2_IZCELT")->click();
+    EXPECT_FALSE(Text("DX_HEADER_2")->font().bold());
+    Text("MAIL_TEXT_UZTUR_KLIENTAM")->setPlainText("<ORGNOS>: <NUMURS>");
+    Click("btSaglabat");
+    EXPECT_FALSE(form->Editing());
+
+    EXPECT_EQ(Committed("CAST(DX_FOOTER_5 AS VARCHAR(100))").toString(), "Ar cieņu,\nfirma");
+    EXPECT_EQ(Committed("DX_FOOTER_5_IZCELT").toString(), "1");
+    EXPECT_EQ(Committed("DX_HEADER_2_IZCELT").toString(), "0");
+    EXPECT_EQ(Committed("DX_HEADER_1_IZCELT").toString(), "0");
+    EXPECT_EQ(Committed("CAST(MAIL_TEXT_UZTUR_KLIENTAM AS VARCHAR(100))").toString(),
+              "<ORGNOS>: <NUMURS>");
+    // The row's other settings stay.
+    EXPECT_EQ(Committed("ISIBLOKDIENAS_DX").toInt(), 7);
+    EXPECT_EQ(Committed("SERVIS_MAIL").toString(), "serviss@firma.lv");
+
+    TSistemasIestatijumiForm again(app);
+    again.show();
+    EXPECT_EQ(again.findChild<QPlainTextEdit*>("DX_FOOTER_5")->toPlainText(), "Ar cieņu,\nfirma");
+    EXPECT_TRUE(again.findChild<QPlainTextEdit*>("DX_FOOTER_5")->font().bold());
+}
+
+TEST_F(Settings, DatabaseWithoutRowGetsOneOnFirstSave) {
+    Open(false);
+    EXPECT_EQ(Text("DX_HEADER_1")->toPlainText(), "");
+    Click("btLabot");
+    Text("DX_HEADER_1")->setPlainText("Piedāvājums");
+    Click("btSaglabat");
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM N_ISI2").toInt(), 1);
+    EXPECT_EQ(Committed("CAST(DX_HEADER_1 AS VARCHAR(100))").toString(), "Piedāvājums");
+    // A second save writes the same row.
+    Click("btLabot");
+    Text("DX_HEADER_1")->setPlainText("Otrais");
+    Click("btSaglabat");
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM N_ISI2").toInt(), 1);
+    EXPECT_EQ(Committed("CAST(DX_HEADER_1 AS VARCHAR(100))").toString(), "Otrais");
+}
+
+TEST_F(Settings, ClosingWithChangesAsksAndCancelDiscards) {
+    Open(true);
+    Click("btLabot");
+    Text("DX_HEADER_3")->setPlainText("Atcelts");
+    Click("btAtcelt");
+    EXPECT_EQ(Text("DX_HEADER_3")->toPlainText(), "");
+
+    Click("btLabot");
+    Text("DX_HEADER_3")->setPlainText("Nesaglabāts");
+    dialogs.answers = {false};
+    form->close();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?");
+    EXPECT_TRUE(Committed("DX_HEADER_3").isNull());
+
+    form->show();
+    Click("btLabot");
+    Text("DX_HEADER_3")->setPlainText("Saglabāts");
+    dialogs.answers = {true};
+    form->close();
+    EXPECT_EQ(Committed("CAST(DX_HEADER_3 AS VARCHAR(100))").toString(), "Saglabāts");
+
+    // Nothing changed: no question.
+    dialogs.messages.clear();
+    form->show();
+    Click("btLabot");
+    form->close();
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(Settings, WithoutTheRightNoEdit) {
+    Open(true);
+    app.session().RightsMatrix.ParseRights("03_TFFF", false);
+    Click("btLabot");
+    EXPECT_FALSE(form->Editing());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dx::admin::test
