@@ -2,6 +2,7 @@
 
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
+#include "reports/ReportsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
 #include "util/LocalTime.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     // window, and its calls for the other subsystems' windows.
     dx::clients::RegisterClientsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::reports::RegisterReportsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -31,11 +31,14 @@ LAYERS = {
     "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
     "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
                 "shell", "clients", "clients/logic", "service/logic"],
+    "reports/logic": ["db", "util", "data", "core", "report"],
+    "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                "reports/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service"],
+    "app": ["db", "util", "core", "shell", "clients", "service", "reports"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic"]
+               "report", "clients/logic", "service/logic", "reports/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
