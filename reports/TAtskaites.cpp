@@ -58,9 +58,9 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
                           "Izvērstā ar atšifrējumiem sakārtota pēc datuma"},
                          "rgAtskaitesForma");
     m_forms->button(0)->setChecked(true);
-    // The expanded list is not part of the program yet.
-    m_forms->button(1)->setEnabled(false);
-    m_forms->button(3)->setEnabled(false);
+    // The maker's own expanded list is not part of the program yet.
+    m_forms->button(1)->setEnabled(!app.IsPelnaksOrg());
+    m_forms->button(3)->setEnabled(!app.IsPelnaksOrg());
     connect(m_forms, &QButtonGroup::idClicked, this, [this] { rgAtskaitesFormaClick(); });
     layout->addWidget(formBox);
 
@@ -172,6 +172,16 @@ bool TAtskaites::VeidotBitBtnClick() {
                     rows = ReadHoursSummary(db, input);
                 },
                 [&] { return HoursSummaryReport(input); }, rows);
+        case 1:
+        case 3:
+            input.title = ExpandedTitle(input.from, input.to);
+            return ReadAndShow(
+                this,
+                [&] {
+                    input.organisation = ReadOrganisationName(db);
+                    rows = ReadExpanded(db, input);
+                },
+                [&] { return ExpandedReport(input); }, rows);
         case 2:
             if (LongerThanTwelveMonths(input.from, input.to)) {
                 widgets::Dialogs::warning(

@@ -288,6 +288,145 @@ report::Definition HoursSummaryReport(const HoursInput& input) {
     return d;
 }
 
+// --- Expanded list ------------------------------------------------------------
+
+QString ExpandedTitle(const QDate& from, const QDate& to) {
+    return "LAIKA PATĒRIŅŠ PA KLIENTIEM (IZVĒRSTĀ FORMA) " + ShortDate(from) + "-" + ShortDate(to);
+}
+
+QString ExpandedSql(const HoursInput& input) {
+    const SelectionOutputs& s = input.selection;
+    const QString devices = s.IekartaExpr();
+    return QStringLiteral(
+               "SELECT O_SERVIS_IZP.ISN, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS DARBINIEKS,"
+               " O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END,"
+               " O_SERVIS_IZP.TIME_START_CELA, O_SERVIS_IZP.TIME_END_CELA,"
+               " O_SERVIS_IZP.TIME_START_VIRS, O_SERVIS_IZP.TIME_END_VIRS,"
+               " O_SERVIS_IZP.TIME_START_CELA_VIRS, O_SERVIS_IZP.TIME_END_CELA_VIRS,"
+               " O_SERVIS_IZP.PIEZIMES, O_SERVIS_IZP.DATUMS, O_SERVIS_IZP.LIG_VEIDS,"
+               " O_SERVIS_IZP.ADRESE, O_SERVIS_IZP.PASUT_NR, O_SERVIS_IZP.KM,"
+               " N_VEIDI.GNOS AS DARBA_VEIDS"
+               " FROM O_SERVIS_IZP"
+               " LEFT OUTER JOIN N_VEIDI ON O_SERVIS_IZP.DATU_VEIDS = N_VEIDI.ISN"
+               " JOIN N_KLIENT ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
+               " JOIN N_AGENTS ON O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN"
+               " WHERE") +
+           kPeriod + kWorkOnly + kNotRejected + InvoicedOnly(input.invoicedOnly) +
+           util::JoinConditions(
+               {s.DarbaVeidsExpr(), s.PasutNrExpr(),
+                s.fragment(SelectionPage::Clients, "O_SERVIS_IZP.ISKLIENT"),
+                s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA"),
+                devices.isEmpty()
+                    ? QString()
+                    : " EXISTS (SELECT 1 FROM O_DETALAS JOIN N_KLPREC ON O_DETALAS.ISPRECE ="
+                      " N_KLPREC.ISN WHERE O_DETALAS.ISSIZP_REMONTS = O_SERVIS_IZP.ISN AND" +
+                          devices + ") ",
+                s.fragment(SelectionPage::Agents, "O_SERVIS_IZP.ISAGENTS")}) +
+           " ORDER BY N_KLIENT.GNOS, N_AGENTS.GNOS, O_SERVIS_IZP.DATUMS";
+}
+
+report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {
+    // The repaired devices of every entry of the period, in one statement.
+    QHash<int, QString> devices;
+    {
+        db::Statement st(db, db.readTransaction(),
+                         "SELECT O_DETALAS.ISSIZP_REMONTS, N_KLPREC.GNOS, O_SN.IEN_SN"
+                         " FROM O_SERVIS_IZP"
+                         " JOIN O_DETALAS ON O_SERVIS_IZP.ISN = O_DETALAS.ISSIZP_REMONTS"
+                         " JOIN N_KLPREC ON O_DETALAS.ISPRECE = N_KLPREC.ISN"
+                         " LEFT OUTER JOIN O_SN ON O_DETALAS.ISSN = O_SN.ISN WHERE" +
+                             kPeriod + " ORDER BY O_DETALAS.ISSIZP_REMONTS, O_DETALAS.ISN");
+        BindPeriod(st, input.from, input.to);
+        st.execute();
+        while (st.next()) {
+            QString& text = devices[st.value(0).toInt()];
+            text += st.value(1).toString() + "   " + st.value(2).toString() + "; ";
+        }
+    }
+    db::Statement st(db, db.readTransaction(), ExpandedSql(input));
+    BindPeriod(st, input.from, input.to);
+    st.execute();
+    report::Rows rows({"Nr", "KLIENTS", "DARBINIEKS", "DATUMS", "Stundas", "StundasCela",
+                       "StundasVirs", "StundasCelaVirs", "PIEZIMES", "LIG_VEIDS", "KM",
+                       "DARBA_VEIDS", "IEKARTA", "PASUT_NR", "ADRESE"});
+    while (st.next()) {
+        rows.append({rows.count() + 1, st.value(1).toString(), st.value(2).toString(),
+                     st.value(12), IntervalHours(st.value(3), st.value(4)),
+                     IntervalHours(st.value(5), st.value(6)),
+                     IntervalHours(st.value(7), st.value(8)),
+                     IntervalHours(st.value(9), st.value(10)), st.value(11).toString(),
+                     st.value(13).toString(), st.value(16).toInt(), st.value(17).toString(),
+                     devices.value(st.value(0).toInt()).left(90), st.value(15).toString(),
+                     st.value(14).toString()});
+    }
+    return rows;
+}
+
+report::Definition ExpandedReport(const HoursInput& input) {
+    report::Definition d;
+    d.name = input.title;
+    d.page.orientation = report::Orientation::Landscape;
+    const double w = d.page.contentWidth();
+    d.pageHeader = PageHeader(input.organisation, input.title, w);
+    auto names = ClientNames(input.selection, "Klientu grupa(-s):", "Darbinieks(-i):");
+    names.push_back({"Pasūtījuma nr.:", input.selection.names(SelectionPage::OrderNumbers)});
+    names.push_back({"Darba veids(i:)", input.selection.names(SelectionPage::WorkKinds)});
+    names.push_back({"Iekārta(s):", input.selection.names(SelectionPage::Equipment)});
+    d.title = NamesBand(names, w);
+    struct Column {
+        const char* caption;
+        const char* field;
+        double width;
+        Format format;
+        Qt::Alignment align;
+    };
+    const std::vector<Column> columns{
+        {"Nr.", "Nr", 8, kWhole, Qt::AlignLeft},
+        {"Klients", "KLIENTS", 30, {}, Qt::AlignLeft},
+        {"Darbinieks", "DARBINIEKS", 24, {}, Qt::AlignLeft},
+        {"Datums un izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)", "DATUMS", 17,
+         {FormatKind::Date}, Qt::AlignLeft},
+        {"", "Stundas", 11, kHours, Qt::AlignRight},
+        {"", "StundasCela", 11, kHours, Qt::AlignRight},
+        {"", "StundasVirs", 11, kHours, Qt::AlignRight},
+        {"", "StundasCelaVirs", 11, kHours, Qt::AlignRight},
+        {"Darba apraksts", "PIEZIMES", 40, {}, Qt::AlignLeft},
+        {"Līg.veids", "LIG_VEIDS", 10, {}, Qt::AlignLeft},
+        {"KM", "KM", 9, kWhole, Qt::AlignRight},
+        {"Darba veids", "DARBA_VEIDS", 22, {}, Qt::AlignLeft},
+        {"Iekārtas (nosaukums, S/N)", "IEKARTA", 26, {}, Qt::AlignLeft},
+        {"Nr", "PASUT_NR", 14, {}, Qt::AlignLeft},
+        {"Adrese", "ADRESE", 21, {}, Qt::AlignLeft},
+    };
+    Band header(BandKind::ColumnHeader, 10);
+    Band detail(BandKind::Detail, 4.5);
+    Band summary(BandKind::Summary, 7,
+                 {Item::Label({0, 1, 60, 5}, "Kopā atskaitē:", FontSpec{8, true})});
+    double x = 0;
+    for (const Column& c : columns) {
+        if (*c.caption) {
+            const double width = QString(c.field) == "DATUMS" ? 17 + 44 : c.width;
+            Item caption = Item::Label({x, 0, width, 9}, c.caption, FontSpec{7, true});
+            caption.wrap(false);
+            header.items.push_back(caption);
+        }
+        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{7.5},
+                                 c.align);
+        if (QString(c.field) == "PIEZIMES" || QString(c.field) == "IEKARTA") field.wrap();
+        detail.items.push_back(field);
+        if (c.format.kind == FormatKind::Duration || QString(c.field) == "KM")
+            summary.items.push_back(Item::Sum({x, 1, c.width, 5}, c.field, SumScope::Report, 0,
+                                              c.format, FontSpec{8, true}));
+        x += c.width;
+    }
+    header.items.push_back(Item::HLine(0, 9.5, x));
+    summary.items.push_back(Item::HLine(0, 0.3, x));
+    d.columnHeader = header;
+    d.detail = detail;
+    d.summary = summary;
+    return d;
+}
+
 // --- Hours per client and month --------------------------------------------
 
 QString ClientMonthsSql(const HoursInput& input) {

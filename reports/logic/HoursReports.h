@@ -66,6 +66,19 @@ QString HoursSummarySql(const HoursInput& input);
 report::Rows ReadHoursSummary(db::Database& db, const HoursInput& input);
 report::Definition HoursSummaryReport(const HoursInput& input);
 
+// --- Expanded list of entries ----------------------------------------------
+
+/// Every work entry of the period with its work kind; the equipment
+/// condition tests the devices repaired on the entry.
+QString ExpandedSql(const HoursInput& input);
+/// One row per entry: Nr, KLIENTS, DARBINIEKS, DATUMS, the hours Stundas,
+/// StundasCela, StundasVirs, StundasCelaVirs, PIEZIMES, LIG_VEIDS, KM,
+/// DARBA_VEIDS, IEKARTA (the repaired devices and their serial numbers, read
+/// for all entries in one statement), PASUT_NR, ADRESE.
+report::Rows ReadExpanded(db::Database& db, const HoursInput& input);
+report::Definition ExpandedReport(const HoursInput& input);
+QString ExpandedTitle(const QDate& from, const QDate& to);
+
 // --- Hours per client and month -------------------------------------------
 
 /// One statement for every client's entries of the period (normal interval).

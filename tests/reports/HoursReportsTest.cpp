@@ -221,3 +221,46 @@ TEST_F(Kilometres, OverAYearEndAndPastTwelveMonthsAndOneClient) {
 }
 
 }  // namespace
+
+namespace {
+
+using Expanded = ReportFixture;
+
+TEST_F(Expanded, OneLinePerWorkEntryWithDevicesAndTotals) {
+    run("INSERT INTO N_KLPREC (ISN, GNOS) VALUES (50, 'Kases aparāts')");
+    run("INSERT INTO O_SN (ISN, ISPRECE, IEN_SN) VALUES (60, 50, 'SN-123')");
+    run("INSERT INTO O_DETALAS (ISN, ISSIZP_REMONTS, ISPRECE, ISSN) VALUES (70, 1, 50, 60)");
+    HoursInput in = Input();
+    in.title = ExpandedTitle(kFrom, kTo);
+    report::Rows rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 5);  // no day mark, nothing rejected
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), sqlMinutes("TIME_START", "TIME_END"));
+    EXPECT_EQ(Minutes(Sum(rows, "StundasCelaVirs")),
+              sqlMinutes("TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"));
+    int withDevice = -1;
+    for (int i = 0; i < rows.count(); ++i)
+        if (!rows.value(i, "IEKARTA").toString().isEmpty()) withDevice = i;
+    ASSERT_GE(withDevice, 0);
+    EXPECT_EQ(rows.value(withDevice, "IEKARTA").toString(), "Kases aparāts   SN-123; ");
+    const QString texts = Texts(ExpandedReport(in), rows);
+    for (const char* expected : {"LAIKA PATĒRIŅŠ PA KLIENTIEM (IZVĒRSTĀ FORMA)", "Kopā atskaitē:",
+                                 "6:30", "64", "Pasūtījuma nr.:", "O'Hara-7"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+    // Order numbers (one holding a quote) and equipment narrow the list.
+    in.selection.set(SelectionPage::OrderNumbers,
+                     CollectSelection({{"O'Hara-7", "O'Hara-7"}, {"A1", "A1"}, {"B", "B"}}, {0},
+                                      true));
+    rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "PASUT_NR").toString(), "O'Hara-7");
+    in.selection = {};
+    in.selection.set(SelectionPage::Equipment,
+                     CollectSelection({{"50", "Kases aparāts"}, {"51", "Cits"}, {"52", "Vēl"}},
+                                      {0}, false));
+    rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "Stundas").toDouble(), 4.5);
+}
+
+}  // namespace
