@@ -44,7 +44,19 @@ QString Texts(const report::Definition& d, const report::Rows& rows) {
     return all.join("\n");
 }
 
-using Summary = ReportFixture;
+class Summary : public ReportFixture {
+protected:
+    /// The page's rows chosen by name, in the order given.
+    Collected Choose(SelectionPage page, const QStringList& names) {
+        const std::vector<ListRow> rows = ReadPageRows(*db, SpecOf(page));
+        std::vector<int> chosen;
+        for (const QString& name : names)
+            for (int i = 0; i < int(rows.size()); ++i)
+                if (rows[i].name == name) chosen.push_back(i);
+        EXPECT_EQ(chosen.size(), size_t(names.size()));
+        return CollectSelection(rows, chosen, SpecOf(page).quoted);
+    }
+};
 
 TEST_F(Summary, TotalsEqualTheDatabaseSumOfWorkEntries) {
     const report::Rows rows = ReadHoursSummary(*db, Input());
@@ -74,24 +86,25 @@ TEST_F(Summary, SelectionNarrowsTheEntries) {
     struct Case {
         const char* name;
         SelectionPage page;
-        std::vector<int> chosen;  // rows of the page's list
+        QStringList chosen;
         int minutes;
         int entries;
     };
-    // Agents list: Anna, Jānis; clients: SIA Ābols, Bērziņa skola, Cits
-    // klients; groups: Lielveikali, Mazveikali, Skolas, Veikali.
+    // The database's own client and agent "-" make four clients and three
+    // agents.
     const std::vector<Case> cases{
-        {"agent Jānis", SelectionPage::Agents, {1}, 60, 1},
-        {"client Bērziņa skola", SelectionPage::Clients, {0}, 60, 1},
-        {"client SIA Ābols", SelectionPage::Clients, {2}, 330, 3},
-        {"2 of 3 clients (NOT IN)", SelectionPage::Clients, {0, 2}, 390, 4},
-        {"group Veikali", SelectionPage::ClientGroups, {3}, 330, 4},
+        {"agent Jānis", SelectionPage::Agents, {"Jānis Ērglis"}, 60, 2},
+        {"client Bērziņa skola", SelectionPage::Clients, {"Bērziņa skola"}, 60, 1},
+        {"client SIA Ābols", SelectionPage::Clients, {"SIA Ābols"}, 330, 3},
+        {"2 of 4 clients", SelectionPage::Clients, {"SIA Ābols", "Bērziņa skola"}, 390, 4},
+        {"3 of 4 clients (NOT IN)", SelectionPage::Clients, {"-", "SIA Ābols", "Bērziņa skola"},
+         390, 4},
+        {"group Veikali", SelectionPage::ClientGroups, {"Veikali"}, 330, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HoursInput in = Input();
-        in.selection.set(c.page, CollectSelection(ReadPageRows(*db, SpecOf(c.page)), c.chosen,
-                                                  SpecOf(c.page).quoted));
+        in.selection.set(c.page, Choose(c.page, c.chosen));
         const report::Rows rows = ReadHoursSummary(*db, in);
         EXPECT_EQ(rows.count(), c.entries);
         EXPECT_EQ(Minutes(Sum(rows, "Stundas")), c.minutes);
@@ -147,7 +160,7 @@ TEST(MonthCaptions, PeriodsOverAYearEndAndLongerThanTwelveMonths) {
     EXPECT_EQ(MonthCaptions({2024, 1, 1}, {2025, 2, 28}, false).last(), "12.2024");
 }
 
-using ClientMonths = ReportFixture;
+using ClientMonths = Summary;
 
 TEST_F(ClientMonths, OneLinePerClientWithHoursEntriesOfOneMonthInOneColumn) {
     HoursInput in = Input();
@@ -172,11 +185,8 @@ TEST_F(ClientMonths, OneLinePerClientWithHoursEntriesOfOneMonthInOneColumn) {
 
 TEST_F(ClientMonths, AgentsAndGroupsNarrowInOneStatement) {
     HoursInput in = Input();
-    in.selection.set(SelectionPage::Agents,
-                     CollectSelection(ReadPageRows(*db, SpecOf(SelectionPage::Agents)), {1}, false));
-    in.selection.set(SelectionPage::ClientGroups,
-                     CollectSelection(ReadPageRows(*db, SpecOf(SelectionPage::ClientGroups)), {3},
-                                      false));
+    in.selection.set(SelectionPage::Agents, Choose(SelectionPage::Agents, {"Jānis Ērglis"}));
+    in.selection.set(SelectionPage::ClientGroups, Choose(SelectionPage::ClientGroups, {"Veikali"}));
     const report::Rows rows = ReadClientMonths(*db, in);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.value(0, "KOPA").toDouble(), 1);
@@ -187,13 +197,15 @@ using Kilometres = ReportFixture;
 TEST_F(Kilometres, EveryClientWithItsMonthsAndTotalsAsTheDatabaseSumsThem) {
     KilometreInput in{kFrom, kTo, std::nullopt, KilometreTitle(kFrom, kTo), "SIA Testa firma"};
     const report::Rows rows = ReadKilometres(*db, in);
-    ASSERT_EQ(rows.count(), 3);  // every client, also one without kilometres
-    EXPECT_EQ(rows.value(0, "ShKlients").toString(), "Bērziņa skola");
-    EXPECT_EQ(rows.value(0, "MEN_3").toInt(), 7);
-    EXPECT_EQ(rows.value(0, "MEN_2").toInt(), 0);  // rejected 100 km left out
-    EXPECT_EQ(rows.value(1, "KOPA").toInt(), 0);
-    EXPECT_EQ(rows.value(2, "MEN_1").toInt(), 52);
-    EXPECT_EQ(rows.value(2, "MEN_2").toInt(), 5);
+    // Every client, also those without kilometres (the database's own "-").
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.value(0, "ShKlients").toString(), "-");
+    EXPECT_EQ(rows.value(1, "ShKlients").toString(), "Bērziņa skola");
+    EXPECT_EQ(rows.value(1, "MEN_3").toInt(), 7);
+    EXPECT_EQ(rows.value(1, "MEN_2").toInt(), 0);  // rejected 100 km left out
+    EXPECT_EQ(rows.value(2, "KOPA").toInt(), 0);
+    EXPECT_EQ(rows.value(3, "MEN_1").toInt(), 52);
+    EXPECT_EQ(rows.value(3, "MEN_2").toInt(), 5);
     EXPECT_EQ(Sum(rows, "KOPA"),
               scalar("SELECT SUM(KM) FROM O_SERVIS_IZP WHERE DATUMS >= '15.01.2024' AND DATUMS < "
                      "'11.03.2024' AND NOR_STATUS IS NULL")

@@ -23,6 +23,7 @@ inline const char* const kFixture[] = {
     "INSERT INTO N_KLIENT (ISN, GNOS, ISKLGRUPA) VALUES (10, 'SIA Ābols', 1)",
     "INSERT INTO N_KLIENT (ISN, GNOS, ISKLGRUPA) VALUES (11, 'Bērziņa skola', 2)",
     "INSERT INTO N_KLIENT (ISN, GNOS, ISKLGRUPA) VALUES (12, 'Cits klients', 1)",
+    "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (5, 'Remonts')",
     "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Anna Kalniņa')",
     "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Jānis Ērglis')",
     // work 08:00-12:30, travel 07:30-08:00

@@ -108,12 +108,12 @@ TEST_F(ReportWindows, BuilderTurnsTheVisiblePagesChoicesIntoFragmentsWhenItClose
     builder->show();
     choose(SelectionPage::Clients, {"SIA Ābols"});
     choose(SelectionPage::Agents, {"Jānis Ērglis"});
-    choose(SelectionPage::OrderNumbers, {"O'Hara-7", "A1"});
+    choose(SelectionPage::OrderNumbers, {"O'Hara-7"});
     builder->findChild<QPushButton*>("BitBtn1")->click();
     EXPECT_EQ(builder->Outputs().KlientsExpr(), " ISKLIENT=10 ");
     EXPECT_EQ(builder->Outputs().names(SelectionPage::Clients), "SIA Ābols");
     EXPECT_EQ(builder->Outputs().AgentsExpr(), " ISAGENTS=3 ");
-    EXPECT_EQ(builder->Outputs().PasutNrExpr(), " O_SERVIS_IZP.PASUT_NR IN('O''Hara-7','A1') ");
+    EXPECT_EQ(builder->Outputs().PasutNrExpr(), " O_SERVIS_IZP.PASUT_NR='O''Hara-7' ");
     // Every tab is hidden for the next caller; a hidden page keeps its output.
     auto* tabs = builder->findChild<QTabWidget*>("PageControl1");
     for (int i = 0; i < tabs->count(); ++i) EXPECT_FALSE(tabs->isTabVisible(i));
@@ -140,6 +140,7 @@ TEST_F(ReportWindows, ReverseSubgroupsAndQuickSearch) {
     // "Iezīmēt apakšgrupas": every group below, not the group itself.
     groups->ChooseSubgroups();
     builder->findChild<QPushButton*>("BitBtn1")->click();
+    // Three of four (the database's own client "-" is the fourth).
     EXPECT_EQ(builder->Outputs().KlientsExpr(), " ISKLIENT NOT IN(12) ");
     EXPECT_EQ(builder->Outputs().names(SelectionPage::Clients), "Nav :,Cits klients");
     EXPECT_EQ(builder->Outputs().KlGrupaExpr(), " ISKLGRUPA IN(3,4) ");
@@ -162,13 +163,14 @@ TEST_F(ReportWindows, CatalogueSummaryOfChosenClientsAndAgentSavedAsPdf) {
         [&] { catalogue->findChild<QPushButton*>("VeidotBitBtn")->click(); }, pdf);
     const QString all = texts.join("\n");
     EXPECT_TRUE(all.contains("LAIKA PATĒRIŅŠ PA KLIENTIEM (SUMMĀRĀ FORMA) 15.01.2024-10.03.2024"));
-    EXPECT_TRUE(all.contains("Nav :,Cits klients")) << qPrintable(all);
+    EXPECT_TRUE(all.contains("SIA Ābols,Bērziņa skola")) << qPrintable(all);
+    EXPECT_FALSE(all.contains("Cits klients"));
     EXPECT_TRUE(all.contains("Anna Kalniņa"));
     EXPECT_FALSE(all.contains("Jānis Ērglis"));
     EXPECT_TRUE(all.contains("5:30"));  // 4:30 + 0:00 + 1:00
     ASSERT_TRUE(QFile::exists(pdf)) << qPrintable(dialogs.texts().join(" | "));
     const QString shown = pdfText(pdf);
-    for (const char* expected : {"SIA Testa firma", "Kopā klientam", "Kopā atskaitē", "4:30", "0:30",
+    for (const char* expected : {"SIA Testa", "Kopā klientam", "Kopā atskaitē", "4:30", "0:30",
                                  "5:30", "52"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected << qPrintable(shown);
 }

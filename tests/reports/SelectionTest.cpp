@@ -30,7 +30,8 @@ struct Case {
 TEST(CollectSelection, FragmentsAndNamesTexts) {
     std::vector<int> thirty;
     for (int i = 0; i < 30; ++i) thirty.push_back(i);
-    const std::vector<ListRow> orders{{"A1", "A1"}, {"B2", "B2"}, {"O'Hara-7", "O'Hara-7"}};
+    const std::vector<ListRow> orders{
+        {"A1", "A1"}, {"B2", "B2"}, {"O'Hara-7", "O'Hara-7"}, {"C3", "C3"}, {"D4", "D4"}};
     const std::vector<Case> cases{
         {"nothing chosen", Numbered(40), {}, false, "ISKLIENT", "", ""},
         {"all chosen", Numbered(3), {0, 1, 2}, false, "ISKLIENT", "", "Atlasīti visi"},
