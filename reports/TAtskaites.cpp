@@ -15,6 +15,7 @@
 #include "reports/ReportLaunch.h"
 #include "reports/TAtlaseAtsk.h"
 #include "reports/logic/HoursReports.h"
+#include "reports/logic/OwnForms.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
 #include "widgets/Dialogs.h"
@@ -58,9 +59,6 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
                           "Izvērstā ar atšifrējumiem sakārtota pēc datuma"},
                          "rgAtskaitesForma");
     m_forms->button(0)->setChecked(true);
-    // The maker's own expanded list is not part of the program yet.
-    m_forms->button(1)->setEnabled(!app.IsPelnaksOrg());
-    m_forms->button(3)->setEnabled(!app.IsPelnaksOrg());
     connect(m_forms, &QButtonGroup::idClicked, this, [this] { rgAtskaitesFormaClick(); });
     layout->addWidget(formBox);
 
@@ -74,8 +72,10 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
                              "Stundu izlietojums pa aģentiem", "Ar maršruta lapu numuriem"},
                             "rgPelnakaAtskaitesForma");
     m_ownForms->setExclusive(true);
-    // The own forms are not part of the program yet.
-    for (QAbstractButton* b : m_ownForms->buttons()) b->setEnabled(false);
+    // Hours per client with invoice sums and hours per agent are not part of
+    // the program yet.
+    m_ownForms->button(0)->setEnabled(false);
+    m_ownForms->button(1)->setEnabled(false);
     connect(m_ownForms, &QButtonGroup::idClicked, this,
             [this] { rgPelnakaAtskaitesFormaClick(); });
     ownLayout->addWidget(ownBox);
@@ -161,27 +161,16 @@ bool TAtskaites::VeidotBitBtnClick() {
     input.selection = builder.Outputs();
     input.invoicedOnly = m_invoiced->isChecked();
     db::Database& db = m_app.Database();
-    report::Rows rows;
     switch (m_forms->checkedId()) {
         case 0:
             input.title = SummaryTitle(input.from, input.to);
-            return ReadAndShow(
-                this,
-                [&] {
-                    input.organisation = ReadOrganisationName(db);
-                    rows = ReadHoursSummary(db, input);
-                },
-                [&] { return HoursSummaryReport(input); }, rows);
+            return ShowTimeReport(this, db, input, &ReadHoursSummary, &HoursSummaryReport);
         case 1:
         case 3:
             input.title = ExpandedTitle(input.from, input.to);
-            return ReadAndShow(
-                this,
-                [&] {
-                    input.organisation = ReadOrganisationName(db);
-                    rows = ReadExpanded(db, input);
-                },
-                [&] { return ExpandedReport(input); }, rows);
+            if (m_app.IsPelnaksOrg())
+                return ShowTimeReport(this, db, input, &ReadOwnExpanded, &OwnExpandedReport);
+            return ShowTimeReport(this, db, input, &ReadExpanded, &ExpandedReport);
         case 2:
             if (LongerThanTwelveMonths(input.from, input.to)) {
                 widgets::Dialogs::warning(
@@ -190,17 +179,16 @@ bool TAtskaites::VeidotBitBtnClick() {
                 return false;
             }
             input.title = MonthlyTitle(input.from, input.to);
-            return ReadAndShow(
-                this,
-                [&] {
-                    input.organisation = ReadOrganisationName(db);
-                    rows = ReadClientMonths(db, input);
-                },
-                [&] { return ClientMonthsReport(input); }, rows);
+            return ShowTimeReport(this, db, input, &ReadClientMonths, &ClientMonthsReport);
         default:
-            widgets::Dialogs::information(this, "Izvēlieties atskaites formu.");
-            return false;
+            break;
     }
+    if (m_ownForms->checkedId() == 2) {
+        input.title = RouteSheetsTitle(input.from, input.to);
+        return ShowTimeReport(this, db, input, &ReadRouteSheets, &RouteSheetsReport);
+    }
+    widgets::Dialogs::information(this, "Izvēlieties atskaites formu.");
+    return false;
 }
 
 }  // namespace dx::reports

@@ -91,15 +91,7 @@ bool TKMIzlietojumsAtskaiteForm::AtskaiteClick() {
     input.to = m_to->date();
     if (m_client->currentIndex() >= 0) input.client = m_client->currentData().toInt();
     input.title = KilometreTitle(input.from, input.to);
-    db::Database& db = m_app.Database();
-    report::Rows rows;
-    return ReadAndShow(
-        this,
-        [&] {
-            input.organisation = ReadOrganisationName(db);
-            rows = ReadKilometres(db, input);
-        },
-        [&] { return KilometreReport(input); }, rows);
+    return ShowTimeReport(this, m_app.Database(), input, &ReadKilometres, &KilometreReport);
 }
 
 }  // namespace dx::reports

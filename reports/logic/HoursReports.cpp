@@ -1,5 +1,7 @@
 #include "reports/logic/HoursReports.h"
 
+#include "reports/logic/ReportParts.h"
+
 #include <QHash>
 #include <cmath>
 
@@ -9,7 +11,7 @@
 #include "util/Times.h"
 
 namespace dx::reports {
-namespace {
+namespace parts {
 
 using report::Band;
 using report::BandKind;
@@ -18,20 +20,6 @@ using report::Format;
 using report::FormatKind;
 using report::Item;
 using report::SumScope;
-
-// Entries that are work done: no day mark (kinds 0, 1, 2: presence, away,
-// away for the day) and not rejected.
-const QString kWorkOnly = QStringLiteral(
-    " AND O_SERVIS_IZP.DATU_VEIDS<>0 AND O_SERVIS_IZP.DATU_VEIDS<>1"
-    " AND O_SERVIS_IZP.DATU_VEIDS<>2");
-const QString kNotRejected =
-    QStringLiteral(" AND (O_SERVIS_IZP.NOR_STATUS IS NULL OR O_SERVIS_IZP.NOR_STATUS<>'T')");
-// A day is a whole day: entries may carry a time of day.
-const QString kPeriod =
-    QStringLiteral(" O_SERVIS_IZP.DATUMS >= :DAT_NO AND O_SERVIS_IZP.DATUMS < :DAT_PEC ");
-
-const Format kHours{FormatKind::Duration};
-const Format kWhole{FormatKind::Number, 0};
 
 int MonthIndex(const QDate& d) { return d.year() * 12 + d.month(); }
 
@@ -86,6 +74,27 @@ std::vector<std::pair<QString, QString>> ClientNames(const SelectionOutputs& s,
             {agentCaption, s.names(SelectionPage::Agents)}};
 }
 
+report::Definition TitledReport(const QString& title, const QString& organisation,
+                                report::Orientation orientation, const SelectionOutputs& s,
+                                const QString& groupCaption, const QString& agentCaption,
+                                const std::vector<std::pair<QString, QString>>& more) {
+    report::Definition d;
+    d.name = title;
+    d.page.orientation = orientation;
+    const double w = d.page.contentWidth();
+    d.pageHeader = PageHeader(organisation, title, w);
+    auto names = ClientNames(s, groupCaption, agentCaption);
+    names.insert(names.end(), more.begin(), more.end());
+    d.title = NamesBand(names, w);
+    return d;
+}
+
+}  // namespace parts
+
+using namespace parts;
+
+namespace {
+
 // A table of client lines with twelve month columns and a total: the
 // monthly hours report and the kilometre report.
 report::Definition MonthTable(const QString& name, const QString& organisation,
@@ -98,7 +107,7 @@ report::Definition MonthTable(const QString& name, const QString& organisation,
     const double w = d.page.contentWidth();
     d.pageHeader = PageHeader(organisation, title, w);
     d.title = std::move(namesBand);
-    const double nr = numbered ? 9 : 0, client = 62, month = 14.5, total = 21;
+    const double nr = numbered ? 9 : 0, client = 62, month = 14, total = 28;
     const FontSpec head{7.5, true};
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);
@@ -237,11 +246,10 @@ report::Rows ReadHoursSummary(db::Database& db, const HoursInput& input) {
 }
 
 report::Definition HoursSummaryReport(const HoursInput& input) {
-    report::Definition d;
-    d.name = input.title;
-    const double w = d.page.contentWidth();  // portrait
-    d.pageHeader = PageHeader(input.organisation, input.title, w);
-    d.title = NamesBand(ClientNames(input.selection, "Klientu grupa(-s)", "Darbinieks(-i):"), w);
+    report::Definition d =
+        TitledReport(input.title, input.organisation, report::Orientation::Portrait,
+                     input.selection, "Klientu grupa(-s)", "Darbinieks(-i):");
+    const double w = d.page.contentWidth();
     const QStringList fields{"Stundas", "StundasCela", "StundasVirs", "StundasVirsCela"};
     const double agentX = 8, hoursX = 70, hourW = 22, kmX = hoursX + 4 * hourW, kmW = 18;
     const FontSpec head{8, true};
@@ -363,16 +371,13 @@ report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {
 }
 
 report::Definition ExpandedReport(const HoursInput& input) {
-    report::Definition d;
-    d.name = input.title;
-    d.page.orientation = report::Orientation::Landscape;
-    const double w = d.page.contentWidth();
-    d.pageHeader = PageHeader(input.organisation, input.title, w);
-    auto names = ClientNames(input.selection, "Klientu grupa(-s):", "Darbinieks(-i):");
-    names.push_back({"Pasūtījuma nr.:", input.selection.names(SelectionPage::OrderNumbers)});
-    names.push_back({"Darba veids(i:)", input.selection.names(SelectionPage::WorkKinds)});
-    names.push_back({"Iekārta(s):", input.selection.names(SelectionPage::Equipment)});
-    d.title = NamesBand(names, w);
+    const SelectionOutputs& s = input.selection;
+    report::Definition d = TitledReport(
+        input.title, input.organisation, report::Orientation::Landscape, s,
+        "Klientu grupa(-s):", "Darbinieks(-i):",
+        {{"Pasūtījuma nr.:", s.names(SelectionPage::OrderNumbers)},
+         {"Darba veids(i:)", s.names(SelectionPage::WorkKinds)},
+         {"Iekārta(s):", s.names(SelectionPage::Equipment)}});
     struct Column {
         const char* caption;
         const char* field;

@@ -8,6 +8,7 @@
 #include "ReportFixture.h"
 #include "report/Layout.h"
 #include "reports/logic/HoursReports.h"
+#include "reports/logic/OwnForms.h"
 #include "reports/logic/SelectionPages.h"
 #include "support/QStringPrinter.h"
 #include "util/Times.h"
@@ -273,6 +274,59 @@ TEST_F(Expanded, OneLinePerWorkEntryWithDevicesAndTotals) {
     rows = ReadExpanded(*db, in);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.value(0, "Stundas").toDouble(), 4.5);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ChangedSystems, EachFlagSetInItsOrder) {
+    EXPECT_EQ(ChangedSystems(1, 0, 0, 0, 1), "Grevo KASVIO ");
+    EXPECT_EQ(ChangedSystems(0, 1, 1, 1, 0), "TALMOR VESKO BRUDIN ");
+    EXPECT_EQ(ChangedSystems(QVariant(), 0, QVariant(), 0, 0), "");
+}
+
+using OwnForms = ReportFixture;
+
+TEST_F(OwnForms, ExpandedListWithChangedSystemsAndTotal) {
+    run("UPDATE O_SERVIS_IZP SET IZMGREVO = 1, IZMKASVIO = 1 WHERE ISN = 1");
+    HoursInput in = Input();
+    in.title = ExpandedTitle(kFrom, kTo);
+    const report::Rows rows = ReadOwnExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 5);
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), sqlMinutes("TIME_START", "TIME_END"));
+    QStringList systems;
+    for (int i = 0; i < rows.count(); ++i) systems << rows.value(i, "LabotasSist").toString();
+    EXPECT_EQ(systems.count("Grevo KASVIO "), 1);
+    const QString texts = Texts(OwnExpandedReport(in), rows);
+    for (const char* expected : {"Labotās sistēmas", "Grevo KASVIO", "Kopā atskaitē", "6:30",
+                                 "Darba veids(-i):", "Remonts"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(OwnForms, RouteSheetsInNumberOrder) {
+    run("UPDATE O_SERVIS_IZP SET MARS_LAPAS_NUM = 17 WHERE ISN = 2");
+    run("UPDATE O_SERVIS_IZP SET MARS_LAPAS_NUM = 9 WHERE ISN = 4");
+    HoursInput in = Input();
+    in.title = RouteSheetsTitle(kFrom, kTo);
+    const report::Rows rows = ReadRouteSheets(*db, in);
+    ASSERT_EQ(rows.count(), 5);  // work only, nothing rejected
+    int at9 = -1, at17 = -1;
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.value(i, "MARS_LAPAS_NUM").toInt() == 9) at9 = i;
+        if (rows.value(i, "MARS_LAPAS_NUM").toInt() == 17) at17 = i;
+    }
+    ASSERT_GE(at9, 0);
+    EXPECT_EQ(at17, at9 + 1);
+    EXPECT_EQ(rows.value(at17, "LAIKS").toString(), "09:00 - 10:00");
+    const QString texts = Texts(RouteSheetsReport(in), rows);
+    for (const char* expected :
+         {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM AR MARŠR. LAPU NUMURIEM 15.01.2024-10.03.2024",
+          "Mars. lapas num.", "Laika periods", "09:00 - 10:00", "17"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
 }
 
 }  // namespace
