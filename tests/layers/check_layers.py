@@ -34,11 +34,14 @@ LAYERS = {
     "admin/logic": ["db", "security", "util", "settings", "data", "core"],
     "admin": ["db", "security", "util", "settings", "data", "core", "widgets", "kit", "shell",
               "clients", "clients/logic", "admin/logic"],
+    "reports/logic": ["db", "util", "data", "core", "report"],
+    "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                "reports/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service", "admin"],
+    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic", "admin/logic"]
+               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

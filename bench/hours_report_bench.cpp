@@ -1,0 +1,84 @@
+// The hours summary and the hours per client and month of one year (2023)
+// on the medium demo, read as the catalogue reads them (rows with the hours
+// worked out), against the floor: the same statement run and fetched through
+// the client API alone. Prints both ratios (the goal is at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <functional>
+
+#include "bench/BenchDatabase.h"
+#include "bench/RawFetch.h"
+#include "reports/logic/HoursReports.h"
+
+using namespace dx;
+
+namespace {
+
+reports::HoursInput Year() {
+    reports::HoursInput in;
+    in.from = QDate(2023, 1, 1);
+    in.to = QDate(2023, 12, 31);
+    return in;
+}
+
+QVariantMap Params() {
+    return {{"DAT_NO", QDate(2023, 1, 1)}, {"DAT_PEC", QDate(2024, 1, 1)}};
+}
+
+struct Fixture {
+    std::unique_ptr<db::Database> db = bench::attach(bench::demoDatabasePath());
+    bench::RawConnection raw{bench::demoDatabasePath()};
+};
+
+Fixture& Shared() {
+    static Fixture f;
+    return f;
+}
+
+qint64 SummaryRun() { return reports::ReadHoursSummary(*Shared().db, Year()).count(); }
+qint64 SummaryFloor() { return Shared().raw.fetch(reports::HoursSummarySql(Year()), Params()); }
+qint64 MonthsRun() { return reports::ReadClientMonths(*Shared().db, Year()).count(); }
+qint64 MonthsFloor() { return Shared().raw.fetch(reports::ClientMonthsSql(Year()), Params()); }
+
+void Run(benchmark::State& state, qint64 (*work)()) {
+    qint64 rows = 0;
+    for (auto _ : state) rows = work();
+    state.counters["rows"] = double(rows);
+}
+
+BENCHMARK_CAPTURE(Run, SummaryReport, SummaryRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, SummaryFloor, SummaryFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, ClientMonthsReport, MonthsRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, ClientMonthsFloor, MonthsFloor)->Unit(benchmark::kMillisecond);
+
+double BestOf(int runs, qint64 (*work)()) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        work();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const auto& [name, report, floor] :
+         {std::tuple{"hours summary", SummaryRun, SummaryFloor},
+          std::tuple{"hours per client and month", MonthsRun, MonthsFloor}}) {
+        const double r = BestOf(5, report), f = BestOf(5, floor);
+        std::fprintf(stderr, "%s of 2023: report %.0f ms, bare statement %.0f ms, ratio %.2f "
+                             "(goal <= 1.5)\n",
+                     name, r, f, r / f);
+    }
+    return 0;
+}

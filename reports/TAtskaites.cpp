@@ -1,0 +1,194 @@
+#include "reports/TAtskaites.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/TData.h"
+#include "reports/ReportLaunch.h"
+#include "reports/TAtlaseAtsk.h"
+#include "reports/logic/HoursReports.h"
+#include "reports/logic/OwnForms.h"
+#include "util/Clock.h"
+#include "util/Dates.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::reports {
+namespace {
+
+QDateEdit* DateEdit(const QString& name, const QDate& date, QWidget* parent) {
+    auto* edit = new QDateEdit(date, parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat("dd.MM.yyyy");
+    edit->setCalendarPopup(true);
+    return edit;
+}
+
+QButtonGroup* RadioGroup(QGroupBox* box, const QStringList& items, const QString& name) {
+    auto* group = new QButtonGroup(box);
+    group->setObjectName(name);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* radio = new QRadioButton(items[i], box);
+        radio->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
+        group->addButton(radio, i);
+        layout->addWidget(radio);
+    }
+    return group;
+}
+
+}  // namespace
+
+TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, QWidget* parent)
+    : QDialog(parent), m_app(app), m_builder(std::move(builder)) {
+    setObjectName("TAtskaites");
+    setWindowTitle("Atskaites");
+    auto* layout = new QVBoxLayout(this);
+
+    auto* formBox = new QGroupBox("Atskaites forma", this);
+    m_forms = RadioGroup(formBox,
+                         {"Summārā ", "Izvērstā ar atšifrējumiem sakārtota pēc klienta",
+                          "Stundu izlietojums par mēnešiem",
+                          "Izvērstā ar atšifrējumiem sakārtota pēc datuma"},
+                         "rgAtskaitesForma");
+    m_forms->button(0)->setChecked(true);
+    connect(m_forms, &QButtonGroup::idClicked, this, [this] { rgAtskaitesFormaClick(); });
+    layout->addWidget(formBox);
+
+    m_ownPanel = new QWidget(this);
+    m_ownPanel->setObjectName("m_pPanelPelnaks");
+    auto* ownLayout = new QVBoxLayout(m_ownPanel);
+    ownLayout->setContentsMargins(0, 0, 0, 0);
+    auto* ownBox = new QGroupBox("Pelnaka atskaites forma", m_ownPanel);
+    m_ownForms = RadioGroup(ownBox,
+                            {"Stundu izliet. pa mēn. + izrakstīto p/z summas",
+                             "Stundu izlietojums pa aģentiem", "Ar maršruta lapu numuriem"},
+                            "rgPelnakaAtskaitesForma");
+    m_ownForms->setExclusive(true);
+    // Hours per client with invoice sums and hours per agent are not part of
+    // the program yet.
+    m_ownForms->button(0)->setEnabled(false);
+    m_ownForms->button(1)->setEnabled(false);
+    connect(m_ownForms, &QButtonGroup::idClicked, this,
+            [this] { rgPelnakaAtskaitesFormaClick(); });
+    ownLayout->addWidget(ownBox);
+    m_zeroHours = new QCheckBox("Tikai tie klienti, kam patērētas 0 stundas", m_ownPanel);
+    m_zeroHours->setObjectName("chbNullesStundas");
+    m_zeroHours->setEnabled(false);
+    ownLayout->addWidget(m_zeroHours);
+    m_ownPanel->setVisible(app.IsPelnaksOrg());
+    layout->addWidget(m_ownPanel);
+
+    auto* period = new QGroupBox("Laika periods", this);
+    auto* periodLayout = new QFormLayout(period);
+    const QDate today = util::Clock::today();
+    m_from = DateEdit("DatumsNo", util::FirstDayOfMonth(today), period);
+    m_to = DateEdit("DatumsLidz", util::LastDayOfMonth(today), period);
+    periodLayout->addRow("No :", m_from);
+    periodLayout->addRow("Līdz :", m_to);
+    m_periodNote = new QLabel("Periods ir garāks par 12 mēnešiem", period);
+    m_periodNote->setObjectName("lblPeriodsGars");
+    m_periodNote->setStyleSheet("color: #a00000");
+    periodLayout->addRow(m_periodNote);
+    connect(m_from, &QDateEdit::dateChanged, this, [this] { UpdatePeriodNote(); });
+    connect(m_to, &QDateEdit::dateChanged, this, [this] { UpdatePeriodNote(); });
+    layout->addWidget(period);
+
+    m_invoiced = new QCheckBox("Tikai klienti, kam paredzēts izrakstīt rēķinu", this);
+    m_invoiced->setObjectName("chbRekins");
+    layout->addWidget(m_invoiced);
+
+    auto* buttons = new QHBoxLayout;
+    auto* select = new QPushButton("&Atlase/Kārtošana", this);
+    select->setObjectName("m_pSBtnAtlase");
+    connect(select, &QPushButton::clicked, this, [this] { m_pSBtnAtlaseClick(); });
+    auto* run = new QPushButton("Atskaite", this);
+    run->setObjectName("VeidotBitBtn");
+    run->setDefault(true);
+    connect(run, &QPushButton::clicked, this, [this] { VeidotBitBtnClick(); });
+    auto* close = new QPushButton("Ai&zvērt", this);
+    close->setObjectName("AizvertBitBtn");
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    buttons->addWidget(select);
+    buttons->addStretch(1);
+    buttons->addWidget(run);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    UpdatePeriodNote();
+}
+
+void TAtskaites::UpdatePeriodNote() {
+    m_periodNote->setVisible(LongerThanTwelveMonths(m_from->date(), m_to->date()) &&
+                             m_forms->checkedId() == 2);
+}
+
+void TAtskaites::rgAtskaitesFormaClick() {
+    m_ownForms->setExclusive(false);
+    for (QAbstractButton* b : m_ownForms->buttons()) b->setChecked(false);
+    m_ownForms->setExclusive(true);
+    m_zeroHours->setEnabled(false);
+    UpdatePeriodNote();
+}
+
+void TAtskaites::rgPelnakaAtskaitesFormaClick() {
+    m_forms->setExclusive(false);
+    for (QAbstractButton* b : m_forms->buttons()) b->setChecked(false);
+    m_forms->setExclusive(true);
+    m_zeroHours->setEnabled(m_ownForms->checkedId() == 0);
+    UpdatePeriodNote();
+}
+
+void TAtskaites::m_pSBtnAtlaseClick() {
+    TAtlaseAtsk& builder = m_builder();
+    builder.ShowPages({SelectionPage::Agents, SelectionPage::ClientGroups,
+                       SelectionPage::Clients, SelectionPage::OrderNumbers,
+                       SelectionPage::WorkKinds, SelectionPage::Equipment});
+    widgets::Dialogs::exec(builder);
+}
+
+bool TAtskaites::VeidotBitBtnClick() {
+    TAtlaseAtsk& builder = m_builder();
+    HoursInput input;
+    input.from = m_from->date();
+    input.to = m_to->date();
+    input.selection = builder.Outputs();
+    input.invoicedOnly = m_invoiced->isChecked();
+    db::Database& db = m_app.Database();
+    switch (m_forms->checkedId()) {
+        case 0:
+            input.title = SummaryTitle(input.from, input.to);
+            return ShowTimeReport(this, db, input, &ReadHoursSummary, &HoursSummaryReport);
+        case 1:
+        case 3:
+            input.title = ExpandedTitle(input.from, input.to);
+            if (m_app.IsPelnaksOrg())
+                return ShowTimeReport(this, db, input, &ReadOwnExpanded, &OwnExpandedReport);
+            return ShowTimeReport(this, db, input, &ReadExpanded, &ExpandedReport);
+        case 2:
+            if (LongerThanTwelveMonths(input.from, input.to)) {
+                widgets::Dialogs::warning(
+                    this, "Periods ir garāks par 12 mēnešiem: atskaitē ir tikai 12 mēnešu "
+                          "kolonnas. Lūdzu, izvēlieties īsāku periodu.");
+                return false;
+            }
+            input.title = MonthlyTitle(input.from, input.to);
+            return ShowTimeReport(this, db, input, &ReadClientMonths, &ClientMonthsReport);
+        default:
+            break;
+    }
+    if (m_ownForms->checkedId() == 2) {
+        input.title = RouteSheetsTitle(input.from, input.to);
+        return ShowTimeReport(this, db, input, &ReadRouteSheets, &RouteSheetsReport);
+    }
+    widgets::Dialogs::information(this, "Izvēlieties atskaites formu.");
+    return false;
+}
+
+}  // namespace dx::reports

@@ -1,0 +1,332 @@
+// The hours summary, the hours per client and month and the kilometres per
+// client and month on a small fixture: their totals against sums the
+// database makes over the same entries, and what the pages print.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ReportFixture.h"
+#include "report/Layout.h"
+#include "reports/logic/HoursReports.h"
+#include "reports/logic/OwnForms.h"
+#include "reports/logic/SelectionPages.h"
+#include "support/QStringPrinter.h"
+#include "util/Times.h"
+
+using namespace dx;
+using namespace dx::reports;
+using dx::reports::test::kFrom;
+using dx::reports::test::kTo;
+using dx::reports::test::ReportFixture;
+
+namespace {
+
+double Sum(const report::Rows& rows, const QString& field) {
+    double total = 0;
+    for (int i = 0; i < rows.count(); ++i) total += rows.value(i, field).toDouble();
+    return total;
+}
+
+int Minutes(double hours) { return int(std::lround(hours * 60)); }
+
+HoursInput Input() {
+    HoursInput in;
+    in.from = kFrom;
+    in.to = kTo;
+    in.organisation = "SIA Testa firma";
+    in.title = SummaryTitle(kFrom, kTo);
+    return in;
+}
+
+QString Texts(const report::Definition& d, const report::Rows& rows) {
+    const report::Document doc = report::Lay(d, rows, QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
+    QStringList all;
+    for (int p = 0; p < doc.pageCount(); ++p) all << report::PageTexts(doc, p);
+    return all.join("\n");
+}
+
+class Summary : public ReportFixture {
+protected:
+    /// The page's rows chosen by name, in the order given.
+    Collected Choose(SelectionPage page, const QStringList& names) {
+        const std::vector<ListRow> rows = ReadPageRows(*db, SpecOf(page));
+        std::vector<int> chosen;
+        for (const QString& name : names)
+            for (int i = 0; i < int(rows.size()); ++i)
+                if (rows[i].name == name) chosen.push_back(i);
+        EXPECT_EQ(chosen.size(), size_t(names.size()));
+        return CollectSelection(rows, chosen, SpecOf(page).quoted);
+    }
+};
+
+TEST_F(Summary, TotalsEqualTheDatabaseSumOfWorkEntries) {
+    const report::Rows rows = ReadHoursSummary(*db, Input());
+    // Rejected, day mark and entries outside the period left out.
+    ASSERT_EQ(rows.count(), 5);
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), sqlMinutes("TIME_START", "TIME_END"));
+    EXPECT_EQ(Minutes(Sum(rows, "StundasCela")), sqlMinutes("TIME_START_CELA", "TIME_END_CELA"));
+    EXPECT_EQ(Minutes(Sum(rows, "StundasVirs")), sqlMinutes("TIME_START_VIRS", "TIME_END_VIRS"));
+    EXPECT_EQ(Minutes(Sum(rows, "StundasVirsCela")),
+              sqlMinutes("TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"));
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), 390);
+    EXPECT_EQ(Sum(rows, "KM"), 64);
+}
+
+TEST_F(Summary, PrintsEachEntryAndTheClientAndReportTotals) {
+    const report::Rows rows = ReadHoursSummary(*db, Input());
+    const QString texts = Texts(HoursSummaryReport(Input()), rows);
+    for (const char* expected :
+         {"SIA Testa firma", "LAIKA PATĒRIŅŠ PA KLIENTIEM (SUMMĀRĀ FORMA) 15.01.2024-10.03.2024",
+          "Izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)", "Kopā klientam",
+          "Kopā atskaitē", "4:30", "0:30", "1:15", "6:30", "64"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(Summary, SelectionNarrowsTheEntries) {
+    struct Case {
+        const char* name;
+        SelectionPage page;
+        QStringList chosen;
+        int minutes;
+        int entries;
+    };
+    // The database's own client and agent "-" make four clients and three
+    // agents.
+    const std::vector<Case> cases{
+        {"agent Jānis", SelectionPage::Agents, {"Jānis Ērglis"}, 60, 2},
+        {"client Bērziņa skola", SelectionPage::Clients, {"Bērziņa skola"}, 60, 1},
+        {"client SIA Ābols", SelectionPage::Clients, {"SIA Ābols"}, 330, 3},
+        {"2 of 4 clients", SelectionPage::Clients, {"SIA Ābols", "Bērziņa skola"}, 390, 4},
+        {"3 of 4 clients (NOT IN)", SelectionPage::Clients, {"-", "SIA Ābols", "Bērziņa skola"},
+         390, 4},
+        {"group Veikali", SelectionPage::ClientGroups, {"Veikali"}, 330, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoursInput in = Input();
+        in.selection.set(c.page, Choose(c.page, c.chosen));
+        const report::Rows rows = ReadHoursSummary(*db, in);
+        EXPECT_EQ(rows.count(), c.entries);
+        EXPECT_EQ(Minutes(Sum(rows, "Stundas")), c.minutes);
+    }
+}
+
+TEST_F(Summary, InvoicedOnlyKeepsTheEntriesToBeInvoiced) {
+    HoursInput in = Input();
+    in.invoicedOnly = true;
+    const report::Rows rows = ReadHoursSummary(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")),
+              sqlMinutes("TIME_START", "TIME_END", "AND (REK_DARBS = 1 OR REK_TRANSP = 1)"));
+}
+
+TEST_F(Summary, AnEndThatIsNoTimeStopsTheReport) {
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+        " TIME_END) VALUES (20, 10, 2, '20.01.2024', 5, '08:00', '  :  ')");
+    EXPECT_THROW(ReadHoursSummary(*db, Input()), util::ConversionError);
+}
+
+TEST(IntervalHours, EmptyStartCountsNothing) {
+    EXPECT_EQ(IntervalHours(QVariant(), "10:00"), 0);
+    EXPECT_EQ(IntervalHours("  :  ", "10:00"), 0);
+    EXPECT_EQ(IntervalHours("  :  ", "  :  "), 0);
+    EXPECT_EQ(IntervalHours("08:00", "12:30"), 4.5);
+    EXPECT_EQ(IntervalHours("12:30", "08:00"), -4.5);
+    EXPECT_EQ(ValidIntervalHours("08:00", "  :  "), 0);
+    EXPECT_EQ(ValidIntervalHours("08:00", "25:00"), 0);
+}
+
+TEST(MonthCaptions, PeriodsOverAYearEndAndLongerThanTwelveMonths) {
+    struct Case {
+        QDate from, to;
+        bool pad;
+        QStringList first;
+        int dashes;
+        bool tooLong;
+    };
+    const std::vector<Case> cases{
+        {{2024, 1, 15}, {2024, 3, 10}, true, {"01.2024", "02.2024", "03.2024"}, 9, false},
+        {{2024, 11, 1}, {2025, 2, 28}, false, {"11.2024", "12.2024", "1.2025", "2.2025"}, 8, false},
+        {{2024, 1, 1}, {2025, 2, 28}, false, {"1.2024", "2.2024"}, 0, true},
+        {{2024, 3, 1}, {2024, 2, 1}, true, {"-"}, 12, false},
+    };
+    for (const Case& c : cases) {
+        const QStringList got = MonthCaptions(c.from, c.to, c.pad);
+        ASSERT_EQ(got.size(), 12);
+        EXPECT_EQ(got.mid(0, c.first.size()), c.first);
+        EXPECT_EQ(got.count("-"), c.dashes);
+        EXPECT_EQ(LongerThanTwelveMonths(c.from, c.to), c.tooLong);
+    }
+    EXPECT_EQ(MonthCaptions({2024, 1, 1}, {2025, 2, 28}, false).last(), "12.2024");
+}
+
+using ClientMonths = Summary;
+
+TEST_F(ClientMonths, OneLinePerClientWithHoursEntriesOfOneMonthInOneColumn) {
+    HoursInput in = Input();
+    in.title = MonthlyTitle(kFrom, kTo);
+    const report::Rows rows = ReadClientMonths(*db, in);
+    // "Cits klients" has an entry of no hours: not printed.
+    ASSERT_EQ(rows.count(), 2);
+    EXPECT_EQ(rows.value(0, "ShKlients").toString(), "Bērziņa skola");
+    EXPECT_EQ(rows.value(0, "MEN_3").toDouble(), 1);
+    EXPECT_EQ(rows.value(1, "ShKlients").toString(), "SIA Ābols");
+    EXPECT_EQ(rows.value(1, "MEN_1").toDouble(), 5.5);  // the 16th and the 31st
+    EXPECT_EQ(rows.value(1, "MEN_2").toDouble(), 0);
+    EXPECT_EQ(rows.value(1, "Nr").toInt(), 2);
+    EXPECT_EQ(Minutes(Sum(rows, "KOPA")), sqlMinutes("TIME_START", "TIME_END"));
+    const QString texts = Texts(ClientMonthsReport(in), rows);
+    for (const char* expected : {"01.2024", "02.2024", "03.2024", "Kopā klientam", "Kopā :",
+                                 "5:30", "6:30", "Klientu grupa(-s) :", "Darbinieks(-i) :"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+    EXPECT_FALSE(texts.contains("Cits klients"));
+}
+
+TEST_F(ClientMonths, AgentsAndGroupsNarrowInOneStatement) {
+    HoursInput in = Input();
+    in.selection.set(SelectionPage::Agents, Choose(SelectionPage::Agents, {"Jānis Ērglis"}));
+    in.selection.set(SelectionPage::ClientGroups, Choose(SelectionPage::ClientGroups, {"Veikali"}));
+    const report::Rows rows = ReadClientMonths(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "KOPA").toDouble(), 1);
+}
+
+using Kilometres = ReportFixture;
+
+TEST_F(Kilometres, EveryClientWithItsMonthsAndTotalsAsTheDatabaseSumsThem) {
+    KilometreInput in{kFrom, kTo, std::nullopt, KilometreTitle(kFrom, kTo), "SIA Testa firma"};
+    const report::Rows rows = ReadKilometres(*db, in);
+    // Every client, also those without kilometres (the database's own "-").
+    ASSERT_EQ(rows.count(), 4);
+    EXPECT_EQ(rows.value(0, "ShKlients").toString(), "-");
+    EXPECT_EQ(rows.value(1, "ShKlients").toString(), "Bērziņa skola");
+    EXPECT_EQ(rows.value(1, "MEN_3").toInt(), 7);
+    EXPECT_EQ(rows.value(1, "MEN_2").toInt(), 0);  // rejected 100 km left out
+    EXPECT_EQ(rows.value(2, "KOPA").toInt(), 0);
+    EXPECT_EQ(rows.value(3, "MEN_1").toInt(), 52);
+    EXPECT_EQ(rows.value(3, "MEN_2").toInt(), 5);
+    EXPECT_EQ(Sum(rows, "KOPA"),
+              scalar("SELECT SUM(KM) FROM O_SERVIS_IZP WHERE DATUMS >= '15.01.2024' AND DATUMS < "
+                     "'11.03.2024' AND NOR_STATUS IS NULL")
+                  .toInt());
+    const QString texts = Texts(KilometreReport(in), rows);
+    for (const char* expected :
+         {"KILOMETRU PATĒRIŅŠ PA KLIENTIEM (MĒNEŠU GRIEZUMĀ)  15.01.2024-10.03.2024", "1.2024",
+          "2.2024", "3.2024", "Klienta nosaukums", "Kopā klientam", "Kopā :", "64", "Cits klients"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(Kilometres, OverAYearEndAndPastTwelveMonthsAndOneClient) {
+    KilometreInput winter{{2024, 11, 1}, {2025, 2, 28}, 11, {}, {}};
+    report::Rows rows = ReadKilometres(*db, winter);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "MEN_2").toInt(), 40);
+    EXPECT_EQ(rows.value(0, "MEN_4").toInt(), 9);
+    // Fourteen months: the 13th and 14th are counted nowhere.
+    KilometreInput longer{{2024, 1, 1}, {2025, 2, 28}, 11, {}, {}};
+    rows = ReadKilometres(*db, longer);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "MEN_12").toInt(), 40);
+    EXPECT_EQ(rows.value(0, "KOPA").toInt(), 47);
+}
+
+}  // namespace
+
+namespace {
+
+using Expanded = ReportFixture;
+
+TEST_F(Expanded, OneLinePerWorkEntryWithDevicesAndTotals) {
+    run("INSERT INTO N_KLPREC (ISN, GNOS) VALUES (50, 'Kases aparāts')");
+    run("INSERT INTO O_SN (ISN, ISPRECE, IEN_SN) VALUES (60, 50, 'SN-123')");
+    run("INSERT INTO O_DETALAS (ISN, ISSIZP_REMONTS, ISPRECE, ISSN) VALUES (70, 1, 50, 60)");
+    HoursInput in = Input();
+    in.title = ExpandedTitle(kFrom, kTo);
+    report::Rows rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 5);  // no day mark, nothing rejected
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), sqlMinutes("TIME_START", "TIME_END"));
+    EXPECT_EQ(Minutes(Sum(rows, "StundasCelaVirs")),
+              sqlMinutes("TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"));
+    int withDevice = -1;
+    for (int i = 0; i < rows.count(); ++i)
+        if (!rows.value(i, "IEKARTA").toString().isEmpty()) withDevice = i;
+    ASSERT_GE(withDevice, 0);
+    EXPECT_EQ(rows.value(withDevice, "IEKARTA").toString(), "Kases aparāts   SN-123; ");
+    const QString texts = Texts(ExpandedReport(in), rows);
+    for (const char* expected : {"LAIKA PATĒRIŅŠ PA KLIENTIEM (IZVĒRSTĀ FORMA)", "Kopā atskaitē:",
+                                 "6:30", "64", "Pasūtījuma nr.:", "O'Hara-7"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+    // Order numbers (one holding a quote) and equipment narrow the list.
+    in.selection.set(SelectionPage::OrderNumbers,
+                     CollectSelection({{"O'Hara-7", "O'Hara-7"}, {"A1", "A1"}, {"B", "B"}}, {0},
+                                      true));
+    rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "PASUT_NR").toString(), "O'Hara-7");
+    in.selection = {};
+    in.selection.set(SelectionPage::Equipment,
+                     CollectSelection({{"50", "Kases aparāts"}, {"51", "Cits"}, {"52", "Vēl"}},
+                                      {0}, false));
+    rows = ReadExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 1);
+    EXPECT_EQ(rows.value(0, "Stundas").toDouble(), 4.5);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(ChangedSystems, EachFlagSetInItsOrder) {
+    EXPECT_EQ(ChangedSystems(1, 0, 0, 0, 1), "Grevo KASVIO ");
+    EXPECT_EQ(ChangedSystems(0, 1, 1, 1, 0), "TALMOR VESKO BRUDIN ");
+    EXPECT_EQ(ChangedSystems(QVariant(), 0, QVariant(), 0, 0), "");
+}
+
+using OwnForms = ReportFixture;
+
+TEST_F(OwnForms, ExpandedListWithChangedSystemsAndTotal) {
+    run("UPDATE O_SERVIS_IZP SET IZMGREVO = 1, IZMKASVIO = 1 WHERE ISN = 1");
+    HoursInput in = Input();
+    in.title = ExpandedTitle(kFrom, kTo);
+    const report::Rows rows = ReadOwnExpanded(*db, in);
+    ASSERT_EQ(rows.count(), 5);
+    EXPECT_EQ(Minutes(Sum(rows, "Stundas")), sqlMinutes("TIME_START", "TIME_END"));
+    QStringList systems;
+    for (int i = 0; i < rows.count(); ++i) systems << rows.value(i, "LabotasSist").toString();
+    EXPECT_EQ(systems.count("Grevo KASVIO "), 1);
+    const QString texts = Texts(OwnExpandedReport(in), rows);
+    for (const char* expected : {"Labotās sistēmas", "Grevo KASVIO", "Kopā atskaitē", "6:30",
+                                 "Darba veids(-i):", "Remonts"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(OwnForms, RouteSheetsInNumberOrder) {
+    run("UPDATE O_SERVIS_IZP SET MARS_LAPAS_NUM = 17 WHERE ISN = 2");
+    run("UPDATE O_SERVIS_IZP SET MARS_LAPAS_NUM = 9 WHERE ISN = 4");
+    HoursInput in = Input();
+    in.title = RouteSheetsTitle(kFrom, kTo);
+    const report::Rows rows = ReadRouteSheets(*db, in);
+    ASSERT_EQ(rows.count(), 5);  // work only, nothing rejected
+    int at9 = -1, at17 = -1;
+    for (int i = 0; i < rows.count(); ++i) {
+        if (rows.value(i, "MARS_LAPAS_NUM").toInt() == 9) at9 = i;
+        if (rows.value(i, "MARS_LAPAS_NUM").toInt() == 17) at17 = i;
+    }
+    ASSERT_GE(at9, 0);
+    EXPECT_EQ(at17, at9 + 1);
+    EXPECT_EQ(rows.value(at17, "LAIKS").toString(), "09:00 - 10:00");
+    const QString texts = Texts(RouteSheetsReport(in), rows);
+    for (const char* expected :
+         {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM AR MARŠR. LAPU NUMURIEM 15.01.2024-10.03.2024",
+          "Mars. lapas num.", "Laika periods", "09:00 - 10:00", "17"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+}  // namespace
