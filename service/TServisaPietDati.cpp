@@ -127,6 +127,12 @@ void setRequired(Dataset& ds, const QStringList& fields) {
     for (const QString& f : fields) ds.setRequired(f);
 }
 
+/// The captions the fields' controls carry, so that a message about a value
+/// names the field as the user sees it.
+void setLabels(Dataset& ds, std::initializer_list<std::pair<const char*, const char*>> labels) {
+    for (const auto& [field, label] : labels) ds.setDisplayLabel(field, QString::fromUtf8(label));
+}
+
 void setEditMask(Dataset& ds, const QStringList& fields, const QString& mask) {
     for (const QString& f : fields) ds.setEditMask(f, mask);
 }
@@ -175,6 +181,14 @@ void TServisaPietDati::setUpRequests() {
     // Columns of the table this module does not use stay readable but hidden.
     p.setVisible("PIEZIME", false);
     setRequired(p, {"ISKLIENT", "ISPIETEICEJS"});
+    setLabels(p, {{"ADRESE", "Adrese"},
+                  {"TELEFONS", "Tālrunis"},
+                  {"PERSONA", "Kontaktpersona"},
+                  {"APST_PERSONA", "Vārds, Uzvārds"},
+                  {"INF_PERSONA", "Informēts (personas)"},
+                  {"PUNKTS_1", "1."},
+                  {"PUNKTS_2", "2."},
+                  {"PUNKTS_3", "3."}});
     for (const char* joined :
          {"KLIENTS", "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "izp_laiks_lidz"})
         p.setReadOnly(joined);
@@ -224,6 +238,16 @@ void TServisaPietDati::setUpSheets() {
     });
     // clang-format on
     setRequired(s, {"ISKLIENT", "ISAGENTS"});
+    setLabels(s, {{"KM", "Kilometri"},
+                  {"ADRESE", "Klienta adrese"},
+                  {"TELEFONS", "Tālrunis"},
+                  {"PERSONA", "Persona"},
+                  {"LIG_VEIDS", "Lig. veids"},
+                  {"SKAITITAJS", "Skaititaja rad"},
+                  {"PASUT_NR", "Numurs"},
+                  {"PASUT_PUNKTS", "Punkts"},
+                  {"MARS_LAPAS_NUM", "Maršruta lapas numurs"},
+                  {"PARB_TEXT1", "Pārbaudes persona"}});
     s.setDisplayFormat("DATUMS", "dd.MM.yyyy");
     s.setEditMask("DATUMS", kDateMask);
     setEditMask(s,
