@@ -216,8 +216,10 @@ void TServisaPiet::OpenOnSheet(int isn) {
 
 void TServisaPiet::KindsChanged() {
     widgets::TryDataAction(this, [&] {
-        m_data.N_VEIDI.close();
-        m_data.N_VEIDI.open();
+        for (data::Dataset* kinds : {&m_data.N_VEIDI, &m_data.N_VEIDI_PIET}) {
+            kinds->close();
+            kinds->open();
+        }
     });
 }
 

@@ -148,7 +148,8 @@ TServisaPietDati::TServisaPietDati(db::Database& db)
       N_KLIENT(db, "N_KLIENT"),
       N_DEPART(db, "N_DEPART"),
       O_DET_IZP(db, "O_DET_IZP"),
-      O_DET_REM_IZP(db, "O_DET_REM_IZP") {
+      O_DET_REM_IZP(db, "O_DET_REM_IZP"),
+      N_VEIDI_PIET(db, "N_VEIDI_PIET") {
     setUpRequests();
     setUpSheets();
     setUpLists();
@@ -286,6 +287,8 @@ void TServisaPietDati::setUpSheets() {
 void TServisaPietDati::setUpLists() {
     N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by gnos");
     N_VEIDI.setRequired("ISN");
+    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by gnos");
+    N_VEIDI_PIET.setRequired("ISN");
 
     N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY GNOS");
     setRequired(N_AGENTS, {"ISN", "GNOS"});
@@ -305,12 +308,14 @@ void TServisaPietDati::setUpLists() {
     N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
     setRequired(N_DEPART, {"ISN", "GNOS"});
 
-    for (Dataset* list : {&N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART}) list->setKeyFields({"ISN"});
+    for (Dataset* list : {&N_VEIDI, &N_VEIDI_PIET, &N_AGENTS, &N_KLIENT, &N_DEPART})
+        list->setKeyFields({"ISN"});
 }
 
 void TServisaPietDati::OpenForWindow() {
     for (Dataset* ds :
-         {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART})
+         {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_VEIDI_PIET, &N_AGENTS,
+          &N_KLIENT, &N_DEPART})
         ds->open();
 }
 
@@ -323,7 +328,7 @@ Dataset* TServisaPietDati::dataset(const QString& name) {
 
 std::vector<Dataset*> TServisaPietDati::datasets() {
     return {&O_SERVIS_PIET, &N_VEIDI,  &O_DETALAS, &O_SERVIS_IZP, &N_AGENTS,
-            &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP};
+            &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP, &N_VEIDI_PIET};
 }
 
 void TServisaPietDati::O_SERVIS_PIETAfterCancel(Dataset&) {

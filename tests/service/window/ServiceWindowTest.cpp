@@ -661,6 +661,7 @@ TEST_F(ServiceWindow, TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
     trigger("tbQuickCopy");
     ASSERT_EQ(requests().state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
     requests().setValue("PIEZIMES", "Kopija");
+    requests().setValue("ISNODALA", 2);
     trigger("tbSave");
     ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
     const int saved = requests().value("ISN").toInt();
@@ -698,6 +699,9 @@ TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
             all += child<QLabel>(name)->text();
         return all;
     };
+    run("INSERT INTO O_SN (ISN, ISPRECE, ISPIRCEJS, LIGUMS, LIG_TIPS, LIG_TERM) VALUES (1, 1, "
+        "10, 1, 'Apkalpe', '31.12.2030')");
+    db->defaultTransaction().commitRetaining();
     trigger("tbNew");
     chooseClient("SIA Alfa");
     EXPECT_FALSE(panels().isEmpty());  // the chosen client's contract
@@ -723,4 +727,15 @@ TEST_F(ServiceWindow, OnlyTheSortedColumnsTitleIsBoldWithARowSelected) {
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         bold += grid->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
     EXPECT_EQ(bold, 1);
+}
+
+TEST_F(ServiceWindow, TheRequestKindListOffersNoDayMarkKinds) {
+    // Every database holds the day-mark kinds 0 to 2.
+    auto* kinds = child<widgets::DbLookupBox>(c::Veids);
+    QStringList offered;
+    for (int i = 0; i < kinds->count(); ++i) offered << kinds->itemText(i);
+    EXPECT_TRUE(offered.contains("Remonts")) << qPrintable(offered.join('|'));
+    EXPECT_FALSE(offered.contains("Prombūtne")) << qPrintable(offered.join('|'));
+    EXPECT_FALSE(offered.contains("Atvaļinājums"));
+    EXPECT_FALSE(offered.contains("Ir uz vietas"));
 }
