@@ -815,6 +815,16 @@ void Dataset::writeCurrentRow(bool inserting) {
     for (const Field& f : m_fields)
         if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
             throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));
+    // A text longer than its column (set by the program, not typed) is said
+    // by the field's name rather than by the server's truncation error.
+    for (const Field& f : m_fields) {
+        if (f.calculated || !f.isText() || f.size <= 0) continue;
+        const QVariant& v = row.values[fieldIndex(f.name)];
+        if (!v.isNull() && v.toString().size() > f.size)
+            throw DataError(QString("Lauka \"%1\" teksts ir garāks par %2 zīmēm.")
+                                .arg(f.title())
+                                .arg(f.size));
+    }
 
     if (!inserting) verifyNotChangedByOthers();
     db::Statement& st =

@@ -11,9 +11,15 @@
 
 #include "data/Dataset.h"
 #include "widgets/DbGrid.h"
+#include "widgets/Dialogs.h"
 #include "widgets/WindowSettings.h"
 
 namespace dx::kit {
+namespace {
+
+const QString kLeaveEditedQuestion = QStringLiteral("Ieraksts nav saglabāts. Saglabāt izmaiņas?");
+
+}  // namespace
 
 RegisterWindow::RegisterWindow(const QString& objectName, const QString& title,
                                CommandRights rights, QWidget* parent)
@@ -136,8 +142,46 @@ void RegisterWindow::runCommand(Command command) {
 }
 
 void RegisterWindow::pageChanged(int index) {
+    if (m_changingBack) return;
+    const int previous = m_shownPage;
+    // Pages over the same list (one record on several pages) leave nothing.
+    if (previous != index && previous >= 0 && previous < int(m_pages.size()) && index >= 0 &&
+        index < int(m_pages.size()) && &m_pages[previous]->List() != &m_pages[index]->List() &&
+        !LeaveEditedRecord(*m_pages[previous])) {
+        m_changingBack = true;
+        m_tabs->setCurrentIndex(previous);
+        m_changingBack = false;
+        UpdateCommands();
+        return;
+    }
+    m_shownPage = index;
     if (index >= 0 && index < int(m_pages.size())) m_pages[index]->Activated();
     UpdateCommands();
+}
+
+bool RegisterWindow::LeaveEditedRecord(RegisterPage& page) {
+    data::Dataset& list = page.List();
+    if (!list.isEditing()) return true;
+    switch (widgets::Dialogs::askYesNoCancel(this, kLeaveEditedQuestion)) {
+        case widgets::Answer::Yes:
+            page.Run(Command::Save);
+            break;
+        case widgets::Answer::No:
+            page.Run(Command::Cancel);
+            break;
+        case widgets::Answer::Cancel:
+            break;
+    }
+    UpdateCommands();
+    return !list.isEditing();
+}
+
+bool RegisterWindow::LeaveEditedRecords() {
+    // The active page first: its record is the one on the screen.
+    if (!m_pages.empty() && !LeaveEditedRecord(ActivePage())) return false;
+    for (RegisterPage* page : m_pages)
+        if (!LeaveEditedRecord(*page)) return false;
+    return true;
 }
 
 void RegisterWindow::showEvent(QShowEvent* event) {
@@ -149,6 +193,10 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 void RegisterWindow::closeEvent(QCloseEvent* event) {
+    if (!LeaveEditedRecords()) {
+        event->ignore();
+        return;
+    }
     for (RegisterPage* page : m_pages) page->WindowClosing();
     FormClose();
     QMainWindow::closeEvent(event);

@@ -53,6 +53,12 @@ public:
     void ShowPage(int index);
     /// The action of a standard command, or nullptr when not on the toolbar.
     QAction* CommandAction(Command command) const { return m_actions.value(command); }
+    /// Before something leaves a record being edited (closing, another page,
+    /// a command that moves the list): asks "Ieraksts nav saglabāts.
+    /// Saglabāt izmaiņas?". "Jā" saves through the page's save command with
+    /// all its checks, "Nē" cancels, "Atcelt" keeps the editing. True when
+    /// no page is editing any more.
+    bool LeaveEditedRecords();
 
 public slots:
     /// Enables the commands for the active page's state (after every command
@@ -92,6 +98,7 @@ protected:
 private:
     void runCommand(Command command);
     void pageChanged(int index);
+    bool LeaveEditedRecord(RegisterPage& page);
 
     CommandRights m_rights;
     QToolBar* m_toolbar = nullptr;
@@ -104,6 +111,8 @@ private:
     QList<QLabel*> m_panels;
     std::vector<widgets::DbGrid*> m_grids;
     bool m_placementRestored = false;
+    int m_shownPage = 0;          // the page last made active
+    bool m_changingBack = false;  // going back to a page whose record stays edited
 };
 
 }  // namespace dx::kit

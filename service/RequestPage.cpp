@@ -81,7 +81,7 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
 
     // " Dati par pieteikumu "
     auto* gbDati = make.Group("gbDati", " Dati par pieteikumu ");
-    dblcbVeids = make.Lookup(c::Veids, "KONS_VEIDS", m_data.N_VEIDI, 16);
+    dblcbVeids = make.Lookup(c::Veids, "KONS_VEIDS", m_data.N_VEIDI_PIET, 16);
     dbmPiezimes = make.Field<widgets::DbMemo>(c::Piezimes, "PIEZIMES");
     dbeDetprognoze = make.Field<widgets::DbLineEdit>("dbeDetprognoze", "DETPROGNOZE");
     dbcbObligKont = make.Make<widgets::DbCheckBox>("dbcbObligKont");

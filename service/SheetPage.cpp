@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "core/Session.h"
 #include "data/Dataset.h"
@@ -17,6 +18,7 @@
 #include "service/SheetPeriods.h"
 #include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
+#include "service/TServisaPietSistemasForm.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
@@ -64,6 +66,8 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
     connect(c.dbcbNavIzpild, &QCheckBox::clicked, this, &SheetPage::dbcbRekTranspClick);
     connect(c.cmbIzpTransProc, &QComboBox::currentTextChanged, this,
             &SheetPage::cmbIzpTransProcChange);
+    connect(c.btnIzpSistemas, &QPushButton::clicked, this, &SheetPage::btnIzpSistemasClick);
+    connect(c.btnCitiParametri, &QPushButton::clicked, this, &SheetPage::btnCitiParametriClick);
     connect(&data.O_SERVIS_IZP, &data::Dataset::stateChanged, this,
             &SheetPage::O_SERVIS_IZPStateChange);
     connect(&data.O_SERVIS_IZP, &data::Dataset::currentRowChanged, this,
@@ -79,6 +83,8 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
 
     c.dbeIzpSkaititajs->setVisible(false);
     c.lblIzpSkaititajs->setVisible(false);
+    c.btnIzpSistemas->setVisible(false);
+    c.btnCitiParametri->setVisible(false);
     O_SERVIS_IZPStateChange();
 }
 
@@ -138,6 +144,9 @@ void SheetPage::WindowShown(bool) {
     const bool morvela = m_session.IsMorvelaOrg();
     c.dbeIzpSkaititajs->setVisible(morvela);
     c.lblIzpSkaititajs->setVisible(morvela);
+    const bool pelnaks = m_session.IsPelnaksOrg();
+    c.btnIzpSistemas->setVisible(pelnaks);
+    c.btnCitiParametri->setVisible(pelnaks);
     m_defaults = ReadServiceDefaults();
     loadContacts();
     emit stateChanged();
@@ -164,6 +173,16 @@ bool SheetPage::ShowFilter() {
     Refresh();
     emit stateChanged();
     return true;
+}
+
+void SheetPage::btnIzpSistemasClick() {
+    if (!m_systemsForm) m_systemsForm = new TServisaPietIzmSistemasForm(m_data, this);
+    Dialogs::exec(*m_systemsForm);
+}
+
+void SheetPage::btnCitiParametriClick() {
+    if (!m_otherForm) m_otherForm = new TServisaPietCitieParametriForm(m_data, this);
+    Dialogs::exec(*m_otherForm);
 }
 
 void SheetPage::Refresh() { refresh(SheetPlace::Keep); }
@@ -225,7 +244,9 @@ void SheetPage::NewSheet() {
 
 void SheetPage::EditSheet() {
     if (!kit::RequireRight(m_rights.edit, this)) return;
-    TryDataAction(this, [&] { sheets().edit(); });
+    if (!TryDataAction(this, [&] { sheets().edit(); })) return;
+    // Picking an address or a person offers the sheet's own client's.
+    loadContacts();
     emit stateChanged();
 }
 

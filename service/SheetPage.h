@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -107,6 +108,8 @@ private slots:
     void cmbIzpTransProcChange(const QString& text);
     void O_SERVIS_IZPStateChange();
     void O_SERVIS_IZPRowChange();
+    void btnIzpSistemasClick();
+    void btnCitiParametriClick();
 
 private:
     data::Dataset& sheets();
@@ -124,6 +127,8 @@ private:
     SheetPageControls c;
     SheetPeriods* m_periods;
     TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept
+    QDialog* m_systemsForm = nullptr;       // "Izmainītās sistēmas", likewise
+    QDialog* m_otherForm = nullptr;         // "Citie parametri", likewise
     ServiceDefaults m_defaults;
     ClientContacts m_contacts;
     data::ListQuery m_query;

@@ -75,6 +75,8 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     c.dbcbRekDarbs = make.Tick("dbcbRekDarbs", "Jāizraksta rēķins par darbu", "REK_DARBS");
     c.dbcbRekTransp = make.Tick("dbcbRekTransp", "Jāizraksta rēķins par transportu", "REK_TRANSP");
 
+    c.btnIzpSistemas = make.Button("btnIzpSistemas", "Sistēmas");
+    c.btnCitiParametri = make.Button("btnCitiParametri", "Citi parametri");
     c.dbgIzpLapas = make.Make<widgets::DbGrid>("dbgIzpLapas");
     c.dbgIzpLapas->setDataset(&s);
     c.dbgIzpLapas->setColumns({"KLIENTS", "AGENTS", "DATUMS", "TIME_START", "TIME_END", "PASUT_NR",
@@ -150,6 +152,11 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     ticks->addWidget(c.dbcbNavIzpild);
     ticks->addWidget(c.dbcbRekDarbs);
     ticks->addWidget(c.dbcbRekTransp);
+    auto* sideButtons = new QHBoxLayout;
+    sideButtons->addWidget(c.btnIzpSistemas);
+    sideButtons->addWidget(c.btnCitiParametri);
+    sideButtons->addStretch();
+    ticks->addLayout(sideButtons);
     ticks->addStretch();
 
     auto* groups = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include <array>
 
 class QCheckBox;
+class QPushButton;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -56,6 +57,8 @@ struct SheetPageControls {
     widgets::DbCheckBox* dbcbNavIzpild;
     widgets::DbCheckBox* dbcbRekDarbs;
     widgets::DbCheckBox* dbcbRekTransp;
+    QPushButton* btnIzpSistemas;     ///< "Sistēmas": the sheet's changed systems
+    QPushButton* btnCitiParametri;   ///< "Citi parametri": route-sheet number, check result
     widgets::DbGrid* dbgIzpLapas;
 };
 

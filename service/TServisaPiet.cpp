@@ -144,6 +144,14 @@ void TServisaPiet::UpdateOwnCommands() {
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
+    // Out of editing the panels tell the current request's device contract;
+    // on an empty list or the sheet page, nothing of a request shown before.
+    if (!editing) {
+        if (RequestPageActive())
+            ShowDevicePanels();
+        else
+            ShowPanels({});
+    }
 }
 
 // --- Showing and closing -----------------------------------------------------
@@ -159,7 +167,8 @@ void TServisaPiet::FormClose() { WriteRequestDefaults(m_defaults); }
 void TServisaPiet::ShowDevicePanels() {
     data::Dataset& d = m_data.O_DETALAS;
     ContractPanels panels;
-    if (d.isOpen() && d.currentRow() >= 0) {
+    const data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (p.isOpen() && p.currentRow() >= 0 && d.isOpen() && d.currentRow() >= 0) {
         panels.type = "Līguma tips ir: " + d.value("LIG_TIPS").toString();
         const QDate term = d.value("LIG_TERM").toDate();
         if (term.isValid() && term > QDate(1900, 1, 1))
@@ -207,8 +216,10 @@ void TServisaPiet::OpenOnSheet(int isn) {
 
 void TServisaPiet::KindsChanged() {
     widgets::TryDataAction(this, [&] {
-        m_data.N_VEIDI.close();
-        m_data.N_VEIDI.open();
+        for (data::Dataset* kinds : {&m_data.N_VEIDI, &m_data.N_VEIDI_PIET}) {
+            kinds->close();
+            kinds->open();
+        }
     });
 }
 

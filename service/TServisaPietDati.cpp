@@ -127,6 +127,12 @@ void setRequired(Dataset& ds, const QStringList& fields) {
     for (const QString& f : fields) ds.setRequired(f);
 }
 
+/// The captions the fields' controls carry, so that a message about a value
+/// names the field as the user sees it.
+void setLabels(Dataset& ds, std::initializer_list<std::pair<const char*, const char*>> labels) {
+    for (const auto& [field, label] : labels) ds.setDisplayLabel(field, QString::fromUtf8(label));
+}
+
 void setEditMask(Dataset& ds, const QStringList& fields, const QString& mask) {
     for (const QString& f : fields) ds.setEditMask(f, mask);
 }
@@ -142,7 +148,8 @@ TServisaPietDati::TServisaPietDati(db::Database& db)
       N_KLIENT(db, "N_KLIENT"),
       N_DEPART(db, "N_DEPART"),
       O_DET_IZP(db, "O_DET_IZP"),
-      O_DET_REM_IZP(db, "O_DET_REM_IZP") {
+      O_DET_REM_IZP(db, "O_DET_REM_IZP"),
+      N_VEIDI_PIET(db, "N_VEIDI_PIET") {
     setUpRequests();
     setUpSheets();
     setUpLists();
@@ -175,6 +182,14 @@ void TServisaPietDati::setUpRequests() {
     // Columns of the table this module does not use stay readable but hidden.
     p.setVisible("PIEZIME", false);
     setRequired(p, {"ISKLIENT", "ISPIETEICEJS"});
+    setLabels(p, {{"ADRESE", "Adrese"},
+                  {"TELEFONS", "Tālrunis"},
+                  {"PERSONA", "Kontaktpersona"},
+                  {"APST_PERSONA", "Vārds, Uzvārds"},
+                  {"INF_PERSONA", "Informēts (personas)"},
+                  {"PUNKTS_1", "1."},
+                  {"PUNKTS_2", "2."},
+                  {"PUNKTS_3", "3."}});
     for (const char* joined :
          {"KLIENTS", "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "izp_laiks_lidz"})
         p.setReadOnly(joined);
@@ -224,6 +239,16 @@ void TServisaPietDati::setUpSheets() {
     });
     // clang-format on
     setRequired(s, {"ISKLIENT", "ISAGENTS"});
+    setLabels(s, {{"KM", "Kilometri"},
+                  {"ADRESE", "Klienta adrese"},
+                  {"TELEFONS", "Tālrunis"},
+                  {"PERSONA", "Persona"},
+                  {"LIG_VEIDS", "Lig. veids"},
+                  {"SKAITITAJS", "Skaititaja rad"},
+                  {"PASUT_NR", "Numurs"},
+                  {"PASUT_PUNKTS", "Punkts"},
+                  {"MARS_LAPAS_NUM", "Maršruta lapas numurs"},
+                  {"PARB_TEXT1", "Pārbaudes persona"}});
     s.setDisplayFormat("DATUMS", "dd.MM.yyyy");
     s.setEditMask("DATUMS", kDateMask);
     setEditMask(s,
@@ -262,6 +287,8 @@ void TServisaPietDati::setUpSheets() {
 void TServisaPietDati::setUpLists() {
     N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by gnos");
     N_VEIDI.setRequired("ISN");
+    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by gnos");
+    N_VEIDI_PIET.setRequired("ISN");
 
     N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY GNOS");
     setRequired(N_AGENTS, {"ISN", "GNOS"});
@@ -281,12 +308,14 @@ void TServisaPietDati::setUpLists() {
     N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
     setRequired(N_DEPART, {"ISN", "GNOS"});
 
-    for (Dataset* list : {&N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART}) list->setKeyFields({"ISN"});
+    for (Dataset* list : {&N_VEIDI, &N_VEIDI_PIET, &N_AGENTS, &N_KLIENT, &N_DEPART})
+        list->setKeyFields({"ISN"});
 }
 
 void TServisaPietDati::OpenForWindow() {
     for (Dataset* ds :
-         {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_AGENTS, &N_KLIENT, &N_DEPART})
+         {&O_SERVIS_PIET, &O_DET_REM_IZP, &O_DET_IZP, &N_VEIDI, &N_VEIDI_PIET, &N_AGENTS,
+          &N_KLIENT, &N_DEPART})
         ds->open();
 }
 
@@ -299,7 +328,7 @@ Dataset* TServisaPietDati::dataset(const QString& name) {
 
 std::vector<Dataset*> TServisaPietDati::datasets() {
     return {&O_SERVIS_PIET, &N_VEIDI,  &O_DETALAS, &O_SERVIS_IZP, &N_AGENTS,
-            &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP};
+            &N_KLIENT,      &N_DEPART, &O_DET_IZP, &O_DET_REM_IZP, &N_VEIDI_PIET};
 }
 
 void TServisaPietDati::O_SERVIS_PIETAfterCancel(Dataset&) {

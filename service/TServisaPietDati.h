@@ -81,6 +81,9 @@ public:
     data::Dataset O_DET_IZP;      ///< parts used on the current sheet; source O_DET_IZP_DS
     data::Dataset
         O_DET_REM_IZP;  ///< devices repaired on the current sheet; source O_DET_IZP_REM_DS
+    /// The kinds a request can have: N_VEIDI without the day-mark kinds
+    /// (keys 0 to 2, which only sheets carry).
+    data::Dataset N_VEIDI_PIET;
 
 private:
     void setUpRequests();

@@ -251,8 +251,13 @@ void TfmMain::OpenCommandWindow(const QString& command) {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    // Every other window is owned by this one and closes with it; the
-    // program ends without a question.
+    // Every other window is owned by this one and closes with it. A window
+    // with a record in editing asks first, and may keep the program open.
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isWindow() || !w->isVisible() || w->close()) continue;
+        event->ignore();
+        return;
+    }
     event->accept();
     QCoreApplication::quit();
 }

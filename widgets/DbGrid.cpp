@@ -19,6 +19,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setSectionsClickable(true);
+    // A selected row would mark every title (the header draws the sections
+    // of selected cells bold): only the sorted column's title is bold.
+    horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         if (m_model)

@@ -4,6 +4,7 @@
 #include <QRegularExpressionValidator>
 
 #include "data/Field.h"
+#include "widgets/Dialogs.h"
 
 namespace dx::widgets {
 
@@ -24,6 +25,17 @@ QString editText(const Field* field, const QVariant& value) {
 DbLineEdit::DbLineEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
     connect(m_link, &FieldLink::changed, this, &DbLineEdit::showField);
     connect(this, &QLineEdit::textEdited, this, &DbLineEdit::onTextEdited);
+    // A key a number field cannot take ("." in a whole number) is said,
+    // never dropped silently ("12.5" would become 125).
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        const Field* f = m_link->field();
+        if (!f || m_numberKind == NumberKind::None || isReadOnly()) return;
+        Dialogs::error(this, m_numberKind == NumberKind::Whole
+                                 ? QString("Laukā \"%1\" var ievadīt tikai veselu skaitli.")
+                                       .arg(f->title())
+                                 : QString("Laukā \"%1\" var ievadīt tikai skaitli.")
+                                       .arg(f->title()));
+    });
     showField();
 }
 

@@ -65,6 +65,21 @@ bool Dialogs::askYesNo(QWidget* parent, const QString& text, const QString& capt
     return show(parent, {MessageKind::Question, caption, text});
 }
 
+Answer Dialogs::askYesNoCancel(QWidget* parent, const QString& text, const QString& caption) {
+    const MessageRecord m{MessageKind::Question, caption, text};
+    if (g_handler) return g_handler->choose(m);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton("Jā", QMessageBox::YesRole);
+    QPushButton* no = box.addButton("Nē", QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton("Atcelt", QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes) return Answer::Yes;
+    if (box.clickedButton() == no) return Answer::No;
+    return Answer::Cancel;
+}
+
 int Dialogs::exec(QDialog& dialog) {
     if (g_handler) return g_handler->exec(dialog);
     return dialog.exec();
@@ -87,6 +102,14 @@ bool DialogRecorder::answer(const MessageRecord& message) {
     if (answers.empty()) return defaultAnswer;
     const bool a = answers.front();
     answers.pop_front();
+    return a;
+}
+
+Answer DialogRecorder::choose(const MessageRecord& message) {
+    if (choices.empty()) return answer(message) ? Answer::Yes : Answer::No;
+    messages.push_back(message);
+    const Answer a = choices.front();
+    choices.pop_front();
     return a;
 }
 

@@ -12,6 +12,9 @@ namespace dx::widgets {
 
 enum class MessageKind { Information, Warning, Error, Question };
 
+/// The answer to a question with "Jā", "Nē" and "Atcelt".
+enum class Answer { Yes, No, Cancel };
+
 /// One message box as it was asked for.
 struct MessageRecord {
     MessageKind kind;
@@ -31,6 +34,10 @@ public:
         virtual ~Handler() = default;
         virtual bool answer(const MessageRecord& message) = 0;
         virtual int exec(QDialog& dialog) = 0;
+        /// A question with "Atcelt" besides "Jā" and "Nē".
+        virtual Answer choose(const MessageRecord& message) {
+            return answer(message) ? Answer::Yes : Answer::No;
+        }
         /// The file a "save as" dialog would return (empty: cancelled).
         virtual QString saveFileName(const QString& caption, const QString& suggested) {
             return {};
@@ -51,6 +58,10 @@ public:
     /// A yes/no question, caption "Jautājums" unless given; true for "Jā".
     static bool askYesNo(QWidget* parent, const QString& text,
                          const QString& caption = QStringLiteral("Jautājums"));
+    /// A question with "Jā", "Nē" and "Atcelt" (also what closing the box
+    /// gives), caption "Jautājums" unless given.
+    static Answer askYesNoCancel(QWidget* parent, const QString& text,
+                                 const QString& caption = QStringLiteral("Jautājums"));
     /// Runs a modal child dialog and returns its result code.
     static int exec(QDialog& dialog);
     /// Asks where to save a file: `suggested` is the name offered, `filter`
@@ -73,10 +84,14 @@ public:
 
     bool answer(const MessageRecord& message) override;
     int exec(QDialog& dialog) override;
+    /// Takes the front of `choices`; when that is empty, "Jā" or "Nē" as
+    /// answer() would give.
+    Answer choose(const MessageRecord& message) override;
     QString saveFileName(const QString& caption, const QString& suggested) override;
 
     std::vector<MessageRecord> messages;
     std::deque<bool> answers;
+    std::deque<Answer> choices;
     bool defaultAnswer = true;
     std::function<int(QDialog&)> onDialog;
     /// Answers "save as" dialogs (cancelled when unset).

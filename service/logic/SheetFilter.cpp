@@ -1,5 +1,7 @@
 #include "service/logic/SheetFilter.h"
 
+#include "util/Text.h"
+
 #include <QStringList>
 
 #include "db/Statement.h"
@@ -92,6 +94,14 @@ SqlFragment BuildSheetFilter(const SheetFilter& f) {
         } else {
             w += " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR";
             out.params["IF_PASUT_NR"] = f.orderNumber;
+            // A request's number is stored padded to 15 characters: a typed
+            // "349" finds the sheets of request "            349" too.
+            const QString padded = util::PadLeft15(f.orderNumber.trimmed());
+            if (f.orderNumber.trimmed().size() <= 15 && padded != f.orderNumber) {
+                w.chop(QStringLiteral(" = :IF_PASUT_NR").size());
+                w += " IN (:IF_PASUT_NR, :IF_PASUT_NR_15)";
+                out.params["IF_PASUT_NR_15"] = padded;
+            }
         }
     }
 

@@ -107,11 +107,11 @@ protected:
 
 }  // namespace
 
-TEST_F(ServisaPietDatiTest, NineDatasetsInOrderWithTheirFieldsAndSources) {
+TEST_F(ServisaPietDatiTest, TheDatasetsInOrderWithTheirFieldsAndSources) {
     QStringList names;
     for (Dataset* ds : dm->datasets()) names << ds->objectName();
     EXPECT_EQ(names, QStringList({"O_SERVIS_PIET", "N_VEIDI", "O_DETALAS", "O_SERVIS_IZP", "N_AGENTS", "N_KLIENT",
-                                  "N_DEPART", "O_DET_IZP", "O_DET_REM_IZP"}));
+                                  "N_DEPART", "O_DET_IZP", "O_DET_REM_IZP", "N_VEIDI_PIET"}));
     EXPECT_EQ(dm->dataset("O_DET_IZP_REM_DS"), &dm->O_DET_REM_IZP);
     EXPECT_EQ(dm->dataset("o_servis_piet_ds"), &dm->O_SERVIS_PIET);
     EXPECT_EQ(dm->dataset("NOTHING"), nullptr);

@@ -100,7 +100,12 @@ std::vector<FragmentCase> fragmentCases() {
          },
          kPeriod + " AND O_SERVIS_IZP.isagents = 5 AND O_SERVIS_IZP.IR_VEIDOTS_IZR = 1 AND "
                    "O_SERVIS_IZP.IR_VEIDOTS_PAS = 1"},
-        {"order number", [](SheetFilter& f) { f.orderNumber = "42"; },
+        {"order number, as typed or padded as a request's",
+         [](SheetFilter& f) { f.orderNumber = "42"; },
+         kPeriod + " AND O_SERVIS_IZP.PASUT_NR IN (:IF_PASUT_NR, :IF_PASUT_NR_15)"},
+        {"an order number longer than a request's", [](SheetFilter& f) {
+             f.orderNumber = "1234567890123456";
+         },
          kPeriod + " AND O_SERVIS_IZP.PASUT_NR = :IF_PASUT_NR"},
         {"blank order number", [](SheetFilter& f) { f.orderNumber = "   "; }, kPeriod},
     };
@@ -130,6 +135,7 @@ TEST(SheetFilterText, TypedValuesTravelAsParameters) {
                                {"IF_TIME_START_CELA", "07:30"},
                                {"IF_TIME_END_CELA", "09:00"},
                                {"IF_PASUT_NR", " 4'2"},
+                               {"IF_PASUT_NR_15", "            4'2"},
                                {"IF_PARB_NO", QDate(2024, 2, 1)},
                                {"IF_PARB_LIDZ", QDate(2024, 2, 29)}};
     EXPECT_EQ(w.params, expected);
@@ -306,7 +312,8 @@ TEST_F(SheetFilterOnDatabase, ListsTheSheetsOfEachChoice) {
          {201}},
         {"working start alone", [](SheetFilter& f) { f.times[0].from = "10:00"; }, {202}},
         {"travel end", [](SheetFilter& f) { f.times[1].to = "08:00"; }, {203}},
-        {"order number compared as typed", [](SheetFilter& f) { f.orderNumber = "42"; }, {203}},
+        {"order number as typed or as a request's padded number",
+         [](SheetFilter& f) { f.orderNumber = "42"; }, {202, 203}},
         {"order number with its padding",
          [](SheetFilter& f) { f.orderNumber = util::PadLeft15("42"); },
          {202}},

@@ -5,6 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <functional>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
@@ -597,4 +600,144 @@ TEST_F(ServiceWindow, TheNumberFieldTakesDigitsOnly) {
     QTest::keyClicks(number, "1a2-b3");
     EXPECT_EQ(number->text(), "123");
     EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "123");
+}
+
+TEST_F(ServiceWindow, LeavingAnEditedRequestAsksWhetherToSaveIt) {
+    struct Case {
+        const char* name;
+        widgets::Answer answer;
+        bool valid;        // the request passes the save checks
+        bool closed;       // the window went
+        int savedRequests; // new requests in the database
+    };
+    const Case cases[] = {
+        {"Atcelt keeps the editing", widgets::Answer::Cancel, true, false, 0},
+        {"Nē drops the request", widgets::Answer::No, true, true, 0},
+        {"Jā saves it", widgets::Answer::Yes, true, true, 1},
+        {"Jā with a failed check stays", widgets::Answer::Yes, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!window->isVisible()) window->show();
+        const int before = scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt();
+        newValidRequest();
+        if (!c.valid) requests().setValue("PIEZIMES", QVariant());
+        requests().setValue("ADRESE", "Rīga, Skolas 5");
+        dialogs.messages.clear();
+        dialogs.choices = {c.answer};
+        window->close();
+        EXPECT_TRUE(dialogs.texts().contains("Ieraksts nav saglabāts. Saglabāt izmaiņas?"));
+        EXPECT_EQ(!window->isVisible(), c.closed);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET").toInt() - before, c.savedRequests);
+        if (!c.closed) {
+            ASSERT_EQ(requests().state(), data::DatasetState::Insert);
+            EXPECT_EQ(requests().value("ADRESE").toString(), "Rīga, Skolas 5");
+            dialogs.choices = {widgets::Answer::No};
+            window->close();
+        }
+    }
+}
+
+TEST_F(ServiceWindow, AnotherPageAsksBeforeItLeavesTheEditedRequest) {
+    auto* pages = child<QTabWidget>("PageControl1");
+    newValidRequest();
+    dialogs.choices = {widgets::Answer::Cancel};
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(dialogs.lastText(), "Ieraksts nav saglabāts. Saglabāt izmaiņas?");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    ASSERT_EQ(requests().state(), data::DatasetState::Insert);
+    EXPECT_EQ(requests().value("PIEZIMES").toString(), "Nedarbojas kase");
+
+    dialogs.choices = {widgets::Answer::Yes};
+    pages->setCurrentIndex(1);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_SERVIS_PIET WHERE PIEZIMES = 'Nedarbojas kase'")
+                  .toInt(),
+              1);
+}
+
+// Not passing yet: the quick copy of 103 is refused by a save check; the list fault
+// itself is not mended (see the branch note).
+TEST_F(ServiceWindow, DISABLED_TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
+    ASSERT_TRUE(requests().locate("ISN", 103));
+    trigger("tbQuickCopy");
+    ASSERT_EQ(requests().state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
+    requests().setValue("PIEZIMES", "Kopija");
+    requests().setValue("ISNODALA", 2);
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    const int saved = requests().value("ISN").toInt();
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    auto* pages = child<QTabWidget>("PageControl1");
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"save", [] {}},
+        {"page switch",
+         [&] {
+             pages->setCurrentIndex(1);
+             pages->setCurrentIndex(0);
+         }},
+        {"sort", [&] { emit grid->titleClicked("NUMURS", 0); }},
+        {"second page switch",
+         [&] {
+             pages->setCurrentIndex(1);
+             pages->setCurrentIndex(0);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        EXPECT_EQ(requests().value("ISN").toInt(), saved);
+        EXPECT_TRUE(listedNumbers().contains("13"));
+        QStringList numbers = listedNumbers();
+        numbers.sort();
+        EXPECT_EQ(numbers, (QStringList{"10", "11", "13", "9"}));
+    }
+}
+
+TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
+    const auto panels = [&] {
+        QString all;
+        for (const char* name : {"sbPanel1", "sbPanel2", "sbPanel3"})
+            all += child<QLabel>(name)->text();
+        return all;
+    };
+    run("INSERT INTO O_SN (ISN, ISPRECE, ISPIRCEJS, LIGUMS, LIG_TIPS, LIG_TERM) VALUES (1, 1, "
+        "10, 1, 'Apkalpe', '31.12.2030')");
+    db->defaultTransaction().commitRetaining();
+    trigger("tbNew");
+    chooseClient("SIA Alfa");
+    EXPECT_FALSE(panels().isEmpty());  // the chosen client's contract
+    trigger("tbCancel");
+    EXPECT_EQ(panels(), "");
+
+    trigger("tbNew");
+    chooseClient("SIA Alfa");
+    trigger("tbCancel");
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    EXPECT_EQ(panels(), "");
+}
+
+TEST_F(ServiceWindow, OnlyTheSortedColumnsTitleIsBoldWithARowSelected) {
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    emit grid->titleClicked("NUMURS", 0);
+    grid->setFocus();
+    grid->selectRow(0);
+    ASSERT_FALSE(grid->selectionModel()->selectedRows().isEmpty());
+    // The header draws the sections of selected cells bold unless told not to.
+    EXPECT_FALSE(grid->horizontalHeader()->highlightSections());
+    int bold = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        bold += grid->model()->headerData(c, Qt::Horizontal, Qt::FontRole).value<QFont>().bold();
+    EXPECT_EQ(bold, 1);
+}
+
+TEST_F(ServiceWindow, TheRequestKindListOffersNoDayMarkKinds) {
+    // Every database holds the day-mark kinds 0 to 2.
+    auto* kinds = child<widgets::DbLookupBox>(c::Veids);
+    QStringList offered;
+    for (int i = 0; i < kinds->count(); ++i) offered << kinds->itemText(i);
+    EXPECT_TRUE(offered.contains("Remonts")) << qPrintable(offered.join('|'));
+    EXPECT_FALSE(offered.contains("Prombūtne")) << qPrintable(offered.join('|'));
+    EXPECT_FALSE(offered.contains("Atvaļinājums"));
+    EXPECT_FALSE(offered.contains("Ir uz vietas"));
 }
