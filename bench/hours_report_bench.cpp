@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& [name, report, floor] :
-         {std::tuple{"hours summary", SummaryRun, SummaryFloor},
-          std::tuple{"hours per client and month", MonthsRun, MonthsFloor}}) {
+         {std::tuple{"hours summary", &SummaryRun, &SummaryFloor},
+          std::tuple{"hours per client and month", &MonthsRun, &MonthsFloor}}) {
         const double r = BestOf(5, report), f = BestOf(5, floor);
         std::fprintf(stderr, "%s of 2023: report %.0f ms, bare statement %.0f ms, ratio %.2f "
                              "(goal <= 1.5)\n",
