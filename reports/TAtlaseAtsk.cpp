@@ -22,15 +22,15 @@ namespace dx::reports {
 
 // --- One list page -----------------------------------------------------------
 
-SelectionListPage::SelectionListPage(db::Database& db, const PageSpec& spec, QWidget* parent)
-    : QWidget(parent), m_db(db), m_spec(spec) {
-    setObjectName(spec.objectName);
+SelectionListPage::SelectionListPage(db::Database& db, const PageSetup& setup, QWidget* parent)
+    : QWidget(parent), m_db(db), m_setup(setup) {
+    setObjectName(setup.objectName);
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    if (spec.search != QuickSearch::None) {
-        top->addWidget(new QLabel(spec.searchCaption, this));
+    if (setup.search != QuickSearch::None) {
+        top->addWidget(new QLabel(setup.searchCaption, this));
         m_search = new QLineEdit(this);
-        m_search->setObjectName("sh" + spec.objectName);
+        m_search->setObjectName("sh" + setup.objectName);
         m_search->installEventFilter(this);
         connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
             if (!text.isEmpty()) QuickSearchKey(QChar());
@@ -40,15 +40,15 @@ SelectionListPage::SelectionListPage(db::Database& db, const PageSpec& spec, QWi
         top->addStretch(1);
     }
     auto* reverse = new QPushButton("Reverss", this);
-    reverse->setObjectName("Reverss" + spec.objectName);
+    reverse->setObjectName("Reverss" + setup.objectName);
     reverse->setToolTip("Reverss");
     connect(reverse, &QPushButton::clicked, this, [this] { Reverse(); });
     top->addWidget(reverse);
     layout->addLayout(top);
 
-    const bool goods = spec.page == SelectionPage::Goods;
+    const bool goods = setup.page == SelectionPage::Goods;
     m_grid = new QTableWidget(this);
-    m_grid->setObjectName("grid" + spec.objectName);
+    m_grid->setObjectName("grid" + setup.objectName);
     m_grid->setColumnCount(goods ? 3 : 2);
     m_grid->setHorizontalHeaderLabels(goods ? QStringList{"", "Artikuls", "Preču saraksts"}
                                             : QStringList{"", "Nosaukums"});
@@ -69,7 +69,7 @@ SelectionListPage::SelectionListPage(db::Database& db, const PageSpec& spec, QWi
     // A double click or the space bar marks the row.
     connect(m_grid, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { SetChosen(row, !IsChosen(row)); });
-    if (!spec.subgroupTable.isEmpty()) {
+    if (!setup.subgroupTable.isEmpty()) {
         m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
         auto* menu = new QMenu(this);
         QAction* sub = menu->addAction("Iezīmēt apakšgrupas");
@@ -85,7 +85,7 @@ bool SelectionListPage::Open() {
     if (m_open) return true;
     const bool read = widgets::TryDataAction(this, [&] {
         m_articles.clear();
-        m_rows = ReadPageRows(m_db, m_spec, &m_articles);
+        m_rows = ReadPageRows(m_db, m_setup, &m_articles);
     });
     if (!read) return false;
     m_open = true;
@@ -96,7 +96,7 @@ bool SelectionListPage::Open() {
 void SelectionListPage::Fill() {
     m_filling = true;
     m_grid->setRowCount(int(m_rows.size()));
-    const bool goods = m_spec.page == SelectionPage::Goods;
+    const bool goods = m_setup.page == SelectionPage::Goods;
     for (int i = 0; i < int(m_rows.size()); ++i) {
         auto* mark = new QTableWidgetItem;
         mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
@@ -110,7 +110,7 @@ void SelectionListPage::Fill() {
 }
 
 Collected SelectionListPage::Collect() const {
-    Collected c = CollectSelection(m_rows, m_order, m_spec.quoted, m_open);
+    Collected c = CollectSelection(m_rows, m_order, m_setup.quoted, m_open);
     return c;
 }
 
@@ -150,7 +150,7 @@ void SelectionListPage::ChooseSubgroups() {
     if (current < 0) return;
     QStringList keys;
     if (!widgets::TryDataAction(this, [&] {
-            keys = SubgroupKeys(m_db, m_spec.subgroupTable, m_rows[current].key);
+            keys = SubgroupKeys(m_db, m_setup.subgroupTable, m_rows[current].key);
         }))
         return;
     for (const QString& key : keys)
@@ -162,12 +162,12 @@ void SelectionListPage::QuickSearchKey(QChar typed) {
     if (!m_search) return;
     const QString text = m_search->text() + (typed.isNull() ? QString() : QString(typed));
     int row = -1;
-    switch (m_spec.search) {
+    switch (m_setup.search) {
         case QuickSearch::None:
             return;
         case QuickSearch::Prefix:
         case QuickSearch::PrefixAnyCase:
-            row = FindPrefix(m_rows, text, m_spec.search == QuickSearch::Prefix);
+            row = FindPrefix(m_rows, text, m_setup.search == QuickSearch::Prefix);
             break;
         case QuickSearch::Goods: {
             const QString article = text.left(13);
@@ -211,10 +211,10 @@ TAtlaseAtsk::TAtlaseAtsk(db::Database& db, bool pelnaks, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("PageControl1");
-    for (const PageSpec& spec : SelectionPageSpecs()) {
-        auto* page = new SelectionListPage(db, spec, m_tabs);
+    for (const PageSetup& setup : SelectionPageSetups()) {
+        auto* page = new SelectionListPage(db, setup, m_tabs);
         m_pages.push_back(page);
-        m_tabs->addTab(page, spec.caption);
+        m_tabs->addTab(page, setup.caption);
     }
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index < 0 || index >= int(m_pages.size())) return;
@@ -315,8 +315,8 @@ void TAtlaseAtsk::FormClose() {
     m_statusText->clear();
     for (int i = 0; i < int(m_pages.size()); ++i) {
         if (!m_visible.count(i)) continue;  // hidden pages keep their outputs
-        m_statusText->setText(m_pages[i]->Spec().progress);
-        m_outputs.set(m_pages[i]->Spec().page, m_pages[i]->Collect());
+        m_statusText->setText(m_pages[i]->Setup().progress);
+        m_outputs.set(m_pages[i]->Setup().page, m_pages[i]->Collect());
     }
     m_statusText->clear();
     for (int i = 0; i < m_tabs->count(); ++i) m_tabs->setTabVisible(i, false);

@@ -28,9 +28,9 @@ namespace dx::reports {
 class SelectionListPage : public QWidget {
     Q_OBJECT
 public:
-    SelectionListPage(db::Database& db, const PageSpec& spec, QWidget* parent = nullptr);
+    SelectionListPage(db::Database& db, const PageSetup& setup, QWidget* parent = nullptr);
 
-    const PageSpec& Spec() const { return m_spec; }
+    const PageSetup& Setup() const { return m_setup; }
     /// Reads the list when it is not read yet (the page handlers' "open").
     bool Open();
     bool IsOpen() const { return m_open; }
@@ -57,7 +57,7 @@ private:
     void GoTo(int row);
 
     db::Database& m_db;
-    PageSpec m_spec;
+    PageSetup m_setup;
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_search = nullptr;
     std::vector<ListRow> m_rows;

@@ -210,6 +210,17 @@ QString KilometreTitle(const QDate& from, const QDate& to) {
            ShortDate(to);
 }
 
+namespace {
+
+// The fields of a month grid's rows: the leading ones, the twelve month
+// columns MEN_1..MEN_12 and the total KOPA.
+QStringList MonthFields(QStringList leading) {
+    for (int m = 1; m <= 12; ++m) leading << QStringLiteral("MEN_%1").arg(m);
+    return leading << "KOPA";
+}
+
+}  // namespace
+
 // --- Summary ---------------------------------------------------------------
 
 QString HoursSummarySql(const HoursInput& input) {
@@ -450,10 +461,7 @@ report::Rows ReadClientMonths(db::Database& db, const HoursInput& input) {
     db::Statement st(db, db.readTransaction(), ClientMonthsSql(input));
     BindPeriod(st, input.from, input.to);
     st.execute();
-    QStringList fields{"Nr", "ISN", "ShKlients"};
-    for (int m = 1; m <= 12; ++m) fields << QStringLiteral("MEN_%1").arg(m);
-    fields << "KOPA";
-    report::Rows rows(fields);
+    report::Rows rows(MonthFields({"Nr", "ISN", "ShKlients"}));
     int current = 0;
     QString name;
     double months[12] = {};
@@ -512,10 +520,7 @@ report::Rows ReadKilometres(db::Database& db, const KilometreInput& input) {
     BindPeriod(st, input.from, input.to);
     if (input.client) st.set("ISKLIENT", *input.client);
     st.execute();
-    QStringList fields{"ISN", "ShKlients"};
-    for (int m = 1; m <= 12; ++m) fields << QStringLiteral("MEN_%1").arg(m);
-    fields << "KOPA";
-    report::Rows rows(fields);
+    report::Rows rows(MonthFields({"ISN", "ShKlients"}));
     int current = 0;
     QString name;
     qint64 months[12] = {};

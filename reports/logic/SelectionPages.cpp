@@ -9,11 +9,11 @@
 
 namespace dx::reports {
 
-const std::vector<PageSpec>& SelectionPageSpecs() {
-    static const std::vector<PageSpec> specs = [] {
+const std::vector<PageSetup>& SelectionPageSetups() {
+    static const std::vector<PageSetup> setups = [] {
         const auto plain = [](SelectionPage p, const char* name, const char* caption,
                               const char* table, QuickSearch search, const char* progress) {
-            PageSpec s;
+            PageSetup s;
             s.page = p;
             s.objectName = name;
             s.caption = QString::fromUtf8(caption);
@@ -24,7 +24,7 @@ const std::vector<PageSpec>& SelectionPageSpecs() {
             return s;
         };
         using P = SelectionPage;
-        std::vector<PageSpec> v;
+        std::vector<PageSetup> v;
         v.push_back(plain(P::Departments, "Nodalas", "&Nodaļas", "N_DEPART", QuickSearch::Prefix,
                           "Atlasu nodaļas"));
         v.push_back(plain(P::GoodsGroups, "PrecuGrupas", "Preču &grupas", "N_PRGRUP",
@@ -46,26 +46,26 @@ const std::vector<PageSpec>& SelectionPageSpecs() {
         v.back().subgroupTable = "N_KLGRUP";
         v.push_back(plain(P::Agents, "Agenti", "Aģ&enti", "N_AGENTS", QuickSearch::Prefix,
                           "Atlasu aģentus"));
-        PageSpec goods = plain(P::Goods, "Preces", "&Preces", "N_KLPREC", QuickSearch::Goods,
+        PageSetup goods = plain(P::Goods, "Preces", "&Preces", "N_KLPREC", QuickSearch::Goods,
                                "Atlasu preces");
         goods.sql = "SELECT ISN, GNOS, ARTIKULS FROM N_KLPREC ORDER BY GNOS";
         goods.searchCaption = QString::fromUtf8("Ātrā meklēšana (artikuls/nosaukums)");
         v.push_back(goods);
         v.push_back(plain(P::Vehicles, "Masinas", "Šoferis/Transporta līdzeklis", "N_MASINA",
                           QuickSearch::None, "Atlasu šoferus"));
-        PageSpec orders = plain(P::OrderNumbers, "PasutNr", "Pasūtījuma nr.", "", QuickSearch::WholeValue,
+        PageSetup orders = plain(P::OrderNumbers, "PasutNr", "Pasūtījuma nr.", "", QuickSearch::WholeValue,
                                 "Atlasu pasūtījuma nr.");
         orders.sql = "SELECT PASUT_NR AS ISN, PASUT_NR AS GNOS FROM O_SERVIS_IZP"
                      " WHERE PASUT_NR IS NOT NULL GROUP BY PASUT_NR";
         orders.quoted = true;
         orders.searchCaption = QString::fromUtf8("Ātrā meklēšana (pasūtījuma nr.):");
         v.push_back(orders);
-        PageSpec kinds = plain(P::WorkKinds, "DarbaVeids", "Darba veids", "N_VEIDI",
+        PageSetup kinds = plain(P::WorkKinds, "DarbaVeids", "Darba veids", "N_VEIDI",
                                QuickSearch::PrefixAnyCase, "Atlasu darba veidu");
         kinds.sql = "SELECT ISN, GNOS FROM N_VEIDI";
         kinds.searchCaption = QString::fromUtf8("Ātrā meklēšana:");
         v.push_back(kinds);
-        PageSpec devices = plain(P::Equipment, "Iekartas", "Iekārtas", "", QuickSearch::PrefixAnyCase,
+        PageSetup devices = plain(P::Equipment, "Iekartas", "Iekārtas", "", QuickSearch::PrefixAnyCase,
                                  "Atlasu iekartas");
         devices.sql =
             "SELECT N_KLPREC.ISN, N_KLPREC.GNOS FROM O_SERVIS_IZP, O_DETALAS, N_KLPREC"
@@ -73,7 +73,7 @@ const std::vector<PageSpec>& SelectionPageSpecs() {
             " GROUP BY N_KLPREC.ISN, N_KLPREC.GNOS ORDER BY 2";
         devices.searchCaption = QString::fromUtf8("Ātrā meklēšana (nosaukums):");
         v.push_back(devices);
-        PageSpec docs = plain(P::DocumentKinds, "tbDokumentuTips", "Dokumentu tipi", "",
+        PageSetup docs = plain(P::DocumentKinds, "tbDokumentuTips", "Dokumentu tipi", "",
                               QuickSearch::None, "Atlasu dokumentu tipi");
         docs.sql = "SELECT DOK_TIPS AS ISN, DOK_TIPS AS GNOS FROM O_DOKREG_HEAD"
                    " WHERE DOK_TIPS IS NOT NULL GROUP BY 1,2 ORDER BY 1,2";
@@ -81,13 +81,13 @@ const std::vector<PageSpec>& SelectionPageSpecs() {
         v.push_back(docs);
         return v;
     }();
-    return specs;
+    return setups;
 }
 
-const PageSpec& SpecOf(SelectionPage page) { return SelectionPageSpecs().at(int(page)); }
+const PageSetup& SetupOf(SelectionPage page) { return SelectionPageSetups().at(int(page)); }
 
-std::vector<ListRow> ReadPageRows(db::Database& db, const PageSpec& spec, QStringList* articles) {
-    db::Statement st(db, db.readTransaction(), spec.sql);
+std::vector<ListRow> ReadPageRows(db::Database& db, const PageSetup& setup, QStringList* articles) {
+    db::Statement st(db, db.readTransaction(), setup.sql);
     st.execute();
     std::vector<ListRow> rows;
     while (st.next()) {

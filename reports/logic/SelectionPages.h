@@ -16,7 +16,7 @@ namespace dx::reports {
 enum class QuickSearch { None, Prefix, PrefixAnyCase, Goods, WholeValue };
 
 /// One page of the selection builder: its tab, list statement and search.
-struct PageSpec {
+struct PageSetup {
     SelectionPage page;
     QString objectName;
     QString caption;
@@ -29,11 +29,11 @@ struct PageSpec {
 };
 
 /// Every page, in the order the builder collects them.
-const std::vector<PageSpec>& SelectionPageSpecs();
-const PageSpec& SpecOf(SelectionPage page);
+const std::vector<PageSetup>& SelectionPageSetups();
+const PageSetup& SetupOf(SelectionPage page);
 
 /// The rows of a page's list.
-std::vector<ListRow> ReadPageRows(db::Database& db, const PageSpec& spec,
+std::vector<ListRow> ReadPageRows(db::Database& db, const PageSetup& setup,
                                   QStringList* articles = nullptr);
 
 /// The keys of every group below `isn` in the tree of `table` (N_PRGRUP or

@@ -49,13 +49,13 @@ class Summary : public ReportFixture {
 protected:
     /// The page's rows chosen by name, in the order given.
     Collected Choose(SelectionPage page, const QStringList& names) {
-        const std::vector<ListRow> rows = ReadPageRows(*db, SpecOf(page));
+        const std::vector<ListRow> rows = ReadPageRows(*db, SetupOf(page));
         std::vector<int> chosen;
         for (const QString& name : names)
             for (int i = 0; i < int(rows.size()); ++i)
                 if (rows[i].name == name) chosen.push_back(i);
         EXPECT_EQ(chosen.size(), size_t(names.size()));
-        return CollectSelection(rows, chosen, SpecOf(page).quoted);
+        return CollectSelection(rows, chosen, SetupOf(page).quoted);
     }
 };
 

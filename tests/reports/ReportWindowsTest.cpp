@@ -60,7 +60,7 @@ protected:
         SelectionListPage* p = builder->Page(page);
         auto* tabs = builder->findChild<QTabWidget*>("PageControl1");
         tabs->setCurrentWidget(p);
-        auto* grid = p->findChild<QTableWidget*>("grid" + p->Spec().objectName);
+        auto* grid = p->findChild<QTableWidget*>("grid" + p->Setup().objectName);
         ASSERT_NE(grid, nullptr);
         for (const QString& name : names) {
             const auto found = grid->findItems(name, Qt::MatchExactly);
