@@ -29,6 +29,8 @@ struct Navigation {
     std::function<void(int isn)> serviceRequest;
     /// The service window on one execution sheet (sheet page).
     std::function<void(int isn)> serviceSheet;
+    /// The sales window on one request (request page).
+    std::function<void(int isn)> salesRequest;
     /// The client card on one client: the client register, modal, with that
     /// client current; returns when it is closed.
     std::function<void(int client)> clientCard;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QRectF>
@@ -95,6 +96,8 @@ struct Item {
     double penWidth = 0.2;
     /// A text item framed by a rectangle.
     bool frame = false;
+    /// A rectangle filled with this colour (none when invalid).
+    QColor fill;
     QImage image;
 
     // Builders, so definitions read as lists of items.

@@ -319,6 +319,7 @@ private:
             p.align = item.align;
             p.penWidth = item.penWidth;
             p.frame = item.frame;
+            p.fill = item.fill;
             p.image = item.image;
             if (item.kind == ItemKind::Text) {
                 const QString text = textOf(item);

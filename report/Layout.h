@@ -26,6 +26,7 @@ struct PlacedItem {
     Qt::Alignment align = Qt::AlignLeft;
     double penWidth = 0.2;
     bool frame = false;
+    QColor fill;
     QImage image;
 };
 

@@ -34,6 +34,7 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
                 painter.drawLine(r.topLeft(), QPointF(r.right(), r.top()));
                 break;
             case ItemKind::Rect:
+                if (item.fill.isValid()) painter.setBrush(item.fill);
                 painter.drawRect(r);
                 break;
             case ItemKind::Image:

@@ -370,6 +370,7 @@ void TfmMain::PresenceCommand(const QString& command) {
             // An interval of 0 means the return time is now: nothing to remind.
             if (outcome.timerMs > 0) m_nokBridTimer->start();
         }
+        if (outcome.kind == presence::Outcome::Recorded) emit PresenceRecorded();
     } catch (const db::DbError& e) {
         widgets::Dialogs::systemError(this, e.message());
     }

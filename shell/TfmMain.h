@@ -66,6 +66,10 @@ public:
 
     QTimer* NokBridTimer() const { return m_nokBridTimer; }
 
+signals:
+    /// A presence command recorded the user's new mark.
+    void PresenceRecorded();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -37,11 +37,16 @@ LAYERS = {
     "reports/logic": ["db", "util", "data", "core", "report"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                 "reports/logic"],
+    "planning/logic": ["db", "util", "data", "core", "report"],
+    "planning": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                 "planning/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports"],
+    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports",
+            "planning"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic"]
+               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic",
+               "planning/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

@@ -1,0 +1,147 @@
+#include "planning/TLaikaGrafiks.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/TData.h"
+#include "planning/KeyLookup.h"
+#include "planning/TLaikaGrafiksPrew.h"
+#include "planning/logic/GanttData.h"
+#include "settings/SettingsStore.h"
+#include "util/Clock.h"
+#include "util/Dates.h"
+#include "util/Times.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
+
+namespace dx::planning {
+
+namespace {
+const QString kSection = QStringLiteral("GanttReport");
+}
+
+TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation,
+                             QWidget* parent)
+    : QDialog(parent), m_app(app), m_navigation(navigation) {
+    setObjectName("TLaikaGrafiks");
+    setWindowTitle("Laika grafiks");
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+
+    const QDate today = util::Clock::today();
+    m_from = new QDateEdit(util::FirstDayOfMonth(today), this);
+    m_from->setObjectName("DatumsNo");
+    m_to = new QDateEdit(util::LastDayOfMonth(today), this);
+    m_to->setObjectName("DatumsLidz");
+    auto* period = new QHBoxLayout;
+    for (QDateEdit* e : {m_from, m_to}) {
+        e->setDisplayFormat("dd.MM.yyyy");
+        e->setCalendarPopup(true);
+    }
+    period->addWidget(m_from);
+    period->addWidget(new QLabel("-", this));
+    period->addWidget(m_to);
+    period->addStretch(1);
+    form->addRow("Laika periods:", period);
+
+    auto lookupRow = [&](KeyLookup* lookup, const char* clearName, const char* hint) {
+        auto* row = new QHBoxLayout;
+        auto* clear = new QToolButton(this);
+        clear->setObjectName(clearName);
+        clear->setText("X");
+        clear->setToolTip(QString::fromUtf8(hint));
+        connect(clear, &QToolButton::clicked, this, [lookup] { lookup->SetKey(-1); });
+        row->addWidget(lookup, 1);
+        row->addWidget(clear);
+        return row;
+    };
+    m_client = new KeyLookup("dblcbKlients", "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS", this);
+    m_agent = new KeyLookup("dblcbIzpilditajs", "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS", this);
+    form->addRow("Klients:", lookupRow(m_client, "bDeleteClientSrc", "Atcelt atlasi pēc klienta"));
+    form->addRow("Izpildītājs:",
+                 lookupRow(m_agent, "bDeleteAgentSrc", "Atcelt atlasi pēc izpildītāja"));
+    layout->addLayout(form);
+
+    auto* kind = new QGroupBox("Atskaites veids", this);
+    kind->setObjectName("rgAtskaitesVeids");
+    auto* kindLayout = new QVBoxLayout(kind);
+    m_planned = new QRadioButton("Pēc plānotā izpildes laika", kind);
+    m_planned->setObjectName("rbPlanots");
+    m_planned->setChecked(true);
+    m_real = new QRadioButton("Pēc reālā izpildes laika", kind);
+    m_real->setObjectName("rbRealais");
+    kindLayout->addWidget(m_planned);
+    kindLayout->addWidget(m_real);
+    layout->addWidget(kind);
+
+    auto* buttons = new QHBoxLayout;
+    auto* run = new QPushButton("Atskaite", this);
+    run->setObjectName("bbAtskaite");
+    run->setDefault(true);
+    connect(run, &QPushButton::clicked, this, [this] { GoCreate(); });
+    auto* close = new QPushButton("Ai&zvērt", this);
+    close->setObjectName("bbAizvert");
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch(1);
+    buttons->addWidget(run);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    m_client->SetKey(settings::ReadSettingInt("isklients", kSection));
+    m_agent->SetKey(settings::ReadSettingInt("isagents", kSection));
+}
+
+void TLaikaGrafiks::showEvent(QShowEvent* event) {
+    // Clients and agents added meanwhile appear.
+    m_client->Reload(m_app.Database());
+    m_agent->Reload(m_app.Database());
+    QDialog::showEvent(event);
+}
+
+void TLaikaGrafiks::hideEvent(QHideEvent* event) {
+    settings::WriteSettingInt(m_client->Key(), "isklients", kSection);
+    settings::WriteSettingInt(m_agent->Key(), "isagents", kSection);
+    QDialog::hideEvent(event);
+}
+
+TLaikaGrafiksPrew* TLaikaGrafiks::GoCreate() {
+    GanttSelection s;
+    s.from = m_from->date();
+    s.to = m_to->date();
+    s.client = m_client->Key();
+    s.agent = m_agent->Key();
+    s.mode = m_real->isChecked() ? TimeMode::Real : TimeMode::Planned;
+    if (s.from > s.to) {
+        widgets::Dialogs::error(this, "Perioda sākums ir vēlāks par tā beigām.");
+        m_from->setFocus();
+        return nullptr;
+    }
+    std::vector<GanttRecord> records;
+    if (!widgets::TryDataAction(this, [&] { records = ReadGanttRecords(m_app.Database(), s); }))
+        return nullptr;
+    GanttLayout layout;
+    try {
+        layout = BuildGanttLayout(records, s.mode);
+    } catch (const util::ConversionError& e) {
+        widgets::Dialogs::error(
+            this,
+            QStringLiteral("Laiku \"%1\" nevar nolasīt; grafiks netiek veidots.").arg(e.text()));
+        return nullptr;
+    }
+    // The chart belongs to the main window, so it outlives this dialog's
+    // closing and closes with the program.
+    auto* chart = new TLaikaGrafiksPrew(m_app, m_navigation, std::move(layout), s.from, s.to,
+                                        parentWidget() ? parentWidget() : this);
+    chart->show();
+    chart->raise();
+    return chart;
+}
+
+}  // namespace dx::planning

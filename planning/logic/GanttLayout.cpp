@@ -1,0 +1,159 @@
+#include "planning/logic/GanttLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "util/Times.h"
+
+namespace dx::planning {
+
+HourRange ClampHourRange(int a, int b) {
+    return {a <= 0 ? 1 : a, b > 24 ? 24 : b};
+}
+
+HourRange FindHourRange(const std::vector<GanttRecord>& records, TimeMode mode) {
+    int lowest = 24;
+    int highest = 1;
+    for (const GanttRecord& r : records) {
+        if (!util::IsValidTime(r.start)) continue;
+        const int startHour = util::SplitTime(r.start).hours;
+        if (mode == TimeMode::Real) {
+            if (!util::IsValidTime(r.end)) continue;
+            const int endHour = util::SplitTime(r.end).hours;
+            lowest = std::min({lowest, startHour, endHour});
+            highest = std::max({highest, startHour, endHour});
+        } else {
+            lowest = std::min(lowest, startHour);
+            const double reach = startHour + r.duration;
+            if (reach > highest) highest = int(std::trunc(reach));
+        }
+    }
+    if (mode == TimeMode::Real) return ClampHourRange(lowest, highest);
+    return ClampHourRange(lowest - 1, highest + 1);
+}
+
+int TimeToX(const QString& time, int firstHour) {
+    const util::HoursMinutes t = util::SplitTime(time);
+    return (t.hours - firstHour) * kHourWidth + t.minutes + kGridLeft;
+}
+
+int HoursToWidth(double hours) {
+    // The whole pixels of the exact value: 565 / 60 hours is 565 pixels.
+    return hours > 0 ? int(std::floor(kHourWidth * hours + 1e-9)) : 10;
+}
+
+QString JobHint(const GanttRecord& r) {
+    return QStringLiteral("Klients %1, sākums %2 plkst. %3, ilgums %4 st.")
+        .arg(r.client, r.date.toString("dd.MM.yyyy"), r.start,
+             QString::number(r.duration, 'f', 1));
+}
+
+QRect GanttLayout::bounds() const {
+    QRect all;
+    for (const GanttHeader& h : headers) {
+        all |= QRect(0, h.y, h.lineWidth, kCaptionHeight + 2);
+        for (const GanttLabel& l : h.hours) all |= l.rect;
+    }
+    for (const GanttRow& row : rows) {
+        all |= row.caption.rect;
+        if (row.kind == GanttRow::AgentRow) all |= row.rightCaption.rect;
+        for (const GanttJob& j : row.jobs) all |= j.bar;
+    }
+    for (int x : hourLineX) all |= QRect(x, 0, 1, hourLineHeight);
+    return all;
+}
+
+namespace {
+
+class Builder {
+public:
+    Builder(GanttLayout& layout) : m(layout) {}
+
+    void addHourLines() {
+        for (int k = 0; k <= m.hours.count(); ++k) m.hourLineX.push_back(kGridLeft + kHourWidth * k);
+    }
+
+    void addDateRow(const QDate& date) {
+        GanttHeader header;
+        header.y = rowTop();
+        header.lineWidth = HoursToWidth(m.hours.count()) + 260;
+        for (int h = m.hours.first; h <= m.hours.last; ++h)
+            header.hours.push_back({QStringLiteral("%1:00").arg(h),
+                                    QRect(140 + kHourWidth * (h - m.hours.first), header.y + 1,
+                                          40, kCaptionHeight)});
+        m.headers.push_back(std::move(header));
+        ++m_headerCount;
+
+        GanttRow row;
+        row.kind = GanttRow::DateRow;
+        row.date = date;
+        row.caption = {"Datums: " + date.toString("dd.MM.yyyy"),
+                       QRect(140, rowTop(), HoursToWidth(m.hours.last - m.hours.first),
+                             kCaptionHeight)};
+        m.rows.push_back(std::move(row));
+        stretchHourLines();
+    }
+
+    void addJob(const GanttRecord& r) {
+        for (GanttRow& row : m.rows) {
+            if (row.kind == GanttRow::AgentRow && row.agent == r.agent && row.date == r.date) {
+                addJobBar(row, r);
+                return;
+            }
+        }
+        GanttRow row;
+        row.kind = GanttRow::AgentRow;
+        row.agent = r.agent;
+        row.date = r.date;
+        const int top = rowTop();
+        row.caption = {r.agentName, QRect(kNameLeft, top, kGridLeft - kNameLeft, kCaptionHeight)};
+        const int right = kGridLeft + (m.hours.last + 1 - m.hours.first) * kHourWidth + 10;
+        row.rightCaption = {r.agentName, QRect(right, top, 130, kCaptionHeight)};
+        m.rows.push_back(std::move(row));
+        stretchHourLines();
+        addJobBar(m.rows.back(), r);
+    }
+
+private:
+    int rowTop() const { return kRowPitch * (int(m.rows.size()) + m_headerCount); }
+
+    void addJobBar(GanttRow& row, const GanttRecord& r) {
+        GanttJob job;
+        job.isn = r.isn;
+        job.date = r.date;
+        job.start = r.start;
+        job.duration = r.duration;
+        job.client = r.client;
+        job.bar = QRect(TimeToX(r.start, m.hours.first), row.caption.rect.top(),
+                        HoursToWidth(r.duration), row.caption.rect.height());
+        job.hint = JobHint(r);
+        row.jobs.push_back(std::move(job));
+    }
+
+    void stretchHourLines() { m.hourLineHeight = m.rows.back().caption.rect.bottom() + 1; }
+
+    GanttLayout& m;
+    int m_headerCount = 0;
+};
+
+}  // namespace
+
+GanttLayout BuildGanttLayout(const std::vector<GanttRecord>& records, TimeMode mode) {
+    GanttLayout layout;
+    layout.mode = mode;
+    layout.hours = FindHourRange(records, mode);
+    Builder b(layout);
+    b.addHourLines();
+    QDate day;
+    for (const GanttRecord& r : records) {
+        if (util::IsBlankTime(r.start) || r.start.trimmed().isEmpty()) continue;
+        if (r.date != day) {
+            day = r.date;
+            b.addDateRow(day);
+        }
+        b.addJob(r);
+    }
+    return layout;
+}
+
+}  // namespace dx::planning
