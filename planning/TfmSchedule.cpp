@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -33,6 +35,26 @@ QColor colourOf(SlotState state) {
     return {};
 }
 
+// The state cells keep their colour when chosen: the choice shows as a frame.
+class StateDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const QVariant brush = index.data(Qt::BackgroundRole);
+        if (brush.isValid()) painter->fillRect(option.rect, brush.value<QBrush>());
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_Selected;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state & QStyle::State_Selected) {
+            painter->save();
+            painter->setPen(QPen(option.palette.highlight().color(), 2));
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
 QTableWidgetItem* cell(const QString& text = {}, const QColor& colour = {}) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -58,7 +80,11 @@ TfmSchedule::TfmSchedule(core::TData& app, QWidget* parent) : QWidget(parent), m
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setColumnWidth(0, 160);
-    for (int c = kPresentColumn; c <= kNotTodayColumn; ++c) m_grid->setColumnWidth(c, 44);
+    for (int c = kPresentColumn; c <= kNotTodayColumn; ++c) {
+        m_grid->setColumnWidth(c, 44);
+        m_grid->setItemDelegateForColumn(c, new StateDelegate(m_grid));
+    }
+    m_grid->setColumnWidth(kPresentColumn, 64);
     m_grid->setColumnWidth(kVacationColumn, 90);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { UpdateDriveTo(); });
