@@ -49,6 +49,7 @@ public:
         if (option.state & QStyle::State_Selected) {
             painter->save();
             painter->setPen(QPen(option.palette.highlight().color(), 2));
+            painter->setBrush(Qt::NoBrush);
             painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
             painter->restore();
         }
