@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "util/Times.h"
 
@@ -95,12 +96,12 @@ public:
     }
 
     void addJob(const GanttRecord& r) {
-        for (GanttRow& row : m.rows) {
-            if (row.kind == GanttRow::AgentRow && row.agent == r.agent && row.date == r.date) {
-                addJobBar(row, r);
-                return;
-            }
+        const auto key = std::make_pair(r.agent, r.date.toJulianDay());
+        if (const auto found = m_agentRows.find(key); found != m_agentRows.end()) {
+            addJobBar(m.rows[found->second], r);
+            return;
         }
+        m_agentRows.emplace(key, m.rows.size());
         GanttRow row;
         row.kind = GanttRow::AgentRow;
         row.agent = r.agent;
@@ -134,6 +135,8 @@ private:
 
     GanttLayout& m;
     int m_headerCount = 0;
+    // The agent row of each agent and day.
+    std::map<std::pair<int, qint64>, size_t> m_agentRows;
 };
 
 }  // namespace
