@@ -163,6 +163,22 @@ TEST_F(PlanningWindows, ChartByPlannedTimeOpensTheRequestAndKeepsTheChosenClient
     EXPECT_EQ(child<KeyLookup>(&again, "dblcbKlients")->Key(), -1);
 }
 
+TEST_F(PlanningWindows, ChartRefusesAnInvertedPeriodAndATimeItCannotRead) {
+    TLaikaGrafiks dialog(app, navigation);
+    dialog.show();
+    child<QDateEdit>(&dialog, "DatumsNo")->setDate(QDate(2024, 3, 12));
+    child<QDateEdit>(&dialog, "DatumsLidz")->setDate(QDate(2024, 3, 11));
+    EXPECT_EQ(dialog.GoCreate(), nullptr);
+    EXPECT_EQ(dialogs.lastText(), "Perioda sākums ir vēlāks par tā beigām.");
+
+    db::Statement(db(), "UPDATE O_SERVIS_PIET SET PLAN_LAIKS = '1o:00' WHERE ISN = 103").execute();
+    app.Database().defaultTransaction().commitRetaining();
+    child<QDateEdit>(&dialog, "DatumsNo")->setDate(QDate(2024, 3, 11));
+    EXPECT_EQ(dialog.GoCreate(), nullptr);
+    EXPECT_EQ(dialogs.lastText(), "Laiku \"1o:00\" nevar nolasīt; grafiks netiek veidots.");
+    EXPECT_EQ(dialog.findChild<TLaikaGrafiksPrew*>(), nullptr);
+}
+
 TEST_F(PlanningWindows, TimeTableColoursFollowTheClock) {
     app.session().AgentIsn = 2;
     TfmSchedule table(app);
