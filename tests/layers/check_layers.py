@@ -34,9 +34,9 @@ LAYERS = {
     "admin/logic": ["db", "security", "util", "settings", "data", "core"],
     "admin": ["db", "security", "util", "settings", "data", "core", "widgets", "kit", "shell",
               "clients", "clients/logic", "admin/logic"],
-    "reports/logic": ["db", "util", "data", "core", "report"],
+    "reports/logic": ["db", "util", "settings", "data", "core", "report", "service/logic"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
-                "reports/logic"],
+                "service", "service/logic", "reports/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports"],
 }
