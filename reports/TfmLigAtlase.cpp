@@ -29,13 +29,10 @@ TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent),
     dates->addWidget(m_to);
     dates->addStretch(1);
     form->addRow("Līguma darbības termiņš:", dates);
-    db::Database& db = app.Database();
     m_client = KeyBox("cmbClient", this);
-    FillKeyBox(this, m_client, db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
     m_client->setMaxVisibleItems(15);
     form->addRow("Klients:", WithClearButton(m_client, "sbClearClient", "Atcelt atlasi pēc klienta"));
     m_goods = KeyBox("cmbIekarta", this);
-    FillKeyBox(this, m_goods, db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
     auto* goodsRow = WithClearButton(m_goods, "sbClearIekarta", "Atcelt atlasi pēc iekārtas");
     // The goods catalogue browser does not exist yet: its button waits.
     auto* pick = Button("btIekarta", "Iekārta", this);
@@ -43,9 +40,9 @@ TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent),
     goodsRow->addWidget(pick);
     form->addRow("Iekārta:", goodsRow);
     m_group = KeyBox("cmbPrecuGrupa", this);
-    FillKeyBox(this, m_group, db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
     form->addRow("Preču grupa:",
                  WithClearButton(m_group, "sbClearPrecuGrupa", "Atcelt atlasi pēc preču grupas"));
+    ReloadLists();
     // A stored key whose row is gone leaves its box empty (key -1).
     ChooseKey(m_client, stored.client);
     ChooseKey(m_goods, stored.goods);
@@ -67,6 +64,18 @@ TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent),
     layout->addLayout(form);
     layout->addWidget(sortBox);
     layout->addLayout(buttons);
+}
+
+void TfmLigAtlase::showEvent(QShowEvent* event) {
+    ReloadLists();
+    QDialog::showEvent(event);
+}
+
+void TfmLigAtlase::ReloadLists() {
+    db::Database& db = m_app.Database();
+    FillKeyBox(this, m_client, db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+    FillKeyBox(this, m_goods, db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
+    FillKeyBox(this, m_group, db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
 }
 
 ContractChoices TfmLigAtlase::Choices() const {

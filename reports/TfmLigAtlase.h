@@ -24,6 +24,11 @@ public:
 
     ContractChoices Choices() const;
     bool AtskaiteClick();
+    /// Reads the three lists again, keeping the chosen keys.
+    void ReloadLists();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     core::TData& m_app;

@@ -128,8 +128,8 @@ QStringList ReadHobbies(db::Database& db) {
 report::Definition PersonsReport() {
     report::Definition d;
     d.name = QStringLiteral("Klientu personu atskaite");
-    AddColumns(d, {{"Firmas nosaukums", "GNOS", 50},
-                   {"Vārds, Uzvārds", "VARDS", 42},
+    AddColumns(d, {{"Firmas nosaukums", "GNOS", 50, {}, true},
+                   {"Vārds, Uzvārds", "VARDS", 42, {}, true},
                    {"Dz. datums", "DZ_DAT", 22, kDate},
                    {"Hobijs", "HOB", 36, {}, true},
                    {"Telefons", "TEL", 33}});

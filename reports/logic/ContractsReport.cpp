@@ -92,19 +92,21 @@ report::Definition ContractsReport(const ContractsHeading& h) {
         const char* field;
         double width;
         Format format;
+        bool wrap;
     };
-    const std::vector<Column> columns{{"Klienta nosaukums", "GNOS", 55, {}},
-                                      {"Iekārta", "GNOS1", 50, {}},
-                                      {"S/N", "IEN_SN", 30, {}},
-                                      {"Lig. term.", "LIG_TERM", 22, {FormatKind::Date}},
-                                      {"Lig. Nr.", "LIG_NUMURS", 26, {}}};
+    const std::vector<Column> columns{{"Klienta nosaukums", "GNOS", 55, {}, true},
+                                      {"Iekārta", "GNOS1", 50, {}, true},
+                                      {"S/N", "IEN_SN", 30, {}, true},
+                                      {"Lig. term.", "LIG_TERM", 22, {FormatKind::Date}, false},
+                                      {"Lig. Nr.", "LIG_NUMURS", 26, {}, true}};
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);
     double x = 0;
     for (const Column& c : columns) {
         header.items.push_back(Item::Label({x, 0, c.width, 5}, c.caption, FontSpec{8, true}));
-        detail.items.push_back(
-            Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{8}));
+        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{8});
+        if (c.wrap) field.wrap();
+        detail.items.push_back(field);
         x += c.width;
     }
     header.items.push_back(Item::HLine(0, 5.5, x));
