@@ -168,19 +168,6 @@ report::Definition RouteSheetsReport(const HoursInput& input) {
     return d;
 }
 
-}  // namespace dx::reports
-
-namespace dx::reports {
-
-using namespace parts;
-using report::Band;
-using report::BandKind;
-using report::FontSpec;
-using report::Format;
-using report::FormatKind;
-using report::Item;
-using report::SumScope;
-
 // --- Hours per client and month with the invoice sums ----------------------
 
 namespace {
@@ -328,7 +315,8 @@ QString AgentHoursSql(const HoursInput& input) {
     // condition tests.
     return QStringLiteral(
                "SELECT O_SERVIS_IZP.DATUMS, O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END,"
-               " N_AGENTS.GNOS, O_SERVIS_IZP.ISAGENTS"
+               " N_AGENTS.GNOS, O_SERVIS_IZP.ISAGENTS,"
+               " DENSE_RANK() OVER (ORDER BY N_AGENTS.GNOS, O_SERVIS_IZP.ISAGENTS) AGENT_ORDER"
                " FROM O_SERVIS_IZP"
                " JOIN N_AGENTS ON O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN"
                " JOIN N_KLIENT ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
@@ -385,7 +373,8 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
         int hours, minutes;
     };
     std::vector<Entry> entries;
-    std::map<std::pair<QString, int>, bool> agents;  // by name, then key
+    // Each agent's place in the database's name order, with its name and key.
+    std::map<int, std::pair<QString, int>> agents;
     {
         db::Statement st(db, db.readTransaction(), AgentHoursSql(input));
         BindPeriod(st, input.from, input.to);
@@ -397,13 +386,13 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
             const auto [endH, endM] = counted ? TimeParts(st.value(2)) : std::pair{0, 0};
             const int agent = st.value(4).toInt();
             entries.push_back({st.value(0).toDateTime().date(), agent, endH - startH, endM - startM});
-            agents[{st.value(3).toString(), agent}] = true;
+            agents[st.value(5).toInt()] = {st.value(3).toString(), agent};
         }
     }
     // The first ten agents by name have a column; an agent key 0 ends them.
     AgentHours out;
     std::vector<int> keys;
-    for (const auto& [agent, unused] : agents) {
+    for (const auto& [place, agent] : agents) {
         if (agent.second == 0 || int(keys.size()) == kAgentColumns) break;
         keys.push_back(agent.second);
         out.captions << agent.first;

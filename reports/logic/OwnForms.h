@@ -47,7 +47,8 @@ report::Definition OwnClientMonthsReport(const HoursInput& input);
 
 /// "LAIKA PATĒRIŅŠ PA DARBINIEKIEM " and the period as "from - to".
 QString AgentHoursTitle(const QDate& from, const QDate& to);
-/// The work entries of the period in date order with their agents.
+/// The work entries of the period in date order with their agents and each
+/// agent's place in name order (AGENT_ORDER).
 QString AgentHoursSql(const HoursInput& input);
 
 /// The agents' columns: the first ten agents with entries, by name.
