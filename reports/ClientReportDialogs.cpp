@@ -251,7 +251,7 @@ bool TfmKlAgenti::AtskaiteClick() {
     k.uztDat = ticked("chbUzt_dat");
     k.uztKases = ticked("chbUzt_kases");
     k.uztProg = ticked("chbUzt_prog");
-    k.spec = ticked("chbSpec");
+    k.special = ticked("chbSpec");
     k.buyer = ticked("chbPircejs");
     k.supplier = ticked("chbPiegadatajs");
     report::Rows rows;

@@ -285,7 +285,7 @@ QString ContractCondition(const ContractKinds& k) {
         {k.apkDat, "n_klient.lig_apk_dat=1"},   {k.apkKases, "n_klient.lig_apk_kases=1"},
         {k.apkProg, "n_klient.lig_apk_prog=1"}, {k.uztDat, "n_klient.lig_uzt_dat=1"},
         {k.uztKases, "n_klient.lig_uzt_kases=1"}, {k.uztProg, "n_klient.lig_uzt_prog=1"},
-        {k.spec, "n_klient.lig_spec=1"}};
+        {k.special, "n_klient.lig_spec=1"}};
     for (const auto& [ticked, term] : kinds)
         if (ticked) terms << term;
     return terms.isEmpty() ? QString() : "(" + terms.join(" or ") + ")";

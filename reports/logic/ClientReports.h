@@ -89,7 +89,7 @@ report::Definition ActivitiesReport(const ActivitiesInput& input);
 struct ContractKinds {
     bool apkDat = false, apkKases = false, apkProg = false;
     bool uztDat = false, uztKases = false, uztProg = false;
-    bool spec = false;
+    bool special = false;  ///< "Speciālie līgumi"
     bool buyer = false, supplier = false;
 };
 

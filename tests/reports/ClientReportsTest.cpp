@@ -177,7 +177,7 @@ TEST(ContractConditions, TickedKindsJoinedByOr) {
     ContractKinds k;
     EXPECT_EQ(ContractCondition(k), "");
     EXPECT_EQ(BuyerSupplierCondition(k), "");
-    k.apkDat = k.spec = true;
+    k.apkDat = k.special = true;
     EXPECT_EQ(ContractCondition(k), "(n_klient.lig_apk_dat=1 or n_klient.lig_spec=1)");
     k.buyer = k.supplier = true;
     EXPECT_EQ(BuyerSupplierCondition(k), "(n_klient.pircejs='T' or n_klient.piegadat='T')");
