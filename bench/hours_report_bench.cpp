@@ -1,7 +1,9 @@
-// The hours summary and the hours per client and month of one year (2023)
-// on the medium demo, read as the catalogue reads them (rows with the hours
-// worked out), against the floor: the same statement run and fetched through
-// the client API alone. Prints both ratios (the goal is at most 1.5).
+// The hours summary, the hours per client and month, and the own forms'
+// hours with invoice sums per client and month and hours per agent, of one
+// year (2023) on the medium demo, read as the catalogue reads them (rows with
+// the hours worked out), against the floor: the same statement run and
+// fetched through the client API alone. Prints the ratios (the goal is at
+// most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include "bench/BenchDatabase.h"
 #include "bench/RawFetch.h"
 #include "reports/logic/HoursReports.h"
+#include "reports/logic/OwnForms.h"
 
 using namespace dx;
 
@@ -42,6 +45,12 @@ qint64 SummaryRun() { return reports::ReadHoursSummary(*Shared().db, Year()).cou
 qint64 SummaryFloor() { return Shared().raw.fetch(reports::HoursSummarySql(Year()), Params()); }
 qint64 MonthsRun() { return reports::ReadClientMonths(*Shared().db, Year()).count(); }
 qint64 MonthsFloor() { return Shared().raw.fetch(reports::ClientMonthsSql(Year()), Params()); }
+qint64 OwnMonthsRun() { return reports::ReadOwnClientMonths(*Shared().db, Year(), false).count(); }
+qint64 OwnMonthsFloor() {
+    return Shared().raw.fetch(reports::OwnClientMonthsSql(Year()), Params());
+}
+qint64 AgentsRun() { return reports::ReadAgentHours(*Shared().db, Year()).rows.count(); }
+qint64 AgentsFloor() { return Shared().raw.fetch(reports::AgentHoursSql(Year()), Params()); }
 
 void Run(benchmark::State& state, qint64 (*work)()) {
     qint64 rows = 0;
@@ -53,6 +62,10 @@ BENCHMARK_CAPTURE(Run, SummaryReport, SummaryRun)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(Run, SummaryFloor, SummaryFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, ClientMonthsReport, MonthsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, ClientMonthsFloor, MonthsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, OwnClientMonthsReport, OwnMonthsRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, OwnClientMonthsFloor, OwnMonthsFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, AgentHoursReport, AgentsRun)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Run, AgentHoursFloor, AgentsFloor)->Unit(benchmark::kMillisecond);
 
 double BestOf(int runs, qint64 (*work)()) {
     double best = 1e30;
@@ -74,7 +87,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     for (const auto& [name, report, floor] :
          {std::tuple{"hours summary", &SummaryRun, &SummaryFloor},
-          std::tuple{"hours per client and month", &MonthsRun, &MonthsFloor}}) {
+          std::tuple{"hours per client and month", &MonthsRun, &MonthsFloor},
+          std::tuple{"own hours and invoices per client and month", &OwnMonthsRun, &OwnMonthsFloor},
+          std::tuple{"own hours per agent", &AgentsRun, &AgentsFloor}}) {
         const double r = BestOf(5, report), f = BestOf(5, floor);
         std::fprintf(stderr, "%s of 2023: report %.0f ms, bare statement %.0f ms, ratio %.2f "
                              "(goal <= 1.5)\n",

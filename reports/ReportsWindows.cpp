@@ -3,9 +3,12 @@
 #include <QPointer>
 
 #include "core/TData.h"
+#include "reports/ClientReportDialogs.h"
 #include "reports/TAtlaseAtsk.h"
+#include "reports/TAtskPieteikumiForm.h"
 #include "reports/TAtskaites.h"
 #include "reports/TKMIzlietojumsAtskaiteForm.h"
+#include "reports/TfmLigAtlase.h"
 #include "shell/WindowRegistry.h"
 
 namespace dx::reports {
@@ -16,16 +19,33 @@ void RegisterReportsWindows(core::TData& app, shell::WindowRegistry& windows,
     windows.Register("TAtlaseAtsk", [&app](QWidget* owner) -> QWidget* {
         return new TAtlaseAtsk(app.Database(), app.IsPelnaksOrg(), owner);
     });
-    windows.Register("TAtskaites", [&app, &windows](QWidget* owner) -> QWidget* {
-        return new TAtskaites(
-            app,
-            [&windows]() -> TAtlaseAtsk& {
-                return *qobject_cast<TAtlaseAtsk*>(windows.Window("TAtlaseAtsk"));
-            },
-            owner);
+    const auto builder = [&windows]() -> TAtlaseAtsk& {
+        return *qobject_cast<TAtlaseAtsk*>(windows.Window("TAtlaseAtsk"));
+    };
+    windows.Register("TAtskaites", [&app, builder](QWidget* owner) -> QWidget* {
+        return new TAtskaites(app, builder, owner);
     });
     windows.Register("TKMIzlietojumsAtskaiteForm", [&app](QWidget* owner) -> QWidget* {
         return new TKMIzlietojumsAtskaiteForm(app, owner);
+    });
+    windows.Register("TKl_IntAtlAtsk", [&app](QWidget* owner) -> QWidget* {
+        return new TKl_IntAtlAtsk(app, owner);
+    });
+    windows.Register("TPasKlAtlaseForm", [&app](QWidget* owner) -> QWidget* {
+        return new TPasKlAtlaseForm(app, owner);
+    });
+    windows.Register("TAtskKlients", [&app](QWidget* owner) -> QWidget* {
+        return new TAtskKlients(app, owner);
+    });
+    // The main window's item "Klienti un aģenti" names it so.
+    windows.Register("TfmKlientiAgenti", [&app, builder](QWidget* owner) -> QWidget* {
+        return new TfmKlAgenti(app, builder, owner);
+    });
+    windows.Register("TAtskPieteikumiForm", [&app](QWidget* owner) -> QWidget* {
+        return new TAtskPieteikumiForm(app, owner);
+    });
+    windows.Register("TfmLigAtlase", [&app](QWidget* owner) -> QWidget* {
+        return new TfmLigAtlase(app, owner);
     });
 }
 

@@ -12,9 +12,11 @@ class WindowRegistry;
 
 namespace dx::reports {
 
-/// Registers the report catalogue "TAtskaites" and the kilometre report's
-/// dialog "TKMIzlietojumsAtskaiteForm" with the main window; the selection
-/// builder is made once, on first use, and shared.
+/// Registers the report catalogue "TAtskaites", the kilometre report's
+/// dialog "TKMIzlietojumsAtskaiteForm", the client reports' dialogs, the
+/// requests report "TAtskPieteikumiForm" and the contracts report
+/// "TfmLigAtlase" with the main window; the selection builder is made once,
+/// on first use, and shared.
 void RegisterReportsWindows(core::TData& app, shell::WindowRegistry& windows,
                             kit::Navigation& navigation);
 

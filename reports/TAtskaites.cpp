@@ -21,31 +21,6 @@
 #include "widgets/Dialogs.h"
 
 namespace dx::reports {
-namespace {
-
-QDateEdit* DateEdit(const QString& name, const QDate& date, QWidget* parent) {
-    auto* edit = new QDateEdit(date, parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QButtonGroup* RadioGroup(QGroupBox* box, const QStringList& items, const QString& name) {
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], box);
-        radio->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-        group->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    return group;
-}
-
-}  // namespace
-
 TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, QWidget* parent)
     : QDialog(parent), m_app(app), m_builder(std::move(builder)) {
     setObjectName("TAtskaites");
@@ -72,10 +47,6 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
                              "Stundu izlietojums pa aģentiem", "Ar maršruta lapu numuriem"},
                             "rgPelnakaAtskaitesForma");
     m_ownForms->setExclusive(true);
-    // Hours per client with invoice sums and hours per agent are not part of
-    // the program yet.
-    m_ownForms->button(0)->setEnabled(false);
-    m_ownForms->button(1)->setEnabled(false);
     connect(m_ownForms, &QButtonGroup::idClicked, this,
             [this] { rgPelnakaAtskaitesFormaClick(); });
     ownLayout->addWidget(ownBox);
@@ -93,9 +64,7 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
     m_to = DateEdit("DatumsLidz", util::LastDayOfMonth(today), period);
     periodLayout->addRow("No :", m_from);
     periodLayout->addRow("Līdz :", m_to);
-    m_periodNote = new QLabel("Periods ir garāks par 12 mēnešiem", period);
-    m_periodNote->setObjectName("lblPeriodsGars");
-    m_periodNote->setStyleSheet("color: #a00000");
+    m_periodNote = LongPeriodNote(period);
     periodLayout->addRow(m_periodNote);
     connect(m_from, &QDateEdit::dateChanged, this, [this] { UpdatePeriodNote(); });
     connect(m_to, &QDateEdit::dateChanged, this, [this] { UpdatePeriodNote(); });
@@ -125,8 +94,9 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
 }
 
 void TAtskaites::UpdatePeriodNote() {
-    m_periodNote->setVisible(LongerThanTwelveMonths(m_from->date(), m_to->date()) &&
-                             m_forms->checkedId() == 2);
+    // The monthly form and the own monthly form have twelve month columns.
+    UpdateLongPeriodNote(m_periodNote, m_from->date(), m_to->date(),
+                         m_forms->checkedId() == 2 || m_ownForms->checkedId() == 0);
 }
 
 void TAtskaites::rgAtskaitesFormaClick() {
@@ -172,14 +142,37 @@ bool TAtskaites::VeidotBitBtnClick() {
                 return ShowTimeReport(this, db, input, &ReadOwnExpanded, &OwnExpandedReport);
             return ShowTimeReport(this, db, input, &ReadExpanded, &ExpandedReport);
         case 2:
-            if (LongerThanTwelveMonths(input.from, input.to)) {
-                widgets::Dialogs::warning(
-                    this, "Periods ir garāks par 12 mēnešiem: atskaitē ir tikai 12 mēnešu "
-                          "kolonnas. Lūdzu, izvēlieties īsāku periodu.");
-                return false;
-            }
+            if (!PeriodFitsMonthColumns(this, input.from, input.to)) return false;
             input.title = MonthlyTitle(input.from, input.to);
             return ShowTimeReport(this, db, input, &ReadClientMonths, &ClientMonthsReport);
+        default:
+            break;
+    }
+    switch (m_ownForms->checkedId()) {
+        case 0: {
+            if (!PeriodFitsMonthColumns(this, input.from, input.to)) return false;
+            input.title = MonthlyTitle(input.from, input.to);
+            const bool zeroHours = m_zeroHours->isChecked();
+            report::Rows rows;
+            return ReadAndShow(
+                this,
+                [&] {
+                    input.organisation = ReadOrganisationName(db);
+                    rows = ReadOwnClientMonths(db, input, zeroHours);
+                },
+                [&] { return OwnClientMonthsReport(input); }, rows);
+        }
+        case 1: {
+            input.title = AgentHoursTitle(input.from, input.to);
+            AgentHours hours;
+            return ReadAndShow(
+                this,
+                [&] {
+                    input.organisation = ReadOrganisationName(db);
+                    hours = ReadAgentHours(db, input);
+                },
+                [&] { return AgentHoursReport(input, hours.captions); }, hours.rows);
+        }
         default:
             break;
     }

@@ -37,6 +37,12 @@ TKMIzlietojumsAtskaiteForm::TKMIzlietojumsAtskaiteForm(core::TData& app, QWidget
     }
     form->addRow("No :", m_from);
     form->addRow("Līdz :", m_to);
+    m_periodNote = LongPeriodNote(period);
+    form->addRow(m_periodNote);
+    for (QDateEdit* e : {m_from, m_to})
+        connect(e, &QDateEdit::dateChanged, this, [this] {
+            UpdateLongPeriodNote(m_periodNote, m_from->date(), m_to->date(), true);
+        });
     layout->addWidget(period);
 
     auto* clientRow = new QHBoxLayout;
@@ -89,6 +95,7 @@ bool TKMIzlietojumsAtskaiteForm::AtskaiteClick() {
     KilometreInput input;
     input.from = m_from->date();
     input.to = m_to->date();
+    if (!PeriodFitsMonthColumns(this, input.from, input.to)) return false;
     if (m_client->currentIndex() >= 0) input.client = m_client->currentData().toInt();
     input.title = KilometreTitle(input.from, input.to);
     return ShowTimeReport(this, m_app.Database(), input, &ReadKilometres, &KilometreReport);

@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QLabel;
 
 namespace dx::core {
 class TData;
@@ -32,6 +33,7 @@ private:
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
     QComboBox* m_client = nullptr;
+    QLabel* m_periodNote = nullptr;
 };
 
 }  // namespace dx::reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include "reports/logic/HoursReports.h"
 
 namespace dx::reports {
@@ -26,5 +28,51 @@ QString RouteSheetsSql(const HoursInput& input);
 /// MARS_LAPAS_NUM, LAIKS ("start - end"), DARBINIEKS, KLIENTS, DATUMS, Nr.
 report::Rows ReadRouteSheets(db::Database& db, const HoursInput& input);
 report::Definition RouteSheetsReport(const HoursInput& input);
+
+// --- Hours per client and month with the invoice sums ----------------------
+
+/// Every client of the selection (also those without entries) with the
+/// hours of its work entries (normal interval) and the sums of its outgoing
+/// invoices (O_PAVOUT.KOPSUMMA) of the period, in one statement: the client
+/// rows joined to their entries, followed by the client rows joined to their
+/// invoices, in client order.
+QString OwnClientMonthsSql(const HoursInput& input);
+/// One row per client printed: Nr, ISN, NrKlients ("1. name"), ShKlients,
+/// MEN_1 ... MEN_12, KOPA, PavMEN_1 ... PavMEN_12, PavKOPA. Without
+/// `zeroHoursOnly` the clients with hours; with it only those without.
+report::Rows ReadOwnClientMonths(db::Database& db, const HoursInput& input, bool zeroHoursOnly);
+report::Definition OwnClientMonthsReport(const HoursInput& input);
+
+// --- Hours per agent by week and month ---------------------------------------
+
+/// "LAIKA PATĒRIŅŠ PA DARBINIEKIEM " and the period as "from - to".
+QString AgentHoursTitle(const QDate& from, const QDate& to);
+/// The work entries of the period in date order with their agents and each
+/// agent's place in name order (AGENT_ORDER).
+QString AgentHoursSql(const HoursInput& input);
+
+/// The agents' columns: the first ten agents with entries, by name.
+inline constexpr int kAgentColumns = 10;
+
+/// An hours and a minutes sum printed as the footers print them: the
+/// minutes brought into 0-59 (two digits), the carry added to the hours,
+/// which print followed by " :". Sums of 7 and 95 give "8 :" and "35".
+std::pair<QString, QString> ClockSum(int hours, int minutes);
+
+struct AgentHours {
+    /// Column k's caption, "-    " when no agent has the column.
+    QStringList captions;
+    /// One row per entry: Nr, DATUMS, DIENA (1 Sunday ... 7 Saturday),
+    /// NEDELA (the running week, new with each week or month), MENES, WEEK
+    /// (the week's number within its month), REZk and REZkk (hours and
+    /// minutes of column k, empty for the other columns and for an agent
+    /// without a column) and the footers' texts so far: WHk/WMk of the week,
+    /// MHk/MMk of the month, THk/TMk of the report (ClockSum).
+    report::Rows rows;
+};
+/// Throws util::ConversionError for a time whose hours or minutes are no
+/// number.
+AgentHours ReadAgentHours(db::Database& db, const HoursInput& input);
+report::Definition AgentHoursReport(const HoursInput& input, const QStringList& captions);
 
 }  // namespace dx::reports

@@ -330,3 +330,207 @@ TEST_F(OwnForms, RouteSheetsInNumberOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class OwnMonths : public ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        // Invoices: one per client in the period, one of agent 3, one after it.
+        run("INSERT INTO O_PAVOUT (ISN, ISKLIENT, ISAGENTS, DATUMS, KOPSUMMA)"
+            " VALUES (1, 10, 2, '20.01.2024', 100.5)");
+        run("INSERT INTO O_PAVOUT (ISN, ISKLIENT, ISAGENTS, DATUMS, KOPSUMMA)"
+            " VALUES (2, 12, 3, '05.02.2024 11:00', 30)");
+        run("INSERT INTO O_PAVOUT (ISN, ISKLIENT, ISAGENTS, DATUMS, KOPSUMMA)"
+            " VALUES (3, 10, 2, '10.03.2024', 9.25)");
+        run("INSERT INTO O_PAVOUT (ISN, ISKLIENT, ISAGENTS, DATUMS, KOPSUMMA)"
+            " VALUES (4, 11, 2, '11.03.2024', 1000)");
+    }
+    static HoursInput In() {
+        HoursInput in = Input();
+        in.title = MonthlyTitle(kFrom, kTo);
+        return in;
+    }
+    QStringList Names(const report::Rows& rows) {
+        QStringList names;
+        for (int i = 0; i < rows.count(); ++i) names << rows.value(i, "ShKlients").toString();
+        return names;
+    }
+};
+
+TEST_F(OwnMonths, HoursAndInvoiceSumsPerClientAndMonthAsTheDatabaseSumsThem) {
+    const report::Rows rows = ReadOwnClientMonths(*db, In(), false);
+    // Clients with hours only; rejected entries and the day mark count nothing.
+    ASSERT_EQ(Names(rows), (QStringList{"Bērziņa skola", "SIA Ābols"}));
+    EXPECT_EQ(Minutes(Sum(rows, "KOPA")), sqlMinutes("TIME_START", "TIME_END"));
+    EXPECT_EQ(rows.value(1, "MEN_1").toDouble(), 5.5);  // the 16th and the 31st
+    EXPECT_EQ(rows.value(1, "PavMEN_1").toDouble(), 100.5);
+    EXPECT_EQ(rows.value(1, "PavMEN_3").toDouble(), 9.25);
+    EXPECT_EQ(rows.value(1, "PavKOPA").toDouble(), 109.75);
+    EXPECT_EQ(rows.value(0, "PavKOPA").toDouble(), 0);  // its invoice is after the period
+    EXPECT_EQ(rows.value(1, "NrKlients").toString(), "2. SIA Ābols");
+    const QString texts = Texts(OwnClientMonthsReport(In()), rows);
+    for (const char* expected :
+         {"LAIKA PATĒRIŅŠ PA KLIENTIEM (MĒNEŠU GRIEZUMĀ) 15.01.2024-10.03.2024", "1.2024",
+          "2.2024", "3.2024", "Klienta nosaukums", "Kopā klientam", "Nr.", "1. Bērziņa skola",
+          "stundas:", "Izr. pavadz.:", "5:30", "6:30", "100.50", "109.75", "Kopā :"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(OwnMonths, ZeroHoursFlagListsOnlyClientsWithoutHoursWithTheirInvoices) {
+    const report::Rows rows = ReadOwnClientMonths(*db, In(), true);
+    // Every client without hours, also one without any entry (the database's "-").
+    ASSERT_EQ(Names(rows), (QStringList{"-", "Cits klients"}));
+    EXPECT_EQ(rows.value(1, "KOPA").toDouble(), 0);
+    EXPECT_EQ(rows.value(1, "PavMEN_2").toDouble(), 30);
+    EXPECT_EQ(rows.value(1, "Nr").toInt(), 2);
+}
+
+TEST_F(OwnMonths, AgentsNarrowHoursAndInvoicesGroupsTheClients) {
+    HoursInput in = In();
+    in.selection.set(SelectionPage::Agents, CollectSelection({{"3", "Jānis"}, {"2", "Anna"}, {"1", "-"}},
+                                                             {0}, false));
+    report::Rows rows = ReadOwnClientMonths(*db, in, false);
+    ASSERT_EQ(Names(rows), QStringList{"SIA Ābols"});
+    EXPECT_EQ(rows.value(0, "KOPA").toDouble(), 1);
+    EXPECT_EQ(rows.value(0, "PavKOPA").toDouble(), 0);
+    rows = ReadOwnClientMonths(*db, in, true);
+    EXPECT_EQ(Names(rows), (QStringList{"-", "Bērziņa skola", "Cits klients"}));
+    EXPECT_EQ(rows.value(2, "PavKOPA").toDouble(), 30);
+    in.selection = {};
+    in.selection.set(SelectionPage::ClientGroups,
+                     CollectSelection({{"2", "Skolas"}, {"1", "Veikali"}, {"3", "L"}}, {0}, false));
+    rows = ReadOwnClientMonths(*db, in, false);
+    EXPECT_EQ(Names(rows), QStringList{"Bērziņa skola"});
+}
+
+TEST(ClockSum, MinutesBroughtIntoAnHourWithTheirCarry) {
+    struct Case {
+        int hours, minutes;
+        const char* h;
+        const char* m;
+    };
+    for (const Case& c : std::vector<Case>{{7, 95, "8 :", "35"},
+                                           {2, -30, "1 :", "30"},
+                                           {0, 0, "0 :", "00"},
+                                           {1, -60, "0 :", "00"},
+                                           {0, 5, "0 :", "05"},
+                                           {3, 120, "5 :", "00"},
+                                           {0, -90, "-2 :", "30"}}) {
+        const auto [h, m] = ClockSum(c.hours, c.minutes);
+        EXPECT_EQ(h, c.h) << c.hours << " " << c.minutes;
+        EXPECT_EQ(m, c.m) << c.hours << " " << c.minutes;
+    }
+}
+
+class AgentColumns : public ReportFixture {
+protected:
+    static HoursInput In() {
+        HoursInput in = Input();
+        in.title = AgentHoursTitle(kFrom, kTo);
+        return in;
+    }
+    /// Hours and minutes of column k over all rows, as minutes.
+    static int ColumnMinutes(const report::Rows& rows, int k) {
+        int total = 0;
+        for (int i = 0; i < rows.count(); ++i)
+            total += rows.value(i, QStringLiteral("REZ%1").arg(k)).toInt() * 60 +
+                     rows.value(i, QStringLiteral("REZ%1%1").arg(k)).toInt();
+        return total;
+    }
+};
+
+TEST_F(AgentColumns, EachAgentsColumnSumsItsWorkEntriesAsTheDatabaseDoes) {
+    const AgentHours out = ReadAgentHours(*db, In());
+    ASSERT_EQ(out.captions.size(), kAgentColumns);
+    EXPECT_EQ(out.captions[0], "Anna Kalniņa");
+    EXPECT_EQ(out.captions[1], "Jānis Ērglis");
+    EXPECT_EQ(out.captions[2], "-    ");
+    // Work entries only: no rejected sheet, no day mark.
+    ASSERT_EQ(out.rows.count(), 5);
+    EXPECT_EQ(ColumnMinutes(out.rows, 0), sqlMinutes("TIME_START", "TIME_END", "AND ISAGENTS = 2"));
+    EXPECT_EQ(ColumnMinutes(out.rows, 1), sqlMinutes("TIME_START", "TIME_END", "AND ISAGENTS = 3"));
+    // In date order, each with its month and week; the last row carries the report's sums.
+    EXPECT_EQ(out.rows.value(0, "DATUMS").toDate(), QDate(2024, 1, 16));
+    EXPECT_EQ(out.rows.value(0, "DIENA").toInt(), 3);  // a Tuesday
+    EXPECT_EQ(out.rows.value(1, "MENES").toInt(), 1);
+    EXPECT_EQ(out.rows.value(1, "WEEK").toInt(), 2);  // January's second week with entries
+    EXPECT_EQ(out.rows.value(2, "WEEK").toInt(), 1);  // 01.02: that week, but February's
+    EXPECT_EQ(out.rows.value(4, "WEEK").toInt(), 1);  // March begins its weeks anew
+    EXPECT_EQ(out.rows.value(4, "TH0").toString(), "5 :");  // 4:30 + 0:00 + 1:00
+    EXPECT_EQ(out.rows.value(4, "TM0").toString(), "30");
+    const QString texts = Texts(AgentHoursReport(In(), out.captions), out.rows);
+    for (const char* expected :
+         {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM 15.01.2024 - 10.03.2024", "Anna Kalniņa", "Jānis Ērglis",
+          "Periods", "Nr.", "Janvāris", "Februāris", "Marts", "31.01", "Kopā :", "5 :"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                                  << qPrintable(texts);
+}
+
+TEST_F(AgentColumns, NegativeMinutesOfAnEntryCarryInTheWeeksSum) {
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+        " TIME_END) VALUES (30, 12, 3, '06.03.2024', 5, '08:45', '10:15')");
+    HoursInput in = In();
+    in.from = {2024, 3, 4};
+    in.to = {2024, 3, 9};
+    const AgentHours out = ReadAgentHours(*db, in);
+    ASSERT_EQ(out.rows.count(), 1);
+    EXPECT_EQ(out.captions[0], "Jānis Ērglis");
+    EXPECT_EQ(out.rows.value(0, "REZ0").toInt(), 2);
+    EXPECT_EQ(out.rows.value(0, "REZ00").toInt(), -30);
+    EXPECT_EQ(out.rows.value(0, "WH0").toString(), "1 :");
+    EXPECT_EQ(out.rows.value(0, "WM0").toString(), "30");
+    const QString texts = Texts(AgentHoursReport(in, out.captions), out.rows);
+    EXPECT_TRUE(texts.contains("-30")) << qPrintable(texts);
+    EXPECT_TRUE(texts.contains("1 :")) << qPrintable(texts);
+}
+
+TEST_F(AgentColumns, AnEleventhAgentHasNoColumnAndCountsInNoSum) {
+    // Ten more agents with an hour each on 01.02: Aģents 01 ... Aģents 10.
+    for (int i = 1; i <= 10; ++i) {
+        run(QStringLiteral("INSERT INTO N_AGENTS (ISN, GNOS) VALUES (%1, 'Aģents %2')")
+                .arg(100 + i)
+                .arg(i, 2, 10, QChar('0')));
+        run(QStringLiteral("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS,"
+                           " TIME_START, TIME_END) VALUES (%1, 10, %2, '01.02.2024', 5, '08:00',"
+                           " '09:00')")
+                .arg(100 + i)
+                .arg(100 + i));
+    }
+    const AgentHours out = ReadAgentHours(*db, In());
+    // Twelve agents by name: the first ten have a column, the other two none.
+    ASSERT_EQ(out.captions.size(), kAgentColumns);
+    EXPECT_FALSE(out.captions.contains("-    "));
+    QStringList withoutColumn{"Anna Kalniņa", "Jānis Ērglis"};
+    for (int i = 1; i <= 10; ++i)
+        withoutColumn << QStringLiteral("Aģents %1").arg(i, 2, 10, QChar('0'));
+    for (const QString& c : out.captions) withoutColumn.removeOne(c);
+    ASSERT_EQ(withoutColumn.size(), 2);
+    // Every entry prints a line; those of agents without a column print no hours, and the
+    // report's sums are those of the columns.
+    EXPECT_EQ(out.rows.count(), 15);
+    int printed = 0;
+    for (int k = 0; k < kAgentColumns; ++k) printed += ColumnMinutes(out.rows, k);
+    const int all = sqlMinutes("TIME_START", "TIME_END");
+    EXPECT_LT(printed, all);
+    int left = 0;
+    for (const QString& name : withoutColumn)
+        left += sqlMinutes("TIME_START", "TIME_END",
+                           QStringLiteral("AND ISAGENTS = (SELECT ISN FROM N_AGENTS WHERE GNOS = '%1')")
+                               .arg(name));
+    EXPECT_EQ(printed + left, all);
+}
+
+TEST_F(AgentColumns, ClientGroupsTestTheJoinedClient) {
+    HoursInput in = In();
+    in.selection.set(SelectionPage::ClientGroups,
+                     CollectSelection({{"2", "Skolas"}, {"1", "Veikali"}, {"3", "L"}}, {0}, false));
+    const AgentHours out = ReadAgentHours(*db, in);
+    ASSERT_EQ(out.rows.count(), 1);  // Bērziņa skola's hour of 10.03, once
+    EXPECT_EQ(out.rows.value(0, "REZ0").toInt(), 1);
+    EXPECT_EQ(out.captions[1], "-    ");
+}
+
+}  // namespace

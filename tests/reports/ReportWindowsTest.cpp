@@ -213,4 +213,58 @@ TEST_F(ReportWindows, KilometreDialogForOneClientThenAllAgainSavedAsPdf) {
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected << qPrintable(shown);
 }
 
+TEST_F(ReportWindows, OwnFormsOfTheMakerAgentsAndInvoicesSavedAsPdf) {
+    app.session().OrgName = "SIA Pelnaks";
+    run("INSERT INTO O_PAVOUT (ISN, ISKLIENT, ISAGENTS, DATUMS, KOPSUMMA)"
+        " VALUES (1, 12, 3, '05.02.2024', 30)");
+    openCatalogue();
+    ASSERT_TRUE(catalogue->findChild<QWidget*>("m_pPanelPelnaks")->isVisibleTo(catalogue.get()));
+    auto* zero = catalogue->findChild<QCheckBox*>("chbNullesStundas");
+    catalogue->findChild<QRadioButton*>("rgPelnakaAtskaitesForma_1")->click();
+    EXPECT_FALSE(zero->isEnabled());
+    EXPECT_EQ(catalogue->findChild<QRadioButton*>("rgAtskaitesForma_0")->isChecked(), false);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("agenti.pdf");
+    QString all = preview([&] { EXPECT_TRUE(catalogue->VeidotBitBtnClick()); }, pdf).join("\n");
+    EXPECT_TRUE(all.contains("LAIKA PATĒRIŅŠ PA DARBINIEKIEM 15.01.2024 - 10.03.2024"));
+    const QString shown = pdfText(pdf);
+    for (const char* expected :
+         {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM", "Anna Kalniņa", "Jānis Ērglis", "Janvāris", "Marts",
+          "Kopā :", "Februāris", "31.01"})
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected << qPrintable(shown);
+
+    // Hours with the invoice sums: the zero-hours box and the twelve-month note.
+    catalogue->findChild<QRadioButton*>("rgPelnakaAtskaitesForma_0")->click();
+    EXPECT_TRUE(zero->isEnabled());
+    zero->setChecked(true);
+    auto* note = catalogue->findChild<QWidget*>("lblPeriodsGars");
+    catalogue->findChild<QDateEdit*>("DatumsLidz")->setDate({2025, 2, 1});
+    EXPECT_TRUE(note->isVisibleTo(catalogue.get()));
+    EXPECT_FALSE(catalogue->VeidotBitBtnClick());
+    EXPECT_TRUE(dialogs.lastText().startsWith("Periods ir garāks par 12 mēnešiem"));
+    catalogue->findChild<QDateEdit*>("DatumsLidz")->setDate(kTo);
+    EXPECT_FALSE(note->isVisibleTo(catalogue.get()));
+    const QString pdf2 = dir.filePath("menesi.pdf");
+    all = preview([&] { EXPECT_TRUE(catalogue->VeidotBitBtnClick()); }, pdf2).join("\n");
+    EXPECT_TRUE(all.contains("2. Cits klients")) << qPrintable(all);
+    EXPECT_FALSE(all.contains("SIA Ābols"));
+    const QString shown2 = pdfText(pdf2);
+    for (const char* expected : {"(MĒNEŠU GRIEZUMĀ) 15.01.2024-10.03.2024", "1.2024", "Izr. pavadz.:",
+                                 "stundas:", "30.00", "Cits klients"})
+        EXPECT_TRUE(shown2.contains(QString::fromUtf8(expected))) << expected << qPrintable(shown2);
+}
+
+TEST_F(ReportWindows, KilometreDialogSaysAndRefusesAPeriodLongerThanTwelveMonths) {
+    TKMIzlietojumsAtskaiteForm form(app);
+    form.show();
+    auto* note = form.findChild<QWidget*>("lblPeriodsGars");
+    form.findChild<QDateEdit*>("DatumsNo")->setDate({2024, 1, 1});
+    form.findChild<QDateEdit*>("DatumsLidz")->setDate({2024, 12, 31});
+    EXPECT_FALSE(note->isVisibleTo(&form));
+    form.findChild<QDateEdit*>("DatumsLidz")->setDate({2025, 1, 1});
+    EXPECT_TRUE(note->isVisibleTo(&form));
+    EXPECT_FALSE(form.AtskaiteClick());
+    EXPECT_TRUE(dialogs.lastText().startsWith("Periods ir garāks par 12 mēnešiem"));
+}
+
 }  // namespace
