@@ -3,6 +3,7 @@
 #include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
+#include "documents/DocumentsWindows.h"
 #include "reports/ReportsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::admin::RegisterAdminWindows(data, mainWindow.Windows());
     dx::reports::RegisterReportsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::documents::RegisterDocumentsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -37,11 +37,16 @@ LAYERS = {
     "reports/logic": ["db", "util", "data", "core", "report"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                 "reports/logic"],
+    "documents/logic": ["db", "util", "settings", "data", "core", "report", "reports/logic",
+                        "service/logic"],
+    "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                  "reports", "reports/logic", "service/logic", "documents/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports"],
+    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports", "documents"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic"]
+               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic",
+               "documents/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
