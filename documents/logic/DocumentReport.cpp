@@ -89,20 +89,20 @@ report::Definition DocumentReport(const DocumentReportInput& input) {
     };
     const Format date{FormatKind::Date};
     const Column columns[] = {
-        {"DAT_SANEM", "Saņemšanas datums", 19, date},
-        {"DOK_DATUMS", "Dokumenta datums", 19, date},
+        {"DAT_SANEM", "Saņemšanas datums", 22, date},
+        {"DOK_DATUMS", "Dokumenta datums", 20, date},
         {"INTER_NR", "Iekšējais Nr", 16, {}},
-        {"NUMURS", "Dokumenta Nr", 20, {}},
+        {"NUMURS", "Dokumenta Nr", 19, {}},
         {"KLIENTS_GNOS", "Klients", 38, {}},
         {"DOK_TIPS", "Dokumenta tips", 28, {}},
-        {"TERMINS", "Atbildes termiņš", 19, date},
+        {"TERMINS", "Atbildes termiņš", 20, date},
         {"KAMNODOTS_GNOS", "Dokuments nodots (kam)", 28, {}},
-        {"INOUTSTR", "Ienākošais /Izejošais/Iekšējais", 22, {}},
+        {"INOUTSTR", "Ienākošais /Izejošais/Iekšējais", 24, {}},
         {"SATURS", "Saturs", 0, {}},
     };
-    const FontSpec head{7.5, true};
+    const FontSpec head{7, true};
     const FontSpec body{7.5};
-    constexpr double kHeaderHeight = 8.5, kLine = 8;
+    constexpr double kHeaderHeight = 10.5, kLine = 8;
     Band header(BandKind::ColumnHeader, kHeaderHeight + 1);
     Band detail(BandKind::Detail, kLine);
     double x = 0;

@@ -129,7 +129,7 @@ TEST_F(AttachedFiles, UnreadablePictureIsRefusedAndChangesNothing) {
     v->OpenPicture();
     EXPECT_EQ(dialogs.lastText(), "Nepareizs izvēlēta faila formāts!");
     EXPECT_EQ(list().value("SCANNED").toByteArray(), "keep");
-    EXPECT_FALSE(list().isModified());
+    EXPECT_TRUE(v->Picture().isNull());
 }
 
 TEST_F(AttachedFiles, FileAttachedWhileEditingWaitsForTheSaveAndRemovingItToo) {

@@ -228,6 +228,7 @@ TEST_F(DocumentLogic, ClientLinksAreEveryLineOfEveryRequest) {
         " PIEV_DOK) VALUES (1, '1', 10, 2, 2, 4, '/d/1.doc' || ASCII_CHAR(13) || ASCII_CHAR(10)"
         " || '/d/2.doc' || ASCII_CHAR(13) || ASCII_CHAR(10) || '/d/3.doc' || ASCII_CHAR(13) ||"
         " ASCII_CHAR(10) || '/d/4.doc')");
+    commit();
     QStringList links = ClientDocumentLinks(db(), 10);
     links.sort();
     EXPECT_EQ(links, (QStringList{"/d/1.doc", "/d/2.doc", "/d/3.doc", "/d/4.doc", "/d/a.pdf",

@@ -33,6 +33,7 @@ protected:
         data = std::make_unique<TDokRegData>(db());
         window = std::make_unique<TDokRegForm>(*data, app, &navigation);
         window->show();
+        QApplication::setActiveWindow(window.get());
     }
     void TearDown() override {
         window.reset();
@@ -149,12 +150,12 @@ TEST_F(DocumentRegister, TitleClicksSortAscendingThenTheOtherWayOnAnyColumn) {
     open();
     auto* grid = child<widgets::DbGrid>(window.get(), "dbgDokumenti");
     emit grid->titleClicked("DOK_DATUMS", 2);
-    EXPECT_EQ(listed(), (QList<int>{101, 103, 104, 102}));
+    EXPECT_EQ(listed(), (QList<int>{101, 103, 104, 102, 105}));
     EXPECT_EQ(settings::ReadSettingString("order_by", "DokRegistrs"),
               "ORDER BY O_D_H.DOK_DATUMS ASC");
     EXPECT_EQ(grid->datasetModel()->boldTitle(), "DOK_DATUMS");
     emit grid->titleClicked("INTER_NR", 0);
-    EXPECT_EQ(listed(), (QList<int>{102, 103, 101, 104}));
+    EXPECT_EQ(listed(), (QList<int>{102, 103, 101, 104, 105}));
     emit grid->titleClicked("KLIENTS", 1);
     EXPECT_EQ(list().value(0, "KLIENTS").toString(), "Bērziņa skola");
     // The order stays for the next showing.

@@ -43,7 +43,8 @@ TEST_F(DocumentReportTest, PeriodIncludesItsLastDayWholeInReceiptOrder) {
     EXPECT_EQ(column(march(), "NUMURS"), (QStringList{"A-1", "A-2", "I-1", "S-1"}));
     EXPECT_EQ(column(march(), "INOUTSTR"),
               (QStringList{"Ienākošais", "Izejošais", "Iekšējais", "Ienākošais"}));
-    const QString text = dump(march());
+    // Captions may break into lines (" / " in the dump).
+    const QString text = dump(march()).replace(" / ", " ");
     EXPECT_TRUE(text.contains("DOKUMENTU ATSKAITE 01.03.2024-31.03.2024")) << qPrintable(text);
     EXPECT_TRUE(text.contains("SIA Testa firma"));
     EXPECT_TRUE(text.contains("Drukāts : 02.04.2024 09:30"));
