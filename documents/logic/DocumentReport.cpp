@@ -93,11 +93,11 @@ report::Definition DocumentReport(const DocumentReportInput& input) {
         {"DOK_DATUMS", "Dokumenta datums", 20, date},
         {"INTER_NR", "Iekšējais Nr", 16, {}},
         {"NUMURS", "Dokumenta Nr", 19, {}},
-        {"KLIENTS_GNOS", "Klients", 38, {}},
+        {"KLIENTS_GNOS", "Klients", 36, {}},
         {"DOK_TIPS", "Dokumenta tips", 28, {}},
         {"TERMINS", "Atbildes termiņš", 20, date},
         {"KAMNODOTS_GNOS", "Dokuments nodots (kam)", 28, {}},
-        {"INOUTSTR", "Ienākošais /Izejošais/Iekšējais", 24, {}},
+        {"INOUTSTR", "Ienākošais /Izejošais/Iekšējais", 26, {}},
         {"SATURS", "Saturs", 0, {}},
     };
     const FontSpec head{7, true};
