@@ -21,10 +21,14 @@ const QString kRecordColumns = QStringLiteral(
     " O_D_H.SATURS, O_D_H.SCANNED, O_D_H.INOUT, O_D_H.KANOSUTITS, O_D_H.IEVDAT,"
     " O_D_H.IEVKODS, O_D_H.ADRESE, O_D_H.TELEFONS, O_D_H.ATT_FILE, O_D_H.REGDAT,"
     " O_D_H.REGKODS");
+// Documents without a client or a handed-to agent are not listed. Written
+// as outer joins, so that the documents stay the outer stream and an order
+// on their own columns walks an index instead of sorting the table.
 const QString kFrom = QStringLiteral(
     " FROM O_DOKREG_HEAD O_D_H"
-    " JOIN N_KLIENT N_K ON (O_D_H.ISKLIENT = N_K.ISN)"
-    " JOIN N_AGENTS N_A ON (O_D_H.ISIZPILDITAJS = N_A.ISN)");
+    " LEFT JOIN N_KLIENT N_K ON (O_D_H.ISKLIENT = N_K.ISN)"
+    " LEFT JOIN N_AGENTS N_A ON (O_D_H.ISIZPILDITAJS = N_A.ISN)"
+    " WHERE N_K.ISN IS NOT NULL AND N_A.ISN IS NOT NULL");
 
 QString orderColumn(const QString& field) {
     if (field == "KLIENTS") return "N_K.GNOS";
@@ -47,12 +51,12 @@ const QStringList& DocumentColumns() {
 
 QString DocumentListSql(const data::SqlFragment& where, const QString& orderBy) {
     QString sql = kListColumns + kFrom;
-    if (!where.text.trimmed().isEmpty()) sql += " WHERE " + where.text;
+    if (!where.text.trimmed().isEmpty()) sql += " AND (" + where.text + ")";
     if (!orderBy.isEmpty()) sql += " " + orderBy;
     return sql;
 }
 
-QString DocumentRecordSql() { return kRecordColumns + kFrom + " WHERE O_D_H.ISN = :ISN"; }
+QString DocumentRecordSql() { return kRecordColumns + kFrom + " AND O_D_H.ISN = :ISN"; }
 
 QString DocumentInsertSql() {
     QStringList params;

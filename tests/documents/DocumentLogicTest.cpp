@@ -237,3 +237,23 @@ TEST_F(DocumentLogic, ClientLinksAreEveryLineOfEveryRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// The orders on the documents' own columns walk an index in their direction;
+// those on the joined names (client, handed to) sort.
+TEST_F(DocumentLogic, OrdersOnOwnColumnsWalkAnIndex) {
+    Fill();
+    for (const QString& field : DocumentOrderFields()) {
+        if (field == "KLIENTS" || field == "KAMNODOTS") continue;
+        for (bool descending : {false, true}) {
+            const QString plan =
+                db::Statement(db(), DocumentListSql({}, OrderClause({field, descending}))).plan();
+            EXPECT_TRUE(plan.contains("O_D_H ORDER IX_O_DOKREG_HEAD_")) << qPrintable(plan);
+            EXPECT_EQ(plan.contains("_DESC"), descending) << qPrintable(plan);
+            EXPECT_FALSE(plan.contains("SORT")) << qPrintable(plan);
+        }
+    }
+}
+
+}  // namespace

@@ -71,6 +71,8 @@ TEST_F(ScannedImage, PicturesOfAnyFormatAreStoredAsBmpWithTheSamePixels) {
         {"scan-bw.tif", mono, "tiff", 1},
         {"scan-bw.png", mono.convertToFormat(QImage::Format_RGB32), "png", 1},
         {"scan.bmp", grey, "bmp", 8},
+        // An icon is a picture like any other (once it left the column empty).
+        {"scan.ico", colour.copy(0, 0, 32, 32), "ico", 24},
     };
     for (const Case& c : cases) {
         const std::optional<QByteArray> stored = ReadPictureFile(save(c.image, c.name, c.format));
