@@ -83,7 +83,7 @@ void DocumentList::Run(Command command) {
         case Command::Filter:
             if (m_filter.Execute()) {
                 m_oneDocument.reset();
-                Refresh();
+                LoadDocuments();
             }
             break;
         default:
@@ -100,7 +100,7 @@ void DocumentList::WindowShown(bool) {
             list->reopen();
     });
     if (!m_filter.Applied()) m_filter.Build();
-    Refresh();
+    LoadDocuments();
 }
 
 void DocumentList::WindowClosing() {
@@ -118,7 +118,7 @@ void DocumentList::Reopen(const std::function<void()>& open) {
     if (current.isValid()) d.locate("ISN", current);
 }
 
-void DocumentList::Refresh() {
+void DocumentList::LoadDocuments() {
     const std::optional<DocumentOrder> order =
         ParseOrder(settings::ReadSettingString("order_by", kSection));
     const QString orderBy = order ? OrderClause(*order) : QString();
@@ -141,13 +141,13 @@ void DocumentList::SortBy(const QString& field) {
     if (!order) return;
     settings::WriteSettingString(OrderClause(*order), "order_by", kSection);
     m_page.dbgDokumenti->datasetModel()->setBoldTitle(order->field);
-    Refresh();
+    LoadDocuments();
 }
 
 void DocumentList::OpenOnDocument(int isn) {
     if (m_data.ibqDokumenti.isEditing()) return;
     m_oneDocument = isn;
-    Refresh();
+    LoadDocuments();
     TryDataAction(m_window, [&] { m_data.ibqDokumenti.locate("ISN", isn); });
 }
 

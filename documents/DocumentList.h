@@ -40,7 +40,7 @@ public:
 
     /// Reopens the list with the selection and the order, keeping the
     /// current document.
-    void Refresh();
+    void LoadDocuments();
     /// A click on a column title: the other direction of the order before,
     /// on that column; stored, and the list opened again.
     void SortBy(const QString& field);

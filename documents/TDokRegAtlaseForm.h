@@ -28,6 +28,8 @@ public:
     void Restore() override;
     void ShowDefaults() override;
 
+    /// The condition of the choices the dialog shows, with its parameters.
+    data::SqlFragment DocumentCondition() const { return BuildWhere(); }
     DocumentFilter Choices() const;
     void ShowChoices(const DocumentFilter& filter);
     /// The choices data management asks for, then builds (nothing stored).

@@ -110,8 +110,12 @@ void TDokRegForm::ToolButton1Click() {
 void TDokRegForm::btnSkanetsClick() {
     data::Dataset& d = m_data.ibqDokumenti;
     if (!d.isOpen() || d.currentRow() < 0) return;
+    EnsureScannedViewer().OpenScanned(d, d.isEditing());
+}
+
+TScannedForm& TDokRegForm::EnsureScannedViewer() {
     if (!m_scanned) m_scanned = new TScannedForm(this);
-    m_scanned->OpenScanned(d, d.isEditing());
+    return *m_scanned;
 }
 
 }  // namespace dx::documents

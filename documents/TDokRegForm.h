@@ -39,6 +39,8 @@ public:
     DocumentList& Commands() const { return *m_list; }
     /// The scanned-document viewer, once opened (else nullptr).
     TScannedForm* ScannedViewer() const { return m_scanned; }
+    /// The viewer, made on first use and kept (it needs no printer).
+    TScannedForm& EnsureScannedViewer();
 
 protected:
     void UpdateOwnCommands() override;
