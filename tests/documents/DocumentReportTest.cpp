@@ -1,11 +1,21 @@
 // The document report on the fixture, through the engine's text dump: the
 // period's last day whole, an empty direction, the builder's names texts,
-// documents without a handed-to agent left out.
+// documents without a handed-to agent left out; the launcher's preview saved
+// as a PDF and read back.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDateEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+
 #include "DocumentFixture.h"
+#include "documents/TDokumentiAtlaseForm.h"
 #include "documents/logic/DocumentReport.h"
 #include "report/Layout.h"
+#include "reports/TAtlaseAtsk.h"
+#include "widgets/ReportPreview.h"
 
 using namespace dx;
 using namespace dx::documents;
@@ -81,6 +91,60 @@ TEST_F(DocumentReportTest, BuilderNarrowsAndNamesItsChoices) {
     // The type's name: the builder's names text, as the page shows it.
     EXPECT_TRUE(text.contains(input.selection.names(SelectionPage::DocumentKinds)));
     EXPECT_FALSE(input.selection.names(SelectionPage::DocumentKinds).isEmpty());
+}
+
+}  // namespace
+
+// --- The launcher ---------------------------------------------------------------
+
+
+namespace {
+
+TEST_F(DocumentReportTest, LauncherPreviewsTheMonthAndSavesItAsPdf) {
+    reports::TAtlaseAtsk builder(db(), false);
+    TDokumentiAtlaseForm launcher(app, [&]() -> reports::TAtlaseAtsk& { return builder; });
+    launcher.show();
+    // A new launcher offers the current month.
+    EXPECT_EQ(child<QDateEdit>(&launcher, "DatumsNo")->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(child<QDateEdit>(&launcher, "DatumsLidz")->date(), QDate(2024, 3, 31));
+
+    const QString pdf = folder.filePath("dokumenti.pdf");
+    QStringList texts;
+    dialogs.onDialog = [&](QDialog& d) {
+        if (auto* preview = qobject_cast<widgets::ReportPreview*>(&d)) {
+            for (int p = 0; p < preview->document().pageCount(); ++p)
+                texts << report::PageTexts(preview->document(), p);
+            dialogs.onSaveFile = [&](const QString&, const QString&) { return pdf; };
+            preview->findChild<QAction*>("sbSaglabatPdf")->trigger();
+            return int(QDialog::Accepted);
+        }
+        // The selection builder: the document types page, "Akts" chosen.
+        EXPECT_TRUE(builder.IsPageVisible(reports::SelectionPage::DocumentKinds));
+        EXPECT_FALSE(builder.IsPageVisible(reports::SelectionPage::Agents));
+        reports::SelectionListPage* page = builder.Page(reports::SelectionPage::DocumentKinds);
+        page->Open();
+        for (int r = 0; r < page->RowCount(); ++r)
+            if (page->Grid()->item(r, 1)->text() == "Akts") page->SetChosen(r, true);
+        builder.findChild<QPushButton*>("BitBtn1")->click();
+        return int(QDialog::Accepted);
+    };
+    child<QPushButton>(&launcher, "btAtskaite")->click();
+    EXPECT_TRUE(texts.contains("DOKUMENTU ATSKAITE 01.03.2024-31.03.2024")) << qPrintable(texts.join('|'));
+    EXPECT_TRUE(texts.contains("Līguma projekts"));
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains("DOKUMENTU ATSKAITE 01.03.2024-31.03.2024")) << qPrintable(printed);
+    EXPECT_TRUE(printed.contains("Skolas vēstule"));
+
+    // Through "&Atlase/Kārtošana" only the chosen type is printed.
+    child<QPushButton>(&launcher, "btAtlase")->click();
+    texts.clear();
+    child<QPushButton>(&launcher, "btAtskaite")->click();
+    EXPECT_TRUE(texts.contains("Iekšējs")) << qPrintable(texts.join('|'));
+    EXPECT_FALSE(texts.contains("Līguma projekts"));
+    EXPECT_TRUE(texts.contains("Akts"));
 }
 
 }  // namespace
