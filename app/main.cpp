@@ -4,6 +4,7 @@
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
 #include "planning/PlanningWindows.h"
+#include "documents/DocumentsWindows.h"
 #include "reports/ReportsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     dx::admin::RegisterAdminWindows(data, mainWindow.Windows());
     dx::reports::RegisterReportsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::planning::RegisterPlanningWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::documents::RegisterDocumentsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

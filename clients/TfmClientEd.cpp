@@ -198,8 +198,8 @@ void TfmClientEd::ConnectHandlers() {
             &TfmClientEd::EditAttachedAgents);
     connect(m_card->btPiesaistDokumenti, &QPushButton::clicked, this, [this] {
         data::Dataset& k = m_data->N_KLIENT;
-        if (m_navigation && m_navigation->attachedDocuments && k.currentRow() >= 0)
-            m_navigation->attachedDocuments(k);
+        if (m_navigation && m_navigation->clientDocumentLinks && k.currentRow() >= 0)
+            m_navigation->clientDocumentLinks(k.value("ISN").toInt());
     });
     connect(m_card->btLigums, &QPushButton::clicked, this, [this] {
         const QString path = m_data->N_KLIENT.value("LIGUMS").toString().trimmed();
@@ -377,7 +377,7 @@ void TfmClientEd::UpdateOwnCommands() {
     m_list->ebAdrSeek->setEnabled(!editing);
     m_list->ebRNSeek->setEnabled(!editing);
     m_card->btPiesaistAgenti->setEnabled(m_app.session().RtAgentuMaina() && (rows || editing));
-    m_card->btPiesaistDokumenti->setEnabled(m_navigation && m_navigation->attachedDocuments &&
+    m_card->btPiesaistDokumenti->setEnabled(m_navigation && m_navigation->clientDocumentLinks &&
                                             rows && !editing);
     miPiesaistitieAgenti->setEnabled(rows);
     m_units->bbLabotStrvAtbPer->setEnabled(!editing);

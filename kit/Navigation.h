@@ -41,9 +41,13 @@ struct Navigation {
     std::function<void()> kindsChanged;
     /// Data management on one record.
     std::function<void(const RecordRef& record)> dataManagement;
-    /// The attached documents of the current record of `record` (its
-    /// scanned and attached document fields).
+    /// The attached documents of the current request of `record` (a service
+    /// or sales request list; its PIEV_DOK paths), modal.
     std::function<void(data::Dataset& record)> attachedDocuments;
+    /// The paths attached to every request of one client, not modal.
+    std::function<void(int client)> clientDocumentLinks;
+    /// The document register on one document.
+    std::function<void(int isn)> registeredDocument;
 };
 
 }  // namespace dx::kit

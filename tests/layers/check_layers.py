@@ -40,13 +40,17 @@ LAYERS = {
     "planning/logic": ["db", "util", "data", "core", "report"],
     "planning": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                  "planning/logic"],
+    "documents/logic": ["db", "util", "settings", "data", "core", "report", "reports/logic",
+                        "service/logic"],
+    "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                  "reports", "reports/logic", "service/logic", "documents/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports",
-            "planning"],
+            "planning", "documents"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "service/logic", "admin/logic", "reports/logic",
-               "planning/logic"]
+               "planning/logic", "documents/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

@@ -1,0 +1,45 @@
+#include "documents/TDokRegData.h"
+
+#include "documents/logic/DocumentRecord.h"
+
+namespace dx::documents {
+
+TDokRegData::TDokRegData(db::Database& db)
+    : ibqAgenti(db, "ibqAgenti"),
+      ibqKlients(db, "ibqKlients"),
+      ibqNodalas(db, "ibqNodalas"),
+      ibqDokumenti(db, "ibqDokumenti"),
+      m_db(db) {
+    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    ibqKlients.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+    ibqNodalas.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
+    for (data::Dataset* list : {&ibqAgenti, &ibqKlients, &ibqNodalas}) list->setKeyFields({"ISN"});
+
+    data::Dataset& d = ibqDokumenti;
+    d.setSelectSql(DocumentListSql({}, {}));
+    d.setRefreshSql(DocumentRecordSql());
+    d.setNarrowRows(true);
+    d.setKeyFields({"ISN"});
+    d.setAutoEdit(false);
+    d.setInsertSql(DocumentInsertSql());
+    d.setModifySql(DocumentModifySql());
+    d.setReadOnly("KLIENTS");
+    d.setReadOnly("KAMNODOTS");
+    d.setDisplayFormat("DOK_DATUMS", "dd.MM.yyyy");
+    d.setDisplayFormat("TERMINS", "dd.MM.yyyy");
+    d.setDisplayLabel("ATT_FILE", "Pielikts fails");
+    d.setAlignment("INTER_NR", Qt::AlignRight);
+}
+
+void TDokRegData::MakeSQL(const data::SqlFragment& where, const QString& orderBy) {
+    ibqDokumenti.close();
+    ibqDokumenti.setSelectSql(DocumentListSql(where, orderBy));
+    for (auto it = where.params.cbegin(); it != where.params.cend(); ++it)
+        ibqDokumenti.setParam(it.key(), it.value());
+}
+
+std::vector<data::Dataset*> TDokRegData::datasets() {
+    return {&ibqAgenti, &ibqKlients, &ibqNodalas, &ibqDokumenti};
+}
+
+}  // namespace dx::documents
