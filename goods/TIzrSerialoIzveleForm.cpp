@@ -51,6 +51,7 @@ bool TIzrSerialoIzveleForm::Execute() {
     edSN->clear();
     m_serial.clear();
     m_serialItem = 0;
+    setResult(QDialog::Rejected);
     return widgets::Dialogs::exec(*this) == QDialog::Accepted;
 }
 

@@ -57,6 +57,7 @@ std::vector<int> TIzvelePrecePavadzimeiForm::Execute() {
     // Chosen afresh each time (also when the dialog is run without showing).
     dbgPreces->dataset()->fetchAll();
     dbgPreces->selectAll();
+    setResult(QDialog::Rejected);
     if (widgets::Dialogs::exec(*this) != QDialog::Accepted) return {};
     return ChosenRows(*dbgPreces);
 }

@@ -37,6 +37,7 @@ bool TNumuruIzvele::Execute(int goods) {
             m_items.open();
         }))
         return false;
+    setResult(QDialog::Rejected);
     return widgets::Dialogs::exec(*this) == QDialog::Accepted;
 }
 

@@ -120,6 +120,7 @@ std::optional<kit::GoodsLine> TfmCenasIzvele::Execute(const kit::GoodsLine& line
         }
         EnableAmounts(false);
     }
+    setResult(QDialog::Rejected);
     edTeksts->setFocus();
     if (widgets::Dialogs::exec(*this) != QDialog::Accepted) return std::nullopt;
     return m_line;

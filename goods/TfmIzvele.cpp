@@ -105,12 +105,21 @@ kit::GoodsChoice TfmIzvele::Execute(bool serialMode, int department) {
     m_choice = {};
     m_serialMode = serialMode;
     m_department = department;
+    Prepare();
+    setResult(QDialog::Rejected);
+    m_running = true;
     widgets::Dialogs::exec(*this);
+    m_running = false;
     return m_choice;
 }
 
 void TfmIzvele::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Shown on its own (the main window's goods list) it prepares itself.
+    if (!m_running) Prepare();
+}
+
+void TfmIzvele::Prepare() {
     m_choice.serialItem = -1;
     edArtikuls->clear();
     edSerialais->clear();

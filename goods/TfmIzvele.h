@@ -60,6 +60,7 @@ private slots:
     void btnAizvertClick();
 
 private:
+    void Prepare();
     void LoadDepartments();
     void SetDepartment(int department);
     void OpenGoods();
@@ -70,6 +71,7 @@ private:
     std::vector<GroupRow> m_groups;
     kit::GoodsChoice m_choice;
     bool m_serialMode = false;
+    bool m_running = false;
     int m_department = 0;
     TNumuruIzvele* m_numbers = nullptr;
 

@@ -73,6 +73,7 @@ int TfmIzveleNoPrGrupamForm::Execute() {
             OpenGoods(nullptr);
         }))
         return 0;
+    setResult(QDialog::Rejected);
     return widgets::Dialogs::exec(*this) == QDialog::Accepted ? m_result : 0;
 }
 

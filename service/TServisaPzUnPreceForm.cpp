@@ -58,6 +58,7 @@ bool TServisaPzUnPreceForm::Execute(const QString& number) {
     m_number.clear();
     edNumurs->setText(number);
     dbgPreces->clearSelection();
+    setResult(QDialog::Rejected);
     const bool ok = widgets::Dialogs::exec(*this) == QDialog::Accepted;
     edNumurs->clear();
     return ok;
