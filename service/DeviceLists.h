@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <utility>
 
 class QTabWidget;
 class QToolButton;

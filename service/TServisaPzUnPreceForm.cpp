@@ -54,10 +54,10 @@ TServisaPzUnPreceForm::TServisaPzUnPreceForm(data::Dataset& parts, QWidget* pare
     connect(btnAizvert, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TServisaPzUnPreceForm::Execute(const QString& number) {
+bool TServisaPzUnPreceForm::Execute(const QString& number, bool freshChoice) {
     m_number.clear();
     edNumurs->setText(number);
-    dbgPreces->clearSelection();
+    if (freshChoice) dbgPreces->clearSelection();
     setResult(QDialog::Rejected);
     const bool ok = widgets::Dialogs::exec(*this) == QDialog::Accepted;
     edNumurs->clear();

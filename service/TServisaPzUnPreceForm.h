@@ -25,8 +25,10 @@ public:
     /// `parts` (columns PRECE, CENA, SKAITS) outlives the dialog.
     explicit TServisaPzUnPreceForm(data::Dataset& parts, QWidget* parent = nullptr);
 
-    /// Runs modally with `number` in the number field; true for OK.
-    bool Execute(const QString& number);
+    /// Runs modally with `number` in the number field, the parts chosen
+    /// afresh (none) or, shown again for another number, as they were;
+    /// true for OK.
+    bool Execute(const QString& number, bool freshChoice = true);
     /// The checked number (after OK).
     const QString& Number() const { return m_number; }
     std::vector<int> ChosenParts() const;

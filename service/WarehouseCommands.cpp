@@ -158,8 +158,8 @@ void WarehouseCommands::MakeWriteOut() {
     if (!m_writeOutForm) m_writeOutForm = new TServisaPzUnPreceForm(m_data.O_DET_IZP, m_window);
     QString invoice;
     std::vector<int> rows;
-    for (;;) {
-        if (!m_writeOutForm->Execute(number)) {
+    for (bool first = true;; first = false) {
+        if (!m_writeOutForm->Execute(number, first)) {
             widgets::Dialogs::information(m_window, "Izrakstīšana Grevo sistēmā nav izveidots !!!");
             return;
         }

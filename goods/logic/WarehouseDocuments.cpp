@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 
 #include "data/RecordWrite.h"
 #include "db/DbError.h"

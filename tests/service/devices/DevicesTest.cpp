@@ -194,7 +194,8 @@ TEST_F(SheetDocuments, WriteOutProposesTheNextNumberAndAsksBeforeReusingOne) {
         auto* number = d.findChild<QLineEdit*>("edNumurs");
         proposed << number->text();
         auto* grid = d.findChild<widgets::DbGrid*>("dbgPreces");
-        EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+        // None chosen at first; shown again for another number, as chosen.
+        EXPECT_EQ(grid->selectionModel()->selectedRows().size(), shown == 0 ? 0 : 2);
         grid->selectAll();
         // First an invalid number, then an existing one, then a new one.
         number->setText(shown++ == 0 ? "4a" : "42");
