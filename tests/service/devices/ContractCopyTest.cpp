@@ -46,7 +46,7 @@ TEST(ContractDates, PlannedDaysAvoidTheWeekend) {
     struct Case {
         QDate date, todo, planned;
     } cases[] = {
-        {{2024, 2, 1}, {2024, 2, 7}, {2024, 2, 8}},    // + 7 is a Thursday
+        {{2024, 2, 1}, {2024, 2, 8}, {2024, 2, 9}},    // + 7 is a Thursday
         {{2024, 2, 2}, {2024, 2, 8}, {2024, 2, 9}},    // + 7 a Friday: one day earlier
         {{2024, 2, 3}, {2024, 2, 8}, {2024, 2, 9}},    // + 7 a Saturday: two days earlier
         {{2024, 2, 4}, {2024, 2, 11}, {2024, 2, 12}},  // + 7 a Sunday stays
