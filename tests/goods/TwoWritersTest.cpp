@@ -24,7 +24,7 @@ TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
             .execute();
         setup->defaultTransaction().commit();
     }
-    constexpr int kWriteOuts = 25;
+    constexpr int kWriteOuts = 60;
     auto writer = [&](const QString& user, int* written, QString* failure) {
         try {
             auto db = database.connect();
