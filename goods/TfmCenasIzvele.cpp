@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -72,7 +71,8 @@ TfmCenasIzvele::TfmCenasIzvele(db::Database& db, const core::Session& session,
     connect(btnSaglabat, &QPushButton::clicked, this, &TfmCenasIzvele::btnSaglabatClick);
     connect(btnAizvert, &QPushButton::clicked, this, &TfmCenasIzvele::btnAizvertClick);
     edSkaits->installEventFilter(this);
-    cbCena->lineEdit()->installEventFilter(this);
+    // The combo box hands its keys to its line edit, which says Enter so.
+    connect(cbCena->lineEdit(), &QLineEdit::returnPressed, this, &TfmCenasIzvele::btnSaglabatClick);
 }
 
 void TfmCenasIzvele::Clear() {
@@ -181,13 +181,6 @@ bool TfmCenasIzvele::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edSkaits && event->type() == QEvent::FocusOut && edSkaits->isEnabled() &&
         isVisible())
         TakeQuantity();
-    if (watched == cbCena->lineEdit() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnSaglabatClick();
-            return true;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QtTest/QTest>
 
 #include "core/Session.h"
 #include "data/Dataset.h"
@@ -182,7 +183,8 @@ TEST_F(LineDialog, EditingAGoodsLineKeepsItsQuantity) {
     const auto line = Run(existing, [&](QDialog& d) {
         EXPECT_TRUE(Child(d, "edSkaits")->isEnabled());
         EXPECT_EQ(Child<QLineEdit>(d, "edAtlikums")->text(), "7.00");
-        Click(d, "btnSaglabat");
+        // Enter in the price saves.
+        QTest::keyClick(Child<QComboBox>(d, "cbCena"), Qt::Key_Return);
     });
     ASSERT_TRUE(line);
     EXPECT_EQ(line->quantity, 4);
