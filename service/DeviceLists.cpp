@@ -10,6 +10,7 @@
 #include "db/Statement.h"
 #include "kit/Navigation.h"
 #include "kit/RegisterPage.h"
+#include "kit/RegisterWindow.h"
 #include "service/RequestPage.h"
 #include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"
@@ -64,7 +65,7 @@ widgets::DbGrid* Grid(QWidget* parent, const QString& name,
 }  // namespace
 
 DeviceLists::DeviceLists(TServisaPietDati& data, core::TData& app, const kit::Navigation* navigation,
-                         RequestPage& requests, SheetPage& sheets, QWidget* window)
+                         RequestPage& requests, SheetPage& sheets, kit::RegisterWindow* window)
     : QObject(window), m_data(data), m_app(app), m_navigation(navigation), m_window(window) {
     // The request's devices: the buttons go beside the page's device grid.
     widgets::DbGrid* devices = requests.dbgDetalas;
@@ -135,6 +136,7 @@ void DeviceLists::Reopen(data::Dataset& list, int locate) {
         list.reopen();
         if (locate > 0) list.locate("ISN", locate);
     });
+    m_window->UpdateCommands();
 }
 
 void DeviceLists::Insert(const QString& sql,

@@ -18,6 +18,7 @@ class Dataset;
 }
 namespace dx::kit {
 struct Navigation;
+class RegisterWindow;
 }
 namespace dx::widgets {
 class DbGrid;
@@ -40,11 +41,13 @@ class TServisaPietDati;
 class DeviceLists : public QObject {
     Q_OBJECT
 public:
-    /// Builds the buttons and the sheet page's tabs into the pages.
+    /// Builds the buttons and the sheet page's tabs into the pages. After
+    /// each change of a list the window's commands and contract panels
+    /// follow its current line.
     /// `navigation` (may be null) gives the catalogue browser and the line
     /// dialog; without them the add buttons stay disabled.
     DeviceLists(TServisaPietDati& data, core::TData& app, const kit::Navigation* navigation,
-                RequestPage& requests, SheetPage& sheets, QWidget* window);
+                RequestPage& requests, SheetPage& sheets, kit::RegisterWindow* window);
 
     /// The buttons work only while the current list is browsed, not edited.
     void UpdateButtons(bool editing);
@@ -67,7 +70,7 @@ private:
     TServisaPietDati& m_data;
     core::TData& m_app;
     const kit::Navigation* m_navigation;
-    QWidget* m_window;
+    kit::RegisterWindow* m_window;
 
     QToolButton* sbIekartaJauna;
     QToolButton* sbIekartaDzest;

@@ -2,6 +2,7 @@
 // devices, a sheet's parts and repaired devices, and the orders and
 // write-outs made from a sheet's parts.
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 
 #include "support/QStringPrinter.h"
@@ -32,12 +33,17 @@ protected:
 };
 
 TEST_F(Devices, DeviceWithSerialIsAddedAndCommitted) {
+    run("UPDATE O_SN SET LIG_TIPS = 'fiksētais reizi mēnesī' WHERE ISN = 500");
+    db->defaultTransaction().commit();
     chooseInCatalogue(100, "SN-AAA1");
     child<QToolButton>("sbIekartaJauna")->click();
     EXPECT_EQ(count("ISSPIET = 101 AND ISPRECE = 100 AND ISSN = 500"), 1);
     data::Dataset& devices = data->O_DETALAS;
     ASSERT_EQ(devices.rowCount(), 1);
     EXPECT_EQ(devices.value("IEN_SN").toString(), "SN-AAA1");
+    // The status bar tells the new device's contract.
+    EXPECT_EQ(child<QLabel>("sbPanel1")->text(),
+              QString::fromUtf8("Līguma tips ir: fiksētais reizi mēnesī"));
     // Goods with serial items whose number list is cancelled: the browser
     // stays open and is then closed; nothing is added.
     chooseInCatalogue(101, {});
