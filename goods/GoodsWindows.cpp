@@ -27,8 +27,9 @@ void RegisterGoodsWindows(core::TData& app, shell::WindowRegistry& windows,
         return new TfmCenasIzvele(
             app.Database(), app.session(),
             [&navigation](int department) {
-                return navigation.goodsCatalogue ? navigation.goodsCatalogue(department, false).goods
-                                                 : 0;
+                return navigation.goodsCatalogue
+                           ? navigation.goodsCatalogue(department, false).goods
+                           : 0;
             },
             owner);
     });

@@ -38,8 +38,6 @@ QTreeWidgetItem* GroupItem(QTreeWidget* tree, const std::vector<int>& path) {
     return found;
 }
 
-int GroupOf(const QTreeWidgetItem* item) {
-    return item ? item->data(0, Qt::UserRole).toInt() : 0;
-}
+int GroupOf(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
 
 }  // namespace dx::goods

@@ -14,7 +14,8 @@ namespace dx::goods {
 
 std::vector<int> ChosenRows(const widgets::DbGrid& grid) {
     std::vector<int> rows;
-    for (const QModelIndex& index : grid.selectionModel()->selectedRows()) rows.push_back(index.row());
+    for (const QModelIndex& index : grid.selectionModel()->selectedRows())
+        rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }

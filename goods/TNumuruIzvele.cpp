@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "goods/logic/Catalogue.h"
-#include "widgets/Dialogs.h"
 #include "widgets/DbGrid.h"
+#include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
 namespace dx::goods {

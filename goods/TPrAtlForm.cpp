@@ -129,8 +129,9 @@ void TPrAtlForm::Load() {
     Fill(cmbPircejs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
     Fill(cmbGrupa, m_db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
     cmbLigNr->clear();
-    db::Statement numbers(m_db, "SELECT DISTINCT LIG_NUMURS FROM O_SN WHERE LIG_NUMURS IS NOT NULL "
-                                "ORDER BY 1");
+    db::Statement numbers(m_db,
+                          "SELECT DISTINCT LIG_NUMURS FROM O_SN WHERE LIG_NUMURS IS NOT NULL "
+                          "ORDER BY 1");
     numbers.execute();
     while (numbers.next()) cmbLigNr->addItem(numbers.value(0).toString());
 }

@@ -40,12 +40,12 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     dbgPreces = new widgets::DbGrid(this);
     dbgPreces->setObjectName("dbgPreces");
     dbgPreces->setColumns({"ARTIKULS", "GNOS", "TEKATLIK", "SN", "PARDCENA1"});
-    for (const auto& [field, title] : std::initializer_list<std::pair<QString, QString>>{
-             {"ARTIKULS", "Artikuls"},
-             {"GNOS", "Nosaukums"},
-             {"TEKATLIK", "Atlikums"},
-             {"SN", "Seriālie Nr."},
-             {"PARDCENA1", "Cena"}})
+    for (const auto& [field, title] :
+         std::initializer_list<std::pair<QString, QString>>{{"ARTIKULS", "Artikuls"},
+                                                            {"GNOS", "Nosaukums"},
+                                                            {"TEKATLIK", "Atlikums"},
+                                                            {"SN", "Seriālie Nr."},
+                                                            {"PARDCENA1", "Cena"}})
         dbgPreces->setColumnTitle(field, title);
     dbgPreces->setDataset(&m_goods);
     edArtikuls = new QLineEdit(this);

@@ -64,8 +64,9 @@ widgets::DbGrid* Grid(QWidget* parent, const QString& name,
 
 }  // namespace
 
-DeviceLists::DeviceLists(TServisaPietDati& data, core::TData& app, const kit::Navigation* navigation,
-                         RequestPage& requests, SheetPage& sheets, kit::RegisterWindow* window)
+DeviceLists::DeviceLists(TServisaPietDati& data, core::TData& app,
+                         const kit::Navigation* navigation, RequestPage& requests,
+                         SheetPage& sheets, kit::RegisterWindow* window)
     : QObject(window), m_data(data), m_app(app), m_navigation(navigation), m_window(window) {
     // The request's devices: the buttons go beside the page's device grid.
     widgets::DbGrid* devices = requests.dbgDetalas;
@@ -83,9 +84,9 @@ DeviceLists::DeviceLists(TServisaPietDati& data, core::TData& app, const kit::Na
     // The sheet's parts and repaired devices, on tabs above the sheet list.
     pcDetalas = new QTabWidget(&sheets);
     pcDetalas->setObjectName("pcDetalas");
-    dbgIzpDetalas = Grid(pcDetalas, "dbgIzpDetalas",
-                         {{"PRECE", "Nosaukums"}, {"CENA", "Cena"}, {"SKAITS", "Skaits"}},
-                         m_data.O_DET_IZP);
+    dbgIzpDetalas =
+        Grid(pcDetalas, "dbgIzpDetalas",
+             {{"PRECE", "Nosaukums"}, {"CENA", "Cena"}, {"SKAITS", "Skaits"}}, m_data.O_DET_IZP);
     sbDetalaJauna = ListButton(pcDetalas, "sbDetalaJauna", "+", "Jauns");
     sbDetalaDzest = ListButton(pcDetalas, "sbDetalaDzest", "-", "Dzēst no saraksta");
     dbgRemIekartas = Grid(pcDetalas, "dbgRemIekartas", {{"PRECE", "Nosaukums"}, {"IEN_SN", "S/N"}},
@@ -119,7 +120,8 @@ void DeviceLists::UpdateButtons(bool editing) {
     sbIekartaJauna->setEnabled(!editing && catalogue);
     sbRemJauna->setEnabled(!editing && catalogue);
     sbDetalaJauna->setEnabled(!editing && lineDialog);
-    for (QToolButton* remove : {sbIekartaDzest, sbDetalaDzest, sbRemDzest}) remove->setEnabled(!editing);
+    for (QToolButton* remove : {sbIekartaDzest, sbDetalaDzest, sbRemDzest})
+        remove->setEnabled(!editing);
 }
 
 bool DeviceLists::HeaderSaved(data::Dataset& record) {
@@ -129,7 +131,9 @@ bool DeviceLists::HeaderSaved(data::Dataset& record) {
     return saved;
 }
 
-bool DeviceLists::CanEdit() { return kit::RequireRight(m_app.session().RtServissLabot(), m_window); }
+bool DeviceLists::CanEdit() {
+    return kit::RequireRight(m_app.session().RtServissLabot(), m_window);
+}
 
 void DeviceLists::Reopen(data::Dataset& list, int locate) {
     widgets::TryDataAction(m_window, [&] {
@@ -160,7 +164,8 @@ void DeviceLists::Remove(data::Dataset& list) {
     if (key <= 0) return;
     const bool removed = widgets::TryDataAction(m_window, [&] {
         data::WriteAndCommit(list.database(), [&] {
-            db::Statement remove(list.database(), QStringLiteral("DELETE FROM O_DETALAS WHERE ISN = :ISN"));
+            db::Statement remove(list.database(),
+                                 QStringLiteral("DELETE FROM O_DETALAS WHERE ISN = :ISN"));
             remove.set("ISN", key);
             remove.execute();
         });
@@ -173,9 +178,11 @@ void DeviceLists::AddDevice() {
     if (!HeaderSaved(request) || !CanEdit()) return;
     if (!m_navigation || !m_navigation->goodsCatalogue) return;
     const int isn = request.value("ISN").toInt();
-    const kit::GoodsChoice choice = m_navigation->goodsCatalogue(request.value("ISNODALA").toInt(), true);
+    const kit::GoodsChoice choice =
+        m_navigation->goodsCatalogue(request.value("ISNODALA").toInt(), true);
     if (choice.goods <= 0) return;
-    Insert(QStringLiteral("INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) VALUES (:ISSPIET, :ISPRECE, :ISSN)"),
+    Insert(QStringLiteral(
+               "INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) VALUES (:ISSPIET, :ISPRECE, :ISSN)"),
            {{"ISSPIET", isn},
             {"ISPRECE", choice.goods},
             {"ISSN", choice.serialItem > 0 ? QVariant(choice.serialItem) : QVariant()}},
@@ -202,7 +209,9 @@ void DeviceLists::AddPart() {
     if (chosen->quantity > 0) {
         Insert(QStringLiteral("INSERT INTO O_DETALAS (ISSIZP, ISPRECE, CENA, SKAITS) VALUES "
                               "(:ISSIZP, :ISPRECE, :CENA, :SKAITS)"),
-               {{"ISSIZP", isn}, {"ISPRECE", chosen->goods}, {"CENA", chosen->price},
+               {{"ISSIZP", isn},
+                {"ISPRECE", chosen->goods},
+                {"CENA", chosen->price},
                 {"SKAITS", chosen->quantity}},
                m_data.O_DET_IZP);
     } else {
@@ -222,7 +231,8 @@ void DeviceLists::AddRepaired() {
     if (!HeaderSaved(sheet) || !CanEdit()) return;
     if (!m_navigation || !m_navigation->goodsCatalogue) return;
     const int isn = sheet.value("ISN").toInt();
-    const kit::GoodsChoice choice = m_navigation->goodsCatalogue(sheet.value("ISNODALA").toInt(), true);
+    const kit::GoodsChoice choice =
+        m_navigation->goodsCatalogue(sheet.value("ISNODALA").toInt(), true);
     if (choice.goods <= 0) return;
     Insert(QStringLiteral("INSERT INTO O_DETALAS (ISSIZP_REMONTS, ISPRECE, ISSN) VALUES "
                           "(:ISSIZP_REMONTS, :ISPRECE, :ISSN)"),

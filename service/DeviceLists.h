@@ -19,7 +19,7 @@ class Dataset;
 namespace dx::kit {
 struct Navigation;
 class RegisterWindow;
-}
+}  // namespace dx::kit
 namespace dx::widgets {
 class DbGrid;
 }
@@ -63,7 +63,8 @@ private:
     bool HeaderSaved(data::Dataset& record);
     bool CanEdit();
     void Reopen(data::Dataset& list, int locate = 0);
-    void Insert(const QString& sql, const std::initializer_list<std::pair<QString, QVariant>>& values,
+    void Insert(const QString& sql,
+                const std::initializer_list<std::pair<QString, QVariant>>& values,
                 data::Dataset& list);
     void Remove(data::Dataset& list);
 

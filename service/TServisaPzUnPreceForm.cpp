@@ -64,7 +64,9 @@ bool TServisaPzUnPreceForm::Execute(const QString& number, bool freshChoice) {
     return ok;
 }
 
-std::vector<int> TServisaPzUnPreceForm::ChosenParts() const { return goods::ChosenRows(*dbgPreces); }
+std::vector<int> TServisaPzUnPreceForm::ChosenParts() const {
+    return goods::ChosenRows(*dbgPreces);
+}
 
 void TServisaPzUnPreceForm::btnVeidotClick() {
     const QString number = edNumurs->text().trimmed();

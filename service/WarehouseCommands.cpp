@@ -65,8 +65,8 @@ WarehouseCommands::WarehouseCommands(TServisaPietDati& data, core::TData& app, S
 }
 
 void WarehouseCommands::UpdateCommands(bool editing) {
-    for (QAction* a : {miKopetLigumaPeriodam, miIzveidotPasutijumu, miVeidotPasutijumu,
-                       miVeidotIzrakstisanu})
+    for (QAction* a :
+         {miKopetLigumaPeriodam, miIzveidotPasutijumu, miVeidotPasutijumu, miVeidotIzrakstisanu})
         a->setEnabled(!editing);
 }
 
@@ -121,14 +121,14 @@ void WarehouseCommands::MakeOrder() {
     db::Database& db = sheet.database();
     const goods::SheetSource source = SourceOf(sheet);
     bool marked = false;
-    if (!widgets::TryDataAction(m_window, [&] {
-            marked = goods::SheetMarked(db, source.sheet, "IR_VEIDOTS_PAS");
-        }))
+    if (!widgets::TryDataAction(
+            m_window, [&] { marked = goods::SheetMarked(db, source.sheet, "IR_VEIDOTS_PAS"); }))
         return;
-    if (marked && !widgets::Dialogs::askYesNo(m_window, "Pasūtījums ir jau izveidots! Izveidot atkal?",
-                                              "Brīdinājums"))
+    if (marked && !widgets::Dialogs::askYesNo(
+                      m_window, "Pasūtījums ir jau izveidots! Izveidot atkal?", "Brīdinājums"))
         return;
-    if (!m_partsForm) m_partsForm = new goods::TIzvelePrecePavadzimeiForm(m_data.O_DET_IZP, m_window);
+    if (!m_partsForm)
+        m_partsForm = new goods::TIzvelePrecePavadzimeiForm(m_data.O_DET_IZP, m_window);
     const std::vector<int> rows = m_partsForm->Execute();
     if (rows.empty()) {
         widgets::Dialogs::information(m_window, "Pasūtījums Grevo sistēmā nav izveidots !!!");
@@ -152,8 +152,8 @@ void WarehouseCommands::MakeWriteOut() {
             number = goods::ProposedInvoiceNumber(db);
         }))
         return;
-    if (marked && !widgets::Dialogs::askYesNo(m_window, "Izrakstīšana ir jau izveidots! Izveidot atkal?",
-                                              "Brīdinājums"))
+    if (marked && !widgets::Dialogs::askYesNo(
+                      m_window, "Izrakstīšana ir jau izveidots! Izveidot atkal?", "Brīdinājums"))
         return;
     if (!m_writeOutForm) m_writeOutForm = new TServisaPzUnPreceForm(m_data.O_DET_IZP, m_window);
     QString invoice;
@@ -174,11 +174,10 @@ void WarehouseCommands::MakeWriteOut() {
         bool exists = false;
         if (!widgets::TryDataAction(m_window, [&] { exists = goods::InvoiceExists(db, invoice); }))
             return;
-        if (!exists ||
-            widgets::Dialogs::askYesNo(m_window,
-                                       "Pavadzīme ar nr. '" + invoice +
-                                           "' jau ir datu bazē! Izveidot pavadzīmi?",
-                                       "Bridinājums!"))
+        if (!exists || widgets::Dialogs::askYesNo(m_window,
+                                                  "Pavadzīme ar nr. '" + invoice +
+                                                      "' jau ir datu bazē! Izveidot pavadzīmi?",
+                                                  "Bridinājums!"))
             break;
     }
     const std::vector<goods::DocumentLine> lines = LinesOf(m_data.O_DET_IZP, rows);

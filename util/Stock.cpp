@@ -8,10 +8,9 @@ namespace dx::util {
 void AdjustStock(qint64 goodsIsn, qint64 departmentIsn, bool add, db::Database& db,
                  const QString& unofficial, double quantity) {
     const QString flag = unofficial.isEmpty() ? QStringLiteral("F") : unofficial.left(1);
-    const QString match =
-        flag == QLatin1String("F")
-            ? QStringLiteral("(NELEGALIZ = :NELEGALIZ OR NELEGALIZ IS NULL)")
-            : QStringLiteral("NELEGALIZ = :NELEGALIZ");
+    const QString match = flag == QLatin1String("F")
+                              ? QStringLiteral("(NELEGALIZ = :NELEGALIZ OR NELEGALIZ IS NULL)")
+                              : QStringLiteral("NELEGALIZ = :NELEGALIZ");
 
     // One statement changes the balance of the first matching row: an
     // addition reads the balance where it writes it, so another user's
@@ -30,8 +29,9 @@ void AdjustStock(qint64 goodsIsn, qint64 departmentIsn, bool add, db::Database& 
     update.execute();
     if (update.affectedRows() > 0) return;
 
-    db::Statement insert(db, QStringLiteral("INSERT INTO O_TEKATLIK (ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
-                                            "VALUES (:ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
+    db::Statement insert(
+        db, QStringLiteral("INSERT INTO O_TEKATLIK (ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
+                           "VALUES (:ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
     insert.set(QStringLiteral("ISPRECE"), goodsIsn)
         .set(QStringLiteral("ISNODALA"), departmentIsn)
         .set(QStringLiteral("NELEGALIZ"), flag)

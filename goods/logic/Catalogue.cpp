@@ -13,7 +13,8 @@ QString GoodsListSql() {
         "AND (T.ISNODALA = :ISNODALA OR :ISNODALA = 0)), 0) TEKATLIK, "
         "(SELECT CAST(SUBSTRING(LIST(TRIM(S.IEN_SN), ',') FROM 1 FOR 1000) AS VARCHAR(1000)) "
         "FROM O_SN S WHERE S.ISPRECE = P.ISN AND S.IEN_SN IS NOT NULL AND "
-        "((:ISNODALA <> 0 AND S.ISNODALA = :ISNODALA) OR (:ISNODALA = 0 AND S.ISNODALA IS NULL))) SN "
+        "((:ISNODALA <> 0 AND S.ISNODALA = :ISNODALA) OR (:ISNODALA = 0 AND S.ISNODALA IS NULL))) "
+        "SN "
         "FROM N_KLPREC P WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY P.GNOS");
 }
 
@@ -32,10 +33,9 @@ QString SerialItemsSql() {
 std::optional<SerialPlace> FindSerial(db::Database& db, const QString& typed) {
     QString pattern = typed;
     pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    db::Statement s(db, QStringLiteral(
-                            "SELECT FIRST 1 P.ISN, P.ISPRGRUPA, S.ISNODALA FROM O_SN S "
-                            "JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
-                            "WHERE S.IEN_SN LIKE :SERIALSN ESCAPE '\\' ORDER BY S.ISN"));
+    db::Statement s(db, QStringLiteral("SELECT FIRST 1 P.ISN, P.ISPRGRUPA, S.ISNODALA FROM O_SN S "
+                                       "JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
+                                       "WHERE S.IEN_SN LIKE :SERIALSN ESCAPE '\\' ORDER BY S.ISN"));
     s.set("SERIALSN", pattern + "%");
     s.execute();
     if (!s.next()) return std::nullopt;

@@ -18,10 +18,13 @@ void WriteDate(const QDate& d, const QString& name) {
     settings::WriteSettingString(d.toString(kDateFormat), name, kGoodsCriteriaSection);
 }
 QDate ReadDate(const QString& name) {
-    const QDate d = QDate::fromString(settings::ReadSettingString(name, kGoodsCriteriaSection), kDateFormat);
+    const QDate d =
+        QDate::fromString(settings::ReadSettingString(name, kGoodsCriteriaSection), kDateFormat);
     return d.isValid() ? d : util::Clock::today();
 }
-void WriteKey(int key, const QString& name) { settings::WriteSettingInt(key, name, kGoodsCriteriaSection); }
+void WriteKey(int key, const QString& name) {
+    settings::WriteSettingInt(key, name, kGoodsCriteriaSection);
+}
 int ReadKey(const QString& name) {
     const int k = settings::ReadSettingInt(name, kGoodsCriteriaSection);
     return k > 0 ? k : 0;
@@ -29,7 +32,9 @@ int ReadKey(const QString& name) {
 void WriteText(const QString& t, const QString& name) {
     settings::WriteSettingString(t, name, kGoodsCriteriaSection);
 }
-QString ReadText(const QString& name) { return settings::ReadSettingString(name, kGoodsCriteriaSection); }
+QString ReadText(const QString& name) {
+    return settings::ReadSettingString(name, kGoodsCriteriaSection);
+}
 
 }  // namespace
 

@@ -53,7 +53,8 @@ std::vector<GroupRow> ReadGroups(db::Database& db) {
     std::vector<GroupRow> rows;
     db::Statement s(db, QStringLiteral("SELECT ISN, ISPARENT, GNOS FROM N_PRGRUP"));
     s.execute();
-    while (s.next()) rows.push_back({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toString()});
+    while (s.next())
+        rows.push_back({s.value(0).toInt(), s.value(1).toInt(), s.value(2).toString()});
     return rows;
 }
 

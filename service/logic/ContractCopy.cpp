@@ -57,12 +57,13 @@ std::vector<int> WriteContractCopies(db::Database& db, int source, const QString
     std::vector<int> keys;
     data::WriteAndCommit(db, [&] {
         keys.clear();
-        db::Statement key(db, QStringLiteral("SELECT GEN_ID(O_SERVIS_PIETGEN, 1) FROM RDB$DATABASE"));
+        db::Statement key(db,
+                          QStringLiteral("SELECT GEN_ID(O_SERVIS_PIETGEN, 1) FROM RDB$DATABASE"));
         db::Statement copy(db, copySql);
-        db::Statement devices(db, QStringLiteral(
-                                      "INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) SELECT "
-                                      "CAST(:ISSPIET AS INTEGER), ISPRECE, ISSN FROM O_DETALAS "
-                                      "WHERE ISSPIET = :SOURCE"));
+        db::Statement devices(
+            db, QStringLiteral("INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) SELECT "
+                               "CAST(:ISSPIET AS INTEGER), ISPRECE, ISSN FROM O_DETALAS "
+                               "WHERE ISSPIET = :SOURCE"));
         for (const CopyDates& c : copies) {
             const int isn = key.scalar().toInt();
             QString number = NextRequestNumber(db);

@@ -23,9 +23,9 @@ QDate AddContractMonths(const QDate& date, int months);
 
 /// The dates of one copy of a request.
 struct CopyDates {
-    QDate date;      ///< DATUMS
-    QDate todo;      ///< TODO_DATE: a week on, a weekend's Friday or Saturday moved back
-    QDate planned;   ///< PLAN_DAT: the day after TODO_DATE
+    QDate date;     ///< DATUMS
+    QDate todo;     ///< TODO_DATE: a week on, a weekend's Friday or Saturday moved back
+    QDate planned;  ///< PLAN_DAT: the day after TODO_DATE
 };
 
 /// The copies of a request dated `start` over a contract ending `end`,

@@ -107,7 +107,8 @@ TEST_F(Catalogue, TypedSerialIsCheckedAgainstTheRegister) {
 TEST_F(Catalogue, PriceEntriesFollowTheUsersRightsAndTheLinesClient) {
     auto captions = [&](int goods, int client, const QString& forbidden) {
         QStringList list;
-        for (const PriceEntry& e : ReadPriceEntries(*db, goods, client, forbidden)) list << e.caption;
+        for (const PriceEntry& e : ReadPriceEntries(*db, goods, client, forbidden))
+            list << e.caption;
         return list;
     };
     // List 3 is 0 and never offered; the client's special prices above 0 follow.
@@ -125,7 +126,8 @@ TEST_F(Catalogue, PriceEntriesFollowTheUsersRightsAndTheLinesClient) {
 TEST_F(Catalogue, ProposedInvoiceNumberPassesOverTextsThatAreNotNumbers) {
     EXPECT_EQ(ProposedInvoiceNumber(*db), "");
     for (const char* number : {"DX9", "DX12", "DXabc", "DX1.5", "AB999", "DX", "DX 7"})
-        db::Statement(*db, QString("INSERT INTO O_PAVOUT (NR_PAVADZ) VALUES ('%1')").arg(number)).execute();
+        db::Statement(*db, QString("INSERT INTO O_PAVOUT (NR_PAVADZ) VALUES ('%1')").arg(number))
+            .execute();
     EXPECT_EQ(ProposedInvoiceNumber(*db), "13");
     EXPECT_TRUE(InvoiceExists(*db, "DX12"));
     EXPECT_FALSE(InvoiceExists(*db, "DX13"));
@@ -149,16 +151,18 @@ protected:
         sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
         sheet.address = QString::fromUtf8("Rīga, Brīvības 1");
     }
-    // A warehouse trigger that refuses one goods item's lines.
-    void RefuseLinesOf(int goods, const char* table) {
+    // Warehouse triggers that refuse one goods item's lines in `tables`.
+    void RefuseLinesOf(int goods, const QStringList& tables) {
         db::Statement(*db, "CREATE EXCEPTION E_REFUSED 'line refused'").execute();
         db->defaultTransaction().commit();
-        db::Statement(*db, QString("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS BEGIN "
-                                   "IF (NEW.ISPRECE = %2) THEN EXCEPTION E_REFUSED; END")
-                               .arg(table)
-                               .arg(goods))
-            .execute();
-        db->defaultTransaction().commit();
+        for (const QString& table : tables) {
+            db::Statement(*db, QString("CREATE TRIGGER T_REFUSE_%1 FOR %1 BEFORE INSERT AS BEGIN "
+                                       "IF (NEW.ISPRECE = %2) THEN EXCEPTION E_REFUSED; END")
+                                   .arg(table)
+                                   .arg(goods))
+                .execute();
+            db->defaultTransaction().commit();
+        }
     }
     double Stock(int goods, int department) {
         return Scalar(*db, QString("SELECT SUM(ATLIKUMS) FROM O_TEKATLIK WHERE ISPRECE = %1 AND "
@@ -174,9 +178,12 @@ protected:
 TEST_F(Documents, OrderIsWrittenWholeAndSeenByAnotherConnection) {
     const int order = WriteOrder(*db, sheet, lines);
     auto other = file.connect();
-    EXPECT_EQ(Scalar(*other, QString("SELECT ISKLIENT FROM O_PASPAV WHERE ISN = %1 AND ISNODALA = 1 "
-                                     "AND ISAGENTS = 1 AND PIEGADPIRCEJS = 2").arg(order)).toInt(),
-              10);
+    EXPECT_EQ(
+        Scalar(*other, QString("SELECT ISKLIENT FROM O_PASPAV WHERE ISN = %1 AND ISNODALA = 1 "
+                               "AND ISAGENTS = 1 AND PIEGADPIRCEJS = 2")
+                           .arg(order))
+            .toInt(),
+        10);
     db::Statement l(*other, QString("SELECT ISPRECE, DAUDZUMS, APSTIPRIN_DAUDZ, CENA, NODOKLIS, "
                                     "ATLAIDE FROM O_PASPRC WHERE ISPASPAV = %1 ORDER BY ISPRECE")
                                 .arg(order));
@@ -196,12 +203,14 @@ TEST_F(Documents, OrderIsWrittenWholeAndSeenByAnotherConnection) {
 }
 
 TEST_F(Documents, WriteOutAddsToStockOrCreatesTheRow) {
-    const int invoice = WriteInvoice(*db, sheet, "DX5", {"VERYLONGUSERNAME", QDateTime(QDate(2024, 3, 13), QTime(10, 5, 7))},
-                                     lines);
+    const int invoice =
+        WriteInvoice(*db, sheet, "DX5",
+                     {"VERYLONGUSERNAME", QDateTime(QDate(2024, 3, 13), QTime(10, 5, 7))}, lines);
     auto other = file.connect();
     db::Statement h(*other, QString("SELECT NR_PAVADZ, ISKLIENT, ISNODALA, ISAGENTS, APM_LIDZ, "
                                     "APMAKSVEID, ADRESEFREE, IEVKODS, IEVLAIKS, DATUMS, DAT_ATKR "
-                                    "FROM O_PAVOUT WHERE ISN = %1").arg(invoice));
+                                    "FROM O_PAVOUT WHERE ISN = %1")
+                                .arg(invoice));
     h.execute();
     ASSERT_TRUE(h.next());
     EXPECT_EQ(h.value(0).toString(), "DX5");
@@ -215,7 +224,10 @@ TEST_F(Documents, WriteOutAddsToStockOrCreatesTheRow) {
     EXPECT_EQ(h.value(8).toString(), "10:05:07");
     EXPECT_EQ(h.value(9).toDateTime().date(), QDate(2024, 3, 5));
     EXPECT_EQ(Scalar(*other, QString("SELECT COUNT(*) FROM O_PRCOUT WHERE ISPAVOUT = %1 AND "
-                                     "NODOKLIS = 18").arg(invoice)).toInt(), 2);
+                                     "NODOKLIS = 18")
+                                 .arg(invoice))
+                  .toInt(),
+              2);
     EXPECT_EQ(Stock(100, 2), 5 + 2);  // the row of department 2 grew
     EXPECT_EQ(Stock(101, 2), 3);      // a new row
     EXPECT_EQ(Scalar(*other, "SELECT ATLIKUMS FROM O_TEKATLIK WHERE ISN = 2").toDouble(), 2);
@@ -223,20 +235,17 @@ TEST_F(Documents, WriteOutAddsToStockOrCreatesTheRow) {
 }
 
 TEST_F(Documents, FailureHalfWayLeavesNothing) {
+    // The second line of each document is refused.
     struct Case {
         const char* name;
-        const char* table;
         bool invoice;
-    } cases[] = {{"order line", "O_PASPRC", false}, {"invoice line", "O_PRCOUT", true}};
-    RefuseLinesOf(101, "O_PASPRC");
-    db::Statement(*db, "CREATE TRIGGER T_REFUSE2 FOR O_PRCOUT BEFORE INSERT AS BEGIN "
-                       "IF (NEW.ISPRECE = 101) THEN EXCEPTION E_REFUSED; END")
-        .execute();
-    db->defaultTransaction().commit();
+    } cases[] = {{"order", false}, {"invoice", true}};
+    RefuseLinesOf(101, {"O_PASPRC", "O_PRCOUT"});
     for (const Case& c : cases) {
         if (c.invoice)
-            EXPECT_THROW(WriteInvoice(*db, sheet, "DX1", {"ADMIN", QDateTime::currentDateTime()}, lines),
-                         db::DbError)
+            EXPECT_THROW(
+                WriteInvoice(*db, sheet, "DX1", {"ADMIN", QDateTime::currentDateTime()}, lines),
+                db::DbError)
                 << c.name;
         else
             EXPECT_THROW(WriteOrder(*db, sheet, lines), db::DbError) << c.name;

@@ -18,9 +18,8 @@ TEST(Prices, ForbiddenListsAreMarkedBetweenBars) {
         int list;
         bool offered;
     } cases[] = {
-        {"", 1, true},          {"|1|", 1, false},     {"|1|", 11, true},
-        {"|11|", 1, true},      {"|11|", 11, false},   {"|1||2|", 2, false},
-        {"|3|", 13, true},      {"1|2", 2, true},
+        {"", 1, true},       {"|1|", 1, false},    {"|1|", 11, true}, {"|11|", 1, true},
+        {"|11|", 11, false}, {"|1||2|", 2, false}, {"|3|", 13, true}, {"1|2", 2, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PriceListOffered(c.forbidden, c.list), c.offered) << c.forbidden << " " << c.list;
@@ -31,8 +30,15 @@ TEST(Prices, TypedAmounts) {
         const char* text;
         std::optional<double> value;
     } cases[] = {
-        {"1", 1.0}, {" 2.5 ", 2.5}, {"2,5", 2.5}, {"0", 0.0}, {"", std::nullopt},
-        {"abc", std::nullopt}, {"1.2.3", std::nullopt}, {"inf", std::nullopt}, {"-3", -3.0},
+        {"1", 1.0},
+        {" 2.5 ", 2.5},
+        {"2,5", 2.5},
+        {"0", 0.0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"inf", std::nullopt},
+        {"-3", -3.0},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseAmount(c.text), c.value) << c.text;
 }
@@ -44,7 +50,7 @@ std::vector<int> Keys(const std::vector<GroupNode>& level) {
 }
 
 TEST(GroupTree, ThreeLevelsInAnyRowOrder) {
-    std::vector<GroupRow> rows = {{10, 0, "Printeri"}, {11, 10, "Lāzera"}, {12, 11, "Krāsu"},
+    std::vector<GroupRow> rows = {{10, 0, "Printeri"},  {11, 10, "Lāzera"}, {12, 11, "Krāsu"},
                                   {13, 11, "Aerosols"}, {20, 0, "Datori"},  {21, 10, "Adatu"}};
     std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.isn < b.isn; });
     do {

@@ -18,9 +18,10 @@ TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
     {
         auto setup = database.connect();
         test::Fill(*setup);
-        db::Statement(*setup, QString::fromUtf8(
-                                  "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS) "
-                                  "VALUES (70, 10, 1, 2, '05.03.2024')"))
+        db::Statement(*setup,
+                      QString::fromUtf8(
+                          "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS) "
+                          "VALUES (70, 10, 1, 2, '05.03.2024')"))
             .execute();
         setup->defaultTransaction().commit();
     }
@@ -35,8 +36,8 @@ TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
             sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
             for (int i = 0; i < kWriteOuts; ++i) {
                 // Goods 100 has a balance row; goods 101 gets one from the first.
-                WriteInvoice(*db, sheet, user + QString::number(i), {user, QDateTime::currentDateTime()},
-                             {{100, 11.8, 1}, {101, 1, 2}});
+                WriteInvoice(*db, sheet, user + QString::number(i),
+                             {user, QDateTime::currentDateTime()}, {{100, 11.8, 1}, {101, 1, 2}});
                 ++*written;
             }
             db->detach();
@@ -56,9 +57,10 @@ TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
 
     auto check = database.connect();
     auto stock = [&](int goods) {
-        return test::Scalar(*check, QString("SELECT SUM(ATLIKUMS) FROM O_TEKATLIK WHERE ISPRECE = %1 "
-                                            "AND ISNODALA = 2 AND NELEGALIZ = 'F'")
-                                        .arg(goods))
+        return test::Scalar(*check,
+                            QString("SELECT SUM(ATLIKUMS) FROM O_TEKATLIK WHERE ISPRECE = %1 "
+                                    "AND ISNODALA = 2 AND NELEGALIZ = 'F'")
+                                .arg(goods))
             .toDouble();
     };
     EXPECT_EQ(stock(100), 5 + 2 * kWriteOuts);

@@ -13,9 +13,12 @@ TEST(ContractDates, StepsByContractType) {
     struct Case {
         const char* type;
         int months;
-    } cases[] = {{"fiksētais reizi mēnesī", 1},       {"fiksētais reizi 2 mēnešos", 2},
-                 {"fiksētais reizi 3 mēnešos", 3},    {"nomas skaitītājs", 0},
-                 {"", 0},                              {"REIZI MĒNESĪ", 0}};
+    } cases[] = {{"fiksētais reizi mēnesī", 1},
+                 {"fiksētais reizi 2 mēnešos", 2},
+                 {"fiksētais reizi 3 mēnešos", 3},
+                 {"nomas skaitītājs", 0},
+                 {"", 0},
+                 {"REIZI MĒNESĪ", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(ContractStepMonths(QString::fromUtf8(c.type)), c.months) << c.type;
 }
@@ -27,7 +30,9 @@ TEST(ContractDates, CopiesUpToTheContractsEnd) {
         std::vector<QDate> dates;
     } cases[] = {
         // 31 February does not exist: the first of the month, and on from there.
-        {{2024, 1, 31}, {2024, 6, 30}, 1,
+        {{2024, 1, 31},
+         {2024, 6, 30},
+         1,
          {{2024, 2, 1}, {2024, 3, 1}, {2024, 4, 1}, {2024, 5, 1}, {2024, 6, 1}}},
         {{2024, 1, 15}, {2024, 12, 31}, 3, {{2024, 4, 15}, {2024, 7, 15}, {2024, 10, 15}}},
         {{2024, 1, 15}, {2024, 3, 15}, 2, {{2024, 3, 15}}},  // the end day itself counts
@@ -37,7 +42,8 @@ TEST(ContractDates, CopiesUpToTheContractsEnd) {
     };
     for (const Case& c : cases) {
         std::vector<QDate> dates;
-        for (const CopyDates& d : ContractCopyDates(c.start, c.end, c.months)) dates.push_back(d.date);
+        for (const CopyDates& d : ContractCopyDates(c.start, c.end, c.months))
+            dates.push_back(d.date);
         EXPECT_EQ(dates, c.dates) << c.start.toString("dd.MM.yyyy").toStdString();
     }
 }
@@ -89,8 +95,9 @@ TEST_F(ContractCopy, CopiesWithIncreasingNumbersAndTheDevices) {
     trigger("miKopetLigumaPeriodam");
     EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Pieteikums nokopēts !!!"));
     auto other = file.connect();
-    db::Statement copies(*other, "SELECT ISN, NUMURS, DATUMS, TODO_DATE, PLAN_DAT, PIEZIMES, ISKLIENT "
-                                 "FROM O_SERVIS_PIET WHERE ISN > 102 ORDER BY ISN");
+    db::Statement copies(*other,
+                         "SELECT ISN, NUMURS, DATUMS, TODO_DATE, PLAN_DAT, PIEZIMES, ISKLIENT "
+                         "FROM O_SERVIS_PIET WHERE ISN > 102 ORDER BY ISN");
     copies.execute();
     QStringList numbers;
     std::vector<QDate> dates;
@@ -101,12 +108,14 @@ TEST_F(ContractCopy, CopiesWithIncreasingNumbersAndTheDevices) {
         EXPECT_EQ(copies.value(6).toInt(), 10);
         EXPECT_EQ(copies.value(4).toDate(), copies.value(3).toDate().addDays(1));
         const int isn = copies.value(0).toInt();
-        EXPECT_EQ(db::Statement(*other, QString("SELECT COUNT(*) FROM O_DETALAS WHERE ISSPIET = %1 AND "
-                                                "((ISPRECE = 100 AND ISSN = 500) OR (ISPRECE = 102 "
-                                                "AND ISSN IS NULL))").arg(isn))
-                      .scalar()
-                      .toInt(),
-                  2);
+        EXPECT_EQ(
+            db::Statement(*other, QString("SELECT COUNT(*) FROM O_DETALAS WHERE ISSPIET = %1 AND "
+                                          "((ISPRECE = 100 AND ISSN = 500) OR (ISPRECE = 102 "
+                                          "AND ISSN IS NULL))")
+                                      .arg(isn))
+                .scalar()
+                .toInt(),
+            2);
     }
     EXPECT_EQ(dates, (std::vector<QDate>{{2024, 4, 1}, {2024, 5, 1}, {2024, 6, 1}}));
     EXPECT_EQ(numbers, (QStringList{"             13", "             14", "             15"}));

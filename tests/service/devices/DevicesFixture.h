@@ -38,7 +38,8 @@ protected:
                  "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Jānis')",
                  "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (3, 'Remonts')",
                  "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-                 "KONS_VEIDS, ISNODALA, DATUMS, PLAN_DAT) VALUES (101, '              9', 10, 3, 3, "
+                 "KONS_VEIDS, ISNODALA, DATUMS, PLAN_DAT) VALUES (101, '              9', 10, 3, "
+                 "3, "
                  "3, 2, '05.03.2024', '12.03.2024')",
                  "INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, "
                  "ISNODALA, DATUMS, DATU_VEIDS, ADRESE) VALUES (201, 101, 'SP', 3, 10, 2, "
@@ -52,13 +53,14 @@ protected:
         app.session().RightsMatrix.ParseRights({}, true);
         catalogue = std::make_unique<goods::TfmIzvele>(*db);
         lineDialog = std::make_unique<goods::TfmCenasIzvele>(
-            *db, app.session(), [this](int department) {
-                return catalogue->Execute(false, department).goods;
-            });
+            *db, app.session(),
+            [this](int department) { return catalogue->Execute(false, department).goods; });
         navigation.goodsCatalogue = [this](int department, bool serialMode) {
             return catalogue->Execute(serialMode, department);
         };
-        navigation.goodsLine = [this](const kit::GoodsLine& line) { return lineDialog->Execute(line); };
+        navigation.goodsLine = [this](const kit::GoodsLine& line) {
+            return lineDialog->Execute(line);
+        };
         data = std::make_unique<TServisaPietDati>(*db);
         window = std::make_unique<TServisaPiet>(*data, app, &navigation);
         window->show();
@@ -104,7 +106,8 @@ protected:
             }
             auto* tree = d.findChild<QTreeWidget*>("tvGrupas");
             const QString group = QString::fromUtf8(goods == 102 ? "Datori" : "Krāsu");
-            tree->setCurrentItem(tree->findItems(group, Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            tree->setCurrentItem(
+                tree->findItems(group, Qt::MatchExactly | Qt::MatchRecursive).value(0));
             catalogue->Goods().locate("ISPRECE", goods);
             d.findChild<QPushButton*>("btnIzveleties")->click();
             if (d.result() != QDialog::Accepted) d.findChild<QPushButton*>("btnAizvert")->click();

@@ -98,8 +98,9 @@ TEST_F(Devices, PartsTakeTheLineDialogsPriceAndQuantity) {
 TEST_F(Devices, RepairedDeviceWithoutSerialIsStoredButNotListed) {
     sheetPage();
     ASSERT_TRUE(data->O_SERVIS_IZP.locate("ISN", 201));
-    EXPECT_EQ(child<QTabWidget>("pcDetalas")->tabText(child<QTabWidget>("pcDetalas")->currentIndex()),
-              QString::fromUtf8("Izmantotās detaļas"));
+    EXPECT_EQ(
+        child<QTabWidget>("pcDetalas")->tabText(child<QTabWidget>("pcDetalas")->currentIndex()),
+        QString::fromUtf8("Izmantotās detaļas"));
     chooseInCatalogue(100, "SN-AAA1");
     child<QToolButton>("sbRemJauna")->click();
     chooseInCatalogue(102, {});
@@ -137,7 +138,8 @@ TEST_F(Devices, RemovalAsksForDevicesAndPartsAndCommits) {
         dialogs.answers = {false};
         child<QToolButton>(c.button)->click();
         ASSERT_EQ(dialogs.messages.size(), 1u) << c.button;
-        EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Vai Jūs patiešām vēlaties izdzēst preci?"));
+        EXPECT_EQ(dialogs.lastText(),
+                  QString::fromUtf8("Vai Jūs patiešām vēlaties izdzēst preci?"));
         EXPECT_EQ(count(QString("ISN = %1").arg(c.key)), 1) << c.button;
         dialogs.answers = {true};
         child<QToolButton>(c.button)->click();
@@ -151,8 +153,10 @@ class SheetDocuments : public Devices {
 protected:
     void SetUp() override {
         Devices::SetUp();
-        run("INSERT INTO O_DETALAS (ISN, ISSIZP, ISPRECE, CENA, SKAITS) VALUES (901, 201, 100, 11.8, 2)");
-        run("INSERT INTO O_DETALAS (ISN, ISSIZP, ISPRECE, CENA, SKAITS) VALUES (902, 201, 101, 5.9, 3)");
+        run("INSERT INTO O_DETALAS (ISN, ISSIZP, ISPRECE, CENA, SKAITS) VALUES (901, 201, 100, "
+            "11.8, 2)");
+        run("INSERT INTO O_DETALAS (ISN, ISSIZP, ISPRECE, CENA, SKAITS) VALUES (902, 201, 101, "
+            "5.9, 3)");
         db->defaultTransaction().commit();
         sheetPage();
         ASSERT_TRUE(data->O_SERVIS_IZP.locate("ISN", 201));
@@ -176,7 +180,8 @@ TEST_F(SheetDocuments, OrderSendsThePriceWithoutTaxAndAsksTheSecondTime) {
     dialogs.answers = {false};
     trigger("miVeidotPasutijumu");
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8("Pasūtījums ir jau izveidots! Izveidot atkal?"));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QString::fromUtf8("Pasūtījums ir jau izveidots! Izveidot atkal?"));
     EXPECT_EQ(dialogs.messages[0].caption, QString::fromUtf8("Brīdinājums"));
     EXPECT_EQ(committed("SELECT COUNT(*) FROM O_PASPAV").toInt(), 1);
     // Nothing chosen: no order.
@@ -215,15 +220,20 @@ TEST_F(SheetDocuments, WriteOutProposesTheNextNumberAndAsksBeforeReusingOne) {
     dialogs.answers = {false};  // "DX41" exists: not reused, the dialog again
     trigger("miVeidotIzrakstisanu");
     EXPECT_EQ(proposed.first(), "42");
-    EXPECT_TRUE(dialogs.texts().contains(QString::fromUtf8("Pavadzīmes numuram jāsastāv no cipariem!")));
+    EXPECT_TRUE(
+        dialogs.texts().contains(QString::fromUtf8("Pavadzīmes numuram jāsastāv no cipariem!")));
     EXPECT_TRUE(dialogs.texts().contains(
         QString::fromUtf8("Pavadzīme ar nr. 'DX41' jau ir datu bazē! Izveidot pavadzīmi?")));
     EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Izrakstīšana Grevo sistēmā izveidota !!!"));
     EXPECT_EQ(committed("SELECT COUNT(*) FROM O_PAVOUT WHERE NR_PAVADZ = 'DX42'").toInt(), 1);
     EXPECT_EQ(committed("SELECT COUNT(*) FROM O_PRCOUT").toInt(), 2);
     EXPECT_EQ(committed("SELECT SUM(ATLIKUMS) FROM O_TEKATLIK WHERE ISPRECE = 100 AND ISNODALA = 2 "
-                        "AND NELEGALIZ = 'F'").toDouble(), 5 + 2);
-    EXPECT_EQ(committed("SELECT ATLIKUMS FROM O_TEKATLIK WHERE ISPRECE = 101 AND ISNODALA = 2").toDouble(), 3);
+                        "AND NELEGALIZ = 'F'")
+                  .toDouble(),
+              5 + 2);
+    EXPECT_EQ(committed("SELECT ATLIKUMS FROM O_TEKATLIK WHERE ISPRECE = 101 AND ISNODALA = 2")
+                  .toDouble(),
+              3);
     EXPECT_EQ(committed("SELECT IR_VEIDOTS_IZR FROM O_SERVIS_IZP WHERE ISN = 201").toInt(), 1);
 }
 
