@@ -3,8 +3,9 @@
 #include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
-#include "planning/PlanningWindows.h"
 #include "documents/DocumentsWindows.h"
+#include "goods/GoodsWindows.h"
+#include "planning/PlanningWindows.h"
 #include "reports/ReportsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // Each subsystem registers its windows, created on first use by the main
     // window, and its calls for the other subsystems' windows.
     dx::clients::RegisterClientsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::goods::RegisterGoodsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::service::RegisterServiceWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::admin::RegisterAdminWindows(data, mainWindow.Windows());
     dx::reports::RegisterReportsWindows(data, mainWindow.Windows(), mainWindow.Navigation());

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace dx::data {
 class Dataset;
@@ -17,6 +18,28 @@ struct RecordRef {
     QString kind;
     QDate from;
     QDate to;
+};
+
+/// What the goods catalogue browser gave: a goods item (0 for none) and, in
+/// serial mode, one of its serial items (O_SN.ISN, -1 for none) with that
+/// item's buyer.
+struct GoodsChoice {
+    int goods = 0;
+    int serialItem = -1;
+    int buyer = 0;
+};
+
+/// A goods line as the line dialog "Cena un daudzums" shows and returns it.
+struct GoodsLine {
+    enum class Mode { New, FreeText, Goods };
+    Mode mode = Mode::New;
+    int department = 0;  ///< the department whose stock and goods are shown
+    int client = 0;      ///< whose special prices are offered
+    int goods = 0;       ///< 0 for a free-text or heading line
+    QString text;
+    double price = 0;
+    double quantity = 0;
+    bool bold = false;   ///< a heading line
 };
 
 /// The typed ways from one subsystem's window to another's. Each subsystem
@@ -48,6 +71,13 @@ struct Navigation {
     std::function<void(int client)> clientDocumentLinks;
     /// The document register on one document.
     std::function<void(int isn)> registeredDocument;
+    /// The goods catalogue browser, modal: the goods of `department` (0 for
+    /// every department), in serial mode also a serial item.
+    std::function<GoodsChoice(int department, bool serialMode)> goodsCatalogue;
+    /// The line dialog, modal, on `line` (its mode, department and client
+    /// set by the caller); the line as saved, or nothing when closed
+    /// without saving.
+    std::function<std::optional<GoodsLine>(const GoodsLine& line)> goodsLine;
 };
 
 }  // namespace dx::kit

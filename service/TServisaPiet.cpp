@@ -9,6 +9,7 @@
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "widgets/DbTextCombo.h"
+#include "service/DeviceLists.h"
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
 #include "service/RequestPage.h"
@@ -19,6 +20,7 @@
 #include "service/TServisaPietKlientaApstForm.h"
 #include "service/TServisaPietSistemasForm.h"
 #include "service/TServisaPiet_plan_izpForm.h"
+#include "service/WarehouseCommands.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
@@ -65,6 +67,8 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
     AddPage(m_requestPage, *m_requests, "Pieteikumi");
     AddPage(m_sheetPage, *m_sheetPage, "Izpildes lapas");
     BuildOwnCommands();
+    m_deviceLists = new DeviceLists(m_data, app, navigation, *m_requestPage, *m_sheetPage, this);
+    m_warehouse = new WarehouseCommands(m_data, app, *m_sheetPage, pmPiet, this);
     BuildStatusBar(3);
     ConnectHandlers();
 
@@ -144,6 +148,11 @@ void TServisaPiet::UpdateOwnCommands() {
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
+    if (m_deviceLists) {
+        const bool anyEditing = editing || m_sheetPage->IsEditing() || m_data.O_SERVIS_PIET.isEditing();
+        m_deviceLists->UpdateButtons(anyEditing);
+        m_warehouse->UpdateCommands(anyEditing);
+    }
     // Out of editing the panels tell the current request's device contract;
     // on an empty list or the sheet page, nothing of a request shown before.
     if (!editing) {

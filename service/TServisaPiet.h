@@ -22,6 +22,7 @@ class TfmClientList;
 
 namespace dx::service {
 
+class DeviceLists;
 class RequestCommands;
 class RequestList;
 class RequestPage;
@@ -31,6 +32,7 @@ class TServisaPietFiltrs;
 class TServisaPietKlientaApstForm;
 class TServisaPietSistemasForm;
 class TServisaPiet_plan_izpForm;
+class WarehouseCommands;
 
 /// "Servisa pieteikumi": the service requests and their execution sheets on
 /// two pages, with the toolbar that acts on the list of the active page.
@@ -113,6 +115,8 @@ private:
     QAction* miNoraidijumaAtcelsana;
     QAction* miKlientaRekviziti;
     QMenu* pmPiet;
+    DeviceLists* m_deviceLists = nullptr;
+    WarehouseCommands* m_warehouse = nullptr;
 };
 
 }  // namespace dx::service

@@ -8,36 +8,30 @@ namespace dx::util {
 void AdjustStock(qint64 goodsIsn, qint64 departmentIsn, bool add, db::Database& db,
                  const QString& unofficial, double quantity) {
     const QString flag = unofficial.isEmpty() ? QStringLiteral("F") : unofficial.left(1);
+    const QString match = flag == QLatin1String("F")
+                              ? QStringLiteral("(NELEGALIZ = :NELEGALIZ OR NELEGALIZ IS NULL)")
+                              : QStringLiteral("NELEGALIZ = :NELEGALIZ");
 
-    // The key is read too, so that the update hits exactly the row found.
-    const QString select =
-        flag == QLatin1String("F")
-            ? QStringLiteral(
-                  "SELECT ISN, ATLIKUMS, ISPRECE, ISNODALA, NELEGALIZ FROM O_TEKATLIK "
-                  "WHERE O_TEKATLIK.ISPRECE = :ISPRECE AND O_TEKATLIK.ISNODALA = :ISNODALA "
-                  "AND (O_TEKATLIK.NELEGALIZ = :NELEGALIZ OR O_TEKATLIK.NELEGALIZ IS NULL)")
-            : QStringLiteral(
-                  "SELECT ISN, ATLIKUMS, ISPRECE, ISNODALA, NELEGALIZ FROM O_TEKATLIK "
-                  "WHERE O_TEKATLIK.ISPRECE = :ISPRECE AND O_TEKATLIK.ISNODALA = :ISNODALA "
-                  "AND O_TEKATLIK.NELEGALIZ = :NELEGALIZ");
-    db::Statement find(db, select);
-    find.set(QStringLiteral("ISPRECE"), goodsIsn)
+    // One statement changes the balance of the first matching row: an
+    // addition reads the balance where it writes it, so another user's
+    // change committed meanwhile is never overwritten (a change not yet
+    // committed makes this one fail with a lock conflict instead).
+    db::Statement update(
+        db, QStringLiteral("UPDATE O_TEKATLIK SET ATLIKUMS = %1 WHERE ISN = (SELECT MIN(ISN) FROM "
+                           "O_TEKATLIK WHERE ISPRECE = :ISPRECE AND ISNODALA = :ISNODALA AND %2)")
+                .arg(add ? QStringLiteral("COALESCE(ATLIKUMS, 0) + :ATLIKUMS")
+                         : QStringLiteral(":ATLIKUMS"),
+                     match));
+    update.set(QStringLiteral("ISPRECE"), goodsIsn)
         .set(QStringLiteral("ISNODALA"), departmentIsn)
-        .set(QStringLiteral("NELEGALIZ"), flag);
-    find.execute();
+        .set(QStringLiteral("NELEGALIZ"), flag)
+        .set(QStringLiteral("ATLIKUMS"), quantity);
+    update.execute();
+    if (update.affectedRows() > 0) return;
 
-    if (find.next()) {
-        const QVariant rowKey = find.value(QStringLiteral("ISN"));
-        const double old = find.value(QStringLiteral("ATLIKUMS")).toDouble();
-        find.close();
-        db::Statement update(db, QStringLiteral("UPDATE O_TEKATLIK SET ATLIKUMS = :ATLIKUMS WHERE ISN = :ISN"));
-        update.set(QStringLiteral("ATLIKUMS"), add ? old + quantity : quantity).set(QStringLiteral("ISN"), rowKey);
-        update.execute();
-        return;
-    }
-    find.close();
-    db::Statement insert(db, QStringLiteral("INSERT INTO O_TEKATLIK (ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
-                                            "VALUES (:ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
+    db::Statement insert(
+        db, QStringLiteral("INSERT INTO O_TEKATLIK (ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
+                           "VALUES (:ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
     insert.set(QStringLiteral("ISPRECE"), goodsIsn)
         .set(QStringLiteral("ISNODALA"), departmentIsn)
         .set(QStringLiteral("NELEGALIZ"), flag)

@@ -13,7 +13,8 @@ namespace dx::util {
 ///
 /// The flag is the first character of `unofficial`, "F" when empty; for "F"
 /// a row whose NELEGALIZ is NULL also counts. When a row exists its
-/// ATLIKUMS becomes the old balance plus `quantity` (with `add`; a NULL
+/// ATLIKUMS becomes the old balance plus `quantity` (with `add`, in one
+/// statement, so that a change another user committed is kept; a NULL
 /// balance counts as 0) or `quantity` itself (without); otherwise a row with
 /// `quantity` as balance is inserted. Runs in the database's default
 /// transaction and commits nothing: the caller commits with its own work.

@@ -28,9 +28,12 @@ LAYERS = {
     "clients/logic": ["db", "util", "settings", "data", "core"],
     "clients": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                 "clients/logic"],
+    "goods/logic": ["db", "util", "settings", "data", "core"],
+    "goods": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell", "goods/logic"],
     "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
     "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
-                "shell", "clients", "clients/logic", "service/logic", "admin/logic"],
+                "shell", "clients", "clients/logic", "goods", "goods/logic", "service/logic",
+                "admin/logic"],
     "admin/logic": ["db", "security", "util", "settings", "data", "core"],
     "admin": ["db", "security", "util", "settings", "data", "core", "widgets", "kit", "shell",
               "clients", "clients/logic", "admin/logic"],
@@ -45,12 +48,12 @@ LAYERS = {
     "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                   "reports", "reports/logic", "service/logic", "documents/logic"],
     "tools": ["db", "security", "schema", "util"],
-    "app": ["db", "util", "core", "shell", "clients", "service", "admin", "reports",
+    "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "service/logic", "admin/logic", "reports/logic",
-               "planning/logic", "documents/logic"]
+               "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
+               "reports/logic", "planning/logic", "documents/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

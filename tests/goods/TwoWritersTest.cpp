@@ -1,0 +1,72 @@
+// Two workstations on the test server writing out the same goods at the
+// same time: every stock change of both is in the balance at the end.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "db/Statement.h"
+#include "goods/logic/WarehouseDocuments.h"
+#include "support/ServerDatabase.h"
+#include "tests/goods/GoodsFixture.h"
+
+namespace dx::goods {
+namespace {
+
+TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
+    dx::test::EngineDatabase database{dx::test::Engine::Server};
+    DX_REQUIRE_ENGINE(database);
+    {
+        auto setup = database.connect();
+        test::Fill(*setup);
+        db::Statement(*setup,
+                      QString::fromUtf8(
+                          "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS) "
+                          "VALUES (70, 10, 1, 2, '05.03.2024')"))
+            .execute();
+        setup->defaultTransaction().commit();
+    }
+    constexpr int kWriteOuts = 60;
+    auto writer = [&](const QString& user, int* written, QString* failure) {
+        try {
+            auto db = database.connect();
+            SheetSource sheet;
+            sheet.sheet = 70;
+            sheet.client = 10;
+            sheet.department = 2;
+            sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+            for (int i = 0; i < kWriteOuts; ++i) {
+                // Goods 100 has a balance row; goods 101 gets one from the first.
+                WriteInvoice(*db, sheet, user + QString::number(i),
+                             {user, QDateTime::currentDateTime()}, {{100, 11.8, 1}, {101, 1, 2}});
+                ++*written;
+            }
+            db->detach();
+        } catch (const std::exception& e) {
+            *failure = QString::fromUtf8(e.what());
+        }
+    };
+    int writtenA = 0, writtenB = 0;
+    QString failureA, failureB;
+    std::thread a(writer, QStringLiteral("DXA"), &writtenA, &failureA);
+    std::thread b(writer, QStringLiteral("DXB"), &writtenB, &failureB);
+    a.join();
+    b.join();
+    ASSERT_TRUE(failureA.isEmpty()) << failureA.toStdString();
+    ASSERT_TRUE(failureB.isEmpty()) << failureB.toStdString();
+    EXPECT_EQ(writtenA + writtenB, 2 * kWriteOuts);
+
+    auto check = database.connect();
+    auto stock = [&](int goods) {
+        return test::Scalar(*check,
+                            QString("SELECT SUM(ATLIKUMS) FROM O_TEKATLIK WHERE ISPRECE = %1 "
+                                    "AND ISNODALA = 2 AND NELEGALIZ = 'F'")
+                                .arg(goods))
+            .toDouble();
+    };
+    EXPECT_EQ(stock(100), 5 + 2 * kWriteOuts);
+    EXPECT_EQ(stock(101), 2 * 2 * kWriteOuts);
+    EXPECT_EQ(test::Scalar(*check, "SELECT COUNT(*) FROM O_PAVOUT").toInt(), 2 * kWriteOuts);
+}
+
+}  // namespace
+}  // namespace dx::goods
