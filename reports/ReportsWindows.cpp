@@ -14,7 +14,7 @@
 namespace dx::reports {
 
 void RegisterReportsWindows(core::TData& app, shell::WindowRegistry& windows,
-                            kit::Navigation&) {
+                            kit::Navigation& navigation) {
     // AtlaseAtskDll: the one selection builder, made on first use.
     windows.Register("TAtlaseAtsk", [&app](QWidget* owner) -> QWidget* {
         return new TAtlaseAtsk(app.Database(), app.IsPelnaksOrg(), owner);
@@ -44,8 +44,8 @@ void RegisterReportsWindows(core::TData& app, shell::WindowRegistry& windows,
     windows.Register("TAtskPieteikumiForm", [&app](QWidget* owner) -> QWidget* {
         return new TAtskPieteikumiForm(app, owner);
     });
-    windows.Register("TfmLigAtlase", [&app](QWidget* owner) -> QWidget* {
-        return new TfmLigAtlase(app, owner);
+    windows.Register("TfmLigAtlase", [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new TfmLigAtlase(app, navigation, owner);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "kit/Navigation.h"
 #include "reports/ReportLaunch.h"
 #include "reports/logic/ContractsReport.h"
 #include "reports/logic/HoursReports.h"
@@ -17,7 +18,8 @@
 
 namespace dx::reports {
 
-TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent), m_app(app) {
+TfmLigAtlase::TfmLigAtlase(core::TData& app, const kit::Navigation& navigation, QWidget* parent)
+    : QDialog(parent), m_navigation(navigation), m_app(app) {
     setObjectName("TfmLigAtlase");
     setWindowTitle("Atlase");
     const ContractChoices stored = RestoreContractChoices(util::Clock::today());
@@ -34,9 +36,9 @@ TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent),
     form->addRow("Klients:", WithClearButton(m_client, "sbClearClient", "Atcelt atlasi pēc klienta"));
     m_goods = KeyBox("cmbIekarta", this);
     auto* goodsRow = WithClearButton(m_goods, "sbClearIekarta", "Atcelt atlasi pēc iekārtas");
-    // The goods catalogue browser does not exist yet: its button waits.
     auto* pick = Button("btIekarta", "Iekārta", this);
-    pick->setEnabled(false);
+    pick->setEnabled(bool(m_navigation.goodsCatalogue));
+    connect(pick, &QPushButton::clicked, this, [this] { PickGoods(); });
     goodsRow->addWidget(pick);
     form->addRow("Iekārta:", goodsRow);
     m_group = KeyBox("cmbPrecuGrupa", this);
@@ -69,6 +71,13 @@ TfmLigAtlase::TfmLigAtlase(core::TData& app, QWidget* parent) : QDialog(parent),
 void TfmLigAtlase::showEvent(QShowEvent* event) {
     ReloadLists();
     QDialog::showEvent(event);
+}
+
+void TfmLigAtlase::PickGoods() {
+    if (!m_navigation.goodsCatalogue) return;
+    // Every department's goods: the dialog has no department of its own.
+    const int goods = m_navigation.goodsCatalogue(0, false).goods;
+    if (goods != 0) ChooseKey(m_goods, goods);
 }
 
 void TfmLigAtlase::ReloadLists() {

@@ -9,6 +9,9 @@ class QDateEdit;
 namespace dx::core {
 class TData;
 }
+namespace dx::kit {
+struct Navigation;
+}
 
 namespace dx::reports {
 
@@ -20,7 +23,9 @@ struct ContractChoices;
 class TfmLigAtlase : public QDialog {
     Q_OBJECT
 public:
-    explicit TfmLigAtlase(core::TData& app, QWidget* parent = nullptr);
+    /// "Iekārta" picks the goods in the catalogue browser of `navigation`;
+    /// without one the button is disabled.
+    TfmLigAtlase(core::TData& app, const kit::Navigation& navigation, QWidget* parent = nullptr);
 
     ContractChoices Choices() const;
     bool AtskaiteClick();
@@ -31,6 +36,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void PickGoods();
+
+    const kit::Navigation& m_navigation;
     core::TData& m_app;
     QDateEdit* m_from;
     QDateEdit* m_to;

@@ -19,6 +19,7 @@
 
 #include "ClientFixture.h"
 #include "core/TData.h"
+#include "kit/Navigation.h"
 #include "report/Layout.h"
 #include "reports/ClientReportDialogs.h"
 #include "reports/TAtlaseAtsk.h"
@@ -228,15 +229,16 @@ TEST_F(ReportDialogs, RequestsOfTheFilterRejectedOnlyUnderNoraidits) {
 }
 
 TEST_F(ReportDialogs, ContractsStartFromStoredChoicesAndStoreTheirOwn) {
+    const kit::Navigation noCalls;
     util::Clock::set(QDateTime(QDate{2024, 2, 14}, QTime(10, 0)));
     {
         // First use: the month, no box chosen, no sort item.
-        TfmLigAtlase first(app);
+        TfmLigAtlase first(app, noCalls);
         EXPECT_EQ(first.Choices(), (ContractChoices{{2024, 2, 1}, {2024, 2, 29}, -1, -1, -1, -1}));
     }
     // A stored client that has since been deleted leaves its box empty.
     StoreContractChoices({{2024, 2, 1}, {2024, 2, 29}, 999, 50, -1, ContractsByTerm});
-    TfmLigAtlase form(app);
+    TfmLigAtlase form(app, noCalls);
     form.show();
     const ContractChoices c = form.Choices();
     EXPECT_EQ(c.client, -1);
@@ -256,6 +258,28 @@ TEST_F(ReportDialogs, ContractsStartFromStoredChoicesAndStoreTheirOwn) {
     form.findChild<QToolButton*>("sbClearIekarta")->click();
     EXPECT_TRUE(preview([&] { EXPECT_TRUE(form.AtskaiteClick()); }).contains("S-1"));
     EXPECT_EQ(settings::ReadSettingInt("isdetala", "LigAtskFiltrs"), -1);
+}
+
+TEST_F(ReportDialogs, ContractsGoodsButtonTakesTheCataloguesChoice) {
+    kit::Navigation navigation;
+    int answer = 50;
+    navigation.goodsCatalogue = [&answer](int department, bool serialMode) {
+        EXPECT_EQ(department, 0);
+        EXPECT_FALSE(serialMode);
+        return kit::GoodsChoice{answer, -1, 0};
+    };
+    TfmLigAtlase form(app, navigation);
+    form.show();
+    form.findChild<QToolButton*>("sbClearIekarta")->click();
+    auto* pick = form.findChild<QPushButton*>("btIekarta");
+    ASSERT_TRUE(pick->isEnabled());
+    pick->click();
+    EXPECT_EQ(form.Choices().goods, 50);
+    EXPECT_EQ(form.findChild<QComboBox*>("cmbIekarta")->currentText(), "Kases aparāts");
+    // Closing the browser without a choice keeps the box as it was.
+    answer = 0;
+    pick->click();
+    EXPECT_EQ(form.Choices().goods, 50);
 }
 
 }  // namespace
