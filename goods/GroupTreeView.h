@@ -4,10 +4,29 @@
 
 #include "goods/logic/GroupTree.h"
 
+class QDialog;
+class QLayout;
+class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace dx::widgets {
+class DbGrid;
+}
+
 namespace dx::goods {
+
+/// The frame both goods browsers share: the groups tree `tvGrupas` beside
+/// the goods grid `dbgPreces` under `searchRow`, and "&Izvēlēties"
+/// (`btnIzveleties`) and "Aizvērt" (`btnAizvert`) below. Enter or a double
+/// click in the grid presses "&Izvēlēties".
+struct GroupBrowser {
+    QTreeWidget* groups;
+    widgets::DbGrid* goods;
+    QPushButton* choose;
+    QPushButton* close;
+};
+GroupBrowser BuildGroupBrowser(QDialog* dialog, QLayout* searchRow);
 
 /// Fills `tree` with the goods groups, sorted and collapsed; each item keeps
 /// its group's key (Qt::UserRole) and parent's key (Qt::UserRole + 1).

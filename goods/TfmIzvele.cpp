@@ -34,20 +34,6 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     m_goods.setDisplayFormat("TEKATLIK", "#0");
     m_goods.setDisplayFormat("PARDCENA1", "#0.00");
 
-    tvGrupas = new QTreeWidget(this);
-    tvGrupas->setObjectName("tvGrupas");
-    tvGrupas->setHeaderHidden(true);
-    dbgPreces = new widgets::DbGrid(this);
-    dbgPreces->setObjectName("dbgPreces");
-    dbgPreces->setColumns({"ARTIKULS", "GNOS", "TEKATLIK", "SN", "PARDCENA1"});
-    for (const auto& [field, title] :
-         std::initializer_list<std::pair<QString, QString>>{{"ARTIKULS", "Artikuls"},
-                                                            {"GNOS", "Nosaukums"},
-                                                            {"TEKATLIK", "Atlikums"},
-                                                            {"SN", "Seriālie Nr."},
-                                                            {"PARDCENA1", "Cena"}})
-        dbgPreces->setColumnTitle(field, title);
-    dbgPreces->setDataset(&m_goods);
     edArtikuls = new QLineEdit(this);
     edArtikuls->setObjectName("edArtikuls");
     cbNodala = new QComboBox(this);
@@ -59,11 +45,6 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     edSerialais = new QLineEdit(this);
     edSerialais->setObjectName("edSerialais");
     edSerialais->setToolTip("Enter lai meklētu");
-    btnIzveleties = new QPushButton("&Izvēlēties", this);
-    btnIzveleties->setObjectName("btnIzveleties");
-    btnAizvert = new QPushButton("Aizvērt", this);
-    btnAizvert->setObjectName("btnAizvert");
-    for (QPushButton* b : {btnIzveleties, btnAizvert}) b->setAutoDefault(false);
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel("Artikuls:", this));
@@ -73,18 +54,20 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     search->addWidget(btnDzestNodalu);
     search->addWidget(new QLabel("Seriālais nr.:", this));
     search->addWidget(edSerialais);
-    auto* split = new QSplitter(this);
-    split->addWidget(tvGrupas);
-    split->addWidget(dbgPreces);
-    split->setStretchFactor(1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnIzveleties);
-    buttons->addWidget(btnAizvert);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(search);
-    layout->addWidget(split, 1);
-    layout->addLayout(buttons);
+    const GroupBrowser browser = BuildGroupBrowser(this, search);
+    tvGrupas = browser.groups;
+    dbgPreces = browser.goods;
+    btnIzveleties = browser.choose;
+    btnAizvert = browser.close;
+    dbgPreces->setColumns({"ARTIKULS", "GNOS", "TEKATLIK", "SN", "PARDCENA1"});
+    for (const auto& [field, title] :
+         std::initializer_list<std::pair<QString, QString>>{{"ARTIKULS", "Artikuls"},
+                                                            {"GNOS", "Nosaukums"},
+                                                            {"TEKATLIK", "Atlikums"},
+                                                            {"SN", "Seriālie Nr."},
+                                                            {"PARDCENA1", "Cena"}})
+        dbgPreces->setColumnTitle(field, title);
+    dbgPreces->setDataset(&m_goods);
     resize(900, 560);
 
     connect(tvGrupas, &QTreeWidget::currentItemChanged, this,
@@ -95,8 +78,6 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     connect(btnDzestNodalu, &QToolButton::clicked, this, &TfmIzvele::btnDzestNodaluClick);
     connect(btnIzveleties, &QPushButton::clicked, this, &TfmIzvele::btnIzveletiesClick);
     connect(btnAizvert, &QPushButton::clicked, this, &TfmIzvele::btnAizvertClick);
-    connect(dbgPreces, &QAbstractItemView::doubleClicked, this, &TfmIzvele::btnIzveletiesClick);
-    dbgPreces->installEventFilter(this);
 }
 
 TfmIzvele::~TfmIzvele() = default;
@@ -234,17 +215,6 @@ void TfmIzvele::btnIzveletiesClick() {
 void TfmIzvele::btnAizvertClick() {
     m_choice = {};
     reject();
-}
-
-bool TfmIzvele::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == dbgPreces && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnIzveletiesClick();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace dx::goods

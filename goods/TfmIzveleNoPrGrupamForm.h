@@ -30,9 +30,6 @@ public:
     int Execute();
     data::Dataset& Goods() { return m_goods; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void Take();
     void OpenGoods(QTreeWidgetItem* item);

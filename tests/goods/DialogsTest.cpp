@@ -77,7 +77,13 @@ protected:
     std::unique_ptr<TfmCenasIzvele> dialog;
     int nextGoods = 100;
     int askedDepartment = -1;
-    kit::GoodsLine fresh{kit::GoodsLine::Mode::New, 2, 10};
+    // A new line of department 2 for client 10.
+    kit::GoodsLine fresh = [] {
+        kit::GoodsLine line;
+        line.department = 2;
+        line.client = 10;
+        return line;
+    }();
 };
 
 TEST_F(LineDialog, GoodsChosenOfferTheirPricesStockAndTheLinesSpecialPrice) {
