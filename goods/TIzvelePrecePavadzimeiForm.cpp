@@ -12,6 +12,18 @@
 
 namespace dx::goods {
 
+widgets::DbGrid* MakeLinesChoiceGrid(QWidget* parent, data::Dataset& lines) {
+    auto* grid = new widgets::DbGrid(parent);
+    grid->setObjectName("dbgPreces");
+    grid->setColumns({"PRECE", "CENA", "SKAITS"});
+    grid->setColumnTitle("PRECE", "Nosaukums");
+    grid->setColumnTitle("CENA", "Cena");
+    grid->setColumnTitle("SKAITS", "Skaits");
+    grid->setDataset(&lines);
+    grid->setSelectionMode(QAbstractItemView::MultiSelection);
+    return grid;
+}
+
 std::vector<int> ChosenRows(const widgets::DbGrid& grid) {
     std::vector<int> rows;
     for (const QModelIndex& index : grid.selectionModel()->selectedRows())
@@ -24,14 +36,7 @@ TIzvelePrecePavadzimeiForm::TIzvelePrecePavadzimeiForm(data::Dataset& lines, QWi
     : QDialog(parent) {
     setObjectName("TIzvelePrecePavadzimeiForm");
     setWindowTitle("Preces pavadzīmes izvele");
-    dbgPreces = new widgets::DbGrid(this);
-    dbgPreces->setObjectName("dbgPreces");
-    dbgPreces->setColumns({"PRECE", "CENA", "SKAITS"});
-    dbgPreces->setColumnTitle("PRECE", "Nosaukums");
-    dbgPreces->setColumnTitle("CENA", "Cena");
-    dbgPreces->setColumnTitle("SKAITS", "Skaits");
-    dbgPreces->setDataset(&lines);
-    dbgPreces->setSelectionMode(QAbstractItemView::MultiSelection);
+    dbgPreces = MakeLinesChoiceGrid(this, lines);
     btnVeidot = new QPushButton("Veidot", this);
     btnVeidot->setObjectName("btnVeidot");
     btnAtlikt = new QPushButton("Atlikt", this);

@@ -14,6 +14,9 @@ class DbGrid;
 
 namespace dx::goods {
 
+/// A grid of goods lines (`dbgPreces`: name, price, quantity) over `lines`
+/// in which several rows can be chosen.
+widgets::DbGrid* MakeLinesChoiceGrid(QWidget* parent, data::Dataset& lines);
 /// The rows chosen in a grid that allows several, in row order.
 std::vector<int> ChosenRows(const widgets::DbGrid& grid);
 

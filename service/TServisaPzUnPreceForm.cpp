@@ -23,14 +23,7 @@ TServisaPzUnPreceForm::TServisaPzUnPreceForm(data::Dataset& parts, QWidget* pare
     edNumurs->setObjectName("edNumurs");
     // With "DX" before it the number fills NR_PAVADZ (15 characters).
     edNumurs->setMaxLength(goods::kInvoiceDigits);
-    dbgPreces = new widgets::DbGrid(this);
-    dbgPreces->setObjectName("dbgPreces");
-    dbgPreces->setColumns({"PRECE", "CENA", "SKAITS"});
-    dbgPreces->setColumnTitle("PRECE", "Nosaukums");
-    dbgPreces->setColumnTitle("CENA", "Cena");
-    dbgPreces->setColumnTitle("SKAITS", "Skaits");
-    dbgPreces->setDataset(&parts);
-    dbgPreces->setSelectionMode(QAbstractItemView::MultiSelection);
+    dbgPreces = goods::MakeLinesChoiceGrid(this, parts);
     btnVeidot = new QPushButton("Veidot", this);
     btnVeidot->setObjectName("btnVeidot");
     btnAizvert = new QPushButton("Aizvērt", this);
