@@ -56,11 +56,15 @@ void RequestCommands::RefreshRequests(const data::ListQuery& query) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
     if (p.isEditing()) p.cancel();
+    // The list comes back on the request the user worked on, when the
+    // filter still lists it.
+    const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
     p.close();
     query.applyTo(p);
     devices.close();
     devices.detachMaster();
     p.open();
+    if (!current.isNull()) p.locate("ISN", current);
     if (!p.isEmpty()) {
         devices.attachMaster();
         devices.open();

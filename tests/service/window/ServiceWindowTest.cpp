@@ -656,14 +656,17 @@ TEST_F(ServiceWindow, AnotherPageAsksBeforeItLeavesTheEditedRequest) {
               1);
 }
 
-// Not passing yet: the quick copy of 103 is refused by a save check; the list fault
-// itself is not mended (see the branch note).
-TEST_F(ServiceWindow, DISABLED_TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
+TEST_F(ServiceWindow, TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
+    // 103 as a user saved it: with its times, department and description.
+    run("UPDATE O_SERVIS_PIET SET LAIKS = '09:15', PLAN_LAIKS = '10:00', PLAN_ILGUMS = 1, "
+        "ISNODALA = 2, PIEZIMES = 'Nedarbojas printeris' WHERE ISN = 103");
+    db->defaultTransaction().commitRetaining();
+    window->close();
+    window->show();
     ASSERT_TRUE(requests().locate("ISN", 103));
     trigger("tbQuickCopy");
     ASSERT_EQ(requests().state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
     requests().setValue("PIEZIMES", "Kopija");
-    requests().setValue("ISNODALA", 2);
     trigger("tbSave");
     ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
     const int saved = requests().value("ISN").toInt();
