@@ -24,6 +24,10 @@ namespace dx::service {
 namespace {
 
 using widgets::Dialogs;
+
+// Numbers other users take while one save goes on, before it gives up: far
+// more than a few workstations can take at one moment.
+constexpr int kMaxTakenNumbers = 50;
 using widgets::TryDataAction;
 
 std::optional<int> optionalInt(const QVariant& v) {
@@ -247,13 +251,44 @@ bool RequestCommands::SaveRequest() {
     m_filter.Widen(v.date, v.planDate);
 
     const RequestSnapshot now = snapshotOfCurrent();
-    if (!TryDataAction(m_window, [&] { data::WriteRecord(p); })) return false;
+    if (!writeRequest(v.inserting)) return false;
     TryDataAction(m_window, [&] {
         m_data.O_DETALAS.attachMaster();
         m_data.O_DETALAS.reopen();
     });
     sendNotices(v.inserting, now);
     return true;
+}
+
+bool RequestCommands::writeRequest(bool inserting) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    // Another user may store the same number between the check and this
+    // post: the unique index refuses it, and the request takes the next one,
+    // as for a number found taken before.
+    for (int tries = 0;; ++tries) {
+        bool taken = false;
+        const bool ok = TryDataAction(m_window, [&] {
+            try {
+                data::WriteRecord(p);
+            } catch (const db::DbError& e) {
+                if (!inserting || tries >= kMaxTakenNumbers || !IsNumberTakenMeanwhile(e)) throw;
+                taken = true;
+            }
+        });
+        if (!ok) return false;
+        if (!taken) return true;
+        NumberResult next;
+        if (!TryDataAction(m_window, [&] {
+                next = NumberAfterTaken(database(), p.value("NUMURS").toString());
+            }))
+            return false;
+        for (const QString& notice : next.notices) Dialogs::information(m_window, notice);
+        if (!next.ok) {
+            Dialogs::error(m_window, next.error);
+            return false;
+        }
+        if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", next.number); })) return false;
+    }
 }
 
 void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
