@@ -37,7 +37,9 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     dblcbPieteicejs = make.Lookup(c::Pieteicejs, "ISPIETEICEJS", m_data.N_AGENTS, 16);
     dbeNumurs = make.Field<widgets::DbLineEdit>(c::Numurs, "NUMURS");
     dbeNumurs->setAlignment(Qt::AlignRight);
-    // Request numbers are whole numbers (stored padded with blanks).
+    // Request numbers are whole numbers, stored padded with blanks to 15
+    // characters (the save pads them); the field shows and takes the digits.
+    dbeNumurs->setTrimmed(true);
     dbeNumurs->setValidator(
         new QRegularExpressionValidator(QRegularExpression(" *[0-9]{0,15} *"), dbeNumurs));
     dbeDatums = make.Field<widgets::DbDateEdit>(c::Datums, "DATUMS");

@@ -602,6 +602,30 @@ TEST_F(ServiceWindow, TheNumberFieldTakesDigitsOnly) {
     EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "123");
 }
 
+TEST_F(ServiceWindow, TheNumberFieldShowsAndEditsTheNumberWithoutItsPadding) {
+    auto* number = child<QLineEdit>(c::Numurs);
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    EXPECT_EQ(number->text(), "9");
+    trigger("tbEdit");
+    ASSERT_EQ(requests().state(), data::DatasetState::Edit);
+    number->setFocus();
+    number->end(false);
+    QTest::keyClicks(number, "1");
+    EXPECT_EQ(number->text(), "91");
+    EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "91");
+    // Stored padded, as every number.
+    requests().setValue("PIEZIMES", "Nedarbojas kase");
+    requests().setValue("ISNODALA", 2);
+    requests().setValue("LAIKS", "10:00");
+    requests().setValue("PLAN_LAIKS", "10:00");
+    requests().setValue("PLAN_ILGUMS", 1);
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(scalar("SELECT NUMURS FROM O_SERVIS_PIET WHERE ISN = 101").toString(),
+              QString(13, ' ') + "91");
+    EXPECT_EQ(number->text(), "91");
+}
+
 TEST_F(ServiceWindow, LeavingAnEditedRequestAsksWhetherToSaveIt) {
     struct Case {
         const char* name;
