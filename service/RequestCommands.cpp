@@ -407,7 +407,18 @@ void RequestCommands::CopyToClients() {
                 if (it.key() != "NUMURS") p.setValue(it.key(), it.value());
             p.setValue("ISKLIENT", client);
             if (copy.value("PLAN_ILGUMS").isNull()) p.setValue("PLAN_ILGUMS", 1);
+            // The copy reaches this client's own address and telephone, never
+            // another client's contact person.
+            const CopiedContacts contacts = ContactsForCopy(
+                LoadClientContacts(database(), client),
+                util::GetNotUseString(database(), "N_KLIENT", client, "TELEFONS"),
+                copy.value("ADRESE").toString(), copy.value("PERSONA").toString());
+            const auto text = [](const QString& t) { return t.isEmpty() ? QVariant() : t; };
+            p.setValue("ADRESE", text(contacts.address));
+            p.setValue("PERSONA", text(contacts.person));
+            p.setValue("TELEFONS", text(contacts.phone));
         });
+        ClientChoice();
         // The copy keeps the copied executor, whoever the client's agent is.
         m_executorClient = client;
         // A copy that cannot be saved stays in editing for the user.

@@ -509,7 +509,12 @@ TEST_F(ServiceWindow, CopyToTwoClientsSavesTwoNumberedRequests) {
     requests().setValue("ISNODALA", 2);
     requests().setValue("LAIKS", "09:00");
     requests().setValue("PLAN_LAIKS", "10:00");
+    requests().setValue("ADRESE", "Rīga, Brīvības 1");
+    requests().setValue("PERSONA", "Pēteris");
+    requests().setValue("TELEFONS", "29111111");
     requests().post();
+    run("UPDATE N_KLIENT SET ADRESE = 'Liepāja, Jūras 3', TELEFONS = '63400000' WHERE ISN = 11");
+    db->defaultTransaction().commitRetaining();
     dialogs.onDialog = [](QDialog& d) {
         auto* offered = d.findChild<QListWidget*>("lbSrc");
         for (const QString name : {"Beta", "O'Brien"}) {
@@ -529,6 +534,13 @@ TEST_F(ServiceWindow, CopyToTwoClientsSavesTwoNumberedRequests) {
                      "'Kopējamā problēma'")
                   .toInt(),
               2);
+    // Each copy has its own client's address and telephone, and no contact
+    // person of SIA Alfa.
+    EXPECT_EQ(scalar("SELECT LIST(ISKLIENT || ':' || COALESCE(ADRESE, '-') || ':' || "
+                     "COALESCE(PERSONA, '-') || ':' || COALESCE(TELEFONS, '-'), '|') FROM (SELECT "
+                     "* FROM O_SERVIS_PIET WHERE ISN > 105 ORDER BY ISN)")
+                  .toString(),
+              "11:Liepāja, Jūras 3:-:63400000|12:-:-:-");
 
     // An executed request is not copied.
     run("UPDATE O_SERVIS_PIET SET STATUSS = 'Ir izpildīts.' WHERE ISN = 101");
