@@ -140,7 +140,7 @@ void SheetPage::Run(kit::Command command) {
     }
 }
 
-void SheetPage::WindowShown(bool) {
+void SheetPage::WindowShown(bool active) {
     const bool morvela = m_session.IsMorvelaOrg();
     c.dbeIzpSkaititajs->setVisible(morvela);
     c.lblIzpSkaititajs->setVisible(morvela);
@@ -148,6 +148,8 @@ void SheetPage::WindowShown(bool) {
     c.btnIzpSistemas->setVisible(pelnaks);
     c.btnCitiParametri->setVisible(pelnaks);
     m_defaults = ReadServiceDefaults();
+    // The active page shows its list as the stored filter and order give it.
+    if (active) Activate();
     loadContacts();
     emit stateChanged();
 }

@@ -71,6 +71,7 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
     widgets::TryDataAction(this, [&] { m_data.OpenForWindow(); });
     RememberLayout(m_requestPage->dbgPiet);
     RememberLayout(m_requestPage->dbgDetalas);
+    RememberLayout(m_sheetPage->Controls().dbgIzpLapas);
     FinishSetup();
 }
 
@@ -92,6 +93,18 @@ void TServisaPiet::BuildOwnCommands() {
     miKlientaRekviziti = pmPiet->addAction("Klienta rekvizīti");
     miKlientaRekviziti->setObjectName("miKlientaRekviziti");
     m_requestPage->dbgPiet->setContextMenu(pmPiet);
+
+    // The sheet grid's menu: the toolbar's own commands on the sheet list
+    // (enabled as the toolbar is), and the undoing of a sheet's rejection.
+    pmIzp = new QMenu(this);
+    pmIzp->setObjectName("pmIzp");
+    using kit::Command;
+    for (Command command : {Command::New, Command::Edit, Command::Save, Command::Cancel,
+                            Command::QuickCopy, Command::Reject})
+        pmIzp->addAction(CommandAction(command));
+    miIzpNoraidijumaAtcelsana = pmIzp->addAction("Noraidījuma atcelšana");
+    miIzpNoraidijumaAtcelsana->setObjectName("miIzpNoraidijumaAtcelsana");
+    m_sheetPage->Controls().dbgIzpLapas->setContextMenu(pmIzp);
 }
 
 // All handlers are connected here.
@@ -101,6 +114,10 @@ void TServisaPiet::ConnectHandlers() {
     connect(miNoraidijumaAtcelsana, &QAction::triggered, this,
             &TServisaPiet::miNoraidijumaAtcelsanaClick);
     connect(miKlientaRekviziti, &QAction::triggered, this, &TServisaPiet::miKlientaRekvizitiClick);
+    connect(miIzpNoraidijumaAtcelsana, &QAction::triggered, this,
+            &TServisaPiet::miIzpNoraidijumaAtcelsanaClick);
+    connect(m_sheetPage->Controls().btnIzpKlientaInfo, &QToolButton::clicked, this,
+            &TServisaPiet::miKlientaRekvizitiClick);
     connect(m_sheetPage, &SheetPage::stateChanged, this, &TServisaPiet::UpdateCommands);
     connect(m_sheetPage, &SheetPage::pageWanted, this, [this] { ShowPage(1); });
     connect(r.sbMarsrutaLapa, &QToolButton::clicked, this, &TServisaPiet::sbMarsrutaLapaClick);
@@ -140,6 +157,10 @@ void TServisaPiet::UpdateOwnCommands() {
     tbDokSastiba->setEnabled(Can(&kit::Navigation::dataManagement));
     miKlientaRekviziti->setEnabled(clientCard);
     m_requestPage->btnKlientaInfo->setEnabled(clientCard);
+    m_sheetPage->Controls().btnIzpKlientaInfo->setEnabled(clientCard);
+    const data::Dataset& s = m_data.O_SERVIS_IZP;
+    miIzpNoraidijumaAtcelsana->setEnabled(s.isOpen() && !s.isEmpty() && !s.isEditing() &&
+                                          m_app.session().RtServissDzest());
     m_requestPage->btnSkanets->setEnabled(Can(&kit::Navigation::attachedDocuments));
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
@@ -237,6 +258,11 @@ void TServisaPiet::sbMarsrutaLapaClick() {
 
 void TServisaPiet::miNoraidijumaAtcelsanaClick() {
     m_commands->UndoReject(m_data.O_SERVIS_PIET, true);
+    UpdateCommands();
+}
+
+void TServisaPiet::miIzpNoraidijumaAtcelsanaClick() {
+    m_commands->UndoReject(m_data.O_SERVIS_IZP, false);
     UpdateCommands();
 }
 

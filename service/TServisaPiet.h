@@ -64,6 +64,7 @@ protected:
 private slots:
     void tbDokSastibaClick();
     void miNoraidijumaAtcelsanaClick();
+    void miIzpNoraidijumaAtcelsanaClick();
     void miKlientaRekvizitiClick();
     void dbgPietEnter();
     void edPietKlientaMeklChange(const QString& text);
@@ -113,6 +114,8 @@ private:
     QAction* miNoraidijumaAtcelsana;
     QAction* miKlientaRekviziti;
     QMenu* pmPiet;
+    QAction* miIzpNoraidijumaAtcelsana;
+    QMenu* pmIzp;
 };
 
 }  // namespace dx::service
