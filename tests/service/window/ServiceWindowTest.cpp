@@ -159,6 +159,35 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
 }
 
+TEST_F(ServiceWindow, EnterInADroppedFilterListPicksItsItemNotAtlasit) {
+    bool defaultWhileDropped = true, defaultAfter = false, accepted = false;
+    QString picked;
+    dialogs.onDialog = [&](QDialog& d) {
+        d.show();
+        auto* clients = d.findChild<widgets::DbLookupBox*>("lcbKlients");
+        auto* apply = d.findChild<QPushButton*>("bbAtlasit");
+        EXPECT_TRUE(apply->isDefault());
+        clients->setFocus();
+        clients->showPopup();
+        defaultWhileDropped = apply->isDefault();
+        QObject::connect(apply, &QPushButton::clicked, [&] { accepted = true; });
+        QWidget* list = clients->view();
+        list->setFocus();
+        clients->view()->setCurrentIndex(clients->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        clients->hidePopup();
+        picked = clients->currentText();
+        defaultAfter = apply->isDefault();
+        d.reject();
+        return int(QDialog::Rejected);
+    };
+    trigger("tbFilter");
+    EXPECT_FALSE(defaultWhileDropped);
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(picked.isEmpty());
+    EXPECT_TRUE(defaultAfter);
+}
+
 TEST_F(ServiceWindow, AFilterValueTheDatabaseRefusesIsNeverRemembered) {
     const auto thisMonth = [&] {
         QStringList numbers = listedNumbers();
