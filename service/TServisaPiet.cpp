@@ -9,6 +9,7 @@
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "widgets/DbTextCombo.h"
+#include "service/ClientMailCommand.h"
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
 #include "service/RequestPage.h"
@@ -47,6 +48,8 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
             m_clientList = new clients::TfmClientList(m_data.O_SERVIS_PIET.database(), this);
         return m_clientList->Execute();
     };
+    m_clientMail =
+        std::make_unique<ClientMailCommand>(m_data, ServiceRights(app.session()), this);
     m_requests = std::make_unique<RequestList>(m_data, *m_requestPage, *m_commands, *m_filter);
     m_sheetPage->rejectSheet = [this] { m_commands->Reject(m_data.O_SERVIS_IZP, false); };
 
@@ -92,6 +95,10 @@ void TServisaPiet::BuildOwnCommands() {
     miNoraidijumaAtcelsana->setObjectName("miNoraidijumaAtcelsana");
     miKlientaRekviziti = pmPiet->addAction("Klienta rekvizīti");
     miKlientaRekviziti->setObjectName("miKlientaRekviziti");
+    miEpastsApkalpes = pmPiet->addAction("e-pasts apkalpes klientam");
+    miEpastsApkalpes->setObjectName("miEpastsApkalpes");
+    miEpastsUzturesanas = pmPiet->addAction("e-pasts uzturēšanas klientam");
+    miEpastsUzturesanas->setObjectName("miEpastsUzturesanas");
     m_requestPage->dbgPiet->setContextMenu(pmPiet);
 
     // The sheet grid's menu: the toolbar's own commands on the sheet list
@@ -114,6 +121,14 @@ void TServisaPiet::ConnectHandlers() {
     connect(miNoraidijumaAtcelsana, &QAction::triggered, this,
             &TServisaPiet::miNoraidijumaAtcelsanaClick);
     connect(miKlientaRekviziti, &QAction::triggered, this, &TServisaPiet::miKlientaRekvizitiClick);
+    connect(miEpastsApkalpes, &QAction::triggered, this, [this] {
+        m_clientMail->Run(ClientMail::Maintenance);
+        UpdateCommands();
+    });
+    connect(miEpastsUzturesanas, &QAction::triggered, this, [this] {
+        m_clientMail->Run(ClientMail::Upkeep);
+        UpdateCommands();
+    });
     connect(miIzpNoraidijumaAtcelsana, &QAction::triggered, this,
             &TServisaPiet::miIzpNoraidijumaAtcelsanaClick);
     connect(m_sheetPage->Controls().btnIzpKlientaInfo, &QToolButton::clicked, this,
@@ -179,6 +194,8 @@ void TServisaPiet::UpdateOwnCommands() {
 
 void TServisaPiet::FormShow() {
     m_requestPage->btnSistemas->setVisible(m_app.IsPelnaksOrg());
+    miEpastsApkalpes->setVisible(m_app.IsPelnaksOrg());
+    miEpastsUzturesanas->setVisible(m_app.IsPelnaksOrg());
     m_defaults = ReadServiceDefaults();
     ShowDevicePanels();
 }

@@ -22,6 +22,7 @@ class TfmClientList;
 
 namespace dx::service {
 
+class ClientMailCommand;
 class RequestCommands;
 class RequestList;
 class RequestPage;
@@ -104,6 +105,7 @@ private:
     SheetPage* m_sheetPage;
     TServisaPietFiltrs* m_filter;
     std::unique_ptr<RequestCommands> m_commands;
+    std::unique_ptr<ClientMailCommand> m_clientMail;
     std::unique_ptr<RequestList> m_requests;
     clients::TfmClientList* m_clientList = nullptr;
     TServisaPietKlientaApstForm* m_confirmationForm = nullptr;
@@ -113,6 +115,8 @@ private:
     QAction* tbDokSastiba;
     QAction* miNoraidijumaAtcelsana;
     QAction* miKlientaRekviziti;
+    QAction* miEpastsApkalpes;
+    QAction* miEpastsUzturesanas;
     QMenu* pmPiet;
     QAction* miIzpNoraidijumaAtcelsana;
     QMenu* pmIzp;

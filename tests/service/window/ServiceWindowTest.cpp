@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "kit/FilterDialog.h"
+#include "mail/Mailto.h"
 #include "mail/SmtpServer.h"
 #include "widgets/DbTextCombo.h"
 #include "service/RequestCommands.h"
@@ -760,6 +762,60 @@ TEST_F(ServiceWindow, TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
         numbers.sort();
         EXPECT_EQ(numbers, (QStringList{"10", "11", "13", "9"}));
     }
+}
+
+TEST_F(ServiceWindow, PreparedClientMailsOpenTheMailProgramAndOfferTheSentStatus) {
+    run("UPDATE N_ISI SET ISIORGNOS = 'SIA Pelnaks', ISIFROM_ADRESS = 'serviss@pelnaks.lv'");
+    run("UPDATE N_AGENTS SET MAIL = NULL WHERE ISN = 2");
+    run("UPDATE N_ISI2 SET MAIL_TEXT_APKALP_KLIENTAM = '<ORGNOS>: pieteikums <NUMURS>, "
+        "<PLAN_ILGUMS> h. <PIEZIMES>Atbilde: <PIETEICEJA_EMAIL>', MAIL_TEXT_UZTUR_KLIENTAM = "
+        "'Uzturesana <NUMURS>'");
+    run("UPDATE O_SERVIS_PIET SET PERSONA = 'Pēteris', PLAN_ILGUMS = 1.5, PIEZIMES = 'Nav "
+        "tīkla' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Kase' WHERE ISN = 101");
+    db->defaultTransaction().commitRetaining();
+    auto* menu = child<QMenu>("pmPiet");
+    const auto item = [&](const char* name) { return child<QAction>(name); };
+    EXPECT_FALSE(item("miEpastsApkalpes")->isVisible());  // another organisation's
+    app.session().OrgName = "SIA Pelnaks";
+    window->close();
+    window->show();
+    ASSERT_TRUE(item("miEpastsApkalpes")->isVisible());
+    EXPECT_EQ(item("miEpastsApkalpes")->text(), "e-pasts apkalpes klientam");
+    EXPECT_EQ(item("miEpastsUzturesanas")->text(), "e-pasts uzturēšanas klientam");
+    EXPECT_TRUE(menu->actions().contains(item("miEpastsUzturesanas")));
+
+    QList<QUrl> opened;
+    mail::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    dialogs.answers = {false};
+    item("miEpastsApkalpes")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    const QString url = QUrl::fromPercentEncoding(opened[0].toEncoded());
+    EXPECT_TRUE(url.startsWith("mailto:peteris@alfa.lv?subject=Pasutijuma saskanosana&body="))
+        << qPrintable(url);
+    EXPECT_TRUE(url.endsWith("SIA Pelnaks: pieteikums 9, 01:30 h. Nav tīkla\r\nKase\r\nAtbilde: "
+                             "serviss@pelnaks.lv"))
+        << qPrintable(url);
+    EXPECT_EQ(dialogs.lastText(),
+              "Vai jus gribējat izmainīt klienta apstiprinājuma statusu uz 'Aizsūtīts klientam'?");
+    EXPECT_TRUE(scalar("SELECT APST FROM O_SERVIS_PIET WHERE ISN = 101").isNull());
+
+    // Yes marks the request as sent; once sent, nothing is asked again.
+    dialogs.answers = {true};
+    item("miEpastsUzturesanas")->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(QUrl::fromPercentEncoding(opened[1].toEncoded()).endsWith("body=Uzturesana 9"));
+    EXPECT_EQ(scalar("SELECT APST || '|' || STATUSS || '|' || APST_PERSONA || '|' || "
+                     "AIZSUT_DATUMS FROM O_SERVIS_PIET WHERE ISN = 101")
+                  .toString(),
+              "1|Gaida apmaksu vai apstiprinājumu.|Pēteris|13-MAR-2024");
+    const size_t asked = dialogs.messages.size();
+    item("miEpastsApkalpes")->trigger();
+    EXPECT_EQ(dialogs.messages.size(), asked);
+    mail::SetUrlOpener({});
 }
 
 TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
