@@ -818,6 +818,17 @@ TEST_F(ServiceWindow, PreparedClientMailsOpenTheMailProgramAndOfferTheSentStatus
     mail::SetUrlOpener({});
 }
 
+TEST_F(ServiceWindow, AnEmojiTheDatabaseCannotStoreIsNamedWhole) {
+    newValidRequest();
+    requests().setValue("PIEZIMES", QString::fromUtf8("Nedarbojas kase 😀"));
+    dialogs.messages.clear();
+    trigger("tbSave");
+    EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8("\"😀\" (U+1F600)")))
+        << qPrintable(dialogs.lastText());
+    EXPECT_EQ(requests().state(), data::DatasetState::Insert);
+    EXPECT_EQ(requests().value("PIEZIMES").toString(), QString::fromUtf8("Nedarbojas kase 😀"));
+}
+
 TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
     const auto panels = [&] {
         QString all;
