@@ -246,6 +246,15 @@ void SheetPage::NewSheet() {
 
 void SheetPage::EditSheet() {
     if (!kit::RequireRight(m_rights.edit, this)) return;
+    // Kinds 0 to 2 are the agents' day marks ("Laika ieraksti"): marked from
+    // the main window, never changed as execution sheets (their save would
+    // refuse the kind anyway, after filling order fields they do not have).
+    data::Dataset& s = sheets();
+    if (s.isOpen() && s.currentRow() >= 0 && !s.isEditing() && !s.isNull("DATU_VEIDS") &&
+        s.value("DATU_VEIDS").toInt() <= 2) {
+        Dialogs::information(this, kDayMarkNotEditable);
+        return;
+    }
     if (!TryDataAction(this, [&] { sheets().edit(); })) return;
     // Picking an address or a person offers the sheet's own client's.
     loadContacts();

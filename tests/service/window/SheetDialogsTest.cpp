@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "WindowFixture.h"
 #include "support/QStringPrinter.h"
 #include "kit/Navigation.h"
+#include "service/SheetPage.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 
@@ -284,6 +286,30 @@ TEST_F(SheetDialogs, TheSheetGridKeepsItsColumnWidths) {
     window->show();
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     EXPECT_EQ(child<widgets::DbGrid>("dbgIzpLapas")->columnWidth(1), 321);
+}
+
+TEST_F(SheetDialogs, ADayMarkListedWithTheSheetsIsNotEditedAsASheet) {
+    // Jānis marked himself present on the sheet's day (kind 0, "Ir uz vietas").
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISAGENTS, ISKLIENT, ISNODALA, DATUMS, DATU_VEIDS, "
+        "TIME_START, TIME_END) VALUES (301, 3, 1, 1, '12.03.2024', 0, '08:55', '23:59')");
+    db->defaultTransaction().commitRetaining();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    dialogs.onDialog = [](QDialog& d) {
+        d.findChild<QRadioButton*>("rbLaikaIeraksti0")->setChecked(true);  // "Rādīt"
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return int(QDialog::Accepted);
+    };
+    trigger("tbFilter");
+    data::Dataset& s = data->O_SERVIS_IZP;
+    ASSERT_TRUE(s.locate("ISN", 301));
+    trigger("tbEdit");
+    EXPECT_EQ(dialogs.lastText(), service::SheetPage::kDayMarkNotEditable);
+    EXPECT_EQ(s.state(), data::DatasetState::Browse);
+    EXPECT_TRUE(scalar("SELECT PASUT_NR FROM O_SERVIS_IZP WHERE ISN = 301").isNull());
+    // A sheet is edited as before.
+    ASSERT_TRUE(s.locate("ISN", 201));
+    trigger("tbEdit");
+    EXPECT_EQ(s.state(), data::DatasetState::Edit);
 }
 
 }  // namespace
