@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,6 +164,11 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     split->addWidget(fields);
     split->addWidget(dbgPiet);
     split->setStretchFactor(1, 1);
+    // The form as it needs, the list at least fifteen rows (the window's
+    // first size leaves room for both on a usual screen).
+    split->setSizes({fields->sizeHint().height(),
+                     16 * dbgPiet->verticalHeader()->defaultSectionSize() +
+                         dbgPiet->horizontalHeader()->sizeHint().height()});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
 

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolButton>
 
 #include "WindowFixture.h"
@@ -827,6 +829,26 @@ TEST_F(ServiceWindow, AnEmojiTheDatabaseCannotStoreIsNamedWhole) {
         << qPrintable(dialogs.lastText());
     EXPECT_EQ(requests().state(), data::DatasetState::Insert);
     EXPECT_EQ(requests().value("PIEZIMES").toString(), QString::fromUtf8("Nedarbojas kase 😀"));
+}
+
+TEST_F(ServiceWindow, FirstUseShowsWholeCellsAndCutCellsAsTooltips) {
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    const int rows = grid->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            EXPECT_FALSE(widgets::IsCut(*grid, grid->model()->index(r, c)))
+                << r << " " << qPrintable(grid->model()->index(r, c).data().toString());
+
+    const int client = grid->datasetModel()->columnOfField("KLIENTS");
+    grid->setColumnWidth(client, 12);
+    const QModelIndex cell = grid->model()->index(0, client);
+    ASSERT_TRUE(widgets::IsCut(*grid, cell));
+    const QPoint at = grid->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), cell.data().toString());
+    QToolTip::hideText();
 }
 
 TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
