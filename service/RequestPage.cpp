@@ -166,7 +166,7 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     split->setStretchFactor(1, 1);
     // The form as it needs, the list at least fifteen rows (the window's
     // first size leaves room for both on a usual screen).
-    split->setSizes({fields->sizeHint().height(),
+    split->setSizes({fields->minimumSizeHint().height(),
                      16 * dbgPiet->verticalHeader()->defaultSectionSize() +
                          dbgPiet->horizontalHeader()->sizeHint().height()});
     auto* layout = new QVBoxLayout(this);

@@ -128,9 +128,20 @@ void DbGrid::fitColumnsOnce() {
     // Wide enough for the first rows' texts and the titles, none wider than
     // a third of a usual screen; a longer text shows whole as a tooltip.
     constexpr int kWidest = 380;
-    resizeColumnsToContents();
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (columnWidth(c) > kWidest) setColumnWidth(c, kWidest);
+    constexpr int kRowsMeasured = 50;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const QFontMetrics titles(horizontalHeader()->font());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = titles.horizontalAdvance(
+                        m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                    2 * margins;
+        const int rows = std::min(m_model->rowCount(), kRowsMeasured);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, fontMetrics().horizontalAdvance(
+                                        m_model->index(r, c).data(Qt::DisplayRole).toString()) +
+                                        margins);
+        setColumnWidth(c, std::min(width, kWidest));
+    }
 }
 
 bool DbGrid::viewportEvent(QEvent* event) {
