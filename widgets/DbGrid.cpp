@@ -123,7 +123,9 @@ void DbGrid::restoreLayout() {
 }
 
 void DbGrid::fitColumnsOnce() {
-    if (m_columnsFitted || !m_model || m_model->rowCount() == 0) return;
+    // The first list the user sees decides, not one a window reads before
+    // it is shown.
+    if (m_columnsFitted || !m_model || m_model->rowCount() == 0 || !isVisible()) return;
     m_columnsFitted = true;
     // Wide enough for the first rows' texts and the titles, none wider than
     // a third of a usual screen; a longer text shows whole as a tooltip.
