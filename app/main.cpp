@@ -1,5 +1,3 @@
-#include <QApplication>
-
 #include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
@@ -8,12 +6,14 @@
 #include "planning/PlanningWindows.h"
 #include "reports/ReportsWindows.h"
 #include "service/ServiceWindows.h"
+#include "shell/Application.h"
 #include "shell/TfmMain.h"
 #include "util/LocalTime.h"
 
 int main(int argc, char** argv) {
     dx::util::settleLocalTimeZone();
-    QApplication app(argc, argv);
+    // Errors no window handler caught are shown, and the program goes on.
+    dx::shell::Application app(argc, argv);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
     dx::core::TData data;

@@ -308,6 +308,9 @@ void Dataset::open() {
             setParam(m_linkParams[i], m_linkValues.value(i));
     }
     for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
+    // Rows posted to the previous cursor's list are in this new cursor's
+    // rows like any other.
+    m_insertedKeys.clear();
     m_select->executeIn(readingTransaction());
     std::vector<Row> first;
     m_allFetched = false;
@@ -321,7 +324,6 @@ void Dataset::open() {
 
     emit resetStarting();
     m_rows = std::move(first);
-    m_insertedKeys.clear();
     m_current = m_rows.empty() ? -1 : 0;
     m_state = DatasetState::Browse;
     m_modified = false;

@@ -18,11 +18,11 @@ Database* ConnectionLost::database() const {
     return db ? *db : nullptr;
 }
 
-EncodingError::EncodingError(QChar character)
+EncodingError::EncodingError(char32_t character)
     : DbError("encode",
               QString("Simbolu \"%1\" (U+%2) nevar saglabāt datu bāzē (kodu tabula windows-1257).")
-                  .arg(character)
-                  .arg(QString::number(character.unicode(), 16).rightJustified(4, '0').toUpper())),
+                  .arg(QString::fromUcs4(&character, 1))
+                  .arg(QString::number(uint(character), 16).rightJustified(4, '0').toUpper())),
       m_character(character) {}
 
 }  // namespace dx::db

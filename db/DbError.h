@@ -46,14 +46,15 @@ private:
 };
 
 /// Thrown when text holds a character that the windows-1257 code page cannot
-/// store; nothing is sent to the server.
+/// store; nothing is sent to the server. The character is a whole code point
+/// (an emoji is one character, not two halves of a surrogate pair).
 class EncodingError : public DbError {
 public:
-    explicit EncodingError(QChar character);
-    QChar character() const { return m_character; }
+    explicit EncodingError(char32_t character);
+    char32_t character() const { return m_character; }
 
 private:
-    QChar m_character;
+    char32_t m_character;
 };
 
 }  // namespace dx::db

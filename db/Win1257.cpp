@@ -42,9 +42,15 @@ int encodeChar(char16_t u) {
 QByteArray toWin1257(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const int b = encodeChar(c.unicode());
-        if (b < 0) throw EncodingError(c);
+        if (b < 0) {
+            // A character past U+FFFF (an emoji) is named whole.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                throw EncodingError(QChar::surrogateToUcs4(c, text[i + 1]));
+            throw EncodingError(c.unicode());
+        }
         out.append(char(b));
     }
     return out;

@@ -5,6 +5,7 @@
 
 #include "data/Field.h"
 #include "db/DbError.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -41,6 +42,14 @@ QLayout* FilterDialog::ButtonRow() {
 
 bool FilterDialog::Execute() {
     m_applied = false;
+    // While a lookup list is dropped down, Enter picks its item: "Atlasīt"
+    // is the default button only when none is.
+    for (widgets::DbLookupBox* box : findChildren<widgets::DbLookupBox*>()) {
+        if (box->property("dxFollowedByApply").toBool()) continue;
+        box->setProperty("dxFollowedByApply", true);
+        connect(box, &widgets::DbLookupBox::popupVisible, this,
+                [this](bool shown) { bbAtlasit->setDefault(!shown); });
+    }
     widgets::Dialogs::exec(*this);
     return m_applied;
 }

@@ -119,19 +119,63 @@ QStringList indexNames(db::Database& db) {
     return names;
 }
 
-QStringList addMissingIndexes(db::Database& db) {
+namespace {
+
+// The repeated values of `columns` (a comma list) in `table`, one text per
+// value with the keys (ISN) of its rows; empty when every value is its own.
+// The names come from the program's definition, never from a user.
+QStringList repeatedValues(db::Database& db, const QString& table, const QString& columns) {
+    db::Statement hasKey(db,
+                         "SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                         "WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = 'ISN'");
+    const bool keyed = hasKey.set("T", table.toUpper()).scalar().toInt() > 0;
+    QStringList parts;
+    for (const QString& c : columns.split(',')) parts << c.trimmed();
+    QString values;
+    for (const QString& c : parts)
+        values += (values.isEmpty() ? "" : " || ', ' || ") + QString("COALESCE(%1, '')").arg(c);
+    db::Statement select(db, QString("SELECT %1, COUNT(*), %2 FROM %3 GROUP BY %4 "
+                                     "HAVING COUNT(*) > 1 ORDER BY 1")
+                                 .arg(values, keyed ? "LIST(ISN, ', ')" : "''", table,
+                                      parts.join(", ")));
+    select.execute();
+    QStringList repeated;
+    while (select.next()) {
+        QString text = QString("'%1' (%2 rindas").arg(select.value(0).toString().trimmed())
+                           .arg(select.value(1).toInt());
+        if (keyed) text += ", ISN " + select.value(2).toString();
+        repeated << text + ")";
+    }
+    return repeated;
+}
+
+}  // namespace
+
+MissingIndexes addMissingIndexes(db::Database& db) {
     static const QRegularExpression createIndex(
-        R"(^\s*CREATE\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\s+)?(?:UNIQUE\s+)?INDEX\s+(\w+)\s)",
+        R"(^\s*CREATE\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\s+)?(UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\))",
         QRegularExpression::CaseInsensitiveOption);
     const QStringList present = indexNames(db);
-    QStringList added;
+    MissingIndexes result;
     db::Transaction& tr = db.defaultTransaction();
     for (const QString& statement : splitScript(definitionScript())) {
         const QRegularExpressionMatch m = createIndex.match(statement);
         if (!m.hasMatch()) continue;
-        const QString name = m.captured(1).toUpper();
+        const QString name = m.captured(2).toUpper();
         if (present.contains(name)) continue;
         try {
+            if (!m.captured(1).isEmpty()) {
+                const QStringList repeated = repeatedValues(db, m.captured(3), m.captured(4));
+                tr.commit();
+                if (!repeated.isEmpty()) {
+                    result.duplicates << QString("Indekss %1 nav izveidots: %2 (%3) vērtības "
+                                                 "atkārtojas: %4")
+                                             .arg(name, m.captured(3).toUpper(),
+                                                  m.captured(4).trimmed().toUpper(),
+                                                  repeated.join("; "));
+                    continue;
+                }
+            }
             // The statement is the program's own definition, never a user's.
             db::Statement(db, statement).execute();
             tr.commit();
@@ -139,9 +183,9 @@ QStringList addMissingIndexes(db::Database& db) {
             if (tr.isActive()) tr.rollback();
             throw db::DbError("index", e.message() + "\n" + name, e.sqlCode(), e.engineCode());
         }
-        added << name;
+        result.added << name;
     }
-    return added;
+    return result;
 }
 
 int updateIndexStatistics(db::Database& db) {

@@ -35,10 +35,20 @@ void addUserWithHash(db::Database& db, const QString& name, const QString& passw
 /// engine's catalog indexes not), in name order.
 QStringList indexNames(db::Database& db);
 
+/// What addMissingIndexes did.
+struct MissingIndexes {
+    QStringList added;  ///< the indexes created
+    /// A unique index left out because the table holds repeated values: one
+    /// text per index, naming it and listing each repeated value with the
+    /// keys of its rows.
+    QStringList duplicates;
+};
+
 /// Creates the indexes of the program's definition that the database lacks
 /// (a database made by an older version of the program), each committed on
-/// its own. Returns their names. Throws db::DbError naming the index.
-QStringList addMissingIndexes(db::Database& db);
+/// its own. A unique index over values the rows repeat is not created; the
+/// repeated values are reported instead. Throws db::DbError naming the index.
+MissingIndexes addMissingIndexes(db::Database& db);
 
 /// Computes the statistics (selectivity) of every one of the database's own
 /// indexes anew ("SET STATISTICS INDEX"), so that the optimizer weighs them by

@@ -24,6 +24,10 @@ namespace dx::service {
 namespace {
 
 using widgets::Dialogs;
+
+// Numbers other users take while one save goes on, before it gives up: far
+// more than a few workstations can take at one moment.
+constexpr int kMaxTakenNumbers = 50;
 using widgets::TryDataAction;
 
 std::optional<int> optionalInt(const QVariant& v) {
@@ -56,11 +60,15 @@ void RequestCommands::RefreshRequests(const data::ListQuery& query) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
     if (p.isEditing()) p.cancel();
+    // The list comes back on the request the user worked on, when the
+    // filter still lists it.
+    const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
     p.close();
     query.applyTo(p);
     devices.close();
     devices.detachMaster();
     p.open();
+    if (!current.isNull()) p.locate("ISN", current);
     if (!p.isEmpty()) {
         devices.attachMaster();
         devices.open();
@@ -243,13 +251,44 @@ bool RequestCommands::SaveRequest() {
     m_filter.Widen(v.date, v.planDate);
 
     const RequestSnapshot now = snapshotOfCurrent();
-    if (!TryDataAction(m_window, [&] { data::WriteRecord(p); })) return false;
+    if (!writeRequest(v.inserting)) return false;
     TryDataAction(m_window, [&] {
         m_data.O_DETALAS.attachMaster();
         m_data.O_DETALAS.reopen();
     });
     sendNotices(v.inserting, now);
     return true;
+}
+
+bool RequestCommands::writeRequest(bool inserting) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    // Another user may store the same number between the check and this
+    // post: the unique index refuses it, and the request takes the next one,
+    // as for a number found taken before.
+    for (int tries = 0;; ++tries) {
+        bool taken = false;
+        const bool ok = TryDataAction(m_window, [&] {
+            try {
+                data::WriteRecord(p);
+            } catch (const db::DbError& e) {
+                if (!inserting || tries >= kMaxTakenNumbers || !IsNumberTakenMeanwhile(e)) throw;
+                taken = true;
+            }
+        });
+        if (!ok) return false;
+        if (!taken) return true;
+        NumberResult next;
+        if (!TryDataAction(m_window, [&] {
+                next = NumberAfterTaken(database(), p.value("NUMURS").toString());
+            }))
+            return false;
+        for (const QString& notice : next.notices) Dialogs::information(m_window, notice);
+        if (!next.ok) {
+            Dialogs::error(m_window, next.error);
+            return false;
+        }
+        if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", next.number); })) return false;
+    }
 }
 
 void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
@@ -368,7 +407,18 @@ void RequestCommands::CopyToClients() {
                 if (it.key() != "NUMURS") p.setValue(it.key(), it.value());
             p.setValue("ISKLIENT", client);
             if (copy.value("PLAN_ILGUMS").isNull()) p.setValue("PLAN_ILGUMS", 1);
+            // The copy reaches this client's own address and telephone, never
+            // another client's contact person.
+            const CopiedContacts contacts = ContactsForCopy(
+                LoadClientContacts(database(), client),
+                util::GetNotUseString(database(), "N_KLIENT", client, "TELEFONS"),
+                copy.value("ADRESE").toString(), copy.value("PERSONA").toString());
+            const auto text = [](const QString& t) { return t.isEmpty() ? QVariant() : t; };
+            p.setValue("ADRESE", text(contacts.address));
+            p.setValue("PERSONA", text(contacts.person));
+            p.setValue("TELEFONS", text(contacts.phone));
         });
+        ClientChoice();
         // The copy keeps the copied executor, whoever the client's agent is.
         m_executorClient = client;
         // A copy that cannot be saved stays in editing for the user.

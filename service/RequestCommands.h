@@ -91,6 +91,9 @@ private:
     db::Database& database();
     void focus(const QString& controlName);
     bool setRejected(data::Dataset& list, bool isRequest, const QString& flag);
+    /// Posts and commits the request; a new one whose number another user
+    /// stored meanwhile takes the next number and is posted again.
+    bool writeRequest(bool inserting);
     void sendNotices(bool inserting, const RequestSnapshot& now);
     void showNoticeResult(const NoticeOutcome& result);
     RequestSnapshot snapshotOfCurrent();

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,7 +38,9 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     dblcbPieteicejs = make.Lookup(c::Pieteicejs, "ISPIETEICEJS", m_data.N_AGENTS, 16);
     dbeNumurs = make.Field<widgets::DbLineEdit>(c::Numurs, "NUMURS");
     dbeNumurs->setAlignment(Qt::AlignRight);
-    // Request numbers are whole numbers (stored padded with blanks).
+    // Request numbers are whole numbers, stored padded with blanks to 15
+    // characters (the save pads them); the field shows and takes the digits.
+    dbeNumurs->setTrimmed(true);
     dbeNumurs->setValidator(
         new QRegularExpressionValidator(QRegularExpression(" *[0-9]{0,15} *"), dbeNumurs));
     dbeDatums = make.Field<widgets::DbDateEdit>(c::Datums, "DATUMS");
@@ -161,6 +164,11 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     split->addWidget(fields);
     split->addWidget(dbgPiet);
     split->setStretchFactor(1, 1);
+    // The form as it needs, the list at least fifteen rows (the window's
+    // first size leaves room for both on a usual screen).
+    split->setSizes({fields->minimumSizeHint().height(),
+                     16 * dbgPiet->verticalHeader()->defaultSectionSize() +
+                         dbgPiet->horizontalHeader()->sizeHint().height()});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
 

@@ -140,7 +140,7 @@ void SheetPage::Run(kit::Command command) {
     }
 }
 
-void SheetPage::WindowShown(bool) {
+void SheetPage::WindowShown(bool active) {
     const bool morvela = m_session.IsMorvelaOrg();
     c.dbeIzpSkaititajs->setVisible(morvela);
     c.lblIzpSkaititajs->setVisible(morvela);
@@ -148,6 +148,8 @@ void SheetPage::WindowShown(bool) {
     c.btnIzpSistemas->setVisible(pelnaks);
     c.btnCitiParametri->setVisible(pelnaks);
     m_defaults = ReadServiceDefaults();
+    // The active page shows its list as the stored filter and order give it.
+    if (active) Activate();
     loadContacts();
     emit stateChanged();
 }
@@ -244,6 +246,15 @@ void SheetPage::NewSheet() {
 
 void SheetPage::EditSheet() {
     if (!kit::RequireRight(m_rights.edit, this)) return;
+    // Kinds 0 to 2 are the agents' day marks ("Laika ieraksti"): marked from
+    // the main window, never changed as execution sheets (their save would
+    // refuse the kind anyway, after filling order fields they do not have).
+    data::Dataset& s = sheets();
+    if (s.isOpen() && s.currentRow() >= 0 && !s.isEditing() && !s.isNull("DATU_VEIDS") &&
+        s.value("DATU_VEIDS").toInt() <= 2) {
+        Dialogs::information(this, kDayMarkNotEditable);
+        return;
+    }
     if (!TryDataAction(this, [&] { sheets().edit(); })) return;
     // Picking an address or a person offers the sheet's own client's.
     loadContacts();

@@ -69,8 +69,10 @@ public:
     void MakeRouteSheet();
     /// "&Jauns": a new sheet with the remembered defaults.
     void NewSheet();
-    /// "&Labot".
+    /// "&Labot"; a day mark (kinds 0 to 2) is not edited: kDayMarkNotEditable.
     void EditSheet();
+    static inline const QString kDayMarkNotEditable = QStringLiteral(
+        "Laika ierakstu (atzīmi par atrašanos uz vietas vai prombūtni) labot nevar.");
     /// "&Saglabāt": checks, writes and commits the sheet, moves its request's
     /// status on, then sends the notices of a new sheet. True when saved.
     bool SaveSheet();

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "kit/FormBuilder.h"
@@ -29,6 +30,8 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     c.dblcbIzpAgents = make.Lookup(n::IzpAgents, "ISAGENTS", data.N_AGENTS);
     c.edIzpKlientaMekl = make.Make<QLineEdit>(n::IzpKlientaMekl);
     c.dblcbIzpKlients = make.Lookup("dblcbIzpKlients", "ISKLIENT", data.N_KLIENT);
+    c.btnIzpKlientaInfo = make.Make<QToolButton>("btnIzpKlientaInfo");
+    c.btnIzpKlientaInfo->setText("i");
     c.dblcbIzpNodala = make.Lookup(n::IzpNodala, "ISNODALA", data.N_DEPART);
     c.dbeIzpKm = make.Field<widgets::DbLineEdit>(n::IzpKm, "KM");
     c.dbeIzpLigVeids = make.Field<widgets::DbLineEdit>("dbeIzpLigVeids", "LIG_VEIDS");
@@ -99,7 +102,15 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     addRow("Nodaļa:", c.dblcbIzpNodala, 2);
     ++row;
     addRow("Klienta mekl.:", c.edIzpKlientaMekl);
-    addRow("Klients:", c.dblcbIzpKlients, 2);
+    {
+        auto* client = new QHBoxLayout;
+        client->setContentsMargins(0, 0, 0, 0);
+        client->addWidget(c.dblcbIzpKlients, 1);
+        client->addWidget(c.btnIzpKlientaInfo);
+        auto* box = new QWidget(p);
+        box->setLayout(client);
+        addRow("Klients:", box, 2);
+    }
     ++row;
     addRow("Klienta adrese:", c.cmbIzpAdrese, 0, 3);
     ++row;

@@ -6,6 +6,7 @@ class QCheckBox;
 class QPushButton;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QTabWidget;
 class QWidget;
 
@@ -36,6 +37,7 @@ struct SheetPageControls {
     widgets::DbLookupBox* dblcbIzpAgents;
     QLineEdit* edIzpKlientaMekl;
     widgets::DbLookupBox* dblcbIzpKlients;
+    QToolButton* btnIzpKlientaInfo;  ///< "i": the client card
     widgets::DbLookupBox* dblcbIzpNodala;
     widgets::DbLineEdit* dbeIzpKm;
     widgets::DbLineEdit* dbeIzpLigVeids;

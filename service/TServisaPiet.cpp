@@ -9,6 +9,7 @@
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "widgets/DbTextCombo.h"
+#include "service/ClientMailCommand.h"
 #include "service/DeviceLists.h"
 #include "service/RequestCommands.h"
 #include "service/RequestList.h"
@@ -49,6 +50,8 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
             m_clientList = new clients::TfmClientList(m_data.O_SERVIS_PIET.database(), this);
         return m_clientList->Execute();
     };
+    m_clientMail =
+        std::make_unique<ClientMailCommand>(m_data, ServiceRights(app.session()), this);
     m_requests = std::make_unique<RequestList>(m_data, *m_requestPage, *m_commands, *m_filter);
     m_sheetPage->rejectSheet = [this] { m_commands->Reject(m_data.O_SERVIS_IZP, false); };
 
@@ -68,13 +71,14 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
     AddPage(m_sheetPage, *m_sheetPage, "Izpildes lapas");
     BuildOwnCommands();
     m_deviceLists = new DeviceLists(m_data, app, navigation, *m_requestPage, *m_sheetPage, this);
-    m_warehouse = new WarehouseCommands(m_data, app, *m_sheetPage, pmPiet, this);
+    m_warehouse = new WarehouseCommands(m_data, app, pmPiet, pmIzp, this);
     BuildStatusBar(3);
     ConnectHandlers();
 
     widgets::TryDataAction(this, [&] { m_data.OpenForWindow(); });
     RememberLayout(m_requestPage->dbgPiet);
     RememberLayout(m_requestPage->dbgDetalas);
+    RememberLayout(m_sheetPage->Controls().dbgIzpLapas);
     FinishSetup();
 }
 
@@ -95,7 +99,23 @@ void TServisaPiet::BuildOwnCommands() {
     miNoraidijumaAtcelsana->setObjectName("miNoraidijumaAtcelsana");
     miKlientaRekviziti = pmPiet->addAction("Klienta rekvizīti");
     miKlientaRekviziti->setObjectName("miKlientaRekviziti");
+    miEpastsApkalpes = pmPiet->addAction("e-pasts apkalpes klientam");
+    miEpastsApkalpes->setObjectName("miEpastsApkalpes");
+    miEpastsUzturesanas = pmPiet->addAction("e-pasts uzturēšanas klientam");
+    miEpastsUzturesanas->setObjectName("miEpastsUzturesanas");
     m_requestPage->dbgPiet->setContextMenu(pmPiet);
+
+    // The sheet grid's menu: the toolbar's own commands on the sheet list
+    // (enabled as the toolbar is), and the undoing of a sheet's rejection.
+    pmIzp = new QMenu(this);
+    pmIzp->setObjectName("pmIzp");
+    using kit::Command;
+    for (Command command : {Command::New, Command::Edit, Command::Save, Command::Cancel,
+                            Command::QuickCopy, Command::Reject})
+        pmIzp->addAction(CommandAction(command));
+    miIzpNoraidijumaAtcelsana = pmIzp->addAction("Noraidījuma atcelšana");
+    miIzpNoraidijumaAtcelsana->setObjectName("miIzpNoraidijumaAtcelsana");
+    m_sheetPage->Controls().dbgIzpLapas->setContextMenu(pmIzp);
 }
 
 // All handlers are connected here.
@@ -105,6 +125,18 @@ void TServisaPiet::ConnectHandlers() {
     connect(miNoraidijumaAtcelsana, &QAction::triggered, this,
             &TServisaPiet::miNoraidijumaAtcelsanaClick);
     connect(miKlientaRekviziti, &QAction::triggered, this, &TServisaPiet::miKlientaRekvizitiClick);
+    connect(miEpastsApkalpes, &QAction::triggered, this, [this] {
+        m_clientMail->Run(ClientMail::Maintenance);
+        UpdateCommands();
+    });
+    connect(miEpastsUzturesanas, &QAction::triggered, this, [this] {
+        m_clientMail->Run(ClientMail::Upkeep);
+        UpdateCommands();
+    });
+    connect(miIzpNoraidijumaAtcelsana, &QAction::triggered, this,
+            &TServisaPiet::miIzpNoraidijumaAtcelsanaClick);
+    connect(m_sheetPage->Controls().btnIzpKlientaInfo, &QToolButton::clicked, this,
+            &TServisaPiet::miKlientaRekvizitiClick);
     connect(m_sheetPage, &SheetPage::stateChanged, this, &TServisaPiet::UpdateCommands);
     connect(m_sheetPage, &SheetPage::pageWanted, this, [this] { ShowPage(1); });
     connect(r.sbMarsrutaLapa, &QToolButton::clicked, this, &TServisaPiet::sbMarsrutaLapaClick);
@@ -144,6 +176,10 @@ void TServisaPiet::UpdateOwnCommands() {
     tbDokSastiba->setEnabled(Can(&kit::Navigation::dataManagement));
     miKlientaRekviziti->setEnabled(clientCard);
     m_requestPage->btnKlientaInfo->setEnabled(clientCard);
+    m_sheetPage->Controls().btnIzpKlientaInfo->setEnabled(clientCard);
+    const data::Dataset& s = m_data.O_SERVIS_IZP;
+    miIzpNoraidijumaAtcelsana->setEnabled(s.isOpen() && !s.isEmpty() && !s.isEditing() &&
+                                          m_app.session().RtServissDzest());
     m_requestPage->btnSkanets->setEnabled(Can(&kit::Navigation::attachedDocuments));
     m_requestPage->edPietKlientaMekl->setEnabled(editing);
     m_requestPage->dblcbKlients->setEnabled(editing);
@@ -167,6 +203,8 @@ void TServisaPiet::UpdateOwnCommands() {
 
 void TServisaPiet::FormShow() {
     m_requestPage->btnSistemas->setVisible(m_app.IsPelnaksOrg());
+    miEpastsApkalpes->setVisible(m_app.IsPelnaksOrg());
+    miEpastsUzturesanas->setVisible(m_app.IsPelnaksOrg());
     m_defaults = ReadServiceDefaults();
     ShowDevicePanels();
 }
@@ -246,6 +284,11 @@ void TServisaPiet::sbMarsrutaLapaClick() {
 
 void TServisaPiet::miNoraidijumaAtcelsanaClick() {
     m_commands->UndoReject(m_data.O_SERVIS_PIET, true);
+    UpdateCommands();
+}
+
+void TServisaPiet::miIzpNoraidijumaAtcelsanaClick() {
+    m_commands->UndoReject(m_data.O_SERVIS_IZP, false);
     UpdateCommands();
 }
 

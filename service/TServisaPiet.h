@@ -22,6 +22,7 @@ class TfmClientList;
 
 namespace dx::service {
 
+class ClientMailCommand;
 class DeviceLists;
 class RequestCommands;
 class RequestList;
@@ -66,6 +67,7 @@ protected:
 private slots:
     void tbDokSastibaClick();
     void miNoraidijumaAtcelsanaClick();
+    void miIzpNoraidijumaAtcelsanaClick();
     void miKlientaRekvizitiClick();
     void dbgPietEnter();
     void edPietKlientaMeklChange(const QString& text);
@@ -105,6 +107,7 @@ private:
     SheetPage* m_sheetPage;
     TServisaPietFiltrs* m_filter;
     std::unique_ptr<RequestCommands> m_commands;
+    std::unique_ptr<ClientMailCommand> m_clientMail;
     std::unique_ptr<RequestList> m_requests;
     clients::TfmClientList* m_clientList = nullptr;
     TServisaPietKlientaApstForm* m_confirmationForm = nullptr;
@@ -114,7 +117,11 @@ private:
     QAction* tbDokSastiba;
     QAction* miNoraidijumaAtcelsana;
     QAction* miKlientaRekviziti;
+    QAction* miEpastsApkalpes;
+    QAction* miEpastsUzturesanas;
     QMenu* pmPiet;
+    QAction* miIzpNoraidijumaAtcelsana;
+    QMenu* pmIzp;
     DeviceLists* m_deviceLists = nullptr;
     WarehouseCommands* m_warehouse = nullptr;
 };

@@ -8,7 +8,6 @@
 #include "goods/TIzvelePrecePavadzimeiForm.h"
 #include "goods/logic/WarehouseDocuments.h"
 #include "kit/RegisterPage.h"
-#include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPzUnPreceForm.h"
 #include "service/logic/ContractCopy.h"
@@ -43,20 +42,18 @@ goods::SheetSource SourceOf(data::Dataset& sheet) {
 
 }  // namespace
 
-WarehouseCommands::WarehouseCommands(TServisaPietDati& data, core::TData& app, SheetPage& sheets,
-                                     QMenu* requestMenu, QWidget* window)
+WarehouseCommands::WarehouseCommands(TServisaPietDati& data, core::TData& app, QMenu* requestMenu,
+                                     QMenu* sheetMenu, QWidget* window)
     : QObject(window), m_data(data), m_app(app), m_window(window) {
     miKopetLigumaPeriodam = requestMenu->addAction("Kopēt šo pieteikumu uz visu līguma periodu");
     miKopetLigumaPeriodam->setObjectName("miKopetLigumaPeriodam");
     miIzveidotPasutijumu = requestMenu->addAction("Izveidot pasūtijumu");
     miIzveidotPasutijumu->setObjectName("miIzveidotPasutijumu");
-    pmIzp = new QMenu(window);
-    pmIzp->setObjectName("pmIzp");
-    miVeidotPasutijumu = pmIzp->addAction("Veidot pasūtījumu no Lapām");
+    sheetMenu->addSeparator();
+    miVeidotPasutijumu = sheetMenu->addAction("Veidot pasūtījumu no Lapām");
     miVeidotPasutijumu->setObjectName("miVeidotPasutijumu");
-    miVeidotIzrakstisanu = pmIzp->addAction("Veidot izrakstīšanu no Lapām");
+    miVeidotIzrakstisanu = sheetMenu->addAction("Veidot izrakstīšanu no Lapām");
     miVeidotIzrakstisanu->setObjectName("miVeidotIzrakstisanu");
-    sheets.Controls().dbgIzpLapas->setContextMenu(pmIzp);
 
     connect(miKopetLigumaPeriodam, &QAction::triggered, this, &WarehouseCommands::CopyOverContract);
     connect(miIzveidotPasutijumu, &QAction::triggered, this, &WarehouseCommands::MakeRequestOrder);

@@ -16,7 +16,6 @@ class TIzvelePrecePavadzimeiForm;
 
 namespace dx::service {
 
-class SheetPage;
 class TServisaPietDati;
 class TServisaPzUnPreceForm;
 
@@ -32,10 +31,10 @@ class TServisaPzUnPreceForm;
 class WarehouseCommands : public QObject {
     Q_OBJECT
 public:
-    /// Adds the request commands to `requestMenu` and gives the sheet
-    /// grid a menu of its own.
-    WarehouseCommands(TServisaPietDati& data, core::TData& app, SheetPage& sheets,
-                      QMenu* requestMenu, QWidget* window);
+    /// Adds the request commands to the request grid's `requestMenu` and
+    /// the sheet commands to the sheet grid's `sheetMenu`.
+    WarehouseCommands(TServisaPietDati& data, core::TData& app, QMenu* requestMenu,
+                      QMenu* sheetMenu, QWidget* window);
 
     /// The commands work only while the lists are browsed, not edited.
     void UpdateCommands(bool editing);
@@ -56,7 +55,6 @@ private:
 
     QAction* miKopetLigumaPeriodam;
     QAction* miIzveidotPasutijumu;
-    QMenu* pmIzp;
     QAction* miVeidotPasutijumu;
     QAction* miVeidotIzrakstisanu;
 };

@@ -61,7 +61,9 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
 
     if (const QScreen* screen = this->screen()) {
         const QRect available = screen->availableGeometry();
-        setGeometry(available.left(), available.top(), available.width(), sizeHint().height());
+        // move() places the frame, so its title stays on the screen too.
+        resize(available.width(), sizeHint().height());
+        move(available.topLeft());
     }
     setFixedSize(size());
 }

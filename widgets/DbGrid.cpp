@@ -4,7 +4,10 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QHelpEvent>
+#include <QStyle>
 #include <QTimer>
+#include <QToolTip>
 
 #include "widgets/GridExport.h"
 
@@ -82,6 +85,8 @@ void DbGrid::setDataset(data::Dataset* dataset) {
     m_connections.push_back(
         connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
     m_connections.push_back(
+        connect(dataset, &data::Dataset::resetDone, this, &DbGrid::fitColumnsOnce));
+    m_connections.push_back(
         connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
     selectCurrentRow();
 }
@@ -112,7 +117,57 @@ void DbGrid::setRowStyler(data::DatasetModel::RowStyler styler) {
 
 void DbGrid::saveLayout() const { SaveGridLayout(*this); }
 
-void DbGrid::restoreLayout() { RestoreGridLayout(*this); }
+void DbGrid::restoreLayout() {
+    // A layout the user left wins over widths from the content.
+    if (RestoreGridLayout(*this)) m_columnsFitted = true;
+}
+
+void DbGrid::fitColumnsOnce() {
+    // The first list the user sees decides, not one a window reads before
+    // it is shown.
+    if (m_columnsFitted || !m_model || m_model->rowCount() == 0 || !isVisible()) return;
+    m_columnsFitted = true;
+    // Wide enough for the first rows' texts and the titles, none wider than
+    // a third of a usual screen; a longer text shows whole as a tooltip.
+    constexpr int kWidest = 380;
+    constexpr int kRowsMeasured = 50;
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    const QFontMetrics titles(horizontalHeader()->font());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        int width = titles.horizontalAdvance(
+                        m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                    2 * margins;
+        const int rows = std::min(m_model->rowCount(), kRowsMeasured);
+        for (int r = 0; r < rows; ++r)
+            width = std::max(width, fontMetrics().horizontalAdvance(
+                                        m_model->index(r, c).data(Qt::DisplayRole).toString()) +
+                                        margins);
+        setColumnWidth(c, std::min(width, kWidest));
+    }
+}
+
+bool DbGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.isValid() ? index.data(Qt::DisplayRole).toString() : QString();
+        if (!text.isEmpty() && IsCut(*this, index)) {
+            QToolTip::showText(help->globalPos(), text, viewport(), visualRect(index));
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+bool IsCut(const QTableView& grid, const QModelIndex& index) {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    // The cell's text margins, as the item delegate leaves them.
+    const int margins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    return grid.fontMetrics().horizontalAdvance(text) + margins > grid.visualRect(index).width();
+}
 
 void DbGrid::selectCurrentRow() {
     if (!m_dataset || !m_model || m_syncing) return;

@@ -21,6 +21,9 @@ namespace dx::widgets {
 /// Its context menu holds the owner's commands (setContextMenu) and the
 /// export of what it shows to XLSX or CSV ("miEksportsXlsx",
 /// "miEksportsCsv"): the columns as shown, every row of the list.
+/// Whether the cell's text is wider than the cell shows.
+bool IsCut(const QTableView& grid, const QModelIndex& index);
+
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -47,6 +50,9 @@ public:
     void saveLayout() const;
     /// Applies a stored layout; one stored for another column set is ignored.
     void restoreLayout();
+    /// Once, when the first rows come and no layout was stored: each column
+    /// as wide as its title and the texts of those rows (up to a limit).
+    void fitColumnsOnce();
 
 signals:
     /// A column title was clicked.
@@ -55,6 +61,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+protected:
+    /// A cell whose text is cut shows the whole text as its tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void selectCurrentRow();
@@ -68,6 +78,7 @@ private:
     data::DatasetModel::RowStyler m_styler;
     std::vector<QMetaObject::Connection> m_connections;
     bool m_syncing = false;
+    bool m_columnsFitted = false;
     QPointer<QMenu> m_ownMenu;
     QAction* m_exportXlsx = nullptr;
     QAction* m_exportCsv = nullptr;

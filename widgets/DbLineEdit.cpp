@@ -71,7 +71,8 @@ void DbLineEdit::showField() {
         }
         delete old;
     }
-    const QString text = editText(f, m_link->value());
+    QString text = editText(f, m_link->value());
+    if (m_trimmed) text = text.trimmed();
     setText(m_upperCase ? text.toUpper() : text);
 }
 

@@ -28,6 +28,12 @@ public:
         showField();
     }
     bool upperCase() const { return m_upperCase; }
+    /// Shows the value without its leading and trailing blanks (a number
+    /// stored padded); what is typed is written as it stands.
+    void setTrimmed(bool on) {
+        m_trimmed = on;
+        showField();
+    }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -40,6 +46,7 @@ private:
 
     FieldLink* m_link;
     bool m_upperCase = false;
+    bool m_trimmed = false;
     NumberKind m_numberKind = NumberKind::None;
 };
 

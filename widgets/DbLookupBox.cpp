@@ -92,6 +92,16 @@ void DbLookupBox::clearChoice() {
     emit keyChosen(isBound() ? QVariant() : QVariant(-1));
 }
 
+void DbLookupBox::showPopup() {
+    emit popupVisible(true);
+    QComboBox::showPopup();
+}
+
+void DbLookupBox::hidePopup() {
+    QComboBox::hidePopup();
+    emit popupVisible(false);
+}
+
 void DbLookupBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
         clearChoice();

@@ -44,6 +44,12 @@ public:
 signals:
     /// The user chose a row or cleared the choice.
     void keyChosen(const QVariant& key);
+    /// The list dropped down (true) or closed again (false).
+    void popupVisible(bool shown);
+
+public:
+    void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

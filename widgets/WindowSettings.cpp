@@ -73,13 +73,13 @@ void SaveGridLayout(const QTableView& grid) {
                        grid.objectName(), kGridSection);
 }
 
-void RestoreGridLayout(QTableView& grid) {
+bool RestoreGridLayout(QTableView& grid) {
     QAbstractItemModel* model = grid.model();
     const QString stored = ReadSettingString(grid.objectName(), kGridSection);
-    if (!model || stored.isEmpty()) return;
+    if (!model || stored.isEmpty()) return false;
     const QJsonArray columns = QJsonDocument::fromJson(stored.toUtf8()).array();
     QHeaderView* header = grid.horizontalHeader();
-    if (columns.size() != header->count()) return;
+    if (columns.size() != header->count()) return false;
 
     // Match the stored columns to the grid's by field name first; a stored set
     // that names a column the grid does not have is an older layout: drop it.
@@ -93,7 +93,7 @@ void RestoreGridLayout(QTableView& grid) {
                 found = c;
                 break;
             }
-        if (found < 0) return;
+        if (found < 0) return false;
         logicalOf.push_back(found);
     }
     for (int visual = 0; visual < int(logicalOf.size()); ++visual) {
@@ -106,6 +106,7 @@ void RestoreGridLayout(QTableView& grid) {
         const QString title = column["title"].toString();
         if (!title.isEmpty()) model->setHeaderData(logical, Qt::Horizontal, title);
     }
+    return true;
 }
 
 }  // namespace dx::widgets

@@ -21,7 +21,8 @@ void RestoreWindowPlacement(QWidget& window, bool withSize);
 /// Qt::UserRole, or its caption when the model gives none.
 void SaveGridLayout(const QTableView& grid);
 /// Loads a saved layout; a stored layout whose column count differs from the
-/// grid's current columns is dropped and the grid stays as it is.
-void RestoreGridLayout(QTableView& grid);
+/// grid's current columns is dropped and the grid stays as it is. True when
+/// a stored layout was applied.
+bool RestoreGridLayout(QTableView& grid);
 
 }  // namespace dx::widgets

@@ -64,4 +64,18 @@ ContractPanels LoadContractPanels(db::Database& db, int client) {
     return panels;
 }
 
+CopiedContacts ContactsForCopy(const ClientContacts& contacts, const QString& clientPhone,
+                               const QString& address, const QString& person) {
+    CopiedContacts c;
+    if (!address.trimmed().isEmpty() && contacts.addresses.contains(address))
+        c.address = address;
+    else
+        c.address = contacts.addresses.value(0);
+    const int at = person.trimmed().isEmpty() ? -1 : int(contacts.persons.indexOf(person));
+    if (at >= 0) c.person = person;
+    const QString personPhone = contacts.phoneAt(at);
+    c.phone = personPhone.trimmed().isEmpty() ? clientPhone : personPhone;
+    return c;
+}
+
 }  // namespace dx::service

@@ -31,6 +31,20 @@ struct ClientContacts {
 /// left out. Throws db::DbError.
 ClientContacts LoadClientContacts(db::Database& db, int client);
 
+/// The address, contact person and telephone of a request copied to another
+/// client, from that client's own contacts: the copied address when the
+/// client has it, else the client's first address (empty without one); the
+/// copied person only when the client has that person; the telephone of the
+/// kept person, else the client's own telephone `clientPhone`.
+struct CopiedContacts {
+    QString address;
+    QString person;
+    QString phone;
+    bool operator==(const CopiedContacts&) const = default;
+};
+CopiedContacts ContactsForCopy(const ClientContacts& contacts, const QString& clientPhone,
+                               const QString& address, const QString& person);
+
 /// The three status-bar panels of the client's service contract (the first
 /// O_SN row with LIGUMS = 1 bought by the client): "Līguma tips ir: ...",
 /// "Līg. darbības termiņš līdz: dd.mm.yyyy", "Līguma summa: ..."; empty

@@ -112,8 +112,7 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
                 r.error = kCannotNumber;
                 return r;
             }
-            r.notices << "Pieteikuma numurs '" + number +
-                             "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
+            r.notices << TakenNumberNotice(number);
             const std::optional<qint64> max = maxNumber(db);
             const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
             // Without any integer number there is no next one; a maximum
@@ -130,6 +129,51 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
     }
     r.ok = true;
     r.number = number;
+    return r;
+}
+
+QString TakenNumberNotice(const QString& padded) {
+    return "Pieteikuma numurs '" + padded +
+           "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
+}
+
+bool IsNumberTakenMeanwhile(const db::DbError& e) {
+    // The engine's codes: a duplicate in a unique index, one visible to
+    // active transactions included (isc_no_dup), a unique key violation,
+    // and the lock conflict of a key another transaction holds uncommitted.
+    constexpr long kNoDup = 335544349;
+    constexpr long kUniqueKeyViolation = 335544665;
+    constexpr long kLockConflict = 335544345;
+    constexpr long kDeadlock = 335544336;
+    const long code = e.engineCode();
+    return code == kNoDup || code == kUniqueKeyViolation || code == kLockConflict ||
+           code == kDeadlock;
+}
+
+NumberResult NumberAfterTaken(db::Database& db, const QString& padded) {
+    NumberResult r;
+    r.notices << TakenNumberNotice(padded);
+    bool ok = false;
+    const qint64 taken = padded.trimmed().toLongLong(&ok);
+    std::optional<qint64> max;
+    try {
+        max = maxNumber(db);
+    } catch (const db::DbError&) {
+        r.error = kCannotNumber;
+        return r;
+    }
+    // The other user's number may not be committed yet: the maximum read
+    // here does not hold it, the taken number itself does.
+    if (!ok && !max) {
+        r.error = kCannotNumber;
+        return r;
+    }
+    const qint64 next = std::max(ok ? taken + 1 : 0, max ? *max + 1 : 0);
+    NumberResult free = ResolveRequestNumber(db, util::PadLeft15(QString::number(next)));
+    r.ok = free.ok;
+    r.number = free.number;
+    r.error = free.error;
+    r.notices << free.notices;
     return r;
 }
 

@@ -9,6 +9,7 @@
 
 namespace dx::db {
 class Database;
+class DbError;
 }
 
 namespace dx::service {
@@ -75,6 +76,22 @@ struct NumberResult {
 /// taken number, or too many taken numbers in a row end with the error text
 /// instead of looping.
 NumberResult ResolveRequestNumber(db::Database& db, const QString& padded);
+
+/// The information shown when a new request's number is taken: "Pieteikuma
+/// numurs '<padded>' datu bazē jau eksistē!" and that the next is taken.
+QString TakenNumberNotice(const QString& padded);
+
+/// Whether the database refused a new request's post because its number is
+/// another request's: one saved meanwhile, or one another user is saving at
+/// this moment (the unique index on the number).
+bool IsNumberTakenMeanwhile(const db::DbError& e);
+
+/// The number for a new request whose post met another user's `padded`: the
+/// larger of `padded` + 1 and the numeric maximum plus one (the other user's
+/// number may be uncommitted, so the maximum does not show it), then the
+/// first free one from there as ResolveRequestNumber finds it. The notices
+/// start with the one for `padded`.
+NumberResult NumberAfterTaken(db::Database& db, const QString& padded);
 
 /// The number offered to a new request: the numeric maximum of the stored
 /// numbers plus one, without padding; numbers that are not integers are

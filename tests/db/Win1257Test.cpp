@@ -22,8 +22,17 @@ TEST(Win1257, CharacterOutsideTheCodePageIsRefusedByName) {
         toWin1257(QString::fromUtf8("Cena 5 ₽"));
         FAIL() << "no error";
     } catch (const EncodingError& e) {
-        EXPECT_EQ(e.character(), QChar(0x20BD));
+        EXPECT_EQ(e.character(), char32_t(0x20BD));
         EXPECT_TRUE(e.message().contains(QString::fromUtf8("₽")));
         EXPECT_TRUE(e.message().contains("20BD"));
+    }
+    // An emoji is one character with its own code point, not half a pair.
+    try {
+        toWin1257(QString::fromUtf8("Labi 😀"));
+        FAIL() << "no error";
+    } catch (const EncodingError& e) {
+        EXPECT_EQ(e.character(), char32_t(0x1F600));
+        EXPECT_TRUE(e.message().contains(QString::fromUtf8("\"😀\" (U+1F600)")))
+            << qPrintable(e.message());
     }
 }

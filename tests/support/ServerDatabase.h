@@ -51,6 +51,8 @@ public:
     bool required() const { return m_required; }
     const QString& missingReason() const { return m_missing; }
     std::unique_ptr<db::Database> connect() const { return db::Database::attach(m_params); }
+    /// Where the database is and who connects, for a second program.
+    const db::ConnectParams& params() const { return m_params; }
 
 private:
     TestDatabase m_local;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/Schema.h"
@@ -218,7 +219,7 @@ TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
     schema::updateIndexStatistics(*database);
     EXPECT_EQ(indexStatistics(*database), afterDemo);
     // One request number in several hundred requests: far from an empty table's 0.
-    const double numbers = afterDemo.at("IX_O_SERVIS_PIET_NUMURS").toDouble();
+    const double numbers = afterDemo.at("IX_O_SERVIS_PIET_NUMURS_UQ").toDouble();
     EXPECT_GT(numbers, 0.0);
     EXPECT_LT(numbers, 0.01);
 }
@@ -242,7 +243,7 @@ TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) 
         for (int i = 0; i < 40; ++i)
             insert.set("N", QString::number(i)).set("K", 1 + i % 4).execute();
         database->defaultTransaction().commit();
-        EXPECT_EQ(indexStatistics(*database).at("IX_O_SERVIS_PIET_NUMURS").toDouble(), 0.0);
+        EXPECT_EQ(indexStatistics(*database).at("IX_O_SERVIS_PIET_NUMURS_UQ").toDouble(), 0.0);
         database->detach();
     }
 
@@ -254,7 +255,7 @@ TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) 
         << qPrintable(r.out);
     EXPECT_FALSE(r.out.contains("ADMIN password:"));
     // Selectivity is 1 / distinct keys (kept as a float by the engine).
-    EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_NUMURS").toDouble(), 1.0 / 40, 1e-6);
+    EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_NUMURS_UQ").toDouble(), 1.0 / 40, 1e-6);
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_ISKLIENT").toDouble(), 1.0 / 4, 1e-6);
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_KLIENT_DAT").toDouble(), 1.0 / 40, 1e-6);
 }
@@ -287,6 +288,52 @@ TEST(DbTool, StatisticsAddsTheIndexesAnOlderDatabaseLacks) {
     const ToolRun again = run({"statistics", path});
     EXPECT_EQ(again.code, 0);
     EXPECT_FALSE(again.out.contains("Pievienoti")) << qPrintable(again.out);
+}
+
+TEST(DbTool, StatisticsNamesRepeatedRequestNumbersInsteadOfFailingAndAddsTheIndexOnceTheyAreGone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("older.fdb");
+    ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
+    const QString index = "IX_O_SERVIS_PIET_NUMURS_UQ";
+    {
+        // An older database: no unique number, and two users stored 7 twice.
+        auto database = attachLocal(path);
+        db::Statement(*database, "DROP INDEX " + index).execute();
+        database->defaultTransaction().commit();
+        for (const char* sql :
+             {"INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (11, '              7', 1, 1)",
+              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (12, '              7', 1, 1)",
+              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (13, '              8', 1, 1)"})
+            db::Statement(*database, sql).execute();
+        database->defaultTransaction().commit();
+        database->detach();
+    }
+    const ToolRun r = run({"statistics", path});
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("Indekss " + index + " nav izveidots")) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("'7' (2 rindas, ISN 11, 12)")) << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains("'8'")) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("Indeksu statistika pārrēķināta:")) << qPrintable(r.out);
+    {
+        auto database = attachLocal(path);
+        EXPECT_FALSE(schema::indexNames(*database).contains(index));
+        db::Statement(*database, "UPDATE O_SERVIS_PIET SET NUMURS = '              9' WHERE ISN = 12")
+            .execute();
+        database->defaultTransaction().commit();
+        database->detach();
+    }
+    const ToolRun again = run({"statistics", path});
+    EXPECT_EQ(again.code, 0) << qPrintable(again.err);
+    EXPECT_TRUE(again.out.contains("Pievienoti indeksi, kuru nebija: " + index))
+        << qPrintable(again.out);
+    EXPECT_FALSE(again.err.contains("nav izveidots")) << qPrintable(again.err);
+    auto database = attachLocal(path);
+    EXPECT_THROW(
+        db::Statement(*database, "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (14, '              8', 1, 1)")
+            .execute(),
+        db::DbError);
+    database->defaultTransaction().rollback();
+    database->detach();
 }
 
 TEST(DbTool, StatisticsRefusesAMissingDatabaseAndOptionsOfOtherCommands) {

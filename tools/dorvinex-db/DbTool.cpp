@@ -31,7 +31,8 @@ const char kUsage[] =
     "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
     "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n"
     "statistics pievieno indeksus, kuru esošajā datu bāzē trūkst, un pārrēķina visu\n"
-    "indeksu statistiku.\n";
+    "indeksu statistiku; unikālu indeksu pār atkārtotām vērtībām (piem., divi pieteikumi\n"
+    "ar vienu numuru) neveido, bet nosauc atkārtotās vērtības.\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -191,12 +192,15 @@ int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
     params.password = o.dbPassword;
     try {
         const std::unique_ptr<db::Database> database = db::Database::attach(params);
-        const QStringList added = schema::addMissingIndexes(*database);
-        if (!added.isEmpty())
-            out << "Pievienoti indeksi, kuru nebija: " << added.join(", ") << "\n";
-        const int indexes = schema::updateIndexStatistics(*database);
+        const schema::MissingIndexes indexes = schema::addMissingIndexes(*database);
+        if (!indexes.added.isEmpty())
+            out << "Pievienoti indeksi, kuru nebija: " << indexes.added.join(", ") << "\n";
+        // Repeated values stay as they are: the user decides which to change.
+        for (const QString& text : indexes.duplicates) err << "Brīdinājums: " << text << "\n";
+        err.flush();
+        const int counted = schema::updateIndexStatistics(*database);
         database->detach();
-        out << "Indeksu statistika pārrēķināta: " << indexes << " indeksi (" << o.path << ")\n";
+        out << "Indeksu statistika pārrēķināta: " << counted << " indeksi (" << o.path << ")\n";
         out.flush();
         return 0;
     } catch (const db::DbError& e) {

@@ -41,8 +41,11 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 ///   statistics PATH [--db-user U] [--db-password P]
 /// `demo` creates the database as `create` does, then fills it with the demo
 /// firm (DemoData), printing progress and its duration, and computes the
-/// statistics of every index over the rows written. `statistics` computes
-/// them anew for an existing database (after much data came in).
+/// statistics of every index over the rows written. `statistics` adds the
+/// indexes an existing database lacks and computes the statistics anew
+/// (after much data came in); a unique index over repeated values (two
+/// service requests with one number) is left out, with a warning on `err`
+/// naming the values and their rows, and the command still succeeds.
 ///
 /// The passwords: a password on the command line is visible to every user of
 /// the computer in the process list, so each is also taken from the

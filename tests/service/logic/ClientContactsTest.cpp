@@ -95,3 +95,25 @@ TEST_F(ClientContactLists, ContractPanels) {
     EXPECT_EQ(LoadContractPanels(database(), 52), ContractPanels{});
     EXPECT_EQ(LoadContractPanels(database(), 53), ContractPanels{});
 }
+
+TEST(ContactsForCopy, EachCopyKeepsOnlyWhatTheChosenClientHas) {
+    ClientContacts beta;
+    beta.addresses = {"Liepāja, Jūras 3", "Liepāja, Ostas 1"};
+    beta.persons = {"Ilze", "Pēteris"};
+    beta.phones[1] = "29333333";
+    const struct {
+        const char* name;
+        QString address, person;
+        CopiedContacts expected;
+    } cases[] = {
+        {"another client's address and person", "Rīga, Brīvības 1", "Anna",
+         {"Liepāja, Jūras 3", "", "63400000"}},
+        {"an address and person the client has", "Liepāja, Ostas 1", "Pēteris",
+         {"Liepāja, Ostas 1", "Pēteris", "29333333"}},
+        {"the client's person without a telephone", "", "Ilze",
+         {"Liepāja, Jūras 3", "Ilze", "63400000"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContactsForCopy(beta, "63400000", c.address, c.person), c.expected) << c.name;
+    EXPECT_EQ(ContactsForCopy({}, "", "Rīga, Brīvības 1", "Anna"), CopiedContacts{});
+}

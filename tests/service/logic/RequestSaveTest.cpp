@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServiceDb.h"
+#include "db/DbError.h"
 #include "util/Clock.h"
 #include "util/Text.h"
 #include "util/Times.h"
@@ -256,6 +257,34 @@ TEST_F(RequestSave, NumberingWithoutAnyIntegerNumberEndsWithItsMessage) {
     const NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("ABC"));
     EXPECT_FALSE(n.ok);
     EXPECT_EQ(n.error, "Nevar aprēķināt nākošo numuru!");
+}
+
+TEST_F(RequestSave, ANumberAnotherUserIsSavingMeanwhileIsTakenAndTheNextOneOffered) {
+    const auto insert = [](db::Database& db, int isn, const QString& number) {
+        db::Statement st(db,
+                         "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) "
+                         "VALUES (:ISN, :N, 1, 1)");
+        st.set("ISN", isn).set("N", util::PadLeft15(number)).execute();
+    };
+    auto other = s_file->connect();
+    insert(*other, 320, "11");  // not committed yet
+    for (const bool committed : {false, true}) {
+        SCOPED_TRACE(committed ? "committed" : "uncommitted");
+        try {
+            insert(database(), 321, "11");
+            FAIL() << "the number was stored twice";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(IsNumberTakenMeanwhile(e)) << e.engineCode() << " " << qPrintable(e.message());
+        }
+        const NumberResult next = NumberAfterTaken(database(), util::PadLeft15("11"));
+        ASSERT_TRUE(next.ok) << qPrintable(next.error);
+        EXPECT_EQ(next.number, util::PadLeft15("12"));
+        ASSERT_FALSE(next.notices.isEmpty());
+        EXPECT_EQ(next.notices.first(), TakenNumberNotice(util::PadLeft15("11")));
+        other->defaultTransaction().commit();
+    }
+    run("DELETE FROM O_SERVIS_PIET WHERE ISN = 320");
+    database().defaultTransaction().commitRetaining();
 }
 
 class Numbering : public dx::service::test::ServiceDb {};

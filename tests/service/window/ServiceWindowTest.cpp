@@ -11,10 +11,13 @@
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QToolButton>
 
 #include "WindowFixture.h"
@@ -22,6 +25,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "kit/FilterDialog.h"
+#include "mail/Mailto.h"
 #include "mail/SmtpServer.h"
 #include "widgets/DbTextCombo.h"
 #include "service/RequestCommands.h"
@@ -157,6 +161,35 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     EXPECT_EQ(listedNumbers(), QStringList{"12"});
     EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), 6);
     EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+}
+
+TEST_F(ServiceWindow, EnterInADroppedFilterListPicksItsItemNotAtlasit) {
+    bool defaultWhileDropped = true, defaultAfter = false, accepted = false;
+    QString picked;
+    dialogs.onDialog = [&](QDialog& d) {
+        d.show();
+        auto* clients = d.findChild<widgets::DbLookupBox*>("lcbKlients");
+        auto* apply = d.findChild<QPushButton*>("bbAtlasit");
+        EXPECT_TRUE(apply->isDefault());
+        clients->setFocus();
+        clients->showPopup();
+        defaultWhileDropped = apply->isDefault();
+        QObject::connect(apply, &QPushButton::clicked, [&] { accepted = true; });
+        QWidget* list = clients->view();
+        list->setFocus();
+        clients->view()->setCurrentIndex(clients->model()->index(1, 0));
+        QTest::keyClick(list, Qt::Key_Return);
+        clients->hidePopup();
+        picked = clients->currentText();
+        defaultAfter = apply->isDefault();
+        d.reject();
+        return int(QDialog::Rejected);
+    };
+    trigger("tbFilter");
+    EXPECT_FALSE(defaultWhileDropped);
+    EXPECT_FALSE(accepted);
+    EXPECT_FALSE(picked.isEmpty());
+    EXPECT_TRUE(defaultAfter);
 }
 
 TEST_F(ServiceWindow, AFilterValueTheDatabaseRefusesIsNeverRemembered) {
@@ -509,7 +542,12 @@ TEST_F(ServiceWindow, CopyToTwoClientsSavesTwoNumberedRequests) {
     requests().setValue("ISNODALA", 2);
     requests().setValue("LAIKS", "09:00");
     requests().setValue("PLAN_LAIKS", "10:00");
+    requests().setValue("ADRESE", "Rīga, Brīvības 1");
+    requests().setValue("PERSONA", "Pēteris");
+    requests().setValue("TELEFONS", "29111111");
     requests().post();
+    run("UPDATE N_KLIENT SET ADRESE = 'Liepāja, Jūras 3', TELEFONS = '63400000' WHERE ISN = 11");
+    db->defaultTransaction().commitRetaining();
     dialogs.onDialog = [](QDialog& d) {
         auto* offered = d.findChild<QListWidget*>("lbSrc");
         for (const QString name : {"Beta", "O'Brien"}) {
@@ -529,6 +567,13 @@ TEST_F(ServiceWindow, CopyToTwoClientsSavesTwoNumberedRequests) {
                      "'Kopējamā problēma'")
                   .toInt(),
               2);
+    // Each copy has its own client's address and telephone, and no contact
+    // person of SIA Alfa.
+    EXPECT_EQ(scalar("SELECT LIST(ISKLIENT || ':' || COALESCE(ADRESE, '-') || ':' || "
+                     "COALESCE(PERSONA, '-') || ':' || COALESCE(TELEFONS, '-'), '|') FROM (SELECT "
+                     "* FROM O_SERVIS_PIET WHERE ISN > 105 ORDER BY ISN)")
+                  .toString(),
+              "11:Liepāja, Jūras 3:-:63400000|12:-:-:-");
 
     // An executed request is not copied.
     run("UPDATE O_SERVIS_PIET SET STATUSS = 'Ir izpildīts.' WHERE ISN = 101");
@@ -602,6 +647,30 @@ TEST_F(ServiceWindow, TheNumberFieldTakesDigitsOnly) {
     EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "123");
 }
 
+TEST_F(ServiceWindow, TheNumberFieldShowsAndEditsTheNumberWithoutItsPadding) {
+    auto* number = child<QLineEdit>(c::Numurs);
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    EXPECT_EQ(number->text(), "9");
+    trigger("tbEdit");
+    ASSERT_EQ(requests().state(), data::DatasetState::Edit);
+    number->setFocus();
+    number->end(false);
+    QTest::keyClicks(number, "1");
+    EXPECT_EQ(number->text(), "91");
+    EXPECT_EQ(requests().value("NUMURS").toString().trimmed(), "91");
+    // Stored padded, as every number.
+    requests().setValue("PIEZIMES", "Nedarbojas kase");
+    requests().setValue("ISNODALA", 2);
+    requests().setValue("LAIKS", "10:00");
+    requests().setValue("PLAN_LAIKS", "10:00");
+    requests().setValue("PLAN_ILGUMS", 1);
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(scalar("SELECT NUMURS FROM O_SERVIS_PIET WHERE ISN = 101").toString(),
+              QString(13, ' ') + "91");
+    EXPECT_EQ(number->text(), "91");
+}
+
 TEST_F(ServiceWindow, LeavingAnEditedRequestAsksWhetherToSaveIt) {
     struct Case {
         const char* name;
@@ -656,14 +725,17 @@ TEST_F(ServiceWindow, AnotherPageAsksBeforeItLeavesTheEditedRequest) {
               1);
 }
 
-// Not passing yet: the quick copy of 103 is refused by a save check; the list fault
-// itself is not mended (see the branch note).
-TEST_F(ServiceWindow, DISABLED_TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
+TEST_F(ServiceWindow, TheListHoldsTheSavedRequestAfterSaveSortAndAPageSwitch) {
+    // 103 as a user saved it: with its times, department and description.
+    run("UPDATE O_SERVIS_PIET SET LAIKS = '09:15', PLAN_LAIKS = '10:00', PLAN_ILGUMS = 1, "
+        "ISNODALA = 2, PIEZIMES = 'Nedarbojas printeris' WHERE ISN = 103");
+    db->defaultTransaction().commitRetaining();
+    window->close();
+    window->show();
     ASSERT_TRUE(requests().locate("ISN", 103));
     trigger("tbQuickCopy");
     ASSERT_EQ(requests().state(), data::DatasetState::Insert) << qPrintable(dialogs.lastText());
     requests().setValue("PIEZIMES", "Kopija");
-    requests().setValue("ISNODALA", 2);
     trigger("tbSave");
     ASSERT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
     const int saved = requests().value("ISN").toInt();
@@ -692,6 +764,91 @@ TEST_F(ServiceWindow, DISABLED_TheListHoldsTheSavedRequestAfterSaveSortAndAPageS
         numbers.sort();
         EXPECT_EQ(numbers, (QStringList{"10", "11", "13", "9"}));
     }
+}
+
+TEST_F(ServiceWindow, PreparedClientMailsOpenTheMailProgramAndOfferTheSentStatus) {
+    run("UPDATE N_ISI SET ISIORGNOS = 'SIA Pelnaks', ISIFROM_ADRESS = 'serviss@pelnaks.lv'");
+    run("UPDATE N_AGENTS SET MAIL = NULL WHERE ISN = 2");
+    run("UPDATE N_ISI2 SET MAIL_TEXT_APKALP_KLIENTAM = '<ORGNOS>: pieteikums <NUMURS>, "
+        "<PLAN_ILGUMS> h. <PIEZIMES>Atbilde: <PIETEICEJA_EMAIL>', MAIL_TEXT_UZTUR_KLIENTAM = "
+        "'Uzturesana <NUMURS>'");
+    run("UPDATE O_SERVIS_PIET SET PERSONA = 'Pēteris', PLAN_ILGUMS = 1.5, PIEZIMES = 'Nav "
+        "tīkla' || ASCII_CHAR(13) || ASCII_CHAR(10) || 'Kase' WHERE ISN = 101");
+    db->defaultTransaction().commitRetaining();
+    auto* menu = child<QMenu>("pmPiet");
+    const auto item = [&](const char* name) { return child<QAction>(name); };
+    EXPECT_FALSE(item("miEpastsApkalpes")->isVisible());  // another organisation's
+    app.session().OrgName = "SIA Pelnaks";
+    window->close();
+    window->show();
+    ASSERT_TRUE(item("miEpastsApkalpes")->isVisible());
+    EXPECT_EQ(item("miEpastsApkalpes")->text(), "e-pasts apkalpes klientam");
+    EXPECT_EQ(item("miEpastsUzturesanas")->text(), "e-pasts uzturēšanas klientam");
+    EXPECT_TRUE(menu->actions().contains(item("miEpastsUzturesanas")));
+
+    QList<QUrl> opened;
+    mail::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    dialogs.answers = {false};
+    item("miEpastsApkalpes")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    const QString url = QUrl::fromPercentEncoding(opened[0].toEncoded());
+    EXPECT_TRUE(url.startsWith("mailto:peteris@alfa.lv?subject=Pasutijuma saskanosana&body="))
+        << qPrintable(url);
+    EXPECT_TRUE(url.endsWith("SIA Pelnaks: pieteikums 9, 01:30 h. Nav tīkla\r\nKase\r\nAtbilde: "
+                             "serviss@pelnaks.lv"))
+        << qPrintable(url);
+    EXPECT_EQ(dialogs.lastText(),
+              "Vai jus gribējat izmainīt klienta apstiprinājuma statusu uz 'Aizsūtīts klientam'?");
+    EXPECT_TRUE(scalar("SELECT APST FROM O_SERVIS_PIET WHERE ISN = 101").isNull());
+
+    // Yes marks the request as sent; once sent, nothing is asked again.
+    dialogs.answers = {true};
+    item("miEpastsUzturesanas")->trigger();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(QUrl::fromPercentEncoding(opened[1].toEncoded()).endsWith("body=Uzturesana 9"));
+    EXPECT_EQ(scalar("SELECT APST || '|' || STATUSS || '|' || APST_PERSONA || '|' || "
+                     "AIZSUT_DATUMS FROM O_SERVIS_PIET WHERE ISN = 101")
+                  .toString(),
+              "1|Gaida apmaksu vai apstiprinājumu.|Pēteris|13-MAR-2024");
+    const size_t asked = dialogs.messages.size();
+    item("miEpastsApkalpes")->trigger();
+    EXPECT_EQ(dialogs.messages.size(), asked);
+    mail::SetUrlOpener({});
+}
+
+TEST_F(ServiceWindow, AnEmojiTheDatabaseCannotStoreIsNamedWhole) {
+    newValidRequest();
+    requests().setValue("PIEZIMES", QString::fromUtf8("Nedarbojas kase 😀"));
+    dialogs.messages.clear();
+    trigger("tbSave");
+    EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8("\"😀\" (U+1F600)")))
+        << qPrintable(dialogs.lastText());
+    EXPECT_EQ(requests().state(), data::DatasetState::Insert);
+    EXPECT_EQ(requests().value("PIEZIMES").toString(), QString::fromUtf8("Nedarbojas kase 😀"));
+}
+
+TEST_F(ServiceWindow, FirstUseShowsWholeCellsAndCutCellsAsTooltips) {
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    const int rows = grid->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            EXPECT_FALSE(widgets::IsCut(*grid, grid->model()->index(r, c)))
+                << r << " " << qPrintable(grid->model()->index(r, c).data().toString());
+
+    const int client = grid->datasetModel()->columnOfField("KLIENTS");
+    grid->setColumnWidth(client, 12);
+    const QModelIndex cell = grid->model()->index(0, client);
+    ASSERT_TRUE(widgets::IsCut(*grid, cell));
+    const QPoint at = grid->visualRect(cell).center();
+    QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(grid->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), cell.data().toString());
+    QToolTip::hideText();
 }
 
 TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {

@@ -5,13 +5,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
 #include "WindowFixture.h"
 #include "support/QStringPrinter.h"
+#include "kit/Navigation.h"
+#include "service/SheetPage.h"
+#include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 
 using namespace dx;
@@ -202,6 +207,109 @@ TEST_F(SheetDialogs, AValueItsColumnCannotHoldIsSaidByTheFieldAndKeptInEditing) 
     s.setValue("ADRESE", "Rīga, Brīvības 1");
     trigger("tbSave");
     EXPECT_EQ(s.state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
+}
+
+TEST_F(SheetDialogs, TheSheetGridMenuRunsTheSheetCommandsAndUndoesARejection) {
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    data::Dataset& s = data->O_SERVIS_IZP;
+    ASSERT_TRUE(s.locate("ISN", 201));
+    auto* menu = child<QMenu>("pmIzp");
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"&Jauns", "&Labot", "&Saglabāt", "&Atcelt", "Ātri kopēt ",
+                                  "&Noraidīt", "Noraidījuma atcelšana"}));
+    const auto item = [&](const QString& text) {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    const auto rejected = [&] {
+        return scalar("SELECT NOR_STATUS FROM O_SERVIS_IZP WHERE ISN = 201").toString();
+    };
+    item("&Noraidīt")->trigger();
+    EXPECT_EQ(dialogs.lastText(), "Noraidīt ierakstu?");
+    EXPECT_EQ(rejected(), "T");
+    ASSERT_TRUE(s.locate("ISN", 201));
+    ASSERT_TRUE(item("Noraidījuma atcelšana")->isEnabled());
+    item("Noraidījuma atcelšana")->trigger();
+    EXPECT_EQ(rejected(), "F");
+
+    // Editing: save and cancel are offered, new and the undoing are not.
+    item("&Labot")->trigger();
+    ASSERT_EQ(s.state(), data::DatasetState::Edit);
+    EXPECT_TRUE(item("&Saglabāt")->isEnabled());
+    EXPECT_FALSE(item("&Jauns")->isEnabled());
+    EXPECT_FALSE(item("Noraidījuma atcelšana")->isEnabled());
+    item("&Atcelt")->trigger();
+    EXPECT_EQ(s.state(), data::DatasetState::Browse);
+}
+
+TEST_F(SheetDialogs, ShowingTheWindowAgainOnTheSheetPageReadsTheSheetsAnew) {
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    window->close();
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
+        "DATU_VEIDS) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3)");
+    db->defaultTransaction().commitRetaining();
+    window->show();
+    EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
+    EXPECT_TRUE(data->O_SERVIS_IZP.locate("ISN", 202));
+}
+
+TEST_F(SheetDialogs, TheSheetPagesClientButtonOpensTheSheetsClientCard) {
+    QList<int> shown;
+    kit::Navigation navigation;
+    navigation.clientCard = [&](int client) { shown << client; };
+    window = std::make_unique<service::TServisaPiet>(*data, app, &navigation);
+    window->show();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_TRUE(data->O_SERVIS_IZP.locate("ISN", 201));
+    auto* info = child<QToolButton>("btnIzpKlientaInfo");
+    EXPECT_EQ(info->text(), "i");
+    ASSERT_TRUE(info->isEnabled());
+    info->click();
+    EXPECT_EQ(shown, QList<int>{10});
+    window.reset();
+
+    // Without the client register the button is off.
+    window = std::make_unique<service::TServisaPiet>(*data, app, nullptr);
+    window->show();
+    EXPECT_FALSE(child<QToolButton>("btnIzpKlientaInfo")->isEnabled());
+}
+
+TEST_F(SheetDialogs, TheSheetGridKeepsItsColumnWidths) {
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    auto* grid = child<widgets::DbGrid>("dbgIzpLapas");
+    grid->setColumnWidth(1, 321);
+    window.reset();
+    window = std::make_unique<service::TServisaPiet>(*data, app, nullptr);
+    window->show();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    EXPECT_EQ(child<widgets::DbGrid>("dbgIzpLapas")->columnWidth(1), 321);
+}
+
+TEST_F(SheetDialogs, ADayMarkListedWithTheSheetsIsNotEditedAsASheet) {
+    // Jānis marked himself present on the sheet's day (kind 0, "Ir uz vietas").
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISAGENTS, ISKLIENT, ISNODALA, DATUMS, DATU_VEIDS, "
+        "TIME_START, TIME_END) VALUES (301, 3, 1, 1, '12.03.2024', 0, '08:55', '23:59')");
+    db->defaultTransaction().commitRetaining();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    dialogs.onDialog = [](QDialog& d) {
+        d.findChild<QRadioButton*>("rbLaikaIeraksti0")->setChecked(true);  // "Rādīt"
+        d.findChild<QPushButton*>("bbAtlasit")->click();
+        return int(QDialog::Accepted);
+    };
+    trigger("tbFilter");
+    data::Dataset& s = data->O_SERVIS_IZP;
+    ASSERT_TRUE(s.locate("ISN", 301));
+    trigger("tbEdit");
+    EXPECT_EQ(dialogs.lastText(), service::SheetPage::kDayMarkNotEditable);
+    EXPECT_EQ(s.state(), data::DatasetState::Browse);
+    EXPECT_TRUE(scalar("SELECT PASUT_NR FROM O_SERVIS_IZP WHERE ISN = 301").isNull());
+    // A sheet is edited as before.
+    ASSERT_TRUE(s.locate("ISN", 201));
+    trigger("tbEdit");
+    EXPECT_EQ(s.state(), data::DatasetState::Edit);
 }
 
 }  // namespace

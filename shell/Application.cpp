@@ -1,0 +1,39 @@
+#include "shell/Application.h"
+
+#include <exception>
+
+#include "db/DbError.h"
+#include "widgets/Dialogs.h"
+
+namespace dx::shell {
+
+bool RunGuarded(const std::function<bool()>& handler) {
+    // An error inside the box's own events is not shown again (no boxes
+    // opening one from another).
+    static bool showing = false;
+    QString text;
+    try {
+        return handler();
+    } catch (const db::DbError& e) {
+        text = "Sistēmas kļūda: " + e.message();
+    } catch (const std::exception& e) {
+        text = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        text = "Neparedzēta kļūda.";
+    }
+    if (!showing) {
+        showing = true;
+        try {
+            widgets::Dialogs::error(QApplication::activeWindow(), text);
+        } catch (...) {
+        }
+        showing = false;
+    }
+    return false;
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+    return RunGuarded([&] { return QApplication::notify(receiver, event); });
+}
+
+}  // namespace dx::shell

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QApplication>
+#include <functional>
+
+namespace dx::shell {
+
+/// Runs `handler` (an event's delivery); an exception that escapes it is
+/// shown to the user in an error box and the program goes on: a database
+/// error as "Sistēmas kļūda: " + the server's text, any other with its own
+/// text. Returns what the handler returned, or false after an exception.
+bool RunGuarded(const std::function<bool()>& handler);
+
+/// The program's application object: every event goes through RunGuarded,
+/// so an error no window handler caught is said and the program keeps
+/// running.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace dx::shell
