@@ -217,8 +217,10 @@ TEST_F(SheetDialogs, TheSheetGridMenuRunsTheSheetCommandsAndUndoesARejection) {
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* a : menu->actions()) texts << a->text();
+    // The sheet commands, then (after a separator) the warehouse documents.
     EXPECT_EQ(texts, (QStringList{"&Jauns", "&Labot", "&Saglabāt", "&Atcelt", "Ātri kopēt ",
-                                  "&Noraidīt", "Noraidījuma atcelšana"}));
+                                  "&Noraidīt", "Noraidījuma atcelšana", "",
+                                  "Veidot pasūtījumu no Lapām", "Veidot izrakstīšanu no Lapām"}));
     const auto item = [&](const QString& text) {
         for (QAction* a : menu->actions())
             if (a->text() == text) return a;
