@@ -6,17 +6,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 
 #include "bench/BenchDatabase.h"
 #include "bench/RawFetch.h"
+#include "bench/Timing.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "planning/TLaikaGrafiksPrew.h"
 #include "planning/logic/GanttData.h"
 
 using namespace dx;
+using dx::bench::Run;
 
 namespace {
 
@@ -64,27 +65,10 @@ qint64 Shown() {
     return rows;
 }
 
-void Run(benchmark::State& state, qint64 (*work)()) {
-    qint64 rows = 0;
-    for (auto _ : state) rows = work();
-    state.counters["rows"] = double(rows);
-}
-
 BENCHMARK_CAPTURE(Run, GanttFloor, Floor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, GanttRead, Read)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, GanttLayout, Layout)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, GanttShown, Shown)->Unit(benchmark::kMillisecond);
-
-double BestOf(int runs, qint64 (*work)()) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -93,7 +77,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double shown = BestOf(5, &Shown), floor = BestOf(5, &Floor);
+    const double shown = bench::BestOf(5, &Shown), floor = bench::BestOf(5, &Floor);
     const auto records = planning::ReadGanttRecords(Shared().app.Database(), Month());
     const planning::GanttLayout layout = planning::BuildGanttLayout(records, planning::TimeMode::Real);
     size_t bars = 0;

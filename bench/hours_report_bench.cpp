@@ -7,16 +7,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <functional>
 
 #include "bench/BenchDatabase.h"
 #include "bench/RawFetch.h"
+#include "bench/Timing.h"
 #include "reports/logic/HoursReports.h"
 #include "reports/logic/OwnForms.h"
 
 using namespace dx;
+using dx::bench::Run;
 
 namespace {
 
@@ -52,12 +53,6 @@ qint64 OwnMonthsFloor() {
 qint64 AgentsRun() { return reports::ReadAgentHours(*Shared().db, Year()).rows.count(); }
 qint64 AgentsFloor() { return Shared().raw.fetch(reports::AgentHoursSql(Year()), Params()); }
 
-void Run(benchmark::State& state, qint64 (*work)()) {
-    qint64 rows = 0;
-    for (auto _ : state) rows = work();
-    state.counters["rows"] = double(rows);
-}
-
 BENCHMARK_CAPTURE(Run, SummaryReport, SummaryRun)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, SummaryFloor, SummaryFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, ClientMonthsReport, MonthsRun)->Unit(benchmark::kMillisecond);
@@ -66,17 +61,6 @@ BENCHMARK_CAPTURE(Run, OwnClientMonthsReport, OwnMonthsRun)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(Run, OwnClientMonthsFloor, OwnMonthsFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, AgentHoursReport, AgentsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Run, AgentHoursFloor, AgentsFloor)->Unit(benchmark::kMillisecond);
-
-double BestOf(int runs, qint64 (*work)()) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
 
 }  // namespace
 
@@ -90,7 +74,7 @@ int main(int argc, char** argv) {
           std::tuple{"hours per client and month", &MonthsRun, &MonthsFloor},
           std::tuple{"own hours and invoices per client and month", &OwnMonthsRun, &OwnMonthsFloor},
           std::tuple{"own hours per agent", &AgentsRun, &AgentsFloor}}) {
-        const double r = BestOf(5, report), f = BestOf(5, floor);
+        const double r = bench::BestOf(5, report), f = bench::BestOf(5, floor);
         std::fprintf(stderr, "%s of 2023: report %.0f ms, bare statement %.0f ms, ratio %.2f "
                              "(goal <= 1.5)\n",
                      name, r, f, r / f);

@@ -6,13 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <cstdio>
 #include <memory>
 
+#include "bench/Timing.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 
@@ -136,17 +136,6 @@ void BM_PdfFixedPositionsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PdfFixedPositionsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-double bestOf(int runs, qint64 (*work)()) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        work();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,8 +145,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double engine = bestOf(3, engineRun);
-    const double floor = bestOf(3, floorRun);
+    const double engine = dx::bench::BestOf(3, engineRun);
+    const double floor = dx::bench::BestOf(3, floorRun);
     std::fprintf(stderr, "report engine %.0f ms, fixed-position floor %.0f ms, ratio %.2f (goal <= 2)\n",
                  engine, floor, engine / floor);
     return 0;
