@@ -22,6 +22,12 @@ SalesSheetSaveCheck sheetFail(const QString& message, const QString& focus, bool
     return {CheckResult::Error(message, focus), errorBox, false};
 }
 
+// A request's times are checked by their hours and minutes: a new
+// request's time carries seconds too ("10:15:30"), which are not looked at.
+bool validRequestTime(const QString& time) {
+    return util::IsValidTime(time.trimmed().section(':', 0, 1));
+}
+
 bool below(const std::optional<int>& key, int least) { return !key || *key < least; }
 
 QString minutesText(int minutes) {
@@ -55,8 +61,8 @@ SalesRequestSaveResult CheckSalesRequestSave(db::Database& db, const SalesReques
     // search that found nothing leaves.
     if (below(v.client, 2)) return fail("Nav klienta nosaukuma!", c::Klients);
     if (v.phone.isEmpty()) return fail("Nav klienta telefona numura!", c::Telefons);
-    if (!util::IsValidTime(v.planTime.trimmed())) return fail("Nekorekts laiks!", c::PlanLaiks);
-    if (!util::IsValidTime(v.time.trimmed())) return fail("Nekorekts laiks!", c::Laiks);
+    if (!validRequestTime(v.planTime)) return fail("Nekorekts laiks!", c::PlanLaiks);
+    if (!validRequestTime(v.time)) return fail("Nekorekts laiks!", c::Laiks);
     if (below(v.department, 1)) return fail("Nav nodaļas!", c::Nodala);
     if (below(v.executor, 2)) return fail("Nav ievadīts izpilditājs!", c::Izpilditajs);
     if (below(v.requester, 2)) return fail("Nav ievadīts pieteicējs!", c::Pieteicejs);
