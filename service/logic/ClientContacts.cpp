@@ -39,6 +39,7 @@ ClientContacts LoadClientContacts(db::Database& db, int client) {
             if (contacts.persons.size() >= ClientContacts::kMaxPersons) continue;
             if (!phone.trimmed().isEmpty())
                 contacts.phones[size_t(contacts.persons.size())] = phone;
+            contacts.agents[size_t(contacts.persons.size())] = select.value(13).toInt();
             contacts.persons << name;
         }
     }

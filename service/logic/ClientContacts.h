@@ -17,10 +17,17 @@ struct ClientContacts {
     QStringList addresses;                    ///< in the order read, duplicates kept
     QStringList persons;                      ///< at most kMaxPersons
     std::array<QString, kMaxPersons> phones;  ///< phones[i] belongs to persons[i]; empty when none
+    /// agents[i]: the responsible agent of the unit that names persons[i]
+    /// (its ISSERVISS), 0 when none.
+    std::array<int, kMaxPersons> agents{};
 
     /// The telephone for the person chosen at `index` (empty when none).
     QString phoneAt(int index) const {
         return index >= 0 && index < kMaxPersons ? phones[size_t(index)] : QString();
+    }
+    /// The responsible agent of the person at `index` (0 when none).
+    int agentAt(int index) const {
+        return index >= 0 && index < kMaxPersons ? agents[size_t(index)] : 0;
     }
 };
 

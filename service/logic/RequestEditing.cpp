@@ -19,11 +19,11 @@ const QString kCannotNumber = QStringLiteral("Nevar aprēķināt nākošo numuru
 // typed "007" is stored as padded text that sorts above "             10",
 // so the text maximum would not be the largest number. Numbers that are not
 // integers are ignored; nothing when no number is an integer.
-std::optional<qint64> maxNumber(db::Database& db) {
+std::optional<qint64> maxNumber(db::Database& db, const NumberedTable& table) {
     const QVariant max = db::Statement(db,
                                        "SELECT MAX(CAST(TRIM(NUMURS) AS DOUBLE PRECISION)) "
-                                       "FROM O_SERVIS_PIET "
-                                       "WHERE TRIM(NUMURS) SIMILAR TO '[0-9]{1,15}'")
+                                       "FROM " + table.table +
+                                           " WHERE TRIM(NUMURS) SIMILAR TO '[0-9]{1,15}'")
                              .scalar();
     if (max.isNull()) return std::nullopt;
     bool ok = false;
@@ -36,8 +36,8 @@ std::optional<qint64> maxNumber(db::Database& db) {
 // users can take between two reads of the maximum.
 constexpr int kMaxNumberTries = 100;
 
-bool numberTaken(db::Database& db, const QString& padded) {
-    db::Statement select(db, "SELECT * FROM O_SERVIS_PIET WHERE NUMURS=:numurs");
+bool numberTaken(db::Database& db, const NumberedTable& table, const QString& padded) {
+    db::Statement select(db, "SELECT * FROM " + table.table + " WHERE NUMURS=:numurs");
     select.set("numurs", padded).execute();
     const bool taken = select.next();
     select.close();
@@ -103,28 +103,37 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v,
     return result;
 }
 
+const NumberedTable& ServiceRequestNumbers() {
+    static const NumberedTable table{QStringLiteral("O_SERVIS_PIET"), kCannotNumber};
+    return table;
+}
+
 NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
+    return ResolveNumber(db, ServiceRequestNumbers(), padded);
+}
+
+NumberResult ResolveNumber(db::Database& db, const NumberedTable& table, const QString& padded) {
     NumberResult r;
     QString number = padded;
     try {
-        for (int tries = 0; numberTaken(db, number); ++tries) {
+        for (int tries = 0; numberTaken(db, table, number); ++tries) {
             if (tries == kMaxNumberTries) {
-                r.error = kCannotNumber;
+                r.error = table.cannotNumber;
                 return r;
             }
             r.notices << TakenNumberNotice(number);
-            const std::optional<qint64> max = maxNumber(db);
+            const std::optional<qint64> max = maxNumber(db, table);
             const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
             // Without any integer number there is no next one; a maximum
             // that leads back to the taken number would never end the loop.
             if (next.isEmpty() || next == number) {
-                r.error = kCannotNumber;
+                r.error = table.cannotNumber;
                 return r;
             }
             number = next;
         }
     } catch (const db::DbError&) {
-        r.error = kCannotNumber;
+        r.error = table.cannotNumber;
         return r;
     }
     r.ok = true;
@@ -151,25 +160,29 @@ bool IsNumberTakenMeanwhile(const db::DbError& e) {
 }
 
 NumberResult NumberAfterTaken(db::Database& db, const QString& padded) {
+    return NumberAfterTaken(db, ServiceRequestNumbers(), padded);
+}
+
+NumberResult NumberAfterTaken(db::Database& db, const NumberedTable& table, const QString& padded) {
     NumberResult r;
     r.notices << TakenNumberNotice(padded);
     bool ok = false;
     const qint64 taken = padded.trimmed().toLongLong(&ok);
     std::optional<qint64> max;
     try {
-        max = maxNumber(db);
+        max = maxNumber(db, table);
     } catch (const db::DbError&) {
-        r.error = kCannotNumber;
+        r.error = table.cannotNumber;
         return r;
     }
     // The other user's number may not be committed yet: the maximum read
     // here does not hold it, the taken number itself does.
     if (!ok && !max) {
-        r.error = kCannotNumber;
+        r.error = table.cannotNumber;
         return r;
     }
     const qint64 next = std::max(ok ? taken + 1 : 0, max ? *max + 1 : 0);
-    NumberResult free = ResolveRequestNumber(db, util::PadLeft15(QString::number(next)));
+    NumberResult free = ResolveNumber(db, table, util::PadLeft15(QString::number(next)));
     r.ok = free.ok;
     r.number = free.number;
     r.error = free.error;
@@ -178,8 +191,12 @@ NumberResult NumberAfterTaken(db::Database& db, const QString& padded) {
 }
 
 QString NextRequestNumber(db::Database& db) {
-    const std::optional<qint64> max = maxNumber(db);
+    const std::optional<qint64> max = maxNumber(db, ServiceRequestNumbers());
     return max ? QString::number(*max + 1) : QString();
+}
+
+std::optional<qint64> MaxNumber(db::Database& db, const NumberedTable& table) {
+    return maxNumber(db, table);
 }
 
 ServiceDefaults ReadServiceDefaults() {

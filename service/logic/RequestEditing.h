@@ -69,6 +69,26 @@ struct NumberResult {
     QString error;        ///< "Nevar aprēķināt nākošo numuru!" when not ok
 };
 
+/// A table whose rows carry a number (NUMURS, text of 15 characters,
+/// right-aligned), and the error its numbering ends with when it cannot go on.
+struct NumberedTable {
+    QString table;         ///< e.g. "O_SERVIS_PIET"; a fixed name, never typed text
+    QString cannotNumber;  ///< the error text of a numbering that cannot go on
+};
+
+/// Service requests: O_SERVIS_PIET, "Nevar aprēķināt nākošo numuru!".
+const NumberedTable& ServiceRequestNumbers();
+
+/// ResolveRequestNumber over any numbered table.
+NumberResult ResolveNumber(db::Database& db, const NumberedTable& table, const QString& padded);
+
+/// NumberAfterTaken over any numbered table.
+NumberResult NumberAfterTaken(db::Database& db, const NumberedTable& table, const QString& padded);
+
+/// The numeric maximum of the table's integer numbers (others ignored);
+/// nothing when none is an integer. Throws db::DbError.
+std::optional<qint64> MaxNumber(db::Database& db, const NumberedTable& table);
+
 /// The first free request number starting from `padded`: while the number
 /// is taken, the next one is the numeric maximum of the stored numbers plus
 /// one, padded (numbers that are not integers are ignored). No integer

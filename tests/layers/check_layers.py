@@ -47,13 +47,14 @@ LAYERS = {
                         "service/logic"],
     "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                   "reports", "reports/logic", "service/logic", "documents/logic"],
+    "sales/logic": ["db", "util", "settings", "data", "core", "service/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
-               "reports/logic", "planning/logic", "documents/logic"]
+               "reports/logic", "planning/logic", "documents/logic", "sales/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
