@@ -11,6 +11,7 @@
 #include "kit/Navigation.h"
 #include "serials/SerialList.h"
 #include "serials/SerialPage.h"
+#include "serials/TSanForm.h"
 #include "serials/TSerialNrData.h"
 #include "serials/logic/SerialRecord.h"
 #include "widgets/DbGrid.h"
@@ -48,8 +49,8 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
         {Command::Cancel, "tbRollback", "&Atcelt", "Atcelt izmaiņas"},
         {Command::Filter, "tbFilter", "Atlasīt", "Preču atlase", true},
     });
-    // The receipt distribution and the write-out have no window in this
-    // program yet: their commands stay disabled.
+    // The write-out has no window in this program yet: its command stays
+    // disabled.
     tbSanemts = AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
                                  true);
     tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana", "Izrakstīšana");
@@ -61,6 +62,12 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
     data::Dataset& d = m_data.O_SN;
     connect(tbClose, &QAction::triggered, this, &QWidget::close);
     connect(tbKlienti, &QAction::triggered, this, &TSerialNr::btnKlientiClick);
+    connect(tbSanemts, &QAction::triggered, this, [this] {
+        TSanForm& receive = ReceiveWindow();
+        receive.show();
+        receive.raise();
+        receive.activateWindow();
+    });
     connect(p.btnNoSaraksta, &QToolButton::clicked, this, [this] { m_list->PickGoods(); });
     connect(p.btnKlientaLig, &QPushButton::clicked, this, &TSerialNr::btnKlientaLigClick);
     connect(p.dbgSerNr, &widgets::DbGrid::titleClicked, this,
@@ -106,13 +113,20 @@ void TSerialNr::FormShow() {
 
 void TSerialNr::UpdateOwnCommands() {
     const bool editing = m_data.O_SN.isEditing();
-    // No window of the program receives or writes out serial goods yet.
-    tbSanemts->setEnabled(false);
+    // No window of the program writes out serial goods yet.
+    tbSanemts->setEnabled(!editing && m_app.session().RtSerNrLabot());
     tbIzrakstisana->setEnabled(false);
     tbClose->setEnabled(!editing);
     tbKlienti->setEnabled(m_navigation && m_navigation->clientRegister);
     m_page->btnNoSaraksta->setEnabled(editing && m_list->GoodsPickerOn());
     m_page->ShowContractButton();
+}
+
+TSanForm& TSerialNr::ReceiveWindow() {
+    if (!m_receive)
+        m_receive = new TSanForm(m_data.database(), m_app.session().RtSerNrLabot(),
+                                 m_app.session().RtSerNrDzest(), this);
+    return *m_receive;
 }
 
 void TSerialNr::btnKlientiClick() {

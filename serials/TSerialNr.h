@@ -17,6 +17,7 @@ namespace dx::serials {
 
 class SerialList;
 class SerialPage;
+class TSanForm;
 class TSerialNrData;
 
 /// "Seriālo Nr uzskaite": the serial-numbered items, a list with the editing
@@ -36,6 +37,8 @@ public:
     void SwitchOnGoodsPicker();
     /// "uzst. klienta lig.": the item's contract number to its supplier.
     void btnKlientaLigClick();
+    /// "Saņemts": the receive window, created on first use and kept.
+    TSanForm& ReceiveWindow();
 
 protected:
     void UpdateOwnCommands() override;
@@ -49,6 +52,7 @@ private:
     const kit::Navigation* m_navigation;
     SerialPage* m_page;
     std::unique_ptr<SerialList> m_list;
+    TSanForm* m_receive = nullptr;
     QAction* tbSanemts;
     QAction* tbIzrakstisana;
     QAction* tbKlienti;
