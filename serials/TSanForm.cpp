@@ -242,6 +242,10 @@ void TSanForm::PageChanged(int index) {
 
 bool TSanForm::LeaveEdit() {
     if (!O_SN.isEditing()) return true;
+    if (!O_SN.isModified()) {
+        O_SN.cancel();
+        return true;
+    }
     switch (Dialogs::askYesNoCancel(this, "Ieraksts nav saglabāts. Saglabāt izmaiņas?")) {
         case widgets::Answer::Yes:
             return SaveItem();
@@ -279,7 +283,10 @@ bool TSanForm::SaveItem() {
 void TSanForm::btnSaglabatClick() {
     if (!kit::RequireRight(m_edit, this)) return;
     if (O_SN.isEditing() && !SaveItem()) return;
-    TryDataAction(this, [&] { O_SN.next(); });
+    // After the last item the list stays on it, browsing.
+    bool moved = false;
+    TryDataAction(this, [&] { moved = O_SN.next(); });
+    if (!moved) return;
     pcPreces->setCurrentIndex(1);
     StartEdit();
     dbeSN->setFocus();

@@ -84,8 +84,19 @@ TEST_F(ReceiveWindow, DistributesOnceAndTakesSerialNumbersOneAfterAnother) {
                   .toInt(),
               3);
 
+    // After the last item nothing is left in editing; an item opened and
+    // left unchanged is left without a question.
+    EXPECT_FALSE(items.isEditing());
+    auto* pages = child<QTabWidget>(window.get(), "pcPreces");
+    pages->setCurrentIndex(0);
+    pages->setCurrentIndex(1);
+    EXPECT_TRUE(items.isEditing());
+    const size_t asked = dialogs.messages.size();
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(dialogs.messages.size(), asked);
+    EXPECT_FALSE(items.isEditing());
+
     // Shown again, the command runs and changes nothing.
-    items.cancel();
     window->hide();
     window->show();
     ASSERT_TRUE(window->ibqPavadz.locate("ISPAVADZ", 300));
