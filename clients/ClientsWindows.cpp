@@ -3,10 +3,12 @@
 #include "clients/AgentChangeWindows.h"
 #include "clients/TfmAgenti.h"
 #include "clients/TfmClientEd.h"
+#include "clients/TClientData.h"
 #include "clients/TfmVeidi.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "shell/WindowRegistry.h"
+#include "widgets/FieldLink.h"
 
 namespace dx::clients {
 namespace {
@@ -31,6 +33,16 @@ void RegisterClientsWindows(core::TData& app, shell::WindowRegistry& windows,
 
     navigation.clientRegister = [&windows] {
         if (auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister))) w->ShowRegister();
+    };
+    navigation.clientContractNumber = [&windows](int client, const QString& number) {
+        auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister));
+        if (!w) return;
+        w->ShowRegister();
+        data::Dataset& list = w->Data().N_KLIENT;
+        if (!w->LeaveEditedRecords() || !list.locate("ISN", client)) return;
+        if (!w->EditClient()) return;
+        widgets::TryDataAction(w, [&] { list.setValue("LIGNR", number); });
+        w->ShowPage(TfmClientEd::PapildusDati);
     };
     navigation.clientCard = [&windows](int client) {
         if (auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister))) w->ShowModalOn(client);

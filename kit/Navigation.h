@@ -59,6 +59,10 @@ struct Navigation {
     std::function<void(int client)> clientCard;
     /// The client register on its client list, not modal.
     std::function<void()> clientRegister;
+    /// The client register on its client list with `client` put into editing
+    /// and `number` typed into its contract number ("Papildus dati" page);
+    /// saving is left to the user. Nothing when the client is not listed.
+    std::function<void(int client, const QString& number)> clientContractNumber;
     /// The consultation types changed: the windows that list them read them
     /// again.
     std::function<void()> kindsChanged;

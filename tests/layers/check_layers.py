@@ -48,13 +48,17 @@ LAYERS = {
     "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                   "reports", "reports/logic", "service/logic", "documents/logic"],
     "sales/logic": ["db", "util", "settings", "data", "core", "service/logic"],
+    "serials/logic": ["db", "util", "settings", "data", "core", "report", "goods/logic"],
+    "serials": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                "goods", "goods/logic", "serials/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
-            "planning", "documents"],
+            "planning", "documents", "serials"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
-               "reports/logic", "planning/logic", "documents/logic", "sales/logic"]
+               "reports/logic", "planning/logic", "documents/logic", "sales/logic",
+               "serials/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
