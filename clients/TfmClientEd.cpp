@@ -56,17 +56,7 @@ public:
     Tab(TfmClientEd& window, int index) : m_window(window), m_index(index) {}
     data::Dataset& List() override { return m_window.m_data->N_KLIENT; }
     bool Offers(Command command) const override {
-        switch (command) {
-            case Command::New:
-            case Command::Edit:
-            case Command::Save:
-            case Command::Cancel:
-            case Command::Reject:
-            case Command::Filter:
-                return true;
-            default:
-                return false;
-        }
+        return kit::IsPlainRegisterCommand(command);
     }
     void Run(Command command) override {
         switch (command) {

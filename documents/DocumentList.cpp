@@ -50,17 +50,7 @@ DocumentList::DocumentList(TDokRegData& data, DocumentPage& page, TDokRegAtlaseF
 data::Dataset& DocumentList::List() { return m_data.ibqDokumenti; }
 
 bool DocumentList::Offers(Command command) const {
-    switch (command) {
-        case Command::New:
-        case Command::Edit:
-        case Command::Save:
-        case Command::Cancel:
-        case Command::Reject:
-        case Command::Filter:
-            return true;
-        default:
-            return false;
-    }
+    return kit::IsPlainRegisterCommand(command);
 }
 
 void DocumentList::Run(Command command) {

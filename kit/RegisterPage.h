@@ -49,6 +49,22 @@ public:
     virtual void WindowClosing() {}
 };
 
+/// The commands of a plain register page: new, edit, save, cancel, reject
+/// and filter (no copies, printout or refresh).
+inline bool IsPlainRegisterCommand(Command command) {
+    switch (command) {
+        case Command::New:
+        case Command::Edit:
+        case Command::Save:
+        case Command::Cancel:
+        case Command::Reject:
+        case Command::Filter:
+            return true;
+        default:
+            return false;
+    }
+}
+
 /// Whether `command` may run now: while the list is edited only saving and
 /// cancelling; otherwise the rights decide new and the copies (which make new
 /// records), edit and reject, and the commands that act on a record need one.

@@ -41,17 +41,7 @@ SerialList::~SerialList() = default;
 data::Dataset& SerialList::List() { return m_data.O_SN; }
 
 bool SerialList::Offers(Command command) const {
-    switch (command) {
-        case Command::New:
-        case Command::Edit:
-        case Command::Save:
-        case Command::Cancel:
-        case Command::Reject:
-        case Command::Filter:
-            return true;
-        default:
-            return false;
-    }
+    return kit::IsPlainRegisterCommand(command);
 }
 
 void SerialList::Run(Command command) {
