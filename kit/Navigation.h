@@ -8,6 +8,9 @@
 namespace dx::data {
 class Dataset;
 }
+namespace dx::widgets {
+class DbGrid;
+}
 
 namespace dx::kit {
 
@@ -82,6 +85,24 @@ struct Navigation {
     /// set by the caller); the line as saved, or nothing when closed
     /// without saving.
     std::function<std::optional<GoodsLine>(const GoodsLine& line)> goodsLine;
+
+    /// "Piedāvājuma dati", modal: the offer texts (HEADER_1 … FOOTER_5 and
+    /// their flags) of the current row of `sheet`, the sales window's sheet
+    /// dataset; they change only while that row is inserted or edited and are
+    /// written by the sheet's own save.
+    std::function<void(data::Dataset& sheet)> offerTexts;
+    /// The offer printout of one sales execution sheet, previewed; with or
+    /// without the grand total row.
+    std::function<void(int sheet, bool withTotal)> offerPrintout;
+    /// "Izveidot pasūtījumu", modal: the warehouse order window for one sales
+    /// request and its department.
+    std::function<void(int department, int request)> warehouseOrder;
+    /// "Dr&ukāt" on the sales request page: the printout of one sales
+    /// request, previewed.
+    std::function<void(int request)> salesRequestPrintout;
+    /// "Saraks&ts": a printout of a list's rows with its visible columns in
+    /// their order and relative widths, as filtered and sorted on screen.
+    std::function<void(const QString& title, widgets::DbGrid& list)> listPrintout;
 };
 
 }  // namespace dx::kit
