@@ -57,6 +57,10 @@ struct Navigation {
     std::function<void(int isn)> serviceSheet;
     /// The sales window on one request (request page).
     std::function<void(int isn)> salesRequest;
+    /// The sales window on one execution (contact) sheet (sheet page).
+    std::function<void(int isn)> salesSheet;
+    /// The projects window on one project.
+    std::function<void(int isn)> project;
     /// The client card on one client: the client register, modal, with that
     /// client current; returns when it is closed.
     std::function<void(int client)> clientCard;
