@@ -15,6 +15,23 @@
 #include "widgets/Dialogs.h"
 
 namespace dx::widgets {
+namespace {
+
+/// Digits with at most a sign, separators and a decimal point: a number as
+/// a list shows it (amounts "1 234.50", padded request numbers).
+bool IsNumberText(const QString& text) {
+    bool digit = false;
+    for (const QChar ch : text) {
+        if (ch.isDigit())
+            digit = true;
+        else if (ch != QLatin1Char('.') && ch != QLatin1Char(',') && ch != QLatin1Char('-') &&
+                 !ch.isSpace())
+            return false;
+    }
+    return digit;
+}
+
+}  // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -138,9 +155,21 @@ void DbGrid::fitColumnsOnce() {
                         m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
                     2 * margins;
         const int rows = std::min(m_model->rowCount(), kRowsMeasured);
-        for (int r = 0; r < rows; ++r)
+        int longestNumber = 0;
+        bool numbersOnly = true;
+        for (int r = 0; r < rows; ++r) {
+            const QString text = m_model->index(r, c).data(Qt::DisplayRole).toString();
+            width = std::max(width, fontMetrics().horizontalAdvance(text) + margins);
+            if (numbersOnly && !text.trimmed().isEmpty()) {
+                numbersOnly = IsNumberText(text);
+                longestNumber = std::max<int>(longestNumber, text.trimmed().size());
+            }
+        }
+        // Numbers grow further down a list (requests 1 to 99 first, 100 and
+        // more later): a column of numbers keeps room for two more digits.
+        if (numbersOnly && longestNumber > 0)
             width = std::max(width, fontMetrics().horizontalAdvance(
-                                        m_model->index(r, c).data(Qt::DisplayRole).toString()) +
+                                        QString(longestNumber + 2, QLatin1Char('0'))) +
                                         margins);
         setColumnWidth(c, std::min(width, kWidest));
     }

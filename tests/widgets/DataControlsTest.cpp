@@ -448,3 +448,29 @@ TEST_F(DataControlsTest, AGridsColumnLayoutIsSavedAndRestored) {
     EXPECT_EQ(other.horizontalHeader()->logicalIndex(0), 0);
     EXPECT_FALSE(other.horizontalHeader()->isSectionHidden(1));
 }
+
+TEST_F(DataControlsTest, AGridKeepsRoomForLongerNumbersFurtherDownItsList) {
+    Statement(*db, "CREATE TABLE T_NUM (ISN INTEGER NOT NULL PRIMARY KEY, NUMURS VARCHAR(15))")
+        .execute();
+    db->defaultTransaction().commitRetaining();
+    Statement insert(*db, "INSERT INTO T_NUM VALUES (:ISN, :NUMURS)");
+    for (int i = 1; i <= 60; ++i) {
+        // 1 … 54, then 1100 … 1200
+        insert.set("ISN", i).set("NUMURS", QString::number(i < 55 ? i : i * 20)).execute();
+    }
+    Dataset numbers(*db, "T_NUM");
+    numbers.setSelectSql("SELECT ISN, NUMURS FROM T_NUM ORDER BY ISN");
+    DbGrid grid;
+    grid.setColumns({"NUMURS"});
+    grid.setDataset(&numbers);
+    grid.setColumnTitle("NUMURS", "Nr");
+    grid.horizontalHeader()->setMinimumSectionSize(10);  // as narrow as the texts allow
+    grid.resize(400, 300);
+    grid.show();
+    numbers.open();  // the columns fit the first list shown
+    QApplication::processEvents();
+    ASSERT_GT(grid.model()->rowCount(), 55);
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        EXPECT_FALSE(IsCut(grid, grid.model()->index(r, 0)))
+            << qPrintable(grid.model()->index(r, 0).data().toString());
+}
