@@ -11,10 +11,11 @@
 #include "kit/Navigation.h"
 #include "sales/GoodsLineCommands.h"
 #include "sales/SalesPages.h"
-#include "sales/SalesRequestList.h"
-#include "sales/SalesSheetList.h"
+#include "sales/SalesRequestCommands.h"
+#include "sales/SalesSheetCommands.h"
 #include "sales/TRealizPietData.h"
 #include "widgets/DbGrid.h"
+#include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
@@ -42,9 +43,9 @@ TRealizPiet::TRealizPiet(TRealizPietData& data, core::TData& app,
     m_sheetPage = new SalesSheetPage(m_data, this);
     m_sheetPage->setObjectName("tsIzpildits");
     const kit::CommandRights rights = SalesRights(app.session());
-    m_requests = std::make_unique<SalesRequestList>(m_data, *m_requestPage, m_defaults, rights,
+    m_requests = std::make_unique<SalesRequestCommands>(m_data, *m_requestPage, m_defaults, rights,
                                                     navigation, this);
-    m_sheets = std::make_unique<SalesSheetList>(m_data, *m_sheetPage, m_defaults, rights,
+    m_sheets = std::make_unique<SalesSheetCommands>(m_data, *m_sheetPage, m_defaults, rights,
                                                 navigation, this);
     m_requests->refreshSheets = [this] {
         if (m_data.O_REALIZ_IZP.isOpen() && !m_data.O_REALIZ_IZP.isEditing()) m_sheets->Refresh();

@@ -17,9 +17,9 @@ struct Navigation;
 
 namespace dx::sales {
 
-class SalesRequestList;
+class SalesRequestCommands;
 class SalesRequestPage;
-class SalesSheetList;
+class SalesSheetCommands;
 class SalesSheetPage;
 class TRealizPietData;
 
@@ -43,8 +43,8 @@ public:
     /// Shows the window on one execution sheet (page "Izpildīts").
     void OpenOnSheet(int isn);
 
-    SalesRequestList& Requests() { return *m_requests; }
-    SalesSheetList& Sheets() { return *m_sheets; }
+    SalesRequestCommands& Requests() { return *m_requests; }
+    SalesSheetCommands& Sheets() { return *m_sheets; }
 
 protected:
     void FormShow() override;
@@ -76,8 +76,8 @@ private:
     SalesDefaults m_defaults;
     SalesRequestPage* m_requestPage = nullptr;
     SalesSheetPage* m_sheetPage = nullptr;
-    std::unique_ptr<SalesRequestList> m_requests;
-    std::unique_ptr<SalesSheetList> m_sheets;
+    std::unique_ptr<SalesRequestCommands> m_requests;
+    std::unique_ptr<SalesSheetCommands> m_sheets;
 
     QAction* tbSaraksts = nullptr;
     QAction* tbKlienti = nullptr;

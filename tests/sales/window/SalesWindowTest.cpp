@@ -3,6 +3,8 @@
 // executor mail, the client choice, quick copy, rejection, the execution
 // sheets made from requests, and the goods lines of both pages.
 #include <QJsonArray>
+#include <QLabel>
+#include <algorithm>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,8 +12,8 @@
 
 #include "mail/SmtpServer.h"
 #include "sales/SalesFilterDialogs.h"
-#include "sales/SalesRequestList.h"
-#include "sales/SalesSheetList.h"
+#include "sales/SalesRequestCommands.h"
+#include "sales/SalesSheetCommands.h"
 #include "sales/logic/ControlNames.h"
 #include "settings/SettingsStore.h"
 #include "SalesWindowFixture.h"
@@ -320,7 +322,7 @@ TEST_F(SalesWindow, NewSheetWithAnotherStatusAsksForAFollowUpRequest) {
     sheets().setValue("ISNODALA", 2);
     sheets().setValue("STATUSS", "Gaidām atbildi");
     sheets().setValue("NEXT_ACTION", "Sazvanīties");
-    sheets().setValue("NEXT_ACT_DATE", QDate(2024, 3, 20));
+    sheets().setValue("NEXT_ACT_DATE", QDate(2024, 3, 22));
     sheets().setValue("LAIKS_NO", "23:30");
     child<QLineEdit>("edIIlgums")->setText("01:00");
     emit child<QLineEdit>("edIIlgums")->textEdited("01:00");
@@ -336,10 +338,18 @@ TEST_F(SalesWindow, NewSheetWithAnotherStatusAsksForAFollowUpRequest) {
     ASSERT_EQ(sheets().state(), DatasetState::Browse) << qPrintable(dialogs.texts().join("|"));
     ASSERT_FALSE(dialogs.messages.empty());
     EXPECT_EQ(dialogs.messages[0].text, "Vai izveidot jaunu pieteikumu?");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_REALIZ_PIET WHERE PLAN_DAT = '20.03.2024' AND "
-                     "ISKLIENT = 10 AND ISIZPILDITAJS = 3")
-                  .toInt(),
-              1);
+    db::Statement made(*db,
+                       "SELECT ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, PIEZIMES, NUMURS "
+                       "FROM O_REALIZ_PIET WHERE PLAN_DAT = '22.03.2024'");
+    made.execute();
+    ASSERT_TRUE(made.next());
+    EXPECT_EQ(made.value(0).toInt(), 10);
+    EXPECT_EQ(made.value(1).toInt(), 3);
+    EXPECT_EQ(made.value(2).toInt(), 3);
+    EXPECT_TRUE(made.value(3).toString().startsWith("Sazvanīties")) << qPrintable(made.value(3).toString());
+    EXPECT_EQ(made.value(4).toString(), "              7");
+    EXPECT_FALSE(made.next());
+    made.close();
 }
 
 // --- Goods lines -------------------------------------------------------------------------------

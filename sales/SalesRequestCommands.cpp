@@ -1,4 +1,4 @@
-#include "sales/SalesRequestList.h"
+#include "sales/SalesRequestCommands.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -47,7 +47,7 @@ const QStringList kNotCopied = {"NUMURS", "NOR_STATUS", "STATUSS", "DATUMS",
 
 }  // namespace
 
-SalesRequestList::SalesRequestList(TRealizPietData& data, SalesRequestPage& page,
+SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPage& page,
                                    SalesDefaults& defaults, const kit::CommandRights& rights,
                                    const kit::Navigation* navigation, QWidget* window)
     : m_data(data),
@@ -62,19 +62,19 @@ SalesRequestList::SalesRequestList(TRealizPietData& data, SalesRequestPage& page
                                                   window);
 }
 
-SalesRequestList::~SalesRequestList() = default;
+SalesRequestCommands::~SalesRequestCommands() = default;
 
-db::Database& SalesRequestList::database() { return m_data.O_REALIZ_PIET.database(); }
+db::Database& SalesRequestCommands::database() { return m_data.O_REALIZ_PIET.database(); }
 
-data::Dataset& SalesRequestList::List() { return m_data.O_REALIZ_PIET; }
+data::Dataset& SalesRequestCommands::List() { return m_data.O_REALIZ_PIET; }
 
-bool SalesRequestList::Offers(Command command) const {
+bool SalesRequestCommands::Offers(Command command) const {
     if (command == Command::Copy) return false;
     if (command == Command::Print) return m_navigation && bool(m_navigation->salesRequestPrintout);
     return true;
 }
 
-void SalesRequestList::Run(Command command) {
+void SalesRequestCommands::Run(Command command) {
     switch (command) {
         case Command::New:
             NewRequest();
@@ -111,29 +111,29 @@ void SalesRequestList::Run(Command command) {
     }
 }
 
-TRealizPietFiltrs& SalesRequestList::Filter() {
+TRealizPietFiltrs& SalesRequestCommands::Filter() {
     if (!m_filter) m_filter = new TRealizPietFiltrs(m_data, m_window);
     return *m_filter;
 }
 
-void SalesRequestList::Activated() {
+void SalesRequestCommands::Activated() {
     Filter().Build();
     Refresh();
 }
 
-void SalesRequestList::WindowShown(bool active) {
+void SalesRequestCommands::WindowShown(bool active) {
     m_query.restoreOrder(m_defaults.requestOrder);
     m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
     if (active) Activated();
 }
 
-void SalesRequestList::WindowClosing() {
+void SalesRequestCommands::WindowClosing() {
     m_defaults.requestOrder = m_query.orderText();
     CancelRequest();
     Filter().Restore();
 }
 
-void SalesRequestList::Refresh() {
+void SalesRequestCommands::Refresh() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
         if (p.isEditing()) p.cancel();
@@ -149,13 +149,13 @@ void SalesRequestList::Refresh() {
     m_page.ShowStatus();
 }
 
-void SalesRequestList::SortBy(const QString& field) {
+void SalesRequestCommands::SortBy(const QString& field) {
     if (!m_query.sortBy(field)) return;
     m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
     Refresh();
 }
 
-bool SalesRequestList::OpenOn(int isn) {
+bool SalesRequestCommands::OpenOn(int isn) {
     QString number;
     QDate date;
     QDate planDate;
@@ -184,14 +184,14 @@ bool SalesRequestList::OpenOn(int isn) {
     return m_data.O_REALIZ_PIET.locate("ISN", isn);
 }
 
-void SalesRequestList::focus(const QString& name) {
+void SalesRequestCommands::focus(const QString& name) {
     if (name.isEmpty()) return;
     if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
 }
 
 // --- New, edit, cancel ------------------------------------------------------------
 
-bool SalesRequestList::NewRequest() {
+bool SalesRequestCommands::NewRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (p.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
     if (!p.isOpen()) Refresh();
@@ -226,7 +226,7 @@ bool SalesRequestList::NewRequest() {
     return true;
 }
 
-bool SalesRequestList::NewRequestFor(int client, int agent) {
+bool SalesRequestCommands::NewRequestFor(int client, int agent) {
     if (!NewRequest()) return false;
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!TryDataAction(m_window, [&] {
@@ -240,7 +240,7 @@ bool SalesRequestList::NewRequestFor(int client, int agent) {
     return true;
 }
 
-bool SalesRequestList::EditRequest() {
+bool SalesRequestCommands::EditRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isOpen() || p.isEditing() || p.currentRow() < 0) return false;
     if (!kit::RequireRight(m_rights.edit, m_window)) return false;
@@ -251,7 +251,7 @@ bool SalesRequestList::EditRequest() {
     return true;
 }
 
-void SalesRequestList::CancelRequest() {
+void SalesRequestCommands::CancelRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     m_copyFrom = 0;
     if (p.isEditing()) TryDataAction(m_window, [&] { p.cancel(); });
@@ -262,7 +262,7 @@ void SalesRequestList::CancelRequest() {
 
 // --- Client choice ------------------------------------------------------------------
 
-void SalesRequestList::LoadContacts() {
+void SalesRequestCommands::LoadContacts() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     const int client = p.value("ISKLIENT").toInt();
@@ -274,7 +274,7 @@ void SalesRequestList::LoadContacts() {
     m_page.cmbPersona->setEntries(m_contacts.persons);
 }
 
-void SalesRequestList::SearchClient(const QString& text) {
+void SalesRequestCommands::SearchClient(const QString& text) {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     // The pattern is bound: a quote typed is a quote searched for.
@@ -282,7 +282,7 @@ void SalesRequestList::SearchClient(const QString& text) {
                   [&] { p.setValue("ISKLIENT", service::SearchClient(database(), text)); });
 }
 
-void SalesRequestList::ClientChosen() {
+void SalesRequestCommands::ClientChosen() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     // Another client's address and person do not stay with this one.
@@ -294,7 +294,7 @@ void SalesRequestList::ClientChosen() {
     LoadContacts();
 }
 
-void SalesRequestList::ClientLeft() {
+void SalesRequestCommands::ClientLeft() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     LoadContacts();
@@ -311,7 +311,7 @@ void SalesRequestList::ClientLeft() {
     });
 }
 
-void SalesRequestList::PersonChosen(int index) {
+void SalesRequestCommands::PersonChosen(int index) {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     TryDataAction(m_window, [&] {
@@ -324,7 +324,7 @@ void SalesRequestList::PersonChosen(int index) {
 
 // --- Save ----------------------------------------------------------------------------
 
-bool SalesRequestList::SaveRequest() {
+bool SalesRequestCommands::SaveRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return false;
     // The value being typed reaches its field.
@@ -384,7 +384,7 @@ bool SalesRequestList::SaveRequest() {
     return true;
 }
 
-bool SalesRequestList::writeRequest(bool inserting) {
+bool SalesRequestCommands::writeRequest(bool inserting) {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     // Another user may store the same number between the check and this
     // post: the unique index refuses it and the request takes the next one.
@@ -416,7 +416,7 @@ bool SalesRequestList::writeRequest(bool inserting) {
     }
 }
 
-void SalesRequestList::mailExecutor(int isn) {
+void SalesRequestCommands::mailExecutor(int isn) {
     // The request is saved and committed: whatever the mail comes to, it stays.
     try {
         db::Database& db = database();
@@ -436,7 +436,7 @@ void SalesRequestList::mailExecutor(int isn) {
 
 // --- Reject and undo ---------------------------------------------------------------
 
-bool SalesRequestList::Reject() {
+bool SalesRequestCommands::Reject() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
@@ -444,14 +444,14 @@ bool SalesRequestList::Reject() {
     return setRejected("T");
 }
 
-bool SalesRequestList::UndoReject() {
+bool SalesRequestCommands::UndoReject() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
     return setRejected("F");
 }
 
-bool SalesRequestList::setRejected(const QString& flag) {
+bool SalesRequestCommands::setRejected(const QString& flag) {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     const bool ok = TryDataAction(m_window, [&] {
         p.edit();
@@ -477,7 +477,7 @@ bool SalesRequestList::setRejected(const QString& flag) {
 
 // --- Quick copy -----------------------------------------------------------------------
 
-bool SalesRequestList::QuickCopy() {
+bool SalesRequestCommands::QuickCopy() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (p.isEditing()) return false;
     if (!p.isOpen() || p.currentRow() < 0) {

@@ -1,4 +1,4 @@
-#include "sales/SalesSheetList.h"
+#include "sales/SalesSheetCommands.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -40,7 +40,7 @@ std::optional<int> optionalInt(const QVariant& v) {
 
 }  // namespace
 
-SalesSheetList::SalesSheetList(TRealizPietData& data, SalesSheetPage& page,
+SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page,
                                SalesDefaults& defaults, const kit::CommandRights& rights,
                                const kit::Navigation* navigation, QWidget* window)
     : m_data(data),
@@ -56,18 +56,18 @@ SalesSheetList::SalesSheetList(TRealizPietData& data, SalesSheetPage& page,
     m_times = std::make_unique<SheetTimes>(data.O_REALIZ_IZP, *page.edIlgums);
 }
 
-SalesSheetList::~SalesSheetList() = default;
+SalesSheetCommands::~SalesSheetCommands() = default;
 
-db::Database& SalesSheetList::database() { return m_data.O_REALIZ_IZP.database(); }
+db::Database& SalesSheetCommands::database() { return m_data.O_REALIZ_IZP.database(); }
 
-data::Dataset& SalesSheetList::List() { return m_data.O_REALIZ_IZP; }
+data::Dataset& SalesSheetCommands::List() { return m_data.O_REALIZ_IZP; }
 
-bool SalesSheetList::Offers(Command command) const {
+bool SalesSheetCommands::Offers(Command command) const {
     return command != Command::Print && command != Command::Copy &&
            command != Command::QuickCopy;
 }
 
-void SalesSheetList::Run(Command command) {
+void SalesSheetCommands::Run(Command command) {
     switch (command) {
         case Command::New:
             NewSheet();
@@ -97,29 +97,29 @@ void SalesSheetList::Run(Command command) {
     }
 }
 
-TRealizIzpFiltrs& SalesSheetList::Filter() {
+TRealizIzpFiltrs& SalesSheetCommands::Filter() {
     if (!m_filter) m_filter = new TRealizIzpFiltrs(m_data, m_window);
     return *m_filter;
 }
 
-void SalesSheetList::Activated() {
+void SalesSheetCommands::Activated() {
     Filter().Build();
     Refresh();
 }
 
-void SalesSheetList::WindowShown(bool active) {
+void SalesSheetCommands::WindowShown(bool active) {
     m_query.restoreOrder(m_defaults.sheetOrder);
     m_page.dbgIzp->datasetModel()->setBoldTitle(m_query.orderField());
     if (active) Activated();
 }
 
-void SalesSheetList::WindowClosing() {
+void SalesSheetCommands::WindowClosing() {
     m_defaults.sheetOrder = m_query.orderText();
     CancelSheet();
     Filter().Restore();
 }
 
-void SalesSheetList::Refresh() {
+void SalesSheetCommands::Refresh() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
         if (s.isEditing()) s.cancel();
@@ -138,13 +138,13 @@ void SalesSheetList::Refresh() {
     m_page.ShowStatus();
 }
 
-void SalesSheetList::SortBy(const QString& field) {
+void SalesSheetCommands::SortBy(const QString& field) {
     if (!m_query.sortBy(field)) return;
     m_page.dbgIzp->datasetModel()->setBoldTitle(m_query.orderField());
     Refresh();
 }
 
-bool SalesSheetList::OpenOn(int isn) {
+bool SalesSheetCommands::OpenOn(int isn) {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (s.isEditing()) CancelSheet();
     if (!s.isOpen()) Refresh();
@@ -178,14 +178,14 @@ bool SalesSheetList::OpenOn(int isn) {
     return s.locate("ISN", isn);
 }
 
-void SalesSheetList::focus(const QString& name) {
+void SalesSheetCommands::focus(const QString& name) {
     if (name.isEmpty()) return;
     if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
 }
 
 // --- New sheets --------------------------------------------------------------------
 
-bool SalesSheetList::newRow(const std::function<void(data::Dataset&)>& fill) {
+bool SalesSheetCommands::newRow(const std::function<void(data::Dataset&)>& fill) {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isOpen()) Refresh();
     const bool ok = TryDataAction(m_window, [&] {
@@ -210,7 +210,7 @@ bool SalesSheetList::newRow(const std::function<void(data::Dataset&)>& fill) {
     return true;
 }
 
-bool SalesSheetList::NewSheet() {
+bool SalesSheetCommands::NewSheet() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (s.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
     return newRow([&](data::Dataset& row) {
@@ -224,7 +224,7 @@ bool SalesSheetList::NewSheet() {
     });
 }
 
-bool SalesSheetList::SheetFromRequest() {
+bool SalesSheetCommands::SheetFromRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (p.isEditing() || s.isEditing()) return false;
@@ -273,7 +273,7 @@ bool SalesSheetList::SheetFromRequest() {
     return ok;
 }
 
-bool SalesSheetList::FollowUpRequest() {
+bool SalesSheetCommands::FollowUpRequest() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (s.isEditing()) return false;
     const int sheet = s.isOpen() && s.currentRow() >= 0 ? s.value("ISN").toInt() : 0;
@@ -293,14 +293,14 @@ bool SalesSheetList::FollowUpRequest() {
 
 // --- Edit, save, cancel --------------------------------------------------------------
 
-bool SalesSheetList::EditSheet() {
+bool SalesSheetCommands::EditSheet() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isOpen() || s.isEditing() || s.currentRow() < 0) return false;
     if (!kit::RequireRight(m_rights.edit, m_window)) return false;
     return TryDataAction(m_window, [&] { s.edit(); });
 }
 
-void SalesSheetList::showOwnLines() {
+void SalesSheetCommands::showOwnLines() {
     if (m_copyLines) {
         m_copyLines = false;
         m_page.goods.grid->setDataset(&m_data.O_DETALAS_IZP);
@@ -308,7 +308,7 @@ void SalesSheetList::showOwnLines() {
     m_lines->Reopen();
 }
 
-void SalesSheetList::CancelSheet() {
+void SalesSheetCommands::CancelSheet() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (s.isEditing()) TryDataAction(m_window, [&] { s.cancel(); });
     m_lines->RestoreDeleted();
@@ -317,7 +317,7 @@ void SalesSheetList::CancelSheet() {
     m_page.ShowStatus();
 }
 
-bool SalesSheetList::SaveSheet() {
+bool SalesSheetCommands::SaveSheet() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isEditing()) return false;
     focus("edIKlientaMekl");
@@ -401,7 +401,7 @@ bool SalesSheetList::SaveSheet() {
 
 // --- Reject and undo ---------------------------------------------------------------------
 
-bool SalesSheetList::Reject() {
+bool SalesSheetCommands::Reject() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
@@ -409,14 +409,14 @@ bool SalesSheetList::Reject() {
     return setRejected("T");
 }
 
-bool SalesSheetList::UndoReject() {
+bool SalesSheetCommands::UndoReject() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
     return setRejected("F");
 }
 
-bool SalesSheetList::setRejected(const QString& flag) {
+bool SalesSheetCommands::setRejected(const QString& flag) {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     const bool ok = TryDataAction(m_window, [&] {
         s.edit();
@@ -433,7 +433,7 @@ bool SalesSheetList::setRejected(const QString& flag) {
     return ok;
 }
 
-void SalesSheetList::SearchClient(const QString& text) {
+void SalesSheetCommands::SearchClient(const QString& text) {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isEditing()) return;
     TryDataAction(m_window,

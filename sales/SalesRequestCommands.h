@@ -11,6 +11,9 @@
 
 class QWidget;
 
+namespace dx::db {
+class Database;
+}
 namespace dx::kit {
 struct Navigation;
 }
@@ -27,12 +30,12 @@ class TRealizPietFiltrs;
 /// checks, number and executor mail, cancel, reject, quick copy), the client
 /// choice with its addresses and persons, and the request's goods lines.
 /// Messages go through widgets::Dialogs with the window as parent.
-class SalesRequestList : public kit::RegisterPage {
+class SalesRequestCommands : public kit::RegisterPage {
 public:
-    SalesRequestList(TRealizPietData& data, SalesRequestPage& page, SalesDefaults& defaults,
+    SalesRequestCommands(TRealizPietData& data, SalesRequestPage& page, SalesDefaults& defaults,
                      const kit::CommandRights& rights, const kit::Navigation* navigation,
                      QWidget* window);
-    ~SalesRequestList() override;
+    ~SalesRequestCommands() override;
 
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;

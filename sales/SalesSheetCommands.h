@@ -9,6 +9,9 @@
 
 class QWidget;
 
+namespace dx::db {
+class Database;
+}
 namespace dx::kit {
 struct Navigation;
 }
@@ -26,12 +29,12 @@ class TRealizPietData;
 /// the current request ("Izpildīt pieteikumu", its lines copied on request),
 /// edit, save with its checks (the status passed to the request, the
 /// follow-up request), cancel, reject, and the sheet's goods lines.
-class SalesSheetList : public kit::RegisterPage {
+class SalesSheetCommands : public kit::RegisterPage {
 public:
-    SalesSheetList(TRealizPietData& data, SalesSheetPage& page, SalesDefaults& defaults,
+    SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page, SalesDefaults& defaults,
                    const kit::CommandRights& rights, const kit::Navigation* navigation,
                    QWidget* window);
-    ~SalesSheetList() override;
+    ~SalesSheetCommands() override;
 
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;
