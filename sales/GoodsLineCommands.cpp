@@ -6,6 +6,7 @@
 #include "data/Dataset.h"
 #include "data/RecordWrite.h"
 #include "kit/Navigation.h"
+#include "kit/RegisterPage.h"
 #include "sales/SalesPages.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
@@ -18,12 +19,13 @@ using widgets::TryDataAction;
 
 GoodsLineCommands::GoodsLineCommands(LineOwner owner, data::Dataset& record, data::Dataset& lines,
                                      GoodsControls& controls, const kit::Navigation* navigation,
-                                     QWidget* window)
+                                     bool mayEdit, QWidget* window)
     : m_owner(owner),
       m_record(record),
       m_lines(lines),
       m_controls(controls),
       m_navigation(navigation),
+      m_mayEdit(mayEdit),
       m_window(window) {
     QObject::connect(controls.add, &QPushButton::clicked, window, [this] { Add(); });
     QObject::connect(controls.edit, &QPushButton::clicked, window, [this] { Edit(); });
@@ -34,6 +36,8 @@ GoodsLineCommands::GoodsLineCommands(LineOwner owner, data::Dataset& record, dat
 }
 
 bool GoodsLineCommands::dialogExists() const { return m_navigation && m_navigation->goodsLine; }
+
+bool GoodsLineCommands::allowed() { return kit::RequireRight(m_mayEdit, m_window); }
 
 int GoodsLineCommands::ownerIsn() {
     if (!m_record.isOpen() || m_record.currentRow() < 0) return 0;
@@ -48,7 +52,7 @@ void GoodsLineCommands::Reopen() {
 }
 
 void GoodsLineCommands::Add() {
-    if (!dialogExists() || m_record.isEditing()) return;
+    if (!dialogExists() || m_record.isEditing() || !allowed()) return;
     const int owner = ownerIsn();
     if (owner < 1) {
         Dialogs::information(m_window, m_owner == LineOwner::Request
@@ -74,7 +78,7 @@ void GoodsLineCommands::Add() {
 }
 
 void GoodsLineCommands::Edit() {
-    if (!dialogExists() || m_record.isEditing()) return;
+    if (!dialogExists() || m_record.isEditing() || !allowed()) return;
     if (!m_lines.isOpen() || m_lines.isEmpty() || m_lines.currentRow() < 0) {
         Dialogs::information(m_window, "Nav izvelēta prece!");
         return;
@@ -107,7 +111,8 @@ void GoodsLineCommands::Edit() {
 }
 
 void GoodsLineCommands::Delete() {
-    if (m_record.isEditing() || !m_lines.isOpen() || m_lines.currentRow() < 0) return;
+    if (m_record.isEditing() || !m_lines.isOpen() || m_lines.currentRow() < 0 || !allowed())
+        return;
     if (!Dialogs::askYesNo(m_window, "Vai Jūs patiešām vēlaties izdzēst preci?")) return;
     const int isn = m_lines.value("ISN").toInt();
     if (isn < 1) return;
@@ -124,7 +129,8 @@ void GoodsLineCommands::Delete() {
 }
 
 void GoodsLineCommands::Move(bool up) {
-    if (m_record.isEditing() || !m_lines.isOpen() || m_lines.currentRow() < 0) return;
+    if (m_record.isEditing() || !m_lines.isOpen() || m_lines.currentRow() < 0 || !allowed())
+        return;
     const int isn = m_lines.value("ISN").toInt();
     const int owner = ownerIsn();
     std::optional<int> moved;
@@ -152,7 +158,7 @@ void GoodsLineCommands::RestoreDeleted() {
 }
 
 void GoodsLineCommands::UpdateButtons(bool browsing) {
-    const bool record = browsing && ownerIsn() > 0;
+    const bool record = browsing && m_mayEdit && ownerIsn() > 0;
     m_controls.add->setEnabled(record && dialogExists());
     m_controls.edit->setEnabled(record && dialogExists());
     m_controls.remove->setEnabled(record);

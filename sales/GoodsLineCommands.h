@@ -26,8 +26,10 @@ struct GoodsControls;
 class GoodsLineCommands {
 public:
     /// `record` is the request or sheet list, `lines` its goods lines.
+    /// Changing lines is changing the record: only with `mayEdit` (the
+    /// "Labot" right), checked by each command.
     GoodsLineCommands(LineOwner owner, data::Dataset& record, data::Dataset& lines,
-                      GoodsControls& controls, const kit::Navigation* navigation,
+                      GoodsControls& controls, const kit::Navigation* navigation, bool mayEdit,
                       QWidget* window);
 
     /// "Jauns": lines from the dialog until it is left without saving.
@@ -55,6 +57,7 @@ public:
 
 private:
     int ownerIsn();
+    bool allowed();
     bool dialogExists() const;
 
     LineOwner m_owner;
@@ -62,6 +65,7 @@ private:
     data::Dataset& m_lines;
     GoodsControls& m_controls;
     const kit::Navigation* m_navigation;
+    bool m_mayEdit;
     QWidget* m_window;
     std::vector<StoredGoodsLine> m_deleted;
 };

@@ -59,7 +59,7 @@ SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPa
       m_query(SalesRequestListBase(), SalesRequestOrders()) {
     m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Request, data.O_REALIZ_PIET,
                                                   data.O_DETALAS_PIET, page.goods, navigation,
-                                                  window);
+                                                  rights.edit, window);
 }
 
 SalesRequestCommands::~SalesRequestCommands() = default;

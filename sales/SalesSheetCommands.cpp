@@ -52,7 +52,7 @@ SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& pa
       m_query(SalesSheetListBase(), SalesSheetOrders()) {
     m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Sheet, data.O_REALIZ_IZP,
                                                   data.O_DETALAS_IZP, page.goods, navigation,
-                                                  window);
+                                                  rights.edit, window);
     m_times = std::make_unique<SheetTimes>(data.O_REALIZ_IZP, *page.edIlgums);
 }
 

@@ -73,13 +73,14 @@ inline const std::initializer_list<const char*> kSalesRows = {
 class SalesWindowFixture : public ::testing::Test {
 protected:
     /// Writes `rows` (SQL in UTF-8) and opens the window for a user with
-    /// every right.
-    void OpenWindow(std::initializer_list<const char*> rows = kSalesRows) {
+    /// `rights` (a stored rights string; every right when empty).
+    void OpenWindow(std::initializer_list<const char*> rows = kSalesRows,
+                    const QString& rights = {}) {
         db = file.connect();
         for (const char* sql : rows) run(QString::fromUtf8(sql));
         db->defaultTransaction().commitRetaining();
         app.session() = core::Session();
-        app.session().RightsMatrix.ParseRights({}, true);
+        app.session().RightsMatrix.ParseRights(rights, rights.isEmpty());
         // The line dialog gives the lines a test queued, then is closed.
         navigation.goodsLine = [this](const kit::GoodsLine& asked) -> std::optional<kit::GoodsLine> {
             asks.push_back(asked);

@@ -2,21 +2,24 @@
 // lists and their filters, the request save with its checks, numbers and
 // executor mail, the client choice, quick copy, rejection, the execution
 // sheets made from requests, and the goods lines of both pages.
+#include "SalesWindowFixture.h"
+
 #include <QJsonArray>
-#include <QLabel>
-#include <algorithm>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
+#include "kit/RegisterPage.h"
 #include "mail/SmtpServer.h"
+#include "sales/GoodsLineCommands.h"
 #include "sales/SalesFilterDialogs.h"
 #include "sales/SalesRequestCommands.h"
 #include "sales/SalesSheetCommands.h"
 #include "sales/logic/ControlNames.h"
 #include "settings/SettingsStore.h"
-#include "SalesWindowFixture.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
@@ -467,6 +470,27 @@ TEST_F(SalesWindow, CommandsOfOtherWindowsAreDisabledUntilTheirCallExists) {
                                   "order 2 101", "dm 101 RP 05.03.2024",
                                   "Realizācijas izpilde dbgRealizIzp", "offer 201 1",
                                   "offer 201 0", "texts O_REALIZ_IZP"}));
+}
+
+class SalesWindowViewOnly : public SalesWindowFixture {};
+
+TEST_F(SalesWindowViewOnly, AUserWhoMayOnlyLookChangesNothingByAnyPath) {
+    OpenWindow(kSalesRows, "01_TFFF");  // sales: view only
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    window->UpdateCommands();
+    for (const char* name : {"tbNew", "tbEdit", "tbReject", "tbQuickCopy"})
+        EXPECT_FALSE(child<QAction>(name)->isEnabled()) << name;
+    for (const char* name : {"btnRPreceJauns", "btnRPreceDzest", "btnRPreceLabot",
+                             "btnIzpilditPieteikumu"})
+        EXPECT_FALSE(child<QPushButton>(name)->isEnabled()) << name;
+    // Reached some other way, a command still checks the right itself.
+    ASSERT_TRUE(data->O_DETALAS_PIET.locate("ISN", 302));
+    window->Requests().Lines().Delete();
+    EXPECT_EQ(dialogs.lastText(), kit::kNoRightText);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM O_DETALAS WHERE ISRPIET = 101").toInt(), 3);
+    EXPECT_FALSE(window->Requests().NewRequest());
+    EXPECT_FALSE(window->Sheets().SheetFromRequest());
+    EXPECT_EQ(requests().state(), DatasetState::Browse);
 }
 
 TEST_F(SalesWindow, ClosingWithAnEditedRequestAsksFirst) {
