@@ -28,8 +28,6 @@ TAtskPieteikumiForm::TAtskPieteikumiForm(core::TData& app, QWidget* parent)
     auto* kindBox = new QGroupBox(this);
     m_kind = RadioGroup(kindBox, {"Serviss", "Realizācija"}, "VeidsRG");
     m_kind->button(0)->setChecked(true);
-    // The sales requests have no window yet to enter them.
-    m_kind->button(1)->setEnabled(false);
     connect(m_kind, &QButtonGroup::idClicked, this, [this] { VeidsRGClick(); });
     auto* select = Button("m_pBtnAtlase", "&Atlase/Kārtošana", this);
     connect(select, &QPushButton::clicked, this, [this] { AtlaseClick(); });

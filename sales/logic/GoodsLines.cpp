@@ -161,4 +161,32 @@ std::optional<int> SheetOfRequest(db::Database& db, int request) {
     return v.toInt();
 }
 
+std::optional<StoredGoodsLine> ReadGoodsLine(db::Database& db, int lineIsn) {
+    QStringList columns;
+    for (const char* c : kContents) columns << c;
+    db::Statement select(db, "SELECT " + columns.join(", ") + " FROM O_DETALAS WHERE ISN = :ISN");
+    select.set("ISN", lineIsn).execute();
+    std::optional<StoredGoodsLine> line;
+    if (select.next()) {
+        line = StoredGoodsLine{lineIsn, {}};
+        for (int i = 0; i < columns.size(); ++i) line->values.insert(columns[i], select.value(i));
+    }
+    select.close();
+    return line;
+}
+
+void RestoreGoodsLine(db::Database& db, const StoredGoodsLine& line) {
+    QStringList columns{"ISN"};
+    QStringList params{":ISN"};
+    for (const char* c : kContents) {
+        columns << c;
+        params << QString(":") + c;
+    }
+    db::Statement insert(db, "INSERT INTO O_DETALAS (" + columns.join(", ") + ") VALUES (" +
+                                 params.join(", ") + ")");
+    insert.set("ISN", line.isn);
+    for (const char* c : kContents) insert.set(c, line.values.value(c));
+    insert.execute();
+}
+
 }  // namespace dx::sales

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 namespace dx::db {
@@ -60,6 +61,20 @@ int CopyRequestLines(db::Database& db, int fromRequest, int toRequest);
 /// Copies a request's lines to a sheet made from it, in their order: text,
 /// bold, price and quantity (nulls kept). Does not commit. Throws db::DbError.
 int CopyRequestLinesToSheet(db::Database& db, int request, int sheet);
+
+/// A deleted line as it was, for putting it back with its own key (and so
+/// in its own place among its owner's lines).
+struct StoredGoodsLine {
+    int isn = 0;
+    QVariantMap values;  ///< every column but ISN
+};
+
+/// Reads a line whole; nothing when there is no such line. Throws db::DbError.
+std::optional<StoredGoodsLine> ReadGoodsLine(db::Database& db, int lineIsn);
+
+/// Puts a deleted line back with its key and contents. Does not commit.
+/// Throws db::DbError.
+void RestoreGoodsLine(db::Database& db, const StoredGoodsLine& line);
 
 /// The execution sheet made from a request (ISPARENT, "RP"); nothing when
 /// there is none. Throws db::DbError.

@@ -257,8 +257,13 @@ std::optional<SheetRequest> ReadSheetRequest(db::Database& db, int sheetIsn) {
 
 NoticeOutcome SendNotice(db::Database& db, Notice notice,
                          const std::function<NoticeResult()>& compose) {
+    return SendComposedMail(db, SmtpHostMissingText(notice), compose);
+}
+
+NoticeOutcome SendComposedMail(db::Database& db, const QString& hostMissing,
+                               const std::function<NoticeResult()>& compose) {
     mail::MailServer server = mail::GetMailServer(db);
-    if (server.host.trimmed().isEmpty()) return {SmtpHostMissingText(notice), false};
+    if (server.host.trimmed().isEmpty()) return {hostMissing, false};
     // A relay that listens on another port than 25 is written "host:port".
     const QString host = server.host.trimmed();
     const qsizetype colon = host.lastIndexOf(':');

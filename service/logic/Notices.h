@@ -235,4 +235,9 @@ inline const QString kSendingNoticeCaption = QStringLiteral("Sūta paziņojumu..
 NoticeOutcome SendNotice(db::Database& db, Notice notice,
                          const std::function<NoticeResult()>& compose);
 
+/// SendNotice for a mail of another register: `hostMissing` is the text
+/// shown when the organisation has no SMTP host.
+NoticeOutcome SendComposedMail(db::Database& db, const QString& hostMissing,
+                               const std::function<NoticeResult()>& compose);
+
 }  // namespace dx::service

@@ -196,7 +196,7 @@ TEST_F(ReportDialogs, RequestsOfTheFilterRejectedOnlyUnderNoraidits) {
     form.show();
     EXPECT_EQ(form.windowTitle(), "Atskaite par pieteikumiem");
     EXPECT_TRUE(form.findChild<QRadioButton*>("VeidsRG_0")->isChecked());
-    EXPECT_FALSE(form.findChild<QRadioButton*>("VeidsRG_1")->isEnabled());
+    EXPECT_TRUE(form.findChild<QRadioButton*>("VeidsRG_1")->isEnabled());
     service::TServisaPietFiltrs& filter = form.Filter();
     service::RequestFilter f = service::DefaultRequestFilter({2024, 1, 10});
     // "&Atlase/Kārtošana" shows the filter; its "Atlasīt" applies the choices.

@@ -291,49 +291,61 @@ TEST(DbTool, StatisticsAddsTheIndexesAnOlderDatabaseLacks) {
 }
 
 TEST(DbTool, StatisticsNamesRepeatedRequestNumbersInsteadOfFailingAndAddsTheIndexOnceTheyAreGone) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("older.fdb");
-    ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
-    const QString index = "IX_O_SERVIS_PIET_NUMURS_UQ";
-    {
-        // An older database: no unique number, and two users stored 7 twice.
+    // Service and sales requests alike: a number is one request's.
+    struct Case {
+        const char* table;
+        const char* index;
+    };
+    for (const Case& c : {Case{"O_SERVIS_PIET", "IX_O_SERVIS_PIET_NUMURS_UQ"},
+                          Case{"O_REALIZ_PIET", "IX_O_REALIZ_PIET_NUMURS_UQ"}}) {
+        SCOPED_TRACE(c.table);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("older.fdb");
+        ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
+        const QString index = c.index;
+        const QString insert =
+            QString("INSERT INTO %1 (ISN, NUMURS, ISKLIENT, ISPIETEICEJS%2) VALUES (%3, '%4', 1, 1%5)")
+                .arg(c.table,
+                     QString(c.table) == "O_REALIZ_PIET" ? ", ISIZPILDITAJS, ISNODALA" : "");
+        const QString extra = QString(c.table) == "O_REALIZ_PIET" ? ", 1, 1" : "";
+        const auto row = [&](int isn, const char* number) {
+            return insert.arg(isn).arg(QString(number).rightJustified(15, ' '), extra);
+        };
+        {
+            // An older database: no unique number, and two users stored 7 twice.
+            auto database = attachLocal(path);
+            db::Statement(*database, "DROP INDEX " + index).execute();
+            database->defaultTransaction().commit();
+            for (const QString& sql : {row(11, "7"), row(12, "7"), row(13, "8")})
+                db::Statement(*database, sql).execute();
+            database->defaultTransaction().commit();
+            database->detach();
+        }
+        const ToolRun r = run({"statistics", path});
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains("Indekss " + index + " nav izveidots")) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains("'7' (2 rindas, ISN 11, 12)")) << qPrintable(r.err);
+        EXPECT_FALSE(r.err.contains("'8'")) << qPrintable(r.err);
+        EXPECT_TRUE(r.out.contains("Indeksu statistika pārrēķināta:")) << qPrintable(r.out);
+        {
+            auto database = attachLocal(path);
+            EXPECT_FALSE(schema::indexNames(*database).contains(index));
+            db::Statement(*database, QString("UPDATE %1 SET NUMURS = '              9' WHERE ISN = 12")
+                                         .arg(c.table))
+                .execute();
+            database->defaultTransaction().commit();
+            database->detach();
+        }
+        const ToolRun again = run({"statistics", path});
+        EXPECT_EQ(again.code, 0) << qPrintable(again.err);
+        EXPECT_TRUE(again.out.contains("Pievienoti indeksi, kuru nebija: " + index))
+            << qPrintable(again.out);
+        EXPECT_FALSE(again.err.contains("nav izveidots")) << qPrintable(again.err);
         auto database = attachLocal(path);
-        db::Statement(*database, "DROP INDEX " + index).execute();
-        database->defaultTransaction().commit();
-        for (const char* sql :
-             {"INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (11, '              7', 1, 1)",
-              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (12, '              7', 1, 1)",
-              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (13, '              8', 1, 1)"})
-            db::Statement(*database, sql).execute();
-        database->defaultTransaction().commit();
+        EXPECT_THROW(db::Statement(*database, row(14, "8")).execute(), db::DbError);
+        database->defaultTransaction().rollback();
         database->detach();
     }
-    const ToolRun r = run({"statistics", path});
-    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.err.contains("Indekss " + index + " nav izveidots")) << qPrintable(r.err);
-    EXPECT_TRUE(r.err.contains("'7' (2 rindas, ISN 11, 12)")) << qPrintable(r.err);
-    EXPECT_FALSE(r.err.contains("'8'")) << qPrintable(r.err);
-    EXPECT_TRUE(r.out.contains("Indeksu statistika pārrēķināta:")) << qPrintable(r.out);
-    {
-        auto database = attachLocal(path);
-        EXPECT_FALSE(schema::indexNames(*database).contains(index));
-        db::Statement(*database, "UPDATE O_SERVIS_PIET SET NUMURS = '              9' WHERE ISN = 12")
-            .execute();
-        database->defaultTransaction().commit();
-        database->detach();
-    }
-    const ToolRun again = run({"statistics", path});
-    EXPECT_EQ(again.code, 0) << qPrintable(again.err);
-    EXPECT_TRUE(again.out.contains("Pievienoti indeksi, kuru nebija: " + index))
-        << qPrintable(again.out);
-    EXPECT_FALSE(again.err.contains("nav izveidots")) << qPrintable(again.err);
-    auto database = attachLocal(path);
-    EXPECT_THROW(
-        db::Statement(*database, "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) VALUES (14, '              8', 1, 1)")
-            .execute(),
-        db::DbError);
-    database->defaultTransaction().rollback();
-    database->detach();
 }
 
 TEST(DbTool, StatisticsRefusesAMissingDatabaseAndOptionsOfOtherCommands) {

@@ -1,0 +1,269 @@
+#include "sales/SalesFilterDialogs.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "kit/FormBuilder.h"
+#include "sales/TRealizPietData.h"
+#include "sales/logic/Texts.h"
+#include "util/Clock.h"
+#include "widgets/DbLookupBox.h"
+#include "widgets/FieldLink.h"
+
+namespace dx::sales {
+namespace {
+
+const QString kAllClients = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+
+int keyOf(const widgets::DbLookupBox* box) {
+    bool ok = false;
+    const int key = box->keyValue().toInt(&ok);
+    return ok && key >= 0 ? key : -1;
+}
+
+// A choice box with its clear button ("X"), laid out as one form row.
+widgets::DbLookupBox* choiceRow(const kit::FormBuilder& make, QFormLayout* form,
+                                const QString& name, const QString& caption, data::Dataset& list,
+                                const QString& clearName, const QString& hint) {
+    auto* box = make.Choice(name, list);
+    auto* clear = make.ClearButton(clearName, hint);
+    QObject::connect(clear, &QToolButton::clicked, box, [box] { box->setKeyValue(-1); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 1);
+    row->addWidget(clear);
+    form->addRow(caption, row);
+    return box;
+}
+
+QComboBox* textChoice(const kit::FormBuilder& make, const QString& name, const QStringList& items) {
+    auto* box = make.Make<QComboBox>(name);
+    box->setEditable(true);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText({});
+    return box;
+}
+
+QHBoxLayout* pair(QWidget* a, QWidget* b) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(a);
+    row->addWidget(b);
+    return row;
+}
+
+// While a drop-down list is open, Enter picks from it instead of applying.
+void watchPopups(QObject* dialog, std::initializer_list<QComboBox*> boxes) {
+    for (QComboBox* box : boxes) box->view()->window()->installEventFilter(dialog);
+}
+
+}  // namespace
+
+// --- Requests -------------------------------------------------------------------
+
+TRealizPietFiltrs::TRealizPietFiltrs(TRealizPietData& data, QWidget* parent)
+    : kit::FilterDialog("TRealizPietFiltrs", "Realizācijas pieteikumu atlase", parent),
+      m_data(data),
+      m_clients(data.N_AGENTS.database(), "N_KLIENT_VISI") {
+    m_clients.setSelectSql(kAllClients);
+    m_clients.setKeyFields({"ISN"});
+    const kit::FormBuilder make(this);
+    auto* form = new QFormLayout;
+    dtpDatNo = make.Date("dtpDatNo");
+    dtpDatLidz = make.Date("dtpDatLidz");
+    form->addRow("Pieteikuma datums:", pair(dtpDatNo, dtpDatLidz));
+    dtpPlanNo = make.Date("dtpPlanNo");
+    dtpPlanLidz = make.Date("dtpPlanLidz");
+    form->addRow("Plānots izpildīt:", pair(dtpPlanNo, dtpPlanLidz));
+    lcbKlients = choiceRow(make, form, "lcbKlients", "Klients:", m_clients, "sbClearKlients",
+                           "Nodzēst klienta altasi");
+    lcbPieteicejs = choiceRow(make, form, "lcbPieteicejs", "Pieteicējs:", m_data.N_AGENTS,
+                              "sbClearPieteicejs", "Nodzēst pieteicēja altasi");
+    lcbIzpilditajs = choiceRow(make, form, "lcbIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
+                               "sbClearIzpilditajs", "Nodzēst izpildītāja altasi");
+    cbStatuss = textChoice(make, "cbStatuss", Statuses());
+    auto* clearStatus = make.ClearButton("sbClearStatuss", "Dzēst statusa atlasi");
+    connect(clearStatus, &QToolButton::clicked, this, [this] {
+        cbStatuss->setCurrentIndex(-1);
+        cbStatuss->setEditText({});
+    });
+    form->addRow("Statuss:", pair(cbStatuss, clearStatus));
+    edNumurs = make.Make<QLineEdit>("edNumurs");
+    edNumurs->setMaxLength(15);
+    form->addRow("Lapas numurs:", edNumurs);
+    cbNoraiditie = make.Check("cbNoraiditie", "Arī noraidītie pieteikumi:");
+    form->addRow(QString(), cbNoraiditie);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow());
+    watchPopups(this, {lcbKlients, lcbPieteicejs, lcbIzpilditajs, cbStatuss});
+
+    widgets::TryDataAction(this, [&] {
+        m_clients.open();
+        if (!m_data.N_AGENTS.isOpen()) m_data.N_AGENTS.open();
+    });
+    Restore();
+}
+
+void TRealizPietFiltrs::Store() { StoreSalesRequestFilter(Choices()); }
+
+void TRealizPietFiltrs::Restore() { ShowChoices(RestoreSalesRequestFilter(util::Clock::today())); }
+
+void TRealizPietFiltrs::ShowDefaults() {
+    ShowChoices(DefaultSalesRequestFilter(util::Clock::today()));
+}
+
+SalesRequestFilter TRealizPietFiltrs::Choices() const {
+    SalesRequestFilter f;
+    f.dateFrom = dtpDatNo->date();
+    f.dateTo = dtpDatLidz->date();
+    f.planFrom = dtpPlanNo->date();
+    f.planTo = dtpPlanLidz->date();
+    f.client = keyOf(lcbKlients);
+    f.requester = keyOf(lcbPieteicejs);
+    f.executor = keyOf(lcbIzpilditajs);
+    f.status = cbStatuss->currentText();
+    f.number = edNumurs->text().trimmed();
+    f.withRejected = cbNoraiditie->isChecked();
+    return f;
+}
+
+void TRealizPietFiltrs::ShowChoices(const SalesRequestFilter& f) {
+    dtpDatNo->setDate(f.dateFrom);
+    dtpDatLidz->setDate(f.dateTo);
+    dtpPlanNo->setDate(f.planFrom);
+    dtpPlanLidz->setDate(f.planTo);
+    lcbKlients->setKeyValue(f.client > 0 ? f.client : -1);
+    lcbPieteicejs->setKeyValue(f.requester > 0 ? f.requester : -1);
+    lcbIzpilditajs->setKeyValue(f.executor > 0 ? f.executor : -1);
+    cbStatuss->setCurrentIndex(-1);
+    cbStatuss->setEditText(f.status);
+    edNumurs->setText(f.number);
+    cbNoraiditie->setChecked(f.withRejected);
+}
+
+void TRealizPietFiltrs::SetToOneRequest(const QString& number, const QDate& date,
+                                        const QDate& planDate) {
+    ShowChoices(SalesRequestFilterForOne(number, date, date, planDate, planDate));
+    Build();
+}
+
+void TRealizPietFiltrs::Widen(const QDate& date, const QDate& planDate) {
+    SalesRequestFilter f = Choices();
+    WidenSalesRequestFilter(f, date, planDate);
+    ShowChoices(f);
+}
+
+bool TRealizPietFiltrs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
+    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Execution sheets --------------------------------------------------------------
+
+TRealizIzpFiltrs::TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent)
+    : kit::FilterDialog("TRealizIzpFiltrs", "Pieteikumu izpildes lapu atlase", parent),
+      m_data(data),
+      m_clients(data.N_AGENTS.database(), "N_KLIENT_VISI") {
+    m_clients.setSelectSql(kAllClients);
+    m_clients.setKeyFields({"ISN"});
+    const kit::FormBuilder make(this);
+    auto* form = new QFormLayout;
+    dtpDatNo = make.Date("dtpIzpDatNo");
+    dtpDatLidz = make.Date("dtpIzpDatLidz");
+    form->addRow("Izpildes datums:", pair(dtpDatNo, dtpDatLidz));
+    dtpKontNo = make.Date("dtpKontNo");
+    dtpKontLidz = make.Date("dtpKontLidz");
+    form->addRow("Pēdējais kontakts:", pair(dtpKontNo, dtpKontLidz));
+    lcbKlients = choiceRow(make, form, "lcbIzpKlients", "Klients:", m_clients,
+                           "sbClearIzpKlients", "Dzēst klienta atlasi");
+    lcbIzpilditajs = choiceRow(make, form, "lcbIzpIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
+                               "sbClearIzpIzpilditajs", "Dzēst izpildītāja atlasi");
+    cbStatuss = textChoice(make, "cbIzpStatuss", Statuses());
+    auto* clearStatus = make.ClearButton("sbClearIzpStatuss", "Dzēst statusa atlasi");
+    connect(clearStatus, &QToolButton::clicked, this, [this] {
+        cbStatuss->setCurrentIndex(-1);
+        cbStatuss->setEditText({});
+    });
+    form->addRow("Statuss:", pair(cbStatuss, clearStatus));
+    QStringList kinds = ContactKinds();
+    kinds.removeAll(QStringLiteral("Piedāvājums"));
+    cbKontVeids = textChoice(make, "cbKontVeids", kinds);
+    auto* clearKind = make.ClearButton("sbClearKontVeids", "Dzēst izpildītāja atlasi");
+    connect(clearKind, &QToolButton::clicked, this, [this] {
+        cbKontVeids->setCurrentIndex(-1);
+        cbKontVeids->setEditText({});
+    });
+    form->addRow("Kont. veids:", pair(cbKontVeids, clearKind));
+    cbNoraiditie = make.Check("cbIzpNoraiditie", "Arī noraidītās izpildes lapas");
+    form->addRow(QString(), cbNoraiditie);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow());
+    watchPopups(this, {lcbKlients, lcbIzpilditajs, cbStatuss, cbKontVeids});
+
+    widgets::TryDataAction(this, [&] {
+        m_clients.open();
+        if (!m_data.N_AGENTS.isOpen()) m_data.N_AGENTS.open();
+    });
+    Restore();
+}
+
+void TRealizIzpFiltrs::Store() { StoreSalesSheetFilter(Choices()); }
+
+void TRealizIzpFiltrs::Restore() { ShowChoices(RestoreSalesSheetFilter(util::Clock::today())); }
+
+void TRealizIzpFiltrs::ShowDefaults() { ShowChoices(DefaultSalesSheetFilter(util::Clock::today())); }
+
+SalesSheetFilter TRealizIzpFiltrs::Choices() const {
+    SalesSheetFilter f;
+    f.dateFrom = dtpDatNo->date();
+    f.dateTo = dtpDatLidz->date();
+    f.contactFrom = dtpKontNo->date();
+    f.contactTo = dtpKontLidz->date();
+    f.client = keyOf(lcbKlients);
+    f.agent = keyOf(lcbIzpilditajs);
+    f.status = cbStatuss->currentText();
+    f.contactKind = cbKontVeids->currentText();
+    f.withRejected = cbNoraiditie->isChecked();
+    return f;
+}
+
+void TRealizIzpFiltrs::ShowChoices(const SalesSheetFilter& f) {
+    dtpDatNo->setDate(f.dateFrom);
+    dtpDatLidz->setDate(f.dateTo);
+    dtpKontNo->setDate(f.contactFrom);
+    dtpKontLidz->setDate(f.contactTo);
+    lcbKlients->setKeyValue(f.client >= 0 ? f.client : -1);
+    lcbIzpilditajs->setKeyValue(f.agent >= 0 ? f.agent : -1);
+    cbStatuss->setCurrentIndex(-1);
+    cbStatuss->setEditText(f.status);
+    cbKontVeids->setCurrentIndex(-1);
+    cbKontVeids->setEditText(f.contactKind);
+    cbNoraiditie->setChecked(f.withRejected);
+}
+
+void TRealizIzpFiltrs::SetToClientAndAgent(int client, int agent, const QDate& from,
+                                           const QDate& to) {
+    ShowChoices(SalesSheetFilterFor(client, agent, from, to));
+    Build();
+}
+
+bool TRealizIzpFiltrs::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
+    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace dx::sales

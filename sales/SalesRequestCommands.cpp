@@ -1,0 +1,505 @@
+#include "sales/SalesRequestCommands.h"
+
+#include <QLineEdit>
+#include <QWidget>
+
+#include "data/Dataset.h"
+#include "data/RecordWrite.h"
+#include "db/Database.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "kit/Navigation.h"
+#include "mail/Sms.h"
+#include "sales/GoodsLineCommands.h"
+#include "sales/SalesFilterDialogs.h"
+#include "sales/SalesPages.h"
+#include "sales/TRealizPietData.h"
+#include "sales/logic/ControlNames.h"
+#include "sales/logic/SalesMail.h"
+#include "sales/logic/SalesSave.h"
+#include "service/logic/RequestFilter.h"
+#include "util/Clock.h"
+#include "widgets/DbGrid.h"
+#include "widgets/DbTextCombo.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
+
+namespace dx::sales {
+namespace {
+
+using kit::Command;
+using widgets::Dialogs;
+using widgets::TryDataAction;
+
+// Numbers other users take while one save goes on, before it gives up.
+constexpr int kMaxTakenNumbers = 50;
+
+std::optional<int> optionalInt(const QVariant& v) {
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (v.isNull() || !ok) return std::nullopt;
+    return n;
+}
+
+// The fields a quick copy leaves at the new request's own values.
+const QStringList kNotCopied = {"NUMURS", "NOR_STATUS", "STATUSS", "DATUMS",
+                                "LAIKS",  "PLAN_DAT",   "PLAN_LAIKS"};
+
+}  // namespace
+
+SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPage& page,
+                                   SalesDefaults& defaults, const kit::CommandRights& rights,
+                                   const kit::Navigation* navigation, QWidget* window)
+    : m_data(data),
+      m_page(page),
+      m_defaults(defaults),
+      m_rights(rights),
+      m_navigation(navigation),
+      m_window(window),
+      m_query(SalesRequestListBase(), SalesRequestOrders()) {
+    m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Request, data.O_REALIZ_PIET,
+                                                  data.O_DETALAS_PIET, page.goods, navigation,
+                                                  rights.edit, window);
+}
+
+SalesRequestCommands::~SalesRequestCommands() = default;
+
+db::Database& SalesRequestCommands::database() { return m_data.O_REALIZ_PIET.database(); }
+
+data::Dataset& SalesRequestCommands::List() { return m_data.O_REALIZ_PIET; }
+
+bool SalesRequestCommands::Offers(Command command) const {
+    if (command == Command::Copy) return false;
+    if (command == Command::Print) return m_navigation && bool(m_navigation->salesRequestPrintout);
+    return true;
+}
+
+void SalesRequestCommands::Run(Command command) {
+    switch (command) {
+        case Command::New:
+            NewRequest();
+            break;
+        case Command::Edit:
+            EditRequest();
+            break;
+        case Command::Save:
+            SaveRequest();
+            break;
+        case Command::Cancel:
+            CancelRequest();
+            break;
+        case Command::QuickCopy:
+            QuickCopy();
+            break;
+        case Command::Reject:
+            Reject();
+            break;
+        case Command::Filter:
+            if (Filter().Execute()) Refresh();
+            break;
+        case Command::Refresh:
+            Refresh();
+            break;
+        case Command::Print: {
+            data::Dataset& p = m_data.O_REALIZ_PIET;
+            if (Offers(Command::Print) && p.isOpen() && p.currentRow() >= 0)
+                m_navigation->salesRequestPrintout(p.value("ISN").toInt());
+            break;
+        }
+        case Command::Copy:
+            break;
+    }
+}
+
+TRealizPietFiltrs& SalesRequestCommands::Filter() {
+    if (!m_filter) m_filter = new TRealizPietFiltrs(m_data, m_window);
+    return *m_filter;
+}
+
+void SalesRequestCommands::Activated() {
+    Filter().Build();
+    Refresh();
+}
+
+void SalesRequestCommands::WindowShown(bool active) {
+    m_query.restoreOrder(m_defaults.requestOrder);
+    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
+    if (active) Activated();
+}
+
+void SalesRequestCommands::WindowClosing() {
+    m_defaults.requestOrder = m_query.orderText();
+    CancelRequest();
+    Filter().Restore();
+}
+
+void SalesRequestCommands::Refresh() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
+        if (p.isEditing()) p.cancel();
+        const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
+        p.close();
+        m_query.setFilter(where);
+        m_query.applyTo(p);
+        p.open();
+        if (!current.isNull()) p.locate("ISN", current);
+        m_data.O_DETALAS_PIET.attachMaster();
+        m_data.O_DETALAS_PIET.reopen();
+    });
+    m_page.ShowStatus();
+}
+
+void SalesRequestCommands::SortBy(const QString& field) {
+    if (!m_query.sortBy(field)) return;
+    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
+    Refresh();
+}
+
+bool SalesRequestCommands::OpenOn(int isn) {
+    QString number;
+    QDate date;
+    QDate planDate;
+    bool found = false;
+    TryDataAction(m_window, [&] {
+        db::Statement select(database(),
+                             "SELECT NUMURS, DATUMS, PLAN_DAT FROM O_REALIZ_PIET WHERE ISN = :ISN");
+        select.set("ISN", isn).execute();
+        if (select.next()) {
+            number = select.value(0).toString();
+            date = select.value(1).toDate();
+            planDate = select.value(2).toDate();
+            found = true;
+        }
+        select.close();
+    });
+    if (!found) return false;
+    CancelRequest();
+    Filter().SetToOneRequest(number, date, planDate);
+    // The request asked for is shown, rejected or not.
+    SalesRequestFilter narrowed = Filter().Choices();
+    narrowed.withRejected = true;
+    Filter().ShowChoices(narrowed);
+    Filter().Build();
+    Refresh();
+    return m_data.O_REALIZ_PIET.locate("ISN", isn);
+}
+
+void SalesRequestCommands::focus(const QString& name) {
+    if (name.isEmpty()) return;
+    if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
+}
+
+// --- New, edit, cancel ------------------------------------------------------------
+
+bool SalesRequestCommands::NewRequest() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (p.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
+    if (!p.isOpen()) Refresh();
+    const bool ok = TryDataAction(m_window, [&] {
+        const QString number = NextSalesNumber(database(), SalesRequestNumbers());
+        m_data.O_DETALAS_PIET.detachMaster();
+        m_data.O_DETALAS_PIET.close();
+        const QDate today = util::Clock::today();
+        const QTime now = util::Clock::time();
+        p.append();
+        if (m_defaults.requester > 0 && m_data.N_AGENTS.locate("ISN", m_defaults.requester))
+            p.setValue("ISPIETEICEJS", m_defaults.requester);
+        p.setValue("DATUMS", today);
+        p.setValue("LAIKS", now.toString("hh:mm:ss"));
+        p.setValue("ISKLIENT", 1);
+        if (m_defaults.requestDepartment > 0 &&
+            m_data.N_DEPART.locate("ISN", m_defaults.requestDepartment))
+            p.setValue("ISNODALA", m_defaults.requestDepartment);
+        p.setValue("PLAN_DAT", today.addDays(1));
+        p.setValue("PLAN_LAIKS", now.toString("hh:mm"));
+        if (!number.isEmpty()) p.setValue("NUMURS", number);
+    });
+    if (!ok) return false;
+    m_executorClient = 1;
+    m_copyFrom = 0;
+    m_contacts = {};
+    m_page.cmbAdrese->setEntries({});
+    m_page.cmbPersona->setEntries({});
+    m_page.edKlientaMekl->setEnabled(true);
+    m_page.edKlientaMekl->clear();
+    m_page.edKlientaMekl->setFocus();
+    return true;
+}
+
+bool SalesRequestCommands::NewRequestFor(int client, int agent) {
+    if (!NewRequest()) return false;
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!TryDataAction(m_window, [&] {
+            p.setValue("ISIZPILDITAJS", agent);
+            p.setValue("ISKLIENT", client);
+        }))
+        return false;
+    // The sheet's agent stays the executor, whoever the client's agent is.
+    m_executorClient = client;
+    LoadContacts();
+    return true;
+}
+
+bool SalesRequestCommands::EditRequest() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isOpen() || p.isEditing() || p.currentRow() < 0) return false;
+    if (!kit::RequireRight(m_rights.edit, m_window)) return false;
+    if (!TryDataAction(m_window, [&] { p.edit(); })) return false;
+    m_executorClient = p.value("ISKLIENT").toInt();
+    m_copyFrom = 0;
+    LoadContacts();
+    return true;
+}
+
+void SalesRequestCommands::CancelRequest() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    m_copyFrom = 0;
+    if (p.isEditing()) TryDataAction(m_window, [&] { p.cancel(); });
+    m_lines->RestoreDeleted();
+    m_lines->Reopen();
+    m_page.ShowStatus();
+}
+
+// --- Client choice ------------------------------------------------------------------
+
+void SalesRequestCommands::LoadContacts() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return;
+    const int client = p.value("ISKLIENT").toInt();
+    m_contacts = {};
+    if (!TryDataAction(m_window,
+                       [&] { m_contacts = service::LoadClientContacts(database(), client); }))
+        m_contacts = {};
+    m_page.cmbAdrese->setEntries(m_contacts.addresses);
+    m_page.cmbPersona->setEntries(m_contacts.persons);
+}
+
+void SalesRequestCommands::SearchClient(const QString& text) {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return;
+    // The pattern is bound: a quote typed is a quote searched for.
+    TryDataAction(m_window,
+                  [&] { p.setValue("ISKLIENT", service::SearchClient(database(), text)); });
+}
+
+void SalesRequestCommands::ClientChosen() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return;
+    // Another client's address and person do not stay with this one.
+    if (p.value("ISKLIENT").toInt() != m_executorClient)
+        TryDataAction(m_window, [&] {
+            p.setValue("ADRESE", QVariant());
+            p.setValue("PERSONA", QVariant());
+        });
+    LoadContacts();
+}
+
+void SalesRequestCommands::ClientLeft() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return;
+    LoadContacts();
+    const int client = p.value("ISKLIENT").toInt();
+    // Only a newly chosen client brings its agent: leaving the choice again
+    // must not undo an executor picked meanwhile.
+    if (client == m_executorClient) return;
+    TryDataAction(m_window, [&] {
+        db::Statement select(database(), "select isagents from n_klient where isn = :isn");
+        select.set("isn", client).execute();
+        if (select.next()) p.setValue("ISIZPILDITAJS", select.value(0));
+        select.close();
+        m_executorClient = client;
+    });
+}
+
+void SalesRequestCommands::PersonChosen(int index) {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return;
+    TryDataAction(m_window, [&] {
+        if (const int agent = m_contacts.agentAt(index); agent > 0)
+            p.setValue("ISIZPILDITAJS", agent);
+        const QString phone = m_contacts.phoneAt(index);
+        p.setValue("TELEFONS", phone.isEmpty() ? QVariant() : QVariant(phone));
+    });
+}
+
+// --- Save ----------------------------------------------------------------------------
+
+bool SalesRequestCommands::SaveRequest() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isEditing()) return false;
+    // The value being typed reaches its field.
+    focus(controls::Klients);
+
+    SalesRequestValues v;
+    v.number = p.value("NUMURS").toString();
+    v.client = optionalInt(p.value("ISKLIENT"));
+    v.phone = p.value("TELEFONS").toString();
+    v.planTime = p.value("PLAN_LAIKS").toString();
+    v.time = p.value("LAIKS").toString();
+    v.department = optionalInt(p.value("ISNODALA"));
+    v.executor = optionalInt(p.value("ISIZPILDITAJS"));
+    v.requester = optionalInt(p.value("ISPIETEICEJS"));
+    v.date = p.value("DATUMS").toDate();
+    v.planDate = p.value("PLAN_DAT").toDate();
+    v.inserting = p.state() == data::DatasetState::Insert;
+
+    SalesRequestSaveResult result;
+    if (!TryDataAction(m_window, [&] { result = CheckSalesRequestSave(database(), v); }))
+        return false;
+    for (const QString& notice : result.notices) Dialogs::information(m_window, notice);
+    if (!result.check.ok()) {
+        if (result.check.focus.isEmpty())
+            Dialogs::error(m_window, result.check.message);
+        else
+            Dialogs::information(m_window, result.check.message);
+        focus(result.check.focus);
+        return false;
+    }
+    if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", result.number); })) return false;
+
+    // The saved request stays listed: the filter takes in its dates.
+    Filter().Widen(v.date, v.planDate);
+    Filter().Store();
+    Filter().Build();
+    if (!writeRequest(v.inserting)) return false;
+    const int isn = p.value("ISN").toInt();
+    if (v.inserting) {
+        m_defaults.requester = v.requester.value_or(-1);
+        m_defaults.requestDepartment = v.department.value_or(-1);
+    }
+    m_lines->ForgetDeleted();
+    // A quick copy takes the source's lines, in their order, with keys of
+    // their own.
+    if (v.inserting && m_copyFrom > 0) {
+        const int from = m_copyFrom;
+        TryDataAction(m_window, [&] {
+            data::WriteAndCommit(database(), [&] { CopyRequestLines(database(), from, isn); });
+        });
+    }
+    m_copyFrom = 0;
+    Refresh();
+    p.locate("ISN", isn);
+    if (refreshSheets) refreshSheets();
+    if (MailsExecutor(v.requester.value_or(0), v.executor.value_or(0))) mailExecutor(isn);
+    return true;
+}
+
+bool SalesRequestCommands::writeRequest(bool inserting) {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    // Another user may store the same number between the check and this
+    // post: the unique index refuses it and the request takes the next one.
+    for (int tries = 0;; ++tries) {
+        bool taken = false;
+        const bool ok = TryDataAction(m_window, [&] {
+            try {
+                data::WriteRecord(p);
+            } catch (const db::DbError& e) {
+                if (!inserting || tries >= kMaxTakenNumbers || !service::IsNumberTakenMeanwhile(e))
+                    throw;
+                taken = true;
+            }
+        });
+        if (!ok) return false;
+        if (!taken) return true;
+        service::NumberResult next;
+        if (!TryDataAction(m_window, [&] {
+                next = service::NumberAfterTaken(database(), SalesRequestNumbers(),
+                                                 p.value("NUMURS").toString());
+            }))
+            return false;
+        for (const QString& notice : next.notices) Dialogs::information(m_window, notice);
+        if (!next.ok) {
+            Dialogs::error(m_window, next.error);
+            return false;
+        }
+        if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", next.number); })) return false;
+    }
+}
+
+void SalesRequestCommands::mailExecutor(int isn) {
+    // The request is saved and committed: whatever the mail comes to, it stays.
+    try {
+        db::Database& db = database();
+        const service::NoticeOutcome outcome =
+            service::SendComposedMail(db, kSalesMailNoHost, [&] {
+                return SalesRequestMail(ReadSalesMailValues(db, isn), mail::ConfiguredSmsGateways());
+            });
+        if (outcome.text.isEmpty()) return;
+        if (outcome.failed)
+            Dialogs::error(m_window, outcome.text);
+        else
+            Dialogs::information(m_window, outcome.text);
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(m_window, e.message());
+    }
+}
+
+// --- Reject and undo ---------------------------------------------------------------
+
+bool SalesRequestCommands::Reject() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
+    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
+    if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
+    return setRejected("T");
+}
+
+bool SalesRequestCommands::UndoReject() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
+    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
+    return setRejected("F");
+}
+
+bool SalesRequestCommands::setRejected(const QString& flag) {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    const bool ok = TryDataAction(m_window, [&] {
+        p.edit();
+        try {
+            p.setValue("NOR_STATUS", flag);
+            data::WriteRecord(p, [&] {
+                // Undoing a request's rejection undoes its sheets' too.
+                if (flag != QLatin1String("F")) return;
+                db::Statement sheets(database(),
+                                     "UPDATE O_REALIZ_IZP SET NOR_STATUS = 'F' "
+                                     "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'RP'");
+                sheets.set("isn", p.value("ISN")).execute();
+            });
+        } catch (...) {
+            p.cancel();
+            throw;
+        }
+    });
+    Refresh();
+    if (refreshSheets) refreshSheets();
+    return ok;
+}
+
+// --- Quick copy -----------------------------------------------------------------------
+
+bool SalesRequestCommands::QuickCopy() {
+    data::Dataset& p = m_data.O_REALIZ_PIET;
+    if (p.isEditing()) return false;
+    if (!p.isOpen() || p.currentRow() < 0) {
+        Dialogs::information(m_window, "Pieteikums nav izvēlēts!");
+        return false;
+    }
+    if (!kit::RequireRight(m_rights.create, m_window)) return false;
+    const int source = p.value("ISN").toInt();
+    QVariantMap copy;
+    for (const QString& column : kRequestWrittenColumns)
+        if (!kNotCopied.contains(column)) copy.insert(column, p.value(column));
+    if (!NewRequest()) return false;
+    if (!TryDataAction(m_window, [&] {
+            for (auto it = copy.cbegin(); it != copy.cend(); ++it) p.setValue(it.key(), it.value());
+        }))
+        return false;
+    m_executorClient = p.value("ISKLIENT").toInt();
+    m_copyFrom = source;
+    LoadContacts();
+    // A copy the checks refuse stays on the screen for the user to complete.
+    if (!SaveRequest()) return false;
+    return EditRequest();
+}
+
+}  // namespace dx::sales
