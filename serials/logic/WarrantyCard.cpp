@@ -1,7 +1,5 @@
 #include "serials/logic/WarrantyCard.h"
 
-#include <cmath>
-
 #include "db/Statement.h"
 #include "report/Layout.h"
 
@@ -109,8 +107,11 @@ QStringList WarrantyConditions() {
         "radījuši datorvīrusi vai citu ražotāju programmas;",
         "   f) nolietojušās izlietojamās daļas (veltņi, drukas galviņas, baterijas u.c.), kas "
         "dabiski nodilst lietošanas gaitā.",
-        "3) Garantija neattiecas uz datiem: pirms iekārtas nodošanas remontā klients pats saglabā "
-        "savus datus un iestatījumus. Garantijas remonts garantijas termiņu nepagarina.",
+        "3) Citi noteikumi:",
+        "   a) garantija neattiecas uz datiem: pirms iekārtas nodošanas remontā klients pats "
+        "saglabā savus datus un iestatījumus;",
+        "   b) garantijas remonts garantijas termiņu nepagarina; nomainītajām daļām garantija ir "
+        "līdz iekārtas garantijas beigām.",
     };
 }
 
@@ -135,16 +136,27 @@ struct Column {
     const char* field;
 };
 const Column kColumns[] = {
-    {0, 28, "Artikuls", "ARTIKULS"},
-    {28, 62, "Preces nosaukums", "GNOS"},
-    {90, 60, "S/N", "SN"},
-    {150, 33, "Gat.term. (mēneši)", "GAR_TERM"},
+    {0, 26, "Artikuls", "ARTIKULS"},
+    {26, 62, "Preces nosaukums", "GNOS"},
+    {88, 59, "S/N", "SN"},
+    {147, 36, "Gat.term. (mēneši)", "GAR_TERM"},
 };
 
-// The height a wrapped text takes in `width`, one line at least.
+// The height a text takes when broken at blanks into lines of `width`, as
+// the layout measures them; one line at least.
 double wrappedHeight(const FontSpec& font, const QString& text, double width, double line) {
-    const double lines = std::ceil(report::TextWidth(font, text) * 1.08 / width);
-    return std::max(1.0, lines) * line;
+    int lines = 1;
+    QString current;
+    for (const QString& word : text.split(' ')) {
+        const QString longer = current.isEmpty() ? word : current + ' ' + word;
+        if (!current.isEmpty() && report::TextWidth(font, longer) > width) {
+            ++lines;
+            current = word;
+        } else {
+            current = longer;
+        }
+    }
+    return lines * line;
 }
 
 }  // namespace
@@ -188,11 +200,14 @@ report::Definition WarrantyCardReport(const WarrantyCard& card) {
     title.height = y;
     d.title = title;
 
-    Band header(BandKind::ColumnHeader, 6);
+    Band header(BandKind::ColumnHeader, 7);
+    header.items.push_back(Item::HLine(0, 0.5, w));
     for (const Column& c : kColumns)
-        header.items.push_back(
-            Item::Label(QRectF(c.x + 0.8, 0.8, c.width - 1.6, 4.5), c.title, kBold).framed());
-    header.items.push_back(Item::HLine(0, 5.8, w));
+        header.items.push_back(Item::Label(QRectF(c.x + 0.8, 1.2, c.width - 1.6, 4.5), c.title,
+                                           kBold,
+                                           QString(c.field) == "GAR_TERM" ? Qt::AlignHCenter
+                                                                          : Qt::AlignLeft));
+    header.items.push_back(Item::HLine(0, 6.3, w));
     d.columnHeader = header;
 
     Band detail(BandKind::Detail, 5.5);
