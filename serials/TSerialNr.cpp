@@ -11,6 +11,7 @@
 #include "kit/Navigation.h"
 #include "serials/SerialList.h"
 #include "serials/SerialPage.h"
+#include "serials/TIzrakstisana.h"
 #include "serials/TSanForm.h"
 #include "serials/TSerialNrData.h"
 #include "serials/logic/SerialRecord.h"
@@ -49,11 +50,10 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
         {Command::Cancel, "tbRollback", "&Atcelt", "Atcelt izmaiņas"},
         {Command::Filter, "tbFilter", "Atlasīt", "Preču atlase", true},
     });
-    // The write-out has no window in this program yet: its command stays
-    // disabled.
     tbSanemts = AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
                                  true);
-    tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana", "Izrakstīšana");
+    tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
+                                      "Seriālo preču izrakstīšana pa pavadzīmēm", true);
     tbKlienti = AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", true);
     tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
     AddPage(m_page, *m_list, "Seriālo Nr uzskaite");
@@ -67,6 +67,12 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
         receive.show();
         receive.raise();
         receive.activateWindow();
+    });
+    connect(tbIzrakstisana, &QAction::triggered, this, [this] {
+        TIzrakstisana& writeOut = WriteOutWindow();
+        writeOut.show();
+        writeOut.raise();
+        writeOut.activateWindow();
     });
     connect(p.btnNoSaraksta, &QToolButton::clicked, this, [this] { m_list->PickGoods(); });
     connect(p.btnKlientaLig, &QPushButton::clicked, this, &TSerialNr::btnKlientaLigClick);
@@ -113,9 +119,8 @@ void TSerialNr::FormShow() {
 
 void TSerialNr::UpdateOwnCommands() {
     const bool editing = m_data.O_SN.isEditing();
-    // No window of the program writes out serial goods yet.
     tbSanemts->setEnabled(!editing && m_app.session().RtSerNrLabot());
-    tbIzrakstisana->setEnabled(false);
+    tbIzrakstisana->setEnabled(!editing && m_app.session().RtSerNrLabot());
     tbClose->setEnabled(!editing);
     tbKlienti->setEnabled(m_navigation && m_navigation->clientRegister);
     m_page->btnNoSaraksta->setEnabled(editing && m_list->GoodsPickerOn());
@@ -127,6 +132,19 @@ TSanForm& TSerialNr::ReceiveWindow() {
         m_receive = new TSanForm(m_data.database(), m_app.session().RtSerNrLabot(),
                                  m_app.session().RtSerNrDzest(), this);
     return *m_receive;
+}
+
+TIzrakstisana& TSerialNr::WriteOutWindow() {
+    if (!m_writeOut) {
+        std::function<kit::GoodsChoice()> catalogue;
+        if (m_navigation && m_navigation->goodsCatalogue) {
+            const kit::Navigation* navigation = m_navigation;
+            catalogue = [navigation] { return navigation->goodsCatalogue(0, true); };
+        }
+        m_writeOut = new TIzrakstisana(m_data.database(), m_app.session().RtSerNrLabot(),
+                                       std::move(catalogue), this);
+    }
+    return *m_writeOut;
 }
 
 void TSerialNr::btnKlientiClick() {

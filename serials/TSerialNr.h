@@ -17,6 +17,7 @@ namespace dx::serials {
 
 class SerialList;
 class SerialPage;
+class TIzrakstisana;
 class TSanForm;
 class TSerialNrData;
 
@@ -39,6 +40,8 @@ public:
     void btnKlientaLigClick();
     /// "Saņemts": the receive window, created on first use and kept.
     TSanForm& ReceiveWindow();
+    /// "Izrakstīšana": the write-out window, created on first use and kept.
+    TIzrakstisana& WriteOutWindow();
 
 protected:
     void UpdateOwnCommands() override;
@@ -53,6 +56,7 @@ private:
     SerialPage* m_page;
     std::unique_ptr<SerialList> m_list;
     TSanForm* m_receive = nullptr;
+    TIzrakstisana* m_writeOut = nullptr;
     QAction* tbSanemts;
     QAction* tbIzrakstisana;
     QAction* tbKlienti;

@@ -56,6 +56,27 @@ TEST_F(WriteOut, AssignmentClosesTheLineAndTakingBackOpensIt) {
     EXPECT_EQ(committed("SELECT ISPAVOUT FROM O_SN WHERE ISN = 100").toInt(), 400);
 }
 
+TEST_F(WriteOut, WhatAnotherUserTookMeanwhileAssignsNothing) {
+    // Checked free, then taken by another workstation before the commit.
+    const char* const taken[] = {
+        "UPDATE O_SN SET ISPAVOUT = 401 WHERE ISN = 110",
+        "UPDATE O_PRCOUT SET ISPAVOUT_PARENT = 401 WHERE ISN = 1",
+    };
+    for (const char* sql : taken) {
+        SCOPED_TRACE(sql);
+        auto other = file.connect();
+        db::Statement(*other, sql).execute();
+        other->defaultTransaction().commit();
+        EXPECT_FALSE(AssignItems(db(), 1, 400, 400, 11, {100, 110}));
+        EXPECT_EQ(committed("SELECT COUNT(*) FROM O_SN WHERE ISPAVOUT = 400").toInt(), 0);
+        db::Statement(*other, "UPDATE O_SN SET ISPAVOUT = NULL WHERE ISN = 110").execute();
+        db::Statement(*other, "UPDATE O_PRCOUT SET ISPAVOUT_PARENT = NULL WHERE ISN = 1").execute();
+        other->defaultTransaction().commit();
+    }
+    EXPECT_TRUE(AssignItems(db(), 1, 400, 400, 11, {100, 110}));
+    EXPECT_EQ(parentOf(1).toInt(), 400);
+}
+
 TEST_F(WriteOut, AFailedCommitAssignsNothing) {
     dx::test::RefuseCommitsWhen(db(), "EXISTS (SELECT 1 FROM O_PRCOUT WHERE ISPAVOUT_PARENT = 400)");
     EXPECT_THROW(AssignItems(db(), 1, 400, 400, 11, {100, 110}), db::DbError);
