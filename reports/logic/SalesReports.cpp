@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Layout.h"
 #include "sales/logic/Texts.h"
 #include "util/Dates.h"
 #include "util/Rounding.h"

@@ -152,11 +152,11 @@ TEST_F(OffersWindows, OfferTextsOverAViewedSheetChangeNothing) {
 
 TEST_F(OffersWindows, OfferPrintoutWithAndWithoutTheTotal) {
     const QStringList with = previewTexts([&] { navigation.offerPrintout(20, true); });
-    for (const QString& text :
+    for (const char* text :
          {"Brīvības iela 1, Rīga", "Tel.: 67000000", "e-pasts: birojs@testa.lv", "SIA Ābols",
           "Pēteris Ozols", "Piedāvājums printeriem", "Printeri", "Kopā: 20.00", "Kopā: 5.00",
           "Pavisam KOPĀ:", "25.00", "Piedāvājums derīgs 30 dienas"})
-        EXPECT_TRUE(with.contains(text)) << qPrintable(text);
+        EXPECT_TRUE(with.contains(QString::fromUtf8(text))) << text;
     const QStringList without = previewTexts([&] { navigation.offerPrintout(20, false); });
     EXPECT_TRUE(without.contains("Kopā: 5.00"));
     EXPECT_FALSE(without.contains("Pavisam KOPĀ:"));
@@ -220,12 +220,12 @@ TEST_F(OffersWindows, WarehouseOrderRefusedForShortStockAndWithoutTheRight) {
 
 TEST_F(OffersWindows, SalesRequestPrintout) {
     const QStringList texts = previewTexts([&] { navigation.salesRequestPrintout(1); });
-    for (const QString& text :
+    for (const char* text :
          {"Pieteikums realizācijas daļai", "SIA Ābols", "Ābeļu iela 3", "29000000", "Pēteris",
           "14.06.2024", "10:15", "Anna Kalniņa", "Jānis Ērglis", "20.06.2024", "14:00",
           "Interesējošie produkti un pakalpojumi", "Zvanīt pirms brauciena",
           "SIA Testa firma\nRīga, Brīvības 1\nTālr.67000000 fax 67000001"})
-        EXPECT_TRUE(texts.contains(text)) << qPrintable(text);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(OffersWindows, ListPrintoutAsFilteredAndSortedWithTheColumnsShown) {

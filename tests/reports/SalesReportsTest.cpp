@@ -269,9 +269,9 @@ TEST_F(SalesReportDialogs, FilterStoresItsChoicesAndTheReportPrintsThem) {
     window.findChild<QButtonGroup*>("rgVeids")->button(1)->setChecked(true);
     const QStringList texts =
         preview([&] { window.findChild<QPushButton*>("btAtskaite")->click(); });
-    for (const QString& t : {"Izvērstā forma", "01.06.2024 - 30.06.2024", "01.01.1900 - 01.01.3000",
+    for (const char* t : {"Izvērstā forma", "01.06.2024 - 30.06.2024", "01.01.1900 - 01.01.3000",
                              "Gaidām atbildi", "Bērziņa skola", "09:00"})
-        EXPECT_TRUE(texts.contains(t)) << qPrintable(t);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     util::Clock::reset();
 }
 
@@ -282,9 +282,9 @@ TEST_F(SalesReportDialogs, RealisedGoodsDialogPrintsTheAgentsSubtotals) {
     window.findChild<QDateEdit*>("dtLidz")->setDate(kJune30);
     const QStringList texts =
         preview([&] { window.findChild<QPushButton*>("btAtskaite")->click(); });
-    for (const QString& t : {"IZRAKSTĪTAS UN APMAKSĀTAS PAVADZĪMES (SUMMĀRA FORMA)", "Anna Kalniņa",
+    for (const char* t : {"IZRAKSTĪTAS UN APMAKSĀTAS PAVADZĪMES (SUMMĀRA FORMA)", "Anna Kalniņa",
                              "1 000.01", "Kopa agentam:", "1 500.04", "50.00", "Artukuls"})
-        EXPECT_TRUE(texts.contains(t)) << qPrintable(t);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(texts.contains("DX2"));
 }
 
