@@ -158,11 +158,9 @@ TEST_F(SalesReports, ChoicesListTheRequestsWithSheetsInBothForms) {
          {"1", "1"}},
         // The last day counts whole: request 2 was registered at 15:00.
         {"one day", [](SalesReportChoices& c) { c.requestFrom = kJune30; }, {"2"}},
-        {"no dates",
-         [](SalesReportChoices& c) {
-             c.requestFrom = c.requestTo = QDate();
-         },
-         {"1", "1", "2"}},
+        // No dates at all: request 5 (July) comes too, 4 never does.
+        {"no dates", [](SalesReportChoices& c) { c.requestFrom = c.requestTo = QDate(); },
+         {"1", "1", "2", "5"}},
         {"by client", [](SalesReportChoices& c) { c.sort = SalesByClient; }, {"1", "1", "2"}},
         {"by planned date", [](SalesReportChoices& c) { c.sort = SalesByPlanDate; }, {"2", "1", "1"}},
         {"by executor", [](SalesReportChoices& c) { c.sort = SalesByExecutor; }, {"2", "1", "1"}},
@@ -173,9 +171,6 @@ TEST_F(SalesReports, ChoicesListTheRequestsWithSheetsInBothForms) {
         EXPECT_EQ(numbers(choices, SalesReportForm::Summary), c.expected) << c.name;
         EXPECT_EQ(numbers(choices, SalesReportForm::Detailed), c.expected) << c.name;
     }
-    // "Visi" over every date: request 5 (July) comes too, 4 never does.
-    SalesReportChoices all;
-    EXPECT_EQ(numbers(all, SalesReportForm::Detailed), (QStringList{"1", "1", "2", "5"}));
 }
 
 TEST_F(SalesReports, OnlyTheAgentsTheUserMaySee) {
