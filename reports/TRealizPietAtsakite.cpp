@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/TData.h"
@@ -36,11 +37,21 @@ QDate DateOf(const QDateEdit* edit) {
     return edit->date() == kBlankDate ? QDate() : edit->date();
 }
 
-QHBoxLayout* Range(QDateEdit* from, QDateEdit* to) {
+// Two dates and a button that blanks both (no limit on that side).
+QHBoxLayout* Range(QDateEdit* from, QDateEdit* to, const QString& clearName, const QString& hint) {
     auto* row = new QHBoxLayout;
     row->addWidget(from);
     row->addWidget(new QLabel("-"));
     row->addWidget(to);
+    auto* clear = new QToolButton(from->parentWidget());
+    clear->setObjectName(clearName);
+    clear->setText("X");
+    clear->setToolTip(hint);
+    QObject::connect(clear, &QToolButton::clicked, from, [from, to] {
+        from->setDate(kBlankDate);
+        to->setDate(kBlankDate);
+    });
+    row->addWidget(clear);
     row->addStretch(1);
     return row;
 }
@@ -56,10 +67,12 @@ TfmSalesReportFilter::TfmSalesReportFilter(core::TData& app, QWidget* parent)
     auto* form = new QFormLayout;
     m_requestFrom = OptionalDate("dtPietNo", {}, this);
     m_requestTo = OptionalDate("dtPietLidz", {}, this);
-    form->addRow("Pieteikuma datums:", Range(m_requestFrom, m_requestTo));
+    form->addRow("Pieteikuma datums:", Range(m_requestFrom, m_requestTo, "sbClearPietDat",
+                                             "Atcelt atlasi pēc pieteikuma datuma"));
     m_planFrom = OptionalDate("dtIzpNo", {}, this);
     m_planTo = OptionalDate("dtIzpLidz", {}, this);
-    form->addRow("Plān.izpildes datums:", Range(m_planFrom, m_planTo));
+    form->addRow("Plān.izpildes datums:", Range(m_planFrom, m_planTo, "sbClearIzpDat",
+                                                "Atcelt atlasi pēc plānotā izpildes datuma"));
     m_client = KeyBox("cmbKlients", this);
     form->addRow("Klients:", WithClearButton(m_client, "sbClearKlients", "Atcelt atlasi pēc klienta"));
     m_requester = KeyBox("cmbPieteicejs", this);

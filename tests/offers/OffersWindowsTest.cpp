@@ -7,7 +7,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QAction>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTableWidget>
 
 #include "OffersFixture.h"
@@ -157,6 +161,23 @@ TEST_F(OffersWindows, OfferPrintoutWithAndWithoutTheTotal) {
           "Pēteris Ozols", "Piedāvājums printeriem", "Printeri", "Kopā: 20.00", "Kopā: 5.00",
           "Pavisam KOPĀ:", "25.00", "Piedāvājums derīgs 30 dienas"})
         EXPECT_TRUE(with.contains(QString::fromUtf8(text))) << text;
+    // Saved as PDF from the preview, the totals read back as printed.
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("piedavajums.pdf");
+    dialogs.onSaveFile = [&](const QString&, const QString&) { return pdf; };
+    dialogs.onDialog = [&](QDialog& d) {
+        d.findChild<QAction*>("sbSaglabatPdf")->trigger();
+        return int(QDialog::Accepted);
+    };
+    navigation.offerPrintout(20, true);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(printed.contains(QRegularExpression("Kopā: 20\\.00")));
+    EXPECT_TRUE(printed.contains(QRegularExpression("Pavisam KOPĀ:\\s+25\\.00")))
+        << qPrintable(printed);
+
     const QStringList without = previewTexts([&] { navigation.offerPrintout(20, false); });
     EXPECT_TRUE(without.contains("Kopā: 5.00"));
     EXPECT_FALSE(without.contains("Pavisam KOPĀ:"));

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "core/TData.h"
 #include "db/Database.h"
@@ -243,6 +244,8 @@ TEST_F(SalesReportDialogs, FilterStoresItsChoicesAndTheReportPrintsThem) {
     TRealizPietAtsakite window(app);
     window.show();
     TfmSalesReportFilter& filter = window.Filter();
+    filter.findChild<QDateEdit*>("dtIzpNo")->setDate(kJune1);
+    filter.findChild<QToolButton*>("sbClearIzpDat")->click();  // no planned dates after all
     filter.findChild<QDateEdit*>("dtPietNo")->setDate(kJune1);
     filter.findChild<QDateEdit*>("dtPietLidz")->setDate(kJune30);
     auto* client = filter.findChild<QComboBox*>("cmbKlients");
