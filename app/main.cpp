@@ -3,6 +3,7 @@
 #include "core/TData.h"
 #include "documents/DocumentsWindows.h"
 #include "goods/GoodsWindows.h"
+#include "offers/OffersWindows.h"
 #include "planning/PlanningWindows.h"
 #include "reports/ReportsWindows.h"
 #include "sales/SalesWindows.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     dx::documents::RegisterDocumentsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::serials::RegisterSerialsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::sales::RegisterSalesWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::offers::RegisterOffersWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

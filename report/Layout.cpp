@@ -158,6 +158,7 @@ public:
             if (r > 0) footers(changed, r - 1);
             printRow(r, changed);
         }
+        m_rowsDone = true;
         if (count > 0) footers(0, count - 1);
         if (m_d.summary) {
             m_row = count - 1;
@@ -303,6 +304,7 @@ private:
             context.m_rows = &m_rows;
             context.m_row = m_row;
             context.m_page = m_doc.pageCount();
+            context.m_rowsDone = m_rowsDone;
             if (!band.beforePrint(context)) return std::nullopt;
         }
         Measured m;
@@ -418,6 +420,7 @@ private:
     double m_y = 0;
     bool m_pageEmpty = true;
     int m_row = -1;
+    bool m_rowsDone = false;
     QStringList m_sumFields;
     bool m_sumFieldsKnown = false;
     std::map<QString, double> m_reportSums;

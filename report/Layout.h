@@ -56,6 +56,9 @@ public:
     int page() const { return m_page; }
     /// The row printed (0-based; -1 before the first).
     int row() const { return m_row; }
+    /// Whether every row's detail band has been placed (the closing group
+    /// footers and the summary are printing, or a page they begin).
+    bool rowsDone() const { return m_rowsDone; }
 
 private:
     friend class Layouter;
@@ -63,6 +66,7 @@ private:
     const Rows* m_rows = nullptr;
     int m_row = -1;
     int m_page = 1;
+    bool m_rowsDone = false;
 };
 
 /// Thrown when the Progress given to Lay out was cancelled.

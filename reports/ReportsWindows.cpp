@@ -8,6 +8,8 @@
 #include "reports/TAtskPieteikumiForm.h"
 #include "reports/TAtskaites.h"
 #include "reports/TKMIzlietojumsAtskaiteForm.h"
+#include "reports/TRealizPietAtsakite.h"
+#include "reports/TRealiz_pr_form.h"
 #include "reports/TfmLigAtlase.h"
 #include "shell/WindowRegistry.h"
 
@@ -43,6 +45,12 @@ void RegisterReportsWindows(core::TData& app, shell::WindowRegistry& windows,
     });
     windows.Register("TAtskPieteikumiForm", [&app](QWidget* owner) -> QWidget* {
         return new TAtskPieteikumiForm(app, owner);
+    });
+    windows.Register("TRealizPietAtsakite", [&app](QWidget* owner) -> QWidget* {
+        return new TRealizPietAtsakite(app, owner);
+    });
+    windows.Register("TRealiz_pr_form", [&app](QWidget* owner) -> QWidget* {
+        return new TRealiz_pr_form(app, owner);
     });
     windows.Register("TfmLigAtlase", [&app, &navigation](QWidget* owner) -> QWidget* {
         return new TfmLigAtlase(app, navigation, owner);

@@ -37,9 +37,10 @@ LAYERS = {
     "admin/logic": ["db", "security", "util", "settings", "data", "core"],
     "admin": ["db", "security", "util", "settings", "data", "core", "widgets", "kit", "shell",
               "clients", "clients/logic", "admin/logic"],
-    "reports/logic": ["db", "util", "settings", "data", "core", "report", "service/logic"],
+    "reports/logic": ["db", "util", "settings", "data", "core", "report", "service/logic",
+                      "sales/logic"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
-                "service", "service/logic", "reports/logic"],
+                "service", "service/logic", "reports/logic", "sales/logic"],
     "planning/logic": ["db", "util", "data", "core", "report"],
     "planning": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                  "planning/logic"],
@@ -53,14 +54,17 @@ LAYERS = {
     "serials/logic": ["db", "util", "settings", "data", "core", "report", "goods/logic"],
     "serials": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                 "goods", "goods/logic", "serials/logic"],
+    "offers/logic": ["db", "util", "data", "core", "report", "goods/logic"],
+    "offers": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+               "admin/logic", "offers/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
-            "planning", "documents", "serials", "sales"],
+            "planning", "documents", "serials", "offers", "sales"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
-               "serials/logic"]
+               "serials/logic", "offers/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
