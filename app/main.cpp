@@ -1,9 +1,11 @@
 #include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
+#include "datamanagement/DataManagementWindows.h"
 #include "documents/DocumentsWindows.h"
 #include "goods/GoodsWindows.h"
 #include "planning/PlanningWindows.h"
+#include "projects/ProjectsWindows.h"
 #include "reports/ReportsWindows.h"
 #include "serials/SerialsWindows.h"
 #include "service/ServiceWindows.h"
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
     dx::planning::RegisterPlanningWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::documents::RegisterDocumentsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::serials::RegisterSerialsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::datamanagement::RegisterDataManagementWindows(data, mainWindow.Windows(),
+                                                      mainWindow.Navigation());
+    dx::projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();
