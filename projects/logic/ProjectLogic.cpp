@@ -122,7 +122,7 @@ ProjectPrintout ReadProjectPrintout(db::Database& db, int project) {
     head.execute();
     out.header = report::Rows::fromStatement(head);
     db::Statement lines(db, db.readTransaction(),
-                        "SELECT DEP, PIETDATUMS, NUMURS, PIET_PIEZ, IZPVARDS, IZPDAT"
+                        "SELECT DEP, PIETDATUMS, TRIM(NUMURS) NUMURS, PIET_PIEZ, IZPVARDS, IZPDAT"
                         " FROM V_SERV_REAL_PROJ WHERE ISN = :ISN"
                         " ORDER BY PIETDATUMS, PIETISN, IZPDAT");
     lines.set("ISN", project);
