@@ -7,6 +7,7 @@
 #include "core/TData.h"
 #include "data/DatasetModel.h"
 #include "data/RecordWrite.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "documents/TScannedForm.h"
 #include "kit/Navigation.h"

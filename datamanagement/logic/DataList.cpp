@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <map>
 
 #include "datamanagement/logic/RecordKinds.h"
 #include "db/Statement.h"
@@ -106,11 +107,13 @@ int SortPosition(const QString& field) {
 }
 
 QString Range(const char* column, const char* from, const char* after) {
-    return QStringLiteral(" AND %1 >= :%2 AND %1 < :%3").arg(column, from, after);
+    const QString c = QString::fromLatin1(column);
+    return " AND " + c + " >= :" + QString::fromLatin1(from) + " AND " + c + " < :" +
+           QString::fromLatin1(after);
 }
 
 QString Key(const char* column, int key) {
-    return QStringLiteral(" AND %1 = %2").arg(column).arg(key);
+    return " AND " + QString::fromLatin1(column) + " = " + QString::number(key);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ struct Link {
 
 // Reads the record's link in the default transaction, locking the row.
 Link ReadLink(db::Database& db, const RecordKind& kind, int isn, bool lock) {
-    db::Statement st(db, QStringLiteral("SELECT ISPARENT, ISPARENT_FLAG FROM %1 WHERE ISN = :ISN%2")
-                             .arg(kind.table, lock ? " WITH LOCK" : ""));
+    db::Statement st(db, "SELECT ISPARENT, ISPARENT_FLAG FROM " + QString::fromLatin1(kind.table) +
+                             " WHERE ISN = :ISN" + (lock ? " WITH LOCK" : ""));
     st.set("ISN", isn);
     st.execute();
     Link link;
@@ -48,14 +48,15 @@ const QString& ChildrenSql() {
     static const QString sql = [] {
         const char* notRejected = " AND (NOR_STATUS <> 'T' OR NOR_STATUS IS NULL)";
         auto part = [&](const char* flag, const char* table, const char* number,
-                        const char* date, const char* text, const QString& condition) {
-            return QStringLiteral(
-                       "SELECT ISN, %1 NUMURS, %2 DATUMS,"
-                       " (SELECT N_KLIENT.GNOS FROM N_KLIENT WHERE %3.ISKLIENT = N_KLIENT.ISN)"
-                       " KLIENTS, CAST('%4' AS VARCHAR(3)) DOK_KIND, %5 DOK_SAT FROM %3"
-                       " WHERE ISPARENT = :ISN AND ISPARENT_FLAG = :FLAG")
-                       .arg(number, date, table, flag, text) +
-                   condition;
+                        const char* date, const char* text, const char* condition) {
+            const QString t = QString::fromLatin1(table);
+            return "SELECT ISN, " + QString::fromLatin1(number) + " NUMURS, " +
+                   QString::fromLatin1(date) +
+                   " DATUMS, (SELECT N_KLIENT.GNOS FROM N_KLIENT WHERE " + t +
+                   ".ISKLIENT = N_KLIENT.ISN) KLIENTS, CAST('" + QString::fromLatin1(flag) +
+                   "' AS VARCHAR(3)) DOK_KIND, " + QString::fromLatin1(text) + " DOK_SAT FROM " +
+                   t + " WHERE ISPARENT = :ISN AND ISPARENT_FLAG = :FLAG" +
+                   QString::fromUtf8(condition);
         };
         const char* notes = "CAST(SUBSTRING(PIEZIMES FROM 1 FOR 30) AS VARCHAR(30))";
         return QStringList{
@@ -138,10 +139,9 @@ QString Attach(db::Database& db, const RecordKey& child, const RecordKey& parent
                 at = up.parent;
                 kind = KindOf(at.flag);
             }
-            db::Statement update(db, QStringLiteral("UPDATE %1 SET ISPARENT = :ISPARENT,"
-                                                    " ISPARENT_FLAG = :ISPARENT_FLAG"
-                                                    " WHERE ISN = :ISN")
-                                         .arg(childKind->table));
+            db::Statement update(db, "UPDATE " + QString::fromLatin1(childKind->table) +
+                                         " SET ISPARENT = :ISPARENT,"
+                                         " ISPARENT_FLAG = :ISPARENT_FLAG WHERE ISN = :ISN");
             update.set("ISPARENT", parent.isn);
             update.set("ISPARENT_FLAG", parent.flag);
             update.set("ISN", child.isn);
@@ -163,10 +163,10 @@ bool Detach(db::Database& db, const RecordKey& child, const RecordKey& parent) {
     if (!kind) return false;
     int changed = 0;
     data::WriteAndCommit(db, [&] {
-        db::Statement st(db, QStringLiteral("UPDATE %1 SET ISPARENT = NULL, ISPARENT_FLAG = NULL"
-                                            " WHERE ISN = :ISN AND ISPARENT = :ISPARENT"
-                                            " AND ISPARENT_FLAG = :ISPARENT_FLAG")
-                                 .arg(kind->table));
+        db::Statement st(db, "UPDATE " + QString::fromLatin1(kind->table) +
+                                 " SET ISPARENT = NULL, ISPARENT_FLAG = NULL"
+                                 " WHERE ISN = :ISN AND ISPARENT = :ISPARENT"
+                                 " AND ISPARENT_FLAG = :ISPARENT_FLAG");
         st.set("ISN", child.isn);
         st.set("ISPARENT", parent.isn);
         st.set("ISPARENT_FLAG", parent.flag);
