@@ -5,6 +5,7 @@
 #include <map>
 
 #include "datamanagement/logic/RecordKinds.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "util/Dates.h"
 #include "util/Times.h"

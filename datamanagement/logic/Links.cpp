@@ -5,6 +5,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
+#include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
