@@ -72,8 +72,8 @@ TEST_F(DataManagementWindow, OpenedOnAServiceRequestOfItsDay) {
         EXPECT_FALSE(box(name)->isChecked()) << name;
     EXPECT_TRUE(box("cbServisaPiet")->isChecked());
     EXPECT_EQ(window->CurrentRow(), (RecordKey{702, "SP"}));
-    EXPECT_EQ(QSet<QString>(listed().begin(), listed().end()),
-              (QSet<QString>{"SP:701", "SP:702"}));
+    const QStringList rows = listed();
+    EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()), (QSet<QString>{"SP:701", "SP:702"}));
 }
 
 TEST_F(DataManagementWindow, NoKindTickedKeepsTheList) {
