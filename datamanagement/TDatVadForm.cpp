@@ -308,10 +308,9 @@ void TDatVadForm::BitBtn1Click() {
         m_data.SetListStatement(statement);
         m_data.ibqDatVad.open();
     });
-    if (current.isn != -1) {
-        const QSignalBlocker keep(&m_data.ibqDatVad);
-        LocateRow(current);
-    }
+    // Back on the row the user was on, when it is still listed; the grid
+    // follows the dataset's current row.
+    if (current.isn != -1) LocateRow(current);
     QApplication::restoreOverrideCursor();
     BuildTree();
     UpdateButtons();
