@@ -1,6 +1,7 @@
 #include "projects/TfmProjects.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QToolButton>
 #include <QWidget>
 
@@ -135,6 +136,12 @@ void TfmProjects::UpdateOwnCommands() {
     const data::Dataset& p = m_data.ibqProjekti;
     tbDokSaistiba->setEnabled(!p.isEditing() && m_navigation && m_navigation->dataManagement);
     m_page->sbIeskanets->setEnabled(p.isOpen() && p.currentRow() >= 0);
+}
+
+bool TfmProjects::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && m_data.ibqSaistitie.isOpen())
+        TryDataAction(this, [&] { m_data.ibqSaistitie.reopen(); });
+    return kit::RegisterWindow::event(e);
 }
 
 void TfmProjects::ApplyFilter() {

@@ -66,6 +66,9 @@ public:
 
 protected:
     void UpdateOwnCommands() override;
+    /// The linked works are read again each time the window is activated
+    /// (data management may have linked requests meanwhile).
+    bool event(QEvent* event) override;
 
 private:
     void focus(const QString& name);

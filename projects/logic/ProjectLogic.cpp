@@ -175,9 +175,9 @@ report::Definition ProjectPrintoutDefinition(const ProjectPrintout& p) {
     };
     const Format date{FormatKind::Date};
     const Column columns[] = {
-        {"PIETDATUMS", "Pieteikuma datums", 26, date}, {"NUMURS", "Numurs", 22, {}},
-        {"DEP", "S/R", 10, {}},          {"IZPVARDS", "Izpildītājs", 36, {}},
-        {"IZPDAT", "Izpildes datums", 24, date}, {"PIET_PIEZ", "Piezīmes", 0, {}},
+        {"PIETDATUMS", "Pieteikuma datums", 31, date}, {"NUMURS", "Numurs", 17, {}},
+        {"DEP", "S/R", 9, {}},           {"IZPVARDS", "Izpildītājs", 36, {}},
+        {"IZPDAT", "Izpildes datums", 28, date}, {"PIET_PIEZ", "Piezīmes", 0, {}},
     };
     Band header(BandKind::ColumnHeader, 7);
     Band detail(BandKind::Detail, 5.5);

@@ -96,6 +96,9 @@ TEST_F(DataManagementWindow, TitleClicksSortAndAreStored) {
     EXPECT_EQ(window->Sort().text, "3 DESC");
     EXPECT_EQ(grid->datasetModel()->boldTitle(), "");
     EXPECT_EQ(listed(), (QStringList{"SP:702", "SP:701"}));
+    // Still on the request it was opened on, and the grid shows that row.
+    EXPECT_EQ(window->CurrentRow(), (RecordKey{701, "SP"}));
+    EXPECT_EQ(grid->currentIndex().row(), list().currentRow());
     EXPECT_EQ(settings::ReadSettingString("sql_order", "DatuVadiba"), "3 DESC");
     EXPECT_EQ(settings::ReadSettingString("sql_order_field", "DatuVadiba"), "DATUMS");
     window->dbgDokumentiTitleClick("LAIKS");
