@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QEvent>
 #include <QSet>
 
 #include "../datamanagement/LinkFixture.h"
@@ -130,6 +131,20 @@ TEST_F(ProjectsWindow, ListsTheMonthWithLinkedWorks) {
     data->ibqSaistitie.fetchAll();
     EXPECT_EQ(data->ibqSaistitie.rowCount(), 3);
     EXPECT_EQ(window->Page().edTelefons->text(), "67000010");
+}
+
+TEST_F(ProjectsWindow, LinkedWorksAreReadAgainOnActivation) {
+    ASSERT_TRUE(list().locate("ISN", 502));
+    data->ibqSaistitie.fetchAll();
+    EXPECT_EQ(data->ibqSaistitie.rowCount(), 0);
+    // Data management links a request meanwhile.
+    run("UPDATE O_SERVIS_PIET SET ISPARENT = 502, ISPARENT_FLAG = 'PR' WHERE ISN = 702");
+    commit();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.get(), &activate);
+    data->ibqSaistitie.fetchAll();
+    ASSERT_EQ(data->ibqSaistitie.rowCount(), 1);
+    EXPECT_EQ(data->ibqSaistitie.value(0, "NUMURS").toString().trimmed(), "102");
 }
 
 TEST_F(ProjectsWindow, NewProjectWithARemovedRequesterAsksForOne) {
