@@ -1,10 +1,12 @@
 #include "admin/AdminWindows.h"
 #include "clients/ClientsWindows.h"
 #include "core/TData.h"
+#include "datamanagement/DataManagementWindows.h"
 #include "documents/DocumentsWindows.h"
 #include "goods/GoodsWindows.h"
 #include "offers/OffersWindows.h"
 #include "planning/PlanningWindows.h"
+#include "projects/ProjectsWindows.h"
 #include "reports/ReportsWindows.h"
 #include "sales/SalesWindows.h"
 #include "serials/SerialsWindows.h"
@@ -33,6 +35,9 @@ int main(int argc, char** argv) {
     dx::serials::RegisterSerialsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::sales::RegisterSalesWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::offers::RegisterOffersWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::datamanagement::RegisterDataManagementWindows(data, mainWindow.Windows(),
+                                                      mainWindow.Navigation());
+    dx::projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -1,0 +1,41 @@
+#include "datamanagement/DataManagementWindows.h"
+
+#include <memory>
+
+#include "core/TData.h"
+#include "datamanagement/TDatVadData.h"
+#include "datamanagement/TDatVadForm.h"
+#include "kit/Navigation.h"
+#include "shell/WindowRegistry.h"
+
+namespace dx::datamanagement {
+namespace {
+
+const QString kWindow = QStringLiteral("TDatVadForm");
+
+// The window owns its data module: both live until the program ends.
+class DataManagement : public TDatVadForm {
+public:
+    DataManagement(std::unique_ptr<TDatVadData> data, const kit::Navigation& navigation,
+                   QWidget* owner)
+        : TDatVadForm(*data, navigation, owner), m_module(std::move(data)) {}
+
+private:
+    std::unique_ptr<TDatVadData> m_module;
+};
+
+}  // namespace
+
+void RegisterDataManagementWindows(core::TData& app, shell::WindowRegistry& windows,
+                                   kit::Navigation& navigation) {
+    windows.Register(kWindow, [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new DataManagement(std::make_unique<TDatVadData>(app.Database()), navigation,
+                                  owner);
+    });
+    navigation.dataManagement = [&windows](const kit::RecordRef& r) {
+        if (auto* w = qobject_cast<TDatVadForm*>(windows.Window(kWindow)))
+            w->ShowDocument({r.isn, r.kind}, r.from, r.to);
+    };
+}
+
+}  // namespace dx::datamanagement

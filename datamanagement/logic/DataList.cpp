@@ -1,0 +1,283 @@
+#include "datamanagement/logic/DataList.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <map>
+
+#include "datamanagement/logic/RecordKinds.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "util/Dates.h"
+#include "util/Times.h"
+
+namespace dx::datamanagement {
+namespace {
+
+// The parts of one kind's SELECT. Columns, in the list's order: ISN, NUMURS,
+// DATUMS, KLIENTS, TERMINS, FLAG, PIETEICEJS, IZPILDITAJS, NOS, T_NO, T_LIDZ,
+// T_SANEM.
+struct KindSql {
+    const char* flag;
+    const char* head;
+    const char* base;
+    const char* periodColumn;
+    const char* dueColumn;
+    const char* done;     // "Izpildītie", or nullptr
+    const char* notDone;  // "Neizpildītie", or nullptr
+    const char* clientColumn;
+    const char* executorColumn;   // or nullptr
+    const char* requesterColumn;  // or nullptr
+};
+
+#define DX_CLIENT(T) "(SELECT GNOS FROM N_KLIENT WHERE " T ".ISKLIENT = N_KLIENT.ISN) KLIENTS"
+#define DX_AGENT(T, C, A) "(SELECT GNOS FROM N_AGENTS WHERE " T "." C " = N_AGENTS.ISN) " A
+#define DX_NOTES "CAST(SUBSTRING(PIEZIMES FROM 1 FOR 100) AS VARCHAR(100)) NOS"
+#define DX_NOT_REJECTED "(NOR_STATUS <> 'T' OR NOR_STATUS IS NULL)"
+
+const KindSql kKinds[] = {
+    {"PR",
+     "SELECT ISN, CAST(NULL AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_PROJEKTI")
+     ", DATUMS TERMINS, CAST('PR' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS,"
+     " CAST(NULL AS VARCHAR(60)) IZPILDITAJS, CAST(NOSAUKUMS AS VARCHAR(100)) NOS,"
+     " CAST(LAIKS AS VARCHAR(30)) T_NO, CAST(NULL AS VARCHAR(30)) T_LIDZ,"
+     " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_PROJEKTI",
+     "(STATUSS <> 'Noraidīts' OR STATUSS IS NULL)", "DATUMS", "DATUMS", "STATUSS = 'Pabeigts'",
+     "STATUSS = 'Nav pabeigts'", "ISKLIENT", nullptr, nullptr},
+    {"DR",
+     "SELECT ISN, CAST(INTER_NR AS VARCHAR(15)) NUMURS, DOK_DATUMS DATUMS, " DX_CLIENT(
+         "O_DOKREG_HEAD") ", DOK_DATUMS TERMINS, CAST('DR' AS VARCHAR(3)) FLAG, " DX_AGENT(
+         "O_DOKREG_HEAD", "ISAGENTS", "PIETEICEJS") ", " DX_AGENT("O_DOKREG_HEAD",
+                                                                  "ISIZPILDITAJS",
+                                                                  "IZPILDITAJS")
+     ", CAST(DOK_TIPS AS VARCHAR(100)) NOS, CAST(NULL AS VARCHAR(30)) T_NO,"
+     " CAST(NULL AS VARCHAR(30)) T_LIDZ, DAT_SANEM T_SANEM FROM O_DOKREG_HEAD",
+     DX_NOT_REJECTED, "DOK_DATUMS", "DOK_DATUMS", nullptr, nullptr, "ISKLIENT", "ISIZPILDITAJS",
+     "ISAGENTS"},
+    {"SP",
+     "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_PIET")
+     ", PLAN_DAT TERMINS, CAST('SP' AS VARCHAR(3)) FLAG, " DX_AGENT(
+         "O_SERVIS_PIET", "ISPIETEICEJS", "PIETEICEJS") ", " DX_AGENT("O_SERVIS_PIET",
+                                                                      "ISIZPILDITAJS",
+                                                                      "IZPILDITAJS")
+     ", " DX_NOTES ", CAST(PLAN_LAIKS AS VARCHAR(30)) T_NO, CAST(NULL AS VARCHAR(30)) T_LIDZ,"
+     " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_PIET",
+     DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
+     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
+     "ISPIETEICEJS"},
+    {"SI",
+     "SELECT ISN, CAST(NULL AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_IZP")
+     ", DATUMS TERMINS, CAST('SI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
+     DX_AGENT("O_SERVIS_IZP", "ISAGENTS", "IZPILDITAJS") ", " DX_NOTES
+     ", CAST(TIME_START AS VARCHAR(30)) T_NO, CAST(TIME_END AS VARCHAR(30)) T_LIDZ,"
+     " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_IZP",
+     DX_NOT_REJECTED " AND ISKLIENT <> 1", "DATUMS", "DATUMS", nullptr, nullptr, "ISKLIENT",
+     "ISAGENTS", nullptr},
+    {"RP",
+     "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_PIET")
+     ", PLAN_DAT TERMINS, CAST('RP' AS VARCHAR(3)) FLAG, " DX_AGENT(
+         "O_REALIZ_PIET", "ISPIETEICEJS", "PIETEICEJS") ", " DX_AGENT("O_REALIZ_PIET",
+                                                                      "ISIZPILDITAJS",
+                                                                      "IZPILDITAJS")
+     ", " DX_NOTES ", CAST(PLAN_LAIKS AS VARCHAR(30)) T_NO, CAST(NULL AS VARCHAR(30)) T_LIDZ,"
+     " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_PIET",
+     DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
+     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
+     "ISPIETEICEJS"},
+    {"RI",
+     "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_IZP")
+     ", DATUMS TERMINS, CAST('RI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
+     DX_AGENT("O_REALIZ_IZP", "ISIZPILDITAJS", "IZPILDITAJS") ", " DX_NOTES
+     ", CAST(LAIKS_NO AS VARCHAR(30)) T_NO, CAST(LAIKS_LIDZ AS VARCHAR(30)) T_LIDZ,"
+     " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_IZP",
+     DX_NOT_REJECTED, "DATUMS", "DATUMS", "STATUSS = 'Ir izpildīts.'",
+     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS", nullptr},
+};
+
+#undef DX_CLIENT
+#undef DX_AGENT
+#undef DX_NOTES
+#undef DX_NOT_REJECTED
+
+// The sorting columns by their position in the statement.
+const QStringList kSortFields = {"",        "ISN",        "NUMURS",     "DATUMS", "KLIENTS",
+                                 "TERMINS", "FLAG",       "PIETEICEJS", "IZPILDITAJS"};
+
+int SortPosition(const QString& field) {
+    const int at = kSortFields.indexOf(field.toUpper());
+    return at >= 2 ? at : -1;
+}
+
+QString Range(const char* column, const char* from, const char* after) {
+    const QString c = QString::fromLatin1(column);
+    return " AND " + c + " >= :" + QString::fromLatin1(from) + " AND " + c + " < :" +
+           QString::fromLatin1(after);
+}
+
+QString Key(const char* column, int key) {
+    return " AND " + QString::fromLatin1(column) + " = " + QString::number(key);
+}
+
+}  // namespace
+
+bool DataFilter::Ticked(const QString& flag) const {
+    if (flag == "DR") return documents;
+    if (flag == "SP") return serviceRequests;
+    if (flag == "SI") return serviceSheets;
+    if (flag == "RP") return salesRequests;
+    if (flag == "RI") return salesSheets;
+    if (flag == "PR") return projects;
+    return false;
+}
+
+void DataFilter::Tick(const QString& flag, bool on) {
+    if (flag == "DR") documents = on;
+    if (flag == "SP") serviceRequests = on;
+    if (flag == "SI") serviceSheets = on;
+    if (flag == "RP") salesRequests = on;
+    if (flag == "RI") salesSheets = on;
+    if (flag == "PR") projects = on;
+}
+
+DataFilter DefaultDataFilter(const QDate& today) {
+    DataFilter f;
+    f.periodFrom = f.dueFrom = util::FirstDayOfMonth(today);
+    f.periodTo = f.dueTo = util::LastDayOfMonth(today);
+    return f;
+}
+
+const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
+    static const settings::ChoiceTable<DataFilter> table = [] {
+        using F = DataFilter;
+        // A box counts as ticked when its value is present and not 0.
+        auto box = [](settings::ChoiceTable<F>& t, const char* name, bool F::*member) {
+            t.Int(
+                name, [member](const F& f) { return f.*member ? 1 : 0; },
+                [member](F& f, int v) { f.*member = v != 0; },
+                [](int v) { return v == -1 ? std::nullopt : std::optional<int>(v); });
+        };
+        settings::ChoiceTable<F> t("DatuVadiba");
+        box(t, "periods_check", &F::periodCheck);
+        box(t, "izp_termins_check", &F::dueCheck);
+        t.Date("periods_no", &F::periodFrom).Date("periods_lidz", &F::periodTo);
+        t.Date("izp_termins_no", &F::dueFrom).Date("izp_termins_lidz", &F::dueTo);
+        box(t, "dokumenti_check", &F::documents);
+        box(t, "servisa_piet_check", &F::serviceRequests);
+        box(t, "servisa_izp_lapas_check", &F::serviceSheets);
+        box(t, "realiz_piet_check", &F::salesRequests);
+        box(t, "realiz_izp_lapas_check", &F::salesSheets);
+        box(t, "projekti_check", &F::projects);
+        box(t, "klienti_check", &F::clientCheck);
+        box(t, "izpilditaji_check", &F::executorCheck);
+        box(t, "pieteiceji_check", &F::requesterCheck);
+        t.Int("isklient", &F::client, settings::rules::Key);
+        t.Int("isizpilditajs", &F::executor, settings::rules::Key);
+        t.Int("ispieteicejs", &F::requester, settings::rules::Key);
+        t.Int("dok_kind", &F::state, [](int v) { return std::optional<int>(v >= 0 && v <= 2 ? v : 0); });
+        return t;
+    }();
+    return table;
+}
+
+data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
+    data::SqlFragment out;
+    QStringList selects;
+    for (const KindSql& k : kKinds) {
+        if (!f.Ticked(k.flag)) continue;
+        QString sql = QString::fromUtf8(k.head) + " WHERE " + QString::fromUtf8(k.base);
+        if (f.periodCheck) sql += Range(k.periodColumn, "DV_NO", "DV_PEC");
+        if (f.dueCheck) sql += Range(k.dueColumn, "DV_TERM_NO", "DV_TERM_PEC");
+        if (f.state == 1 && k.done) sql += " AND " + QString::fromUtf8(k.done);
+        if (f.state == 2 && k.notDone) sql += " AND " + QString::fromUtf8(k.notDone);
+        if (f.clientCheck && f.client > 0) sql += Key(k.clientColumn, f.client);
+        if (f.executorCheck && f.executor > 0 && k.executorColumn)
+            sql += Key(k.executorColumn, f.executor);
+        if (f.requesterCheck && f.requester > 0 && k.requesterColumn)
+            sql += Key(k.requesterColumn, f.requester);
+        selects << sql;
+    }
+    if (selects.isEmpty()) return out;
+    out.text = selects.join(" UNION ALL ");
+    if (!sortText.isEmpty()) out.text += " ORDER BY " + sortText;
+    if (f.periodCheck) {
+        out.params["DV_NO"] = QDateTime(f.periodFrom, QTime(0, 0));
+        out.params["DV_PEC"] = QDateTime(f.periodTo.addDays(1), QTime(0, 0));
+    }
+    if (f.dueCheck) {
+        out.params["DV_TERM_NO"] = QDateTime(f.dueFrom, QTime(0, 0));
+        out.params["DV_TERM_PEC"] = QDateTime(f.dueTo.addDays(1), QTime(0, 0));
+    }
+    return out;
+}
+
+QString DataSort::BoldField() const {
+    return text.contains("DESC") ? QString() : field;
+}
+
+std::optional<DataSort> ClickedSort(const DataSort& current, const QString& field) {
+    const int position = SortPosition(field);
+    if (position < 0) return std::nullopt;
+    const QString name = kSortFields.at(position);
+    if (current.BoldField() == name) return DataSort{QString::number(position) + " DESC", name};
+    return DataSort{QString::number(position), name};
+}
+
+DataSort RestoreSort(const QString& storedText) {
+    static const QRegularExpression offered("^([2-8])( DESC)?$");
+    const QRegularExpressionMatch m = offered.match(storedText.trimmed());
+    if (!m.hasMatch()) return {};
+    return {m.captured(0), kSortFields.at(m.captured(1).toInt())};
+}
+
+QString RowTime(const QString& flag, const QString& from, const QString& to,
+                const QVariant& received) {
+    if (flag == "DR") {
+        const QDateTime at = received.toDateTime();
+        return at.isValid() && !received.isNull() ? at.time().toString("hh:mm") : QString();
+    }
+    if (flag == "SP" || flag == "RP" || flag == "PR") return from;
+    if (flag == "SI" || flag == "RI") {
+        if (!util::IsValidTime(from) || !util::IsValidTime(to)) return {};
+        return util::HoursToTime(util::HoursBetween(from, to));
+    }
+    return {};
+}
+
+QString RowText(const QString& flag, const QString& text, const QString& goods) {
+    if (!KindOf(flag)) return QStringLiteral("Nezināms dokumenta tips!");
+    if (flag == "RI" && text.trimmed().isEmpty()) return goods.left(200);
+    return text.left(100);
+}
+
+QString GoodsLinesText(const std::vector<GoodsLineText>& lines) {
+    QStringList parts;
+    for (const GoodsLineText& l : lines)
+        parts << l.text + " cena: " + QString::number(l.price) + "ls" +
+                     " skaits: " + QString::number(l.quantity);
+    return parts.join(", ");
+}
+
+QMap<int, QString> ReadGoodsTexts(db::Database& db, const std::vector<int>& sheets) {
+    QMap<int, QString> out;
+    if (sheets.empty()) return out;
+    QStringList keys;
+    for (int isn : sheets) keys << QString::number(isn);
+    db::Statement st(db, db.readTransaction(),
+                     "SELECT O_DETALAS.ISRIZP, O_DETALAS.TEXT, N_KLPREC.GNOS PRECE,"
+                     " O_DETALAS.CENA, O_DETALAS.SKAITS FROM O_DETALAS"
+                     " LEFT OUTER JOIN N_KLPREC ON (O_DETALAS.ISPRECE = N_KLPREC.ISN)"
+                     " WHERE O_DETALAS.ISRIZP IN (" + keys.join(",") + ")"
+                     " AND (O_DETALAS.IZCELT IS NULL OR O_DETALAS.IZCELT <> '1')"
+                     " ORDER BY O_DETALAS.ISRIZP, O_DETALAS.ISN");
+    st.execute();
+    std::map<int, std::vector<GoodsLineText>> lines;
+    while (st.next()) {
+        QString text = st.value(1).toString();
+        if (text.trimmed().isEmpty()) text = st.value(2).toString();
+        lines[st.value(0).toInt()].push_back(
+            {text, st.value(3).toDouble(), st.value(4).toDouble()});
+    }
+    for (const auto& [sheet, goods] : lines) out.insert(sheet, GoodsLinesText(goods));
+    return out;
+}
+
+}  // namespace dx::datamanagement
