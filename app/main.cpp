@@ -5,6 +5,7 @@
 #include "goods/GoodsWindows.h"
 #include "planning/PlanningWindows.h"
 #include "reports/ReportsWindows.h"
+#include "search/SearchWindows.h"
 #include "serials/SerialsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/Application.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     dx::planning::RegisterPlanningWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::documents::RegisterDocumentsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::serials::RegisterSerialsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::search::RegisterSearchWindows(data, mainWindow, mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

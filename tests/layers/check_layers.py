@@ -51,14 +51,17 @@ LAYERS = {
     "serials/logic": ["db", "util", "settings", "data", "core", "report", "goods/logic"],
     "serials": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                 "goods", "goods/logic", "serials/logic"],
+    "search/logic": ["db", "util"],
+    "search": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+               "search/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
-            "planning", "documents", "serials"],
+            "planning", "documents", "serials", "search"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
-               "serials/logic"]
+               "serials/logic", "search/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
