@@ -19,6 +19,7 @@
 namespace dx::search::test {
 
 inline const char* const kRows[] = {
+    "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (5, 'Remonts')",
     "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
     "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Anna')",
     "INSERT INTO N_KLIENT (ISN, GNOS, ADRESE, TELEFONS, LIGUMS, LIGNR, LIGNO, LIGLIDZ, APKLIGNO,"
