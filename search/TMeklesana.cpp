@@ -1,5 +1,6 @@
 #include "search/TMeklesana.h"
 
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -80,6 +81,10 @@ TMeklesana::TMeklesana(core::TData& app, kit::Navigation& navigation, QWidget* p
     auto* bottom = new QHBoxLayout;
     m_status = new QLabel(this);
     m_status->setObjectName("lblStatuss");
+    m_older = new QPushButton("Meklēt senākos", this);
+    m_older->setObjectName("btSenakie");
+    m_older->setEnabled(false);
+    connect(m_older, &QPushButton::clicked, this, &TMeklesana::SearchOlderRecords);
     m_open = new QPushButton("Atvērt", this);
     m_open->setObjectName("btAtvert");
     m_open->setEnabled(false);
@@ -88,6 +93,7 @@ TMeklesana::TMeklesana(core::TData& app, kit::Navigation& navigation, QWidget* p
     close->setObjectName("btAizvert");
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_older);
     bottom->addWidget(m_open);
     bottom->addWidget(close);
     layout->addLayout(bottom);
@@ -132,9 +138,9 @@ void TMeklesana::Search(const QString& text) {
 }
 
 void TMeklesana::runSearch() {
-    const SearchQuery query = ParseSearchText(m_text->text());
+    m_query = ParseSearchText(m_text->text());
     m_results = {};
-    if (query.empty()) {
+    if (m_query.empty()) {
         showResults();
         m_status->setText("Ierakstiet, ko meklēt.");
         m_text->setFocus();
@@ -146,11 +152,32 @@ void TMeklesana::runSearch() {
         m_status->setText("Jums nav tiesību skatīt pieteikumus.");
         return;
     }
+    // Newest first: a step reads each kind's newest records; more steps go
+    // older while no page is full, for a moment only.
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
     SearchResults results;
-    if (!widgets::TryDataAction(this, [&] { results = RunSearch(m_app.Database(), query, kinds); }))
+    if (!widgets::TryDataAction(this, [&] {
+            results = RunSearch(m_app.Database(), m_query, kinds);
+            SearchOlderWithin(m_app.Database(), m_query, results, started);
+        }))
         return;
     m_results = std::move(results);
     showResults();
+}
+
+void TMeklesana::SearchOlderRecords() {
+    if (!m_results.canGoOlder()) return;
+    const int row = m_grid->currentRow();
+    SearchResults results = m_results;
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    if (!widgets::TryDataAction(this, [&] {
+            SearchOlder(m_app.Database(), m_query, results);
+            SearchOlderWithin(m_app.Database(), m_query, results, started);
+        }))
+        return;
+    m_results = std::move(results);
+    showResults();
+    if (row >= 0 && row < m_grid->rowCount()) m_grid->setCurrentCell(row, 0);
 }
 
 void TMeklesana::showResults() {
@@ -167,17 +194,25 @@ void TMeklesana::showResults() {
             m_grid->setItem(r, c, item);
         }
     }
+    m_older->setEnabled(m_results.canGoOlder());
+    QString status;
     if (m_results.hits.empty()) {
-        m_status->setText(m_text->text().trimmed().isEmpty() ? QString() : "Nekas nav atrasts.");
-        m_open->setEnabled(false);
-        return;
+        status = m_query.empty() ? QString() : QStringLiteral("Nekas nav atrasts.");
+    } else {
+        status = "Atrasti " + countText(int(m_results.hits.size())) + ".";
     }
-    QString status = "Atrasti " + countText(int(m_results.hits.size())) + ".";
-    if (m_results.anyMore())
+    if (m_results.canGoOlder())
+        status += QStringLiteral(" Meklēts ierakstos kopš %1; senākos meklē \"Meklēt senākos\".")
+                      .arg(m_results.searchedFrom().toString("dd.MM.yyyy"));
+    else if (m_results.anyMore())
         status += QStringLiteral(" Katram veidam rādīti %1 jaunākie; precizējiet meklējamo tekstu, "
                                  "lai redzētu vecākus.")
                       .arg(kSearchPageSize);
-    m_status->setText(status);
+    m_status->setText(status.trimmed());
+    if (m_results.hits.empty()) {
+        m_open->setEnabled(false);
+        return;
+    }
     m_grid->setCurrentCell(0, 0);
     currentChanged();
     m_grid->setFocus();

@@ -32,6 +32,9 @@ public:
 
     /// Puts `text` into the box and searches.
     void Search(const QString& text);
+    /// "Meklēt senākos": goes on into the older records where the last
+    /// search stopped without a full page.
+    void SearchOlderRecords();
     /// Opens the record of the current line; false (saying why on the
     /// status line) when there is none or its window cannot be opened yet.
     bool OpenCurrent();
@@ -63,6 +66,8 @@ private:
     QTableWidget* m_grid = nullptr;
     QLabel* m_status = nullptr;
     QPushButton* m_open = nullptr;
+    QPushButton* m_older = nullptr;
+    SearchQuery m_query;
     SearchResults m_results;
 };
 

@@ -93,13 +93,37 @@ TEST_F(Search, AHitCarriesWhatTheListShows) {
 TEST_F(Search, EachKindStopsAtAPageAndSaysSo) {
     const SearchResults r = RunSearch(db(), ParseSearchText("kase"), kAll, 1);
     EXPECT_EQ(found(r), (QStringList{"SP102", "SI200", "RP300"}));
-    EXPECT_TRUE(r.more[int(RecordKind::ServiceRequest)]);
-    EXPECT_FALSE(r.more[int(RecordKind::ServiceSheet)]);
+    EXPECT_TRUE(r.progress[int(RecordKind::ServiceRequest)].pageFull);
+    EXPECT_FALSE(r.progress[int(RecordKind::ServiceSheet)].pageFull);
     EXPECT_TRUE(r.anyMore());
     // Only the kinds asked for are searched.
     EXPECT_EQ(found(RunSearch(db(), ParseSearchText("kase"),
                               {RecordKind::SalesRequest, RecordKind::SalesSheet})),
               QStringList{"RP300"});
+}
+
+TEST_F(Search, AStepReadsOnlyTheNewestRecordsAndTheNextGoesOlder) {
+    // Two records of each kind a step: "kase" is found step by step, newest
+    // first; each record once.
+    const SearchQuery q = ParseSearchText("kase");
+    SearchResults r = RunSearch(db(), q, kAll, kSearchPageSize, 2);
+    EXPECT_EQ(found(r), (QStringList{"SI200", "RP300"}));
+    EXPECT_TRUE(r.canGoOlder());
+    EXPECT_FALSE(r.anyMore());
+    EXPECT_EQ(r.searchedFrom(), QDate(2024, 3, 8));  // the requests' step ended there
+    EXPECT_TRUE(r.progress[int(RecordKind::SalesRequest)].searchedAll);
+
+    SearchOlder(db(), q, r, kSearchPageSize, 2);
+    EXPECT_EQ(found(r), (QStringList{"SP102", "SI200", "RP300"}));
+    EXPECT_TRUE(r.canGoOlder());
+    SearchOlder(db(), q, r, kSearchPageSize, 2);
+    EXPECT_EQ(found(r), (QStringList{"SP102", "SP100", "SI200", "RP300"}));
+    EXPECT_FALSE(r.canGoOlder());
+    EXPECT_FALSE(r.searchedFrom().isValid());
+
+    // A number is found whatever its age, and only once.
+    const SearchResults n = RunSearch(db(), ParseSearchText("42"), kAll, kSearchPageSize, 1);
+    EXPECT_EQ(found(n), (QStringList{"SP100", "SI200"}));
 }
 
 TEST(ShortText, TakesTheFirstLineAndShortens) {
