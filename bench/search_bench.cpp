@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                                           "ON K.ISN = P.ISKLIENT ORDER BY P.DATUMS DESC, P.ISN DESC");
         const QStringList words = client.split(' ', Qt::SkipEmptyParts);
         const QString fragment = (words.size() > 1 ? words[1] : client).left(6).toUpper();
-        const QString number = Scalar(db, "SELECT FIRST 1 NUMURS FROM O_SERVIS_PIET ORDER BY ISN");
+        const QString number = Scalar(db, "SELECT FIRST 1 SKIP 10000 NUMURS FROM O_SERVIS_PIET ORDER BY ISN");
         const QString serial = Scalar(db, "SELECT FIRST 1 IEN_SN FROM O_SN WHERE ISPIRCEJS > 1 AND "
                                           "IEN_SN IS NOT NULL ORDER BY ISN DESC");
         const Queries queries[] = {{"common-word", "apkope"},
