@@ -9,6 +9,7 @@
 #include "projects/ProjectsWindows.h"
 #include "reports/ReportsWindows.h"
 #include "sales/SalesWindows.h"
+#include "search/SearchWindows.h"
 #include "serials/SerialsWindows.h"
 #include "service/ServiceWindows.h"
 #include "shell/Application.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     dx::datamanagement::RegisterDataManagementWindows(data, mainWindow.Windows(),
                                                       mainWindow.Navigation());
     dx::projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    dx::search::RegisterSearchWindows(data, mainWindow, mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -116,10 +116,14 @@ void TLaikaGrafiksPrew::BuildScene() {
         addText(*m_scene, row.rightCaption, plain);
         for (int j = 0; j < int(row.jobs.size()); ++j) {
             const GanttJob& job = row.jobs[size_t(j)];
+            // A job overlapping another of the agent's jobs gets a thick red
+            // frame and says so in its hint.
+            const QPen pen = job.overlaps ? QPen(Qt::red, 3) : QPen(Qt::black, 0);
             auto* item = m_scene->addRect(
-                job.bar, QPen(Qt::black, 0),
+                job.bar, pen,
                 QColor(random->bounded(255), random->bounded(255), random->bounded(255)));
             item->setToolTip(job.hint);
+            if (job.overlaps) item->setZValue(1);
             item->setData(kRowRole, r);
             item->setData(kJobRole, j);
             item->setCursor(Qt::PointingHandCursor);

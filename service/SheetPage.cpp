@@ -19,6 +19,7 @@
 #include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietSistemasForm.h"
+#include "service/logic/SheetClashes.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
@@ -309,6 +310,7 @@ bool SheetPage::SaveSheet() {
         focusControl(check.check.focus);
         return false;
     }
+    if (!confirmClashes()) return false;
 
     // The request's status and the sheet are written and committed together;
     // a failure of either undoes both and leaves the sheet in editing.
@@ -337,6 +339,22 @@ bool SheetPage::SaveSheet() {
     c.dbgIzpLapas->setFocus();
     emit stateChanged();
     return true;
+}
+
+bool SheetPage::confirmClashes() {
+    data::Dataset& s = sheets();
+    const QVariant day = s.value("DATUMS");
+    const QDate date = day.typeId() == QMetaType::QDateTime ? day.toDateTime().date() : day.toDate();
+    std::vector<SheetClash> clashes;
+    try {
+        clashes = FindSheetClashes(s.database(), s.value("ISN").toInt(), s.value("ISAGENTS").toInt(),
+                                   date, m_periods->Times());
+    } catch (const db::DbError& e) {
+        Dialogs::systemError(this, e.message());
+        return false;
+    }
+    return clashes.empty() ||
+           Dialogs::askYesNo(this, ClashMessage(clashes), QStringLiteral("Brīdinājums"));
 }
 
 void SheetPage::sendNotices(int isn) {

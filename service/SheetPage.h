@@ -121,6 +121,9 @@ private:
     void fillOrderFields();
     void showStatus();
     void refresh(SheetPlace place);
+    /// Warns of other sheets and day marks of the agent overlapping this
+    /// sheet's periods and asks whether to save anyway; true to go on.
+    bool confirmClashes();
     void sendNotices(int isn);
 
     TServisaPietDati& m_data;

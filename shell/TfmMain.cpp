@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -117,6 +118,18 @@ void TfmMain::BuildToolbars() {
     auto* spacer = new QWidget(middle);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     middle->addWidget(spacer);
+    // "Meklēt": the text goes to whatever the search subsystem set.
+    auto* search = new QLineEdit(middle);
+    search->setObjectName("edMeklet");
+    search->setPlaceholderText("Meklēt");
+    search->setToolTip("Meklēt pieteikumos un izpildes lapās; S/N, klients vai tālrunis - "
+                       "apkalpošanas kartei");
+    search->setClearButtonEnabled(true);
+    search->setFixedWidth(240);
+    connect(search, &QLineEdit::returnPressed, this, [this, search] {
+        if (m_search && !search->text().trimmed().isEmpty()) m_search(search->text());
+    });
+    middle->addWidget(search);
     auto* right = new QToolBar(this);
     right->setObjectName("m_pToolBarRight");
     right->setMovable(false);
@@ -285,6 +298,7 @@ bool TfmMain::StartSession() {
 }
 
 void TfmMain::DisableCommandsWithoutWindow() {
+    if (auto* search = findChild<QLineEdit*>("edMeklet")) search->setEnabled(bool(m_search));
     for (auto it = m_commandWindows.cbegin(); it != m_commandWindows.cend(); ++it) {
         if (it.value().isEmpty() || it.value() == kClose || m_windows.IsRegistered(it.value()))
             continue;

@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <functional>
 
 #include "kit/Navigation.h"
 #include "shell/WindowRegistry.h"
@@ -58,6 +59,10 @@ public:
     /// empty text when it opens none.
     QString WindowOfCommand(const QString& command) const { return m_commandWindows.value(command); }
 
+    /// What Return in the "Meklēt" box runs with the typed text; without it
+    /// the box is disabled (DisableCommandsWithoutWindow).
+    void SetSearch(std::function<void(const QString&)> run) { m_search = std::move(run); }
+
     /// Runs a presence command ("UzVietas", "N0830".."N1800", "NN") for the
     /// session's agent.
     void PresenceCommand(const QString& command);
@@ -100,6 +105,7 @@ private:
     QMap<QString, QAction*> m_buttonActions;  // toolbar widget actions by button name
     QMenu* PopupMenu1 = nullptr;
     QTimer* m_nokBridTimer = nullptr;
+    std::function<void(const QString&)> m_search;
 };
 
 }  // namespace dx::shell

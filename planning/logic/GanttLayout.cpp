@@ -128,6 +128,17 @@ private:
         job.bar = QRect(TimeToX(r.start, m.hours.first), row.caption.rect.top(),
                         HoursToWidth(r.duration), row.caption.rect.height());
         job.hint = JobHint(r);
+        if (util::IsValidTime(r.start)) {
+            const util::HoursMinutes t = util::SplitTime(r.start);
+            job.from = t.hours * 60 + t.minutes;
+            if (m.mode == TimeMode::Real && util::IsValidTime(r.end)) {
+                const util::HoursMinutes e = util::SplitTime(r.end);
+                job.to = e.hours * 60 + e.minutes;
+                if (job.to < job.from) job.to += 24 * 60;  // over midnight
+            } else {
+                job.to = job.from + int(std::lround(r.duration * 60));
+            }
+        }
         row.jobs.push_back(std::move(job));
     }
 
@@ -156,7 +167,24 @@ GanttLayout BuildGanttLayout(const std::vector<GanttRecord>& records, TimeMode m
         }
         b.addJob(r);
     }
+    MarkOverlaps(layout);
     return layout;
+}
+
+void MarkOverlaps(GanttLayout& layout) {
+    for (GanttRow& row : layout.rows) {
+        for (size_t i = 0; i < row.jobs.size(); ++i) {
+            GanttJob& a = row.jobs[i];
+            if (a.from < 0 || a.to <= a.from) continue;
+            for (size_t j = i + 1; j < row.jobs.size(); ++j) {
+                GanttJob& b = row.jobs[j];
+                if (b.from < 0 || b.to <= b.from) continue;
+                if (a.from < b.to && b.from < a.to) a.overlaps = b.overlaps = true;
+            }
+        }
+        for (GanttJob& job : row.jobs)
+            if (job.overlaps && !job.hint.endsWith(kOverlapNote)) job.hint += kOverlapNote;
+    }
 }
 
 }  // namespace dx::planning

@@ -69,6 +69,14 @@ struct GanttJob {
     QString client;
     QRect bar;
     QString hint;  ///< shown when the pointer rests on the bar
+    /// The job's time in minutes of its day, [from, to): the end past 24:00
+    /// for a job running over midnight; from -1 when its times are not
+    /// times of day.
+    int from = -1;
+    int to = -1;
+    /// Another job of the same row shares a minute with this one (one
+    /// ending where the other starts does not); the chart marks it.
+    bool overlaps = false;
 };
 
 /// A line of the chart: a date row (agent -1) or an agent's row of one day.
@@ -109,6 +117,13 @@ struct GanttLayout {
 /// place and is left out; any other start that is not two whole numbers
 /// throws util::ConversionError.
 GanttLayout BuildGanttLayout(const std::vector<GanttRecord>& records, TimeMode mode);
+
+/// What the hint of an overlapping job ends with.
+inline const QString kOverlapNote = QStringLiteral(" (pārklājas ar citu darbu)");
+
+/// Sets `overlaps` of every job that shares a minute with another job of
+/// its row and adds kOverlapNote to its hint (BuildGanttLayout does it).
+void MarkOverlaps(GanttLayout& layout);
 
 /// "Klients X, sākums dd.mm.yyyy plkst. hh:mm, ilgums 1.5 st."
 QString JobHint(const GanttRecord& record);

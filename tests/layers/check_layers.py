@@ -59,18 +59,21 @@ LAYERS = {
                "admin/logic", "offers/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
-            "planning", "documents", "serials", "datamanagement", "projects", "offers", "sales"],
+            "planning", "documents", "serials", "search", "datamanagement", "projects", "offers", "sales"],
     "datamanagement/logic": ["db", "util", "settings", "data"],
     "datamanagement": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                        "datamanagement/logic"],
     "projects/logic": ["db", "util", "settings", "data", "core", "report", "service/logic"],
     "projects": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                  "documents", "projects/logic"],
+    "search/logic": ["db", "util"],
+    "search": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+               "search/logic"],
 }
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
-               "serials/logic", "datamanagement/logic", "projects/logic", "offers/logic"]
+               "serials/logic", "search/logic", "datamanagement/logic", "projects/logic", "offers/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

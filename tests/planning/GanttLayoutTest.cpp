@@ -165,3 +165,50 @@ TEST(GanttLayout, StartTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+struct OverlapCase {
+    const char* name;
+    TimeMode mode;
+    std::vector<GanttRecord> records;  // one day, newest first as the statement gives them
+    std::vector<bool> overlaps;        // per job, in the order of the records
+};
+
+TEST(GanttLayout, JobsOfOneAgentThatShareAMinuteAreMarked) {
+    const OverlapCase cases[] = {
+        {"apart", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "09:00"), real(2, 2, kDay, "10:00", "11:00")}, {false, false}},
+        {"end to start", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:00"), real(2, 2, kDay, "10:00", "11:00")}, {false, false}},
+        {"one minute shared", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:01"), real(2, 2, kDay, "10:00", "11:00")}, {true, true}},
+        {"only the two that overlap", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "09:00"), real(2, 2, kDay, "10:00", "12:00"),
+          real(3, 2, kDay, "11:00", "11:30")},
+         {false, true, true}},
+        {"over midnight reaches a later start", TimeMode::Real,
+         {real(1, 2, kDay, "20:00", "01:00"), real(2, 2, kDay, "22:00", "23:00")}, {true, true}},
+        {"other agents' jobs never", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:00"), real(2, 3, kDay, "09:00", "11:00")}, {false, false}},
+        {"planned by duration", TimeMode::Planned,
+         {planned(1, 2, kDay, "09:00", 1.5), planned(2, 2, kDay, "10:15", 1),
+          planned(3, 2, kDay, "11:15", 1)},
+         {true, true, false}},
+        {"an end that is no time", TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "  :  "), real(2, 2, kDay, "08:00", "09:00")}, {false, false}},
+    };
+    for (const OverlapCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GanttLayout layout = BuildGanttLayout(c.records, c.mode);
+        std::vector<bool> marked;
+        for (const GanttRow& row : layout.rows)
+            for (const GanttJob& job : row.jobs) {
+                marked.push_back(job.overlaps);
+                EXPECT_EQ(job.hint.endsWith(kOverlapNote), job.overlaps) << job.isn;
+            }
+        EXPECT_EQ(marked, c.overlaps);
+    }
+}
+
+}  // namespace

@@ -257,3 +257,43 @@ TEST_F(PlanningWindows, CalendarShowsTheDayAndOpensAServiceRequest) {
 
 }  // namespace
 }  // namespace dx::planning::test
+
+namespace dx::planning::test {
+namespace {
+
+TEST_F(PlanningWindows, OverlappingBarsGetARedFrame) {
+    // Anna also worked 09:00-10:00 at Bērziņa skola while her 08:15-17:40 job ran;
+    // Jānis's job of the 11th stands alone.
+    for (const char* sql :
+         {"INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+          " TIME_END) VALUES (210, 11, 2, '12.03.2024', 5, '09:00', '10:00')",
+          "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+          " TIME_END) VALUES (211, 11, 3, '11.03.2024', 5, '09:00', '10:00')"})
+        db::Statement(db(), QString::fromUtf8(sql)).execute();
+    db().defaultTransaction().commitRetaining();
+
+    TLaikaGrafiks dialog(app, navigation);
+    dialog.show();
+    child<QDateEdit>(&dialog, "DatumsNo")->setDate(QDate(2024, 3, 11));
+    child<QDateEdit>(&dialog, "DatumsLidz")->setDate(QDate(2024, 3, 12));
+    child<QRadioButton>(&dialog, "rbRealais")->setChecked(true);
+    child<QPushButton>(&dialog, "bbAtskaite")->click();
+    auto* chart = dialog.findChild<TLaikaGrafiksPrew*>();
+    ASSERT_NE(chart, nullptr);
+    std::unique_ptr<TLaikaGrafiksPrew> owned(chart);
+    // Rows: 12.03, Anna, 11.03, Jānis.
+    ASSERT_EQ(chart->Layout().rows.size(), 4u);
+    for (int job : {0, 1}) {
+        QGraphicsRectItem* bar = chart->Bar(1, job);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->pen().color(), QColor(Qt::red)) << job;
+        EXPECT_TRUE(bar->toolTip().endsWith(kOverlapNote)) << qPrintable(bar->toolTip());
+    }
+    QGraphicsRectItem* alone = chart->Bar(3, 0);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->pen().color(), QColor(Qt::black));
+    EXPECT_FALSE(alone->toolTip().endsWith(kOverlapNote));
+}
+
+}  // namespace
+}  // namespace dx::planning::test
