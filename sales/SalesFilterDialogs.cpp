@@ -163,6 +163,16 @@ void TRealizPietFiltrs::Widen(const QDate& date, const QDate& planDate) {
     ShowChoices(f);
 }
 
+void TRealizPietFiltrs::showEvent(QShowEvent* event) {
+    const SalesRequestFilter shown = Choices();
+    widgets::TryDataAction(this, [&] {
+        m_clients.reopen();
+        m_data.N_AGENTS.reopen();
+    });
+    ShowChoices(shown);
+    kit::FilterDialog::showEvent(event);
+}
+
 bool TRealizPietFiltrs::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
     if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
@@ -258,6 +268,16 @@ void TRealizIzpFiltrs::SetToClientAndAgent(int client, int agent, const QDate& f
                                            const QDate& to) {
     ShowChoices(SalesSheetFilterFor(client, agent, from, to));
     Build();
+}
+
+void TRealizIzpFiltrs::showEvent(QShowEvent* event) {
+    const SalesSheetFilter shown = Choices();
+    widgets::TryDataAction(this, [&] {
+        m_clients.reopen();
+        m_data.N_AGENTS.reopen();
+    });
+    ShowChoices(shown);
+    kit::FilterDialog::showEvent(event);
 }
 
 bool TRealizIzpFiltrs::eventFilter(QObject* watched, QEvent* event) {

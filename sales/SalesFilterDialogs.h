@@ -41,6 +41,8 @@ public:
 protected:
     data::SqlFragment BuildWhere() const override { return BuildSalesRequestFilter(Choices()); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// The client and agent lists are read again; the choices stay.
+    void showEvent(QShowEvent* event) override;
 
 private:
     TRealizPietData& m_data;
@@ -77,6 +79,7 @@ public:
 protected:
     data::SqlFragment BuildWhere() const override { return BuildSalesSheetFilter(Choices()); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TRealizPietData& m_data;

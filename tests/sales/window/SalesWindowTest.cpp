@@ -355,6 +355,26 @@ TEST_F(SalesWindow, NewSheetWithAnotherStatusAsksForAFollowUpRequest) {
     made.close();
 }
 
+TEST_F(SalesWindow, FollowUpRequestFromASheetTakesItsClientAndAgent) {
+    // The sheet's agent is Jānis, the client's own agent Anna.
+    run("UPDATE O_REALIZ_IZP SET NOR_STATUS = 'F', ISIZPILDITAJS = 3 WHERE ISN = 201");
+    db->defaultTransaction().commitRetaining();
+    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    ASSERT_TRUE(sheets().locate("ISN", 201));
+    window->UpdateCommands();
+    child<QPushButton>("btnIzveidotPieteikumu")->click();
+    EXPECT_EQ(page(), 0);
+    ASSERT_EQ(requests().state(), DatasetState::Insert) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(requests().value("ISKLIENT").toInt(), 11);
+    EXPECT_EQ(requests().value("ISIZPILDITAJS").toInt(), 3);
+    EXPECT_EQ(requests().value("DATUMS").toDate(), kToday);
+    EXPECT_EQ(requests().value("NUMURS").toString(), "7");
+    // Leaving the client choice keeps the sheet's agent as the executor.
+    child(controls::Klients)->setFocus();
+    child(controls::Telefons)->setFocus();
+    EXPECT_EQ(requests().value("ISIZPILDITAJS").toInt(), 3);
+}
+
 // --- Goods lines -------------------------------------------------------------------------------
 
 TEST_F(SalesWindow, LinesAddedThroughTheDialogFollowEachOwnersRules) {
