@@ -46,7 +46,7 @@ TRealizIzpSetHeaderFooterForm::TRealizIzpSetHeaderFooterForm(db::Database& db, Q
             row.field = QStringLiteral("%1_%2").arg(header ? "HEADER" : "FOOTER").arg(i + 1);
             row.choice = new QComboBox(group);
             row.choice->setObjectName(QStringLiteral("cmb%1%2").arg(stem).arg(i + 1));
-            row.choice->setMinimumWidth(180);
+            row.choice->setFixedWidth(220);  // both groups alike
             row.text = new widgets::DbMemo(group);
             row.text->setObjectName(QStringLiteral("mem%1%2").arg(stem).arg(i + 1));
             row.text->setFixedHeight(48);

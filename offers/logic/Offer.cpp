@@ -171,12 +171,12 @@ report::Definition OfferReport(const OfferPrintout& offer, bool withTotal) {
     if (!headers.empty()) d.title = Band(BandKind::Title, titleHeight + 2, headers);
 
     Band columns(BandKind::ColumnHeader, 9);
-    const QString titles[] = {"Nosaukums", "Cena", "Daudzums", "       Summa        ar PVN (LVL)"};
+    // The amount's title in two lines: "Summa" over "ar PVN (LVL)".
+    const QString titles[] = {"Nosaukums", "Cena", "Daudzums", "Summa\nar PVN (LVL)"};
     for (int c = 0; c < 4; ++c) {
         columns.items.push_back(Item::Box(QRectF(kX[c], 0, kW[c], 9)));
         columns.items.push_back(Item::Label(QRectF(kX[c] + 0.5, 0.3, kW[c] - 1, 8.5), titles[c],
-                                            {8, true}, Qt::AlignHCenter)
-                                    .wrap(false));
+                                            {8, true}, Qt::AlignHCenter));
     }
     // Once every line is printed the titles stand above nothing.
     columns.beforePrint = [](report::BandContext& c) { return !c.rowsDone(); };
