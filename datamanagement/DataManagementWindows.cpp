@@ -5,6 +5,7 @@
 #include "core/TData.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/TDatVadForm.h"
+#include "kit/ModuleOwner.h"
 #include "kit/Navigation.h"
 #include "shell/WindowRegistry.h"
 
@@ -13,15 +14,13 @@ namespace {
 
 const QString kWindow = QStringLiteral("TDatVadForm");
 
-// The window owns its data module: both live until the program ends.
-class DataManagement : public TDatVadForm {
+// The window owns its data module (made before it, destroyed after it); both
+// live until the program ends.
+class DataManagement : private kit::ModuleOwner<TDatVadData>, public TDatVadForm {
 public:
     DataManagement(std::unique_ptr<TDatVadData> data, const kit::Navigation& navigation,
                    QWidget* owner)
-        : TDatVadForm(*data, navigation, owner), m_module(std::move(data)) {}
-
-private:
-    std::unique_ptr<TDatVadData> m_module;
+        : ModuleOwner(std::move(data)), TDatVadForm(*module, navigation, owner) {}
 };
 
 }  // namespace

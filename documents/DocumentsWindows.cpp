@@ -10,6 +10,7 @@
 #include "documents/TDokumentuTipuMainaForm.h"
 #include "documents/TPievDok.h"
 #include "documents/logic/DocumentMaintenance.h"
+#include "kit/ModuleOwner.h"
 #include "kit/Navigation.h"
 #include "reports/TAtlaseAtsk.h"
 #include "shell/WindowRegistry.h"
@@ -23,15 +24,13 @@ const QString kRegister = QStringLiteral("TDokRegForm");
 const QString kAttached = QStringLiteral("TPievDok");
 const QString kLinks = QStringLiteral("TDokLinki");
 
-// The window owns its data module: both live until the program ends.
-class DocumentRegister : public TDokRegForm {
+// The window owns its data module (made before it, destroyed after it); both
+// live until the program ends.
+class DocumentRegister : private kit::ModuleOwner<TDokRegData>, public TDokRegForm {
 public:
     DocumentRegister(std::unique_ptr<TDokRegData> data, core::TData& app,
                      const kit::Navigation& navigation, QWidget* owner)
-        : TDokRegForm(*data, app, &navigation, owner), m_module(std::move(data)) {}
-
-private:
-    std::unique_ptr<TDokRegData> m_module;
+        : ModuleOwner(std::move(data)), TDokRegForm(*module, app, &navigation, owner) {}
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TData.h"
+#include "kit/ModuleOwner.h"
 #include "kit/Navigation.h"
 #include "projects/TProjektiData.h"
 #include "projects/TfmProjects.h"
@@ -13,15 +14,13 @@ namespace {
 
 const QString kWindow = QStringLiteral("TfmProjects");
 
-// The window owns its data module: both live until the program ends.
-class Projects : public TfmProjects {
+// The window owns its data module (made before it, destroyed after it); both
+// live until the program ends.
+class Projects : private kit::ModuleOwner<TProjektiData>, public TfmProjects {
 public:
     Projects(std::unique_ptr<TProjektiData> data, core::TData& app,
              const kit::Navigation& navigation, QWidget* owner)
-        : TfmProjects(*data, app, &navigation, owner), m_module(std::move(data)) {}
-
-private:
-    std::unique_ptr<TProjektiData> m_module;
+        : ModuleOwner(std::move(data)), TfmProjects(*module, app, &navigation, owner) {}
 };
 
 }  // namespace

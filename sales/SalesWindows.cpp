@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/TData.h"
+#include "kit/ModuleOwner.h"
 #include "kit/Navigation.h"
 #include "sales/TRealizPiet.h"
 #include "sales/TRealizPietData.h"
@@ -13,16 +14,12 @@ namespace {
 
 const QString kWindow = QStringLiteral("TRealizPiet");
 
-// Holds the data module; a base before the window, so it goes after it.
-struct ModuleHolder {
-    explicit ModuleHolder(db::Database& db) : module(std::make_unique<TRealizPietData>(db)) {}
-    std::unique_ptr<TRealizPietData> module;
-};
-
-class SalesWindow : private ModuleHolder, public TRealizPiet {
+// The window owns its data module (made before it, destroyed after it).
+class SalesWindow : private kit::ModuleOwner<TRealizPietData>, public TRealizPiet {
 public:
     SalesWindow(core::TData& app, const kit::Navigation& navigation, QWidget* owner)
-        : ModuleHolder(app.Database()), TRealizPiet(*module, app, &navigation, owner) {}
+        : ModuleOwner(std::make_unique<TRealizPietData>(app.Database())),
+          TRealizPiet(*module, app, &navigation, owner) {}
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "service/ServiceWindows.h"
 
 #include "core/TData.h"
+#include "kit/ModuleOwner.h"
 #include "kit/Navigation.h"
 #include "service/TServisaPiet.h"
 #include "service/TServisaPietDati.h"
@@ -11,15 +12,13 @@ namespace {
 
 const QString kWindow = QStringLiteral("TServisaPiet");
 
-// The window owns its data module: both live until the program ends.
-class ServiceWindow : public TServisaPiet {
+// The window owns its data module (made before it, destroyed after it); both
+// live until the program ends.
+class ServiceWindow : private kit::ModuleOwner<TServisaPietDati>, public TServisaPiet {
 public:
     ServiceWindow(std::unique_ptr<TServisaPietDati> data, core::TData& app,
                   const kit::Navigation& navigation, QWidget* owner)
-        : TServisaPiet(*data, app, &navigation, owner), m_module(std::move(data)) {}
-
-private:
-    std::unique_ptr<TServisaPietDati> m_module;
+        : ModuleOwner(std::move(data)), TServisaPiet(*module, app, &navigation, owner) {}
 };
 
 }  // namespace

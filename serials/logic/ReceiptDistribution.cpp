@@ -46,9 +46,9 @@ Distribution DistributeReceipt(db::Database& db, int invoice) {
                 lines.push_back({read.value("ISN").toInt(), read.value("DAUDZUMS").toDouble()});
         }
         db::Statement insert(db,
-                             "INSERT INTO O_SN (ISPRECE, ISPAVADZ, GAR_SAK, GAR_TERM, ISKLIENT,"
-                             " ISNODALA) VALUES (:ISPRECE, :ISPAVADZ, :GAR_SAK, :GAR_TERM,"
-                             " :ISKLIENT, :ISNODALA)");
+                             "INSERT INTO O_SN (ISPRECE, ISPAVADZ, IEN_DAT, GAR_SAK, GAR_TERM,"
+                             " ISKLIENT, ISNODALA) VALUES (:ISPRECE, :ISPAVADZ, :IEN_DAT,"
+                             " :GAR_SAK, :GAR_TERM, :ISKLIENT, :ISNODALA)");
         for (const Line& line : lines) {
             const double whole = std::trunc(line.quantity);
             if (whole > kMaxUnitsPerLine) {
@@ -58,6 +58,8 @@ Distribution DistributeReceipt(db::Database& db, int invoice) {
             for (int unit = 0; unit < int(whole); ++unit) {
                 insert.set("ISPRECE", line.goods);
                 insert.set("ISPAVADZ", invoice);
+                // The goods arrived on the day the invoice was received.
+                insert.set("IEN_DAT", received);
                 insert.set("GAR_SAK", received);
                 insert.set("GAR_TERM", 12);
                 insert.set("ISKLIENT", supplier);

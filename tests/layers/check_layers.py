@@ -59,7 +59,8 @@ LAYERS = {
                "admin/logic", "offers/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
-            "planning", "documents", "serials", "search", "datamanagement", "projects", "offers", "sales"],
+            "planning", "documents", "serials", "sales", "offers", "datamanagement", "projects",
+            "search"],
     "datamanagement/logic": ["db", "util", "settings", "data"],
     "datamanagement": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                        "datamanagement/logic"],
@@ -73,7 +74,8 @@ LAYERS = {
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
-               "serials/logic", "search/logic", "datamanagement/logic", "projects/logic", "offers/logic"]
+               "serials/logic", "offers/logic", "datamanagement/logic", "projects/logic",
+               "search/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

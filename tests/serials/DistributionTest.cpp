@@ -41,7 +41,7 @@ TEST_F(ReceiptDistribution, OneItemPerUnitWithTheInvoicesData) {
     EXPECT_EQ(items(300), 5);
     EXPECT_EQ(committed("SELECT COUNT(*) FROM O_SN WHERE ISPAVADZ = 300 AND ISPRECE = 20"
                         " AND ISKLIENT = 10 AND ISNODALA = 5 AND GAR_TERM = 12"
-                        " AND GAR_SAK = '12.03.2024'")
+                        " AND GAR_SAK = '12.03.2024' AND IEN_DAT = '12.03.2024'")
                   .toInt(),
               3);
 
