@@ -4,14 +4,18 @@
 // sheets made from requests, and the goods lines of both pages.
 #include "SalesWindowFixture.h"
 
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <algorithm>
 
+#include "goods/TfmCenasIzvele.h"
+#include "goods/TfmIzvele.h"
 #include "kit/RegisterPage.h"
 #include "mail/SmtpServer.h"
 #include "sales/GoodsLineCommands.h"
@@ -395,6 +399,62 @@ TEST_F(SalesWindow, LinesAddedThroughTheDialogFollowEachOwnersRules) {
     // Quantity 0 adds nothing to a request; the heading is added bold.
     EXPECT_EQ(linesOf("ISRPIET", 102), (QStringList{"Papildus::1"}));
     EXPECT_EQ(data->O_DETALAS_PIET.rowCount(), 1);
+}
+
+// The goods program's own line dialog and catalogue behind the navigation call:
+// after a heading is saved the same dialog opens again, and its "Preces" there
+// opens the catalogue and takes the item chosen, with its price.
+TEST_F(SalesWindow, HeadingThenCatalogueGoodsThroughTheRealLineDialog) {
+    run("INSERT INTO N_PRGRUP (ISN, GNOS, ISPARENT) VALUES (20, 'Datori', NULL)");
+    run("INSERT INTO N_KLPREC (ISN, GNOS, ISPRGRUPA, ARTIKULS, PARDCENA1) "
+        "VALUES (102, 'Dators', 20, 'PC-1', 500)");
+    db->defaultTransaction().commitRetaining();
+    goods::TfmIzvele catalogue(*db);
+    goods::TfmCenasIzvele lineDialog(*db, app.session(), [&catalogue](int department) {
+        return catalogue.Execute(false, department).goods;
+    });
+    navigation.goodsLine = [&lineDialog](const kit::GoodsLine& line) {
+        return lineDialog.Execute(line);
+    };
+    int lineDialogRuns = 0;
+    int catalogueRuns = 0;
+    dialogs.onDialog = [&](QDialog& d) {
+        if (&d == &catalogue) {
+            ++catalogueRuns;
+            auto* tree = d.findChild<QTreeWidget*>("tvGrupas");
+            tree->setCurrentItem(
+                tree->findItems("Datori", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+            EXPECT_TRUE(catalogue.Goods().locate("ISPRECE", 102));
+            d.findChild<QPushButton*>("btnIzveleties")->click();
+            return d.result();
+        }
+        EXPECT_EQ(&d, &lineDialog);
+        switch (++lineDialogRuns) {
+            case 1:
+                d.findChild<QLineEdit*>("edTeksts")->setText("Datortehnika");
+                d.findChild<QCheckBox*>("cbVirsraksts")->click();
+                d.findChild<QPushButton*>("btnSaglabat")->click();
+                break;
+            case 2:
+                d.findChild<QPushButton*>("btnPreces")->click();
+                EXPECT_EQ(d.findChild<QLineEdit*>("edTeksts")->text(), "Dators");
+                d.findChild<QPushButton*>("btnSaglabat")->click();
+                break;
+            default:
+                d.findChild<QPushButton*>("btnAizvert")->click();
+        }
+        return d.result();
+    };
+    ASSERT_TRUE(requests().locate("ISN", 102));
+    child<QPushButton>("btnRPreceJauns")->click();
+    EXPECT_EQ(lineDialogRuns, 3);
+    EXPECT_EQ(catalogueRuns, 1);
+    EXPECT_EQ(linesOf("ISRPIET", 102), (QStringList{"Datortehnika::1", "Dators:1:0"}));
+    EXPECT_EQ(scalar("SELECT CENA FROM O_DETALAS WHERE ISRPIET = 102 AND ISPRECE = 102").toDouble(),
+              500);
+    EXPECT_EQ(data->O_DETALAS_PIET.rowCount(), 2);
+    EXPECT_EQ(data->O_DETALAS_PIET.value("TEXT").toString(), "Dators");
+    navigation.goodsLine = nullptr;
 }
 
 TEST_F(SalesWindow, DeletedLineComesBackWithCancelInItsPlace) {
