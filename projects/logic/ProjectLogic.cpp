@@ -175,8 +175,8 @@ report::Definition ProjectPrintoutDefinition(const ProjectPrintout& p) {
     };
     const Format date{FormatKind::Date};
     const Column columns[] = {
-        {"PIETDATUMS", "Pieteikuma datums", 31, date}, {"NUMURS", "Numurs", 17, {}},
-        {"DEP", "S/R", 9, {}},           {"IZPVARDS", "Izpildītājs", 36, {}},
+        {"PIETDATUMS", "Pieteikuma datums", 35, date}, {"NUMURS", "Numurs", 17, {}},
+        {"DEP", "S/R", 9, {}},           {"IZPVARDS", "Izpildītājs", 33, {}},
         {"IZPDAT", "Izpildes datums", 28, date}, {"PIET_PIEZ", "Piezīmes", 0, {}},
     };
     Band header(BandKind::ColumnHeader, 7);

@@ -103,6 +103,21 @@ TEST_F(ProjectsTest, PrintoutWithoutLinkedRequestsIsTheHeaderAlone) {
     EXPECT_FALSE(texts.contains("R"));
 }
 
+// The column titles print whole: none is wider than its column.
+TEST_F(ProjectsTest, PrintoutColumnTitlesFitTheirColumns) {
+    report::EnsureFonts();
+    const ProjectPrintout p = ReadProjectPrintout(db(), 501);
+    const report::Definition d = ProjectPrintoutDefinition(p);
+    ASSERT_TRUE(d.columnHeader);
+    int titles = 0;
+    for (const report::Item& item : d.columnHeader->items) {
+        if (item.kind != report::ItemKind::Text) continue;
+        ++titles;
+        EXPECT_LE(report::TextWidth(item.font, item.text), item.rect.width()) << item.text.toStdString();
+    }
+    EXPECT_GT(titles, 0);
+}
+
 class ProjectsWindow : public ProjectsTest {
 protected:
     void SetUp() override {
