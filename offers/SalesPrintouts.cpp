@@ -70,7 +70,7 @@ bool PreviewList(QWidget* parent, const QString& title, widgets::DbGrid& grid) {
         }
     });
     if (!read) return false;
-    return widgets::PreviewReport(parent, ListReport(title, columns), rows);
+    return widgets::PreviewReport(parent, ListReport(title, columns, rows), rows);
 }
 
 }  // namespace dx::offers

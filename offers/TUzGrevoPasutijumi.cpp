@@ -90,6 +90,12 @@ void TUzGrevoPasutijumi::Reload() {
 bool TUzGrevoPasutijumi::SaglabatClick() {
     if (!kit::RequireRight(m_app.session().RtRealizJauns(), this)) return false;
     db::Database& db = m_app.Database();
+    // Goods short of stock on the list shown refuse the order before asking
+    // whether to make a second one (the write checks the stock again).
+    if (const QStringList shortGoods = GoodsShortOfStock(m_lines); !shortGoods.isEmpty()) {
+        ShowShortOfStock(shortGoods);
+        return false;
+    }
     bool exists = false;
     if (!widgets::TryDataAction(this, [&] { exists = OrderExists(db, m_request); })) return false;
     if (exists && !widgets::Dialogs::askYesNo(this, "Pasūtījums ir jau izveidots! Izveidot atkal?"))
@@ -110,10 +116,7 @@ bool TUzGrevoPasutijumi::SaglabatClick() {
     if (!ran || failed) return false;
     switch (result.outcome) {
         case OrderResult::Outcome::ShortOfStock:
-            widgets::Dialogs::error(this,
-                                    "Pasūtīto preču skaits ir lielāks nekā esošais atlikums! "
-                                    "Pasūtījums nevar izveidot\n\n" +
-                                        result.shortGoods.join('\n'));
+            ShowShortOfStock(result.shortGoods);
             Reload();
             return false;
         case OrderResult::Outcome::NothingToOrder:
@@ -129,6 +132,13 @@ bool TUzGrevoPasutijumi::SaglabatClick() {
     widgets::Dialogs::information(this, OrderDoneText(result));
     accept();
     return true;
+}
+
+void TUzGrevoPasutijumi::ShowShortOfStock(const QStringList& goods) {
+    widgets::Dialogs::error(this,
+                            "Pasūtīto preču skaits ir lielāks nekā esošais atlikums! "
+                            "Pasūtījums nevar izveidot\n\n" +
+                                goods.join('\n'));
 }
 
 }  // namespace dx::offers

@@ -36,6 +36,8 @@ public:
     const std::vector<OrderLine>& Lines() const { return m_lines; }
 
 private:
+    void ShowShortOfStock(const QStringList& goods);
+
     core::TData& m_app;
     int m_department = 0;
     int m_request = 0;

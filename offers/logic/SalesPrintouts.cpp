@@ -2,6 +2,11 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Layout.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <set>
 
 namespace dx::offers {
 
@@ -102,7 +107,81 @@ report::Definition SalesRequestReport(const OrganisationLines& org) {
     return d;
 }
 
-report::Definition ListReport(const QString& title, const std::vector<ListColumn>& columns) {
+namespace {
+
+const FontSpec kListTitleFont{8, true};
+const FontSpec kListCellFont{8};
+// A cell's text stands this far inside its column on either side.
+constexpr double kListCellPadding = 0.5;
+
+// The widest word of one column's cells: the few longest words by their
+// characters are measured, not every word of every row.
+double WidestWord(const report::Rows& rows, const QString& field) {
+    std::set<QString> words;
+    for (int r = 0; r < rows.count(); ++r)
+        for (const QString& word :
+             rows.value(r, field).toString().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            words.insert(word);
+    std::vector<QString> longest(words.begin(), words.end());
+    const size_t measured = std::min<size_t>(longest.size(), 8);
+    std::partial_sort(longest.begin(), longest.begin() + measured, longest.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    double widest = 0;
+    for (size_t i = 0; i < measured; ++i)
+        widest = std::max(widest, report::TextWidth(kListCellFont, longest[i]));
+    return widest;
+}
+
+}  // namespace
+
+std::vector<double> ListColumnWidths(const std::vector<ListColumn>& columns,
+                                     const report::Rows& rows, double pageWidth) {
+    const size_t n = columns.size();
+    std::vector<double> least(n), ratio(n), widths(n, 0.0);
+    double leastTotal = 0, ratioTotal = 0;
+    for (size_t i = 0; i < n; ++i) {
+        // A little over the text, so that rounding never breaks it.
+        least[i] = std::max(report::TextWidth(kListTitleFont, columns[i].title),
+                            WidestWord(rows, columns[i].field)) +
+                   2 * kListCellPadding + 0.3;
+        ratio[i] = std::max(columns[i].width, 0.0);
+        leastTotal += least[i];
+        ratioTotal += ratio[i];
+    }
+    if (n == 0) return widths;
+    if (ratioTotal <= 0) std::fill(ratio.begin(), ratio.end(), 1.0);
+    if (leastTotal >= pageWidth) {
+        for (size_t i = 0; i < n; ++i) widths[i] = pageWidth * least[i] / leastTotal;
+        return widths;
+    }
+    // Columns whose share is below their least width get that width; the
+    // rest share what is left in their ratios, until none is too narrow.
+    std::vector<bool> fixed(n, false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double room = pageWidth, share = 0;
+        for (size_t i = 0; i < n; ++i) {
+            if (fixed[i])
+                room -= least[i];
+            else
+                share += ratio[i];
+        }
+        for (size_t i = 0; i < n; ++i) {
+            if (fixed[i]) continue;
+            widths[i] = share > 0 ? room * ratio[i] / share : least[i];
+            if (widths[i] < least[i]) {
+                fixed[i] = true;
+                changed = true;
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (fixed[i]) widths[i] = least[i];
+    }
+    return widths;
+}
+
+report::Definition ListReport(const QString& title, const std::vector<ListColumn>& columns,
+                              const report::Rows& rows) {
     report::Definition d;
     d.name = title;
     if (columns.size() > 7) d.page.orientation = report::Orientation::Landscape;
@@ -111,16 +190,19 @@ report::Definition ListReport(const QString& title, const std::vector<ListColumn
                         {Item::Label(QRectF(0, 0, width * 0.75, 7), title, {13, true}),
                          Item::Label(QRectF(width * 0.75, 1, width * 0.25, 5), "{date}", {8},
                                      Qt::AlignRight)});
-    double total = 0;
-    for (const ListColumn& c : columns) total += std::max(c.width, 0.0);
+    const std::vector<double> widths = ListColumnWidths(columns, rows, width);
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);
     double x = 0;
-    for (const ListColumn& c : columns) {
-        const double w = total > 0 ? width * std::max(c.width, 0.0) / total : width / columns.size();
-        header.items.push_back(Item::Label(QRectF(x + 0.5, 0, w - 1, 5), c.title, {8, true}, c.align));
-        detail.items.push_back(
-            Item::Field(QRectF(x + 0.5, 0, w - 1, 4.5), c.field, {}, {8}, c.align).wrap());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const ListColumn& c = columns[i];
+        const double w = widths[i];
+        const double inner = w - 2 * kListCellPadding;
+        header.items.push_back(Item::Label(QRectF(x + kListCellPadding, 0, inner, 5), c.title,
+                                           kListTitleFont, c.align));
+        detail.items.push_back(Item::Field(QRectF(x + kListCellPadding, 0, inner, 4.5), c.field, {},
+                                           kListCellFont, c.align)
+                                   .wrap());
         x += w;
     }
     header.items.push_back(Item::HLine(0, 5.5, width));

@@ -44,9 +44,18 @@ struct ListColumn {
     Qt::Alignment align = Qt::AlignLeft;
 };
 
+/// The printed widths (mm) of list columns over `pageWidth`: in the ratios
+/// given, except that no column is narrower than its title or the longest
+/// word of its cells in `rows` (a time or a date is never broken inside);
+/// the room they take comes from the wider columns. Only when even that does
+/// not fit are the columns in the ratios of those least widths.
+std::vector<double> ListColumnWidths(const std::vector<ListColumn>& columns,
+                                     const report::Rows& rows, double pageWidth);
+
 /// `TPrRealizPietSaraksts`: `title` over the columns, one line per row, the
-/// columns' widths in the ratios given, filling the page's width. More than
-/// seven columns print on a landscape page.
-report::Definition ListReport(const QString& title, const std::vector<ListColumn>& columns);
+/// columns' widths as `ListColumnWidths` gives them, filling the page's
+/// width. More than seven columns print on a landscape page.
+report::Definition ListReport(const QString& title, const std::vector<ListColumn>& columns,
+                              const report::Rows& rows);
 
 }  // namespace dx::offers

@@ -221,6 +221,14 @@ TEST_F(OffersWindows, WarehouseOrderWindowWritesOnceAndAsksBeforeASecondOrder) {
     EXPECT_EQ(orders(), 1);
     press(rows);
     EXPECT_EQ(orders(), 2);
+    // Short of stock: refused at once, without asking about a second order.
+    run("UPDATE O_DETALAS SET SKAITS = 9 WHERE ISN = 3");
+    const size_t before = dialogs.messages.size();
+    press({"Printeris | 3 | 11.80 | 5", "Tonera kasete | 9 | 5.90 | 7"});
+    ASSERT_EQ(dialogs.messages.size(), before + 1);
+    EXPECT_TRUE(dialogs.lastText().startsWith(
+        "Pasūtīto preču skaits ir lielāks nekā esošais atlikums! Pasūtījums nevar izveidot"));
+    EXPECT_EQ(orders(), 2);
 }
 
 TEST_F(OffersWindows, WarehouseOrderRefusedForShortStockAndWithoutTheRight) {
