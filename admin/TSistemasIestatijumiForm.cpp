@@ -1,7 +1,6 @@
 #include "admin/TSistemasIestatijumiForm.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -201,22 +200,17 @@ void TSistemasIestatijumiForm::Cancel() {
     SetControls();
 }
 
-void TSistemasIestatijumiForm::closeEvent(QCloseEvent* event) {
+// Every way out ("Aiz&vērt", Escape, the window's close) comes here: the
+// dialog's close event rejects it.
+void TSistemasIestatijumiForm::reject() {
     if (m_editing && Changed()) {
         if (widgets::Dialogs::askYesNo(
                 this, QString::fromUtf8("Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?"))) {
-            if (!Save()) {
-                event->ignore();
-                return;
-            }
+            if (!Save()) return;
         }
     }
     if (m_editing) Cancel();
-    QDialog::closeEvent(event);
-}
-
-void TSistemasIestatijumiForm::reject() {
-    close();
+    QDialog::reject();
 }
 
 }  // namespace dx::admin

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "../clients/RegisterFixture.h"
 #include "admin/TSistemasIestatijumiForm.h"
@@ -102,17 +103,19 @@ TEST_F(Settings, ClosingWithChangesAsksAndCancelDiscards) {
     Click("btLabot");
     Text("DX_HEADER_3")->setPlainText("Nesaglabāts");
     dialogs.answers = {false};
-    form->close();
+    Click("btAizvert");
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].text, "Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?");
     EXPECT_TRUE(Committed("DX_HEADER_3").isNull());
+    EXPECT_FALSE(form->isVisible());
 
     form->show();
     Click("btLabot");
     Text("DX_HEADER_3")->setPlainText("Saglabāts");
     dialogs.answers = {true};
-    form->close();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(Committed("CAST(DX_HEADER_3 AS VARCHAR(100))").toString(), "Saglabāts");
+    EXPECT_FALSE(form->isVisible());
 
     // Nothing changed: no question.
     dialogs.messages.clear();
@@ -120,6 +123,7 @@ TEST_F(Settings, ClosingWithChangesAsksAndCancelDiscards) {
     Click("btLabot");
     form->close();
     EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(form->isVisible());
 }
 
 TEST_F(Settings, WithoutTheRightNoEdit) {
