@@ -9,6 +9,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "kit/Navigation.h"
+#include "kit/NumberedWrite.h"
 #include "mail/Sms.h"
 #include "sales/GoodsLineCommands.h"
 #include "sales/SalesFilterDialogs.h"
@@ -30,9 +31,6 @@ namespace {
 using kit::Command;
 using widgets::Dialogs;
 using widgets::TryDataAction;
-
-// Numbers other users take while one save goes on, before it gives up.
-constexpr int kMaxTakenNumbers = 50;
 
 std::optional<int> optionalInt(const QVariant& v) {
     bool ok = false;
@@ -385,35 +383,15 @@ bool SalesRequestCommands::SaveRequest() {
 }
 
 bool SalesRequestCommands::writeRequest(bool inserting) {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
     // Another user may store the same number between the check and this
     // post: the unique index refuses it and the request takes the next one.
-    for (int tries = 0;; ++tries) {
-        bool taken = false;
-        const bool ok = TryDataAction(m_window, [&] {
-            try {
-                data::WriteRecord(p);
-            } catch (const db::DbError& e) {
-                if (!inserting || tries >= kMaxTakenNumbers || !service::IsNumberTakenMeanwhile(e))
-                    throw;
-                taken = true;
-            }
-        });
-        if (!ok) return false;
-        if (!taken) return true;
-        service::NumberResult next;
-        if (!TryDataAction(m_window, [&] {
-                next = service::NumberAfterTaken(database(), SalesRequestNumbers(),
-                                                 p.value("NUMURS").toString());
-            }))
-            return false;
-        for (const QString& notice : next.notices) Dialogs::information(m_window, notice);
-        if (!next.ok) {
-            Dialogs::error(m_window, next.error);
-            return false;
-        }
-        if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", next.number); })) return false;
-    }
+    return kit::WriteNumbered(
+        m_window, m_data.O_REALIZ_PIET, inserting,
+        {service::IsNumberTakenMeanwhile, [this](const QString& taken) {
+             const service::NumberResult r =
+                 service::NumberAfterTaken(database(), SalesRequestNumbers(), taken);
+             return kit::NextNumber{r.ok, r.number, r.notices, r.error};
+         }});
 }
 
 void SalesRequestCommands::mailExecutor(int isn) {

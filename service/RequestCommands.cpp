@@ -17,6 +17,7 @@
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "util/Lookup.h"
+#include "kit/NumberedWrite.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -25,9 +26,6 @@ namespace {
 
 using widgets::Dialogs;
 
-// Numbers other users take while one save goes on, before it gives up: far
-// more than a few workstations can take at one moment.
-constexpr int kMaxTakenNumbers = 50;
 using widgets::TryDataAction;
 
 std::optional<int> optionalInt(const QVariant& v) {
@@ -261,34 +259,15 @@ bool RequestCommands::SaveRequest() {
 }
 
 bool RequestCommands::writeRequest(bool inserting) {
-    data::Dataset& p = m_data.O_SERVIS_PIET;
     // Another user may store the same number between the check and this
     // post: the unique index refuses it, and the request takes the next one,
     // as for a number found taken before.
-    for (int tries = 0;; ++tries) {
-        bool taken = false;
-        const bool ok = TryDataAction(m_window, [&] {
-            try {
-                data::WriteRecord(p);
-            } catch (const db::DbError& e) {
-                if (!inserting || tries >= kMaxTakenNumbers || !IsNumberTakenMeanwhile(e)) throw;
-                taken = true;
-            }
-        });
-        if (!ok) return false;
-        if (!taken) return true;
-        NumberResult next;
-        if (!TryDataAction(m_window, [&] {
-                next = NumberAfterTaken(database(), p.value("NUMURS").toString());
-            }))
-            return false;
-        for (const QString& notice : next.notices) Dialogs::information(m_window, notice);
-        if (!next.ok) {
-            Dialogs::error(m_window, next.error);
-            return false;
-        }
-        if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", next.number); })) return false;
-    }
+    return kit::WriteNumbered(
+        m_window, m_data.O_SERVIS_PIET, inserting,
+        {IsNumberTakenMeanwhile, [this](const QString& taken) {
+             const NumberResult r = NumberAfterTaken(database(), taken);
+             return kit::NextNumber{r.ok, r.number, r.notices, r.error};
+         }});
 }
 
 void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
