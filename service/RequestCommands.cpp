@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "kit/NumberedWrite.h"
 #include "kit/RegisterPage.h"
 #include "mail/Sms.h"
 #include "widgets/DbTextCombo.h"
@@ -17,7 +18,6 @@
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "util/Lookup.h"
-#include "kit/NumberedWrite.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
