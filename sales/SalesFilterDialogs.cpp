@@ -53,6 +53,23 @@ QComboBox* textChoice(const kit::FormBuilder& make, const QString& name, const Q
     return box;
 }
 
+// A text choice with its clear button, laid out as one form row.
+QComboBox* textChoiceRow(const kit::FormBuilder& make, QFormLayout* form, const QString& name,
+                         const QString& caption, const QStringList& items,
+                         const QString& clearName, const QString& hint) {
+    auto* box = textChoice(make, name, items);
+    auto* clear = make.ClearButton(clearName, hint);
+    QObject::connect(clear, &QToolButton::clicked, box, [box] {
+        box->setCurrentIndex(-1);
+        box->setEditText({});
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(clear);
+    form->addRow(caption, row);
+    return box;
+}
+
 QHBoxLayout* pair(QWidget* a, QWidget* b) {
     auto* row = new QHBoxLayout;
     row->addWidget(a);
@@ -89,13 +106,8 @@ TRealizPietFiltrs::TRealizPietFiltrs(TRealizPietData& data, QWidget* parent)
                               "sbClearPieteicejs", "Nodzēst pieteicēja altasi");
     lcbIzpilditajs = choiceRow(make, form, "lcbIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
                                "sbClearIzpilditajs", "Nodzēst izpildītāja altasi");
-    cbStatuss = textChoice(make, "cbStatuss", Statuses());
-    auto* clearStatus = make.ClearButton("sbClearStatuss", "Dzēst statusa atlasi");
-    connect(clearStatus, &QToolButton::clicked, this, [this] {
-        cbStatuss->setCurrentIndex(-1);
-        cbStatuss->setEditText({});
-    });
-    form->addRow("Statuss:", pair(cbStatuss, clearStatus));
+    cbStatuss = textChoiceRow(make, form, "cbStatuss", "Statuss:", Statuses(), "sbClearStatuss",
+                              "Dzēst statusa atlasi");
     edNumurs = make.Make<QLineEdit>("edNumurs");
     edNumurs->setMaxLength(15);
     form->addRow("Lapas numurs:", edNumurs);
@@ -199,22 +211,12 @@ TRealizIzpFiltrs::TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent)
                            "sbClearIzpKlients", "Dzēst klienta atlasi");
     lcbIzpilditajs = choiceRow(make, form, "lcbIzpIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
                                "sbClearIzpIzpilditajs", "Dzēst izpildītāja atlasi");
-    cbStatuss = textChoice(make, "cbIzpStatuss", Statuses());
-    auto* clearStatus = make.ClearButton("sbClearIzpStatuss", "Dzēst statusa atlasi");
-    connect(clearStatus, &QToolButton::clicked, this, [this] {
-        cbStatuss->setCurrentIndex(-1);
-        cbStatuss->setEditText({});
-    });
-    form->addRow("Statuss:", pair(cbStatuss, clearStatus));
+    cbStatuss = textChoiceRow(make, form, "cbIzpStatuss", "Statuss:", Statuses(),
+                              "sbClearIzpStatuss", "Dzēst statusa atlasi");
     QStringList kinds = ContactKinds();
     kinds.removeAll(QStringLiteral("Piedāvājums"));
-    cbKontVeids = textChoice(make, "cbKontVeids", kinds);
-    auto* clearKind = make.ClearButton("sbClearKontVeids", "Dzēst izpildītāja atlasi");
-    connect(clearKind, &QToolButton::clicked, this, [this] {
-        cbKontVeids->setCurrentIndex(-1);
-        cbKontVeids->setEditText({});
-    });
-    form->addRow("Kont. veids:", pair(cbKontVeids, clearKind));
+    cbKontVeids = textChoiceRow(make, form, "cbKontVeids", "Kont. veids:", kinds,
+                                "sbClearKontVeids", "Dzēst izpildītāja atlasi");
     cbNoraiditie = make.Check("cbIzpNoraiditie", "Arī noraidītās izpildes lapas");
     form->addRow(QString(), cbNoraiditie);
 
