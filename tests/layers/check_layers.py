@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Checks that the folders keep their layers: every #include of a project
-header names a folder the including folder may use (no upward includes, no
-circles), the Firebird C header stays inside the database layer, and the
-window-free libraries include no Qt Widgets header.
+"""Checks that the folders keep their layers: every library folder stands
+under the root of its layer (foundation/, ui/, subsystems/), every #include
+of a project header names a folder the including folder may use (no upward
+includes, no circles), the Firebird C header stays inside the database
+layer, and the window-free libraries include no Qt Widgets header.
 
 Usage: check_layers.py SOURCE_DIR [QT_WIDGETS_INCLUDE_DIR]
 Exits 1 and lists every offending line when a rule is broken."""
@@ -71,6 +72,20 @@ LAYERS = {
     "search": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                "search/logic"],
 }
+# The three layer roots and the library folders each holds; app/ and tools/
+# stand at the top of the tree. An include names a folder from its root
+# ("db/Database.h", "service/logic/Filters.h").
+ROOTS = {
+    "foundation": ["db", "security", "schema", "util", "settings", "data", "mail", "core",
+                   "report"],
+    "ui": ["widgets", "kit", "shell"],
+    "subsystems": ["clients", "goods", "service", "sales", "admin", "reports", "planning",
+                   "documents", "serials", "offers", "datamanagement", "projects", "search"],
+    "": ["tools", "app"],
+}
+# A folder of one layer uses no folder of a layer above it.
+ROOT_ORDER = ["foundation", "ui", "subsystems", ""]
+
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
@@ -78,6 +93,14 @@ WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "
                "search/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def root_of(folder):
+    top = folder.split("/")[0]
+    for root, tops in ROOTS.items():
+        if top in tops:
+            return root
+    return None
 
 
 def folder_of(path):
@@ -100,24 +123,39 @@ def main():
     root = sys.argv[1]
     widget_names = widgets_headers(sys.argv[2] if len(sys.argv) > 2 else None)
     problems = []
+    for layer_root, tops in ROOTS.items():
+        for entry in sorted(os.listdir(os.path.join(root, layer_root) if layer_root else root)):
+            full = os.path.join(root, layer_root, entry)
+            if layer_root and os.path.isdir(full) and entry not in tops:
+                problems.append(f"{layer_root}/{entry}: a folder the layer table does not name")
     for folder in LAYERS:
-        base = os.path.join(root, folder)
+        folder_root = root_of(folder)
+        if folder_root is None:
+            problems.append(f"{folder}: in no layer root")
+            continue
+        for used in LAYERS[folder]:
+            if ROOT_ORDER.index(root_of(used)) > ROOT_ORDER.index(folder_root):
+                problems.append(f"{folder} may not use {used}: {used} is in a layer above")
+        base = os.path.join(root, folder_root, folder)
+        if not os.path.isdir(base):
+            problems.append(f"{os.path.join(folder_root, folder)}: missing")
+            continue
         for dirpath, _, files in os.walk(base):
             for name in files:
                 if not name.endswith((".h", ".cpp")):
                     continue
-                path = os.path.relpath(os.path.join(dirpath, name), root)
+                path = os.path.relpath(os.path.join(dirpath, name), os.path.join(root, folder_root))
                 owner = folder_of(path)
                 if owner != folder:
                     continue  # a sub-folder with its own row
                 allowed = set(LAYERS[owner]) | {owner}
-                with open(os.path.join(root, path), encoding="utf-8") as f:
+                with open(os.path.join(root, folder_root, path), encoding="utf-8") as f:
                     for number, line in enumerate(f, 1):
                         m = INCLUDE.match(line)
                         if not m:
                             continue
                         kind, target = m.groups()
-                        where = f"{path}:{number}: {line.strip()}"
+                        where = f"{os.path.join(folder_root, path)}:{number}: {line.strip()}"
                         if kind == '"':
                             used = folder_of(os.path.dirname(target)) if "/" in target else owner
                             if used is not None and used not in allowed:
