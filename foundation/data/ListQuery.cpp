@@ -53,4 +53,22 @@ void ListQuery::applyTo(Dataset& list) const {
         list.setParam(it.key(), it.value());
 }
 
+void ListQuery::reopen(Dataset& list, const std::function<void()>& beforeOpen) const {
+    ReopenAtCurrent(list, [&] {
+        applyTo(list);
+        if (beforeOpen) beforeOpen();
+    });
+}
+
+void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp) {
+    if (list.isEditing()) list.cancel();
+    const QVariant current =
+        list.isOpen() && list.currentRow() >= 0 ? list.value("ISN") : QVariant();
+    list.close();
+    setUp();
+    list.open();
+    // (A new record never saved has no key to come back to.)
+    if (!current.isNull() && current.toInt() >= 1) list.locate("ISN", current);
+}
+
 }  // namespace dx::data

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "data/SqlFragment.h"
@@ -52,6 +53,10 @@ public:
     /// Gives a closed dataset the select text and the filter's values; the
     /// caller opens it.
     void applyTo(Dataset& list) const;
+    /// Reads `list` again with this query (an edit in progress is cancelled),
+    /// back on the row whose key ("ISN") was current, when the list still
+    /// has it. `beforeOpen` runs with the list closed.
+    void reopen(Dataset& list, const std::function<void()>& beforeOpen = {}) const;
 
 private:
     const ListOrder* find(const QString& field) const;
@@ -62,5 +67,10 @@ private:
     QString m_orderField;
     SqlFragment m_filter;
 };
+
+/// Reads `list` again (an edit in progress is cancelled) after `setUp` has
+/// run with it closed, back on the row whose key ("ISN") was current, when
+/// the list still has it.
+void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp);
 
 }  // namespace dx::data

@@ -45,4 +45,31 @@ QString OrList(const QString& column, const QString& list) {
     return QStringLiteral(" (") + comparisons.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
+namespace {
+
+void RequireIdentifiers(const QString& table, const QStringList& columns) {
+    if (!IsPlainIdentifier(table))
+        throw SqlTextError(QStringLiteral("Nederīgs tabulas nosaukums: \"%1\"").arg(table));
+    for (const QString& c : columns)
+        if (!IsPlainIdentifier(c))
+            throw SqlTextError(QStringLiteral("Nederīgs kolonnas nosaukums: \"%1\"").arg(c));
+}
+
+}  // namespace
+
+QString UpdateByKeySql(const QString& table, const QStringList& columns) {
+    RequireIdentifiers(table, columns);
+    QStringList sets;
+    for (const QString& c : columns) sets << c + " = :" + c;
+    return "update " + table + " set " + sets.join(", ") + " where ISN = :OLD_ISN";
+}
+
+QString InsertSql(const QString& table, const QStringList& columns, bool returningKey) {
+    RequireIdentifiers(table, columns);
+    QStringList params;
+    for (const QString& c : columns) params << ":" + c;
+    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") +
+           ")" + (returningKey ? " returning ISN" : "");
+}
+
 }  // namespace dx::util

@@ -42,4 +42,13 @@ inline QString JoinConditions(std::initializer_list<QString> conditions) {
 /// an empty list or an empty item.
 QString OrList(const QString& column, const QString& list);
 
+/// "update T set C1 = :C1, ... where ISN = :OLD_ISN": the modify statement
+/// of a dataset that writes these columns of table T by its key. Throws
+/// SqlTextError when a name is not a plain identifier.
+QString UpdateByKeySql(const QString& table, const QStringList& columns);
+
+/// "insert into T (C1, ...) values (:C1, ...)", with " returning ISN" when
+/// `returningKey`. Throws SqlTextError when a name is not a plain identifier.
+QString InsertSql(const QString& table, const QStringList& columns, bool returningKey);
+
 }  // namespace dx::util

@@ -10,13 +10,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "clients/TAgentList.h"
 #include "core/TData.h"
 #include "db/Statement.h"
+#include "kit/Checks.h"
 #include "kit/FormBuilder.h"
+#include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -26,10 +28,15 @@ namespace {
 
 using widgets::Dialogs;
 
-const char* const kGroups[] = {
-    "Serviss", "Realizācija", "Seriālo numuru uzskaie",
-    "Atskaites,  iestādījumiem, aģentu maiņa, preces", "Klientu saraksts", "Aģentu saraksts",
-    "Dokumenti", "Projekti", "Konsultācijas veidi"};
+const char* const kGroups[] = {"Serviss",
+                               "Realizācija",
+                               "Seriālo numuru uzskaie",
+                               "Atskaites,  iestādījumiem, aģentu maiņa, preces",
+                               "Klientu saraksts",
+                               "Aģentu saraksts",
+                               "Dokumenti",
+                               "Projekti",
+                               "Konsultācijas veidi"};
 const char* const kFlagNames[] = {"Skatit", "Labot", "Jauns", "Dzest"};
 const char* const kFlagCaptions[] = {"Skatīt", "Labot", "Jauns", "Dzēst"};
 const char* const kGroup3Captions[] = {"Atsk.", "Iestād.", "Aģenti", "Preces"};
@@ -118,9 +125,8 @@ TLietotajuTiesibas::TLietotajuTiesibas(core::TData& app, QWidget* parent)
     top->addLayout(grid, 2);
     top->addLayout(buttons);
 
-    connect(DBLookupListBox1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        ShowUser(item->data(Qt::UserRole).toInt());
-    });
+    connect(DBLookupListBox1, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowUser(item->data(Qt::UserRole).toInt()); });
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0) SelectGroup(row);
     });
@@ -236,7 +242,9 @@ void TLietotajuTiesibas::SetControls() {
         a->setEnabled(!m_editing && (a->objectName() == "KopetTiesibas" || allowed));
 }
 
-bool TLietotajuTiesibas::Allowed() { return kit::RequireRight(CanAdminister(m_app.session()), this); }
+bool TLietotajuTiesibas::Allowed() {
+    return kit::RequireRight(CanAdminister(m_app.session()), this);
+}
 
 void TLietotajuTiesibas::NewUser() {
     if (m_editing && !LeaveEdit()) return;
@@ -284,11 +292,7 @@ bool TLietotajuTiesibas::SaveUser() {
     bool saved = false;
     widgets::TryDataAction(this, [&] {
         const util::CheckResult check = CheckSave(m_app.Database(), m_user, ParoleEd->text());
-        if (!check.ok()) {
-            Dialogs::error(this, check.message);
-            if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
-            return;
-        }
+        if (!kit::ShowCheck(this, check)) return;
         admin::SaveUser(m_app.Database(), m_user, ParoleEd->text());
         saved = true;
     });
@@ -303,8 +307,8 @@ bool TLietotajuTiesibas::SaveUser() {
 }
 
 void TLietotajuTiesibas::DeleteUser() {
-    const util::CheckResult check = CanDelete(m_user.isn ? VardsEd->text() : QString(),
-                                              m_app.session().UserName);
+    const util::CheckResult check =
+        CanDelete(m_user.isn ? VardsEd->text() : QString(), m_app.session().UserName);
     if (!check.ok()) {
         Dialogs::information(this, check.message);
         return;
@@ -366,12 +370,14 @@ void TLietotajuTiesibas::GiveRights() {
 }
 
 bool TLietotajuTiesibas::LeaveEdit() {
-    if (m_editing && m_changed &&
-        Dialogs::askYesNo(this, QString::fromUtf8("Lietotāja dati ir mainīti. Saglabāt izmaiņas?")))
-        return SaveUser();
-    m_editing = m_isNew = m_changed = false;
-    SetControls();
-    return true;
+    return kit::LeaveEdited(
+        this, m_editing && m_changed,
+        QString::fromUtf8("Lietotāja dati ir mainīti. Saglabāt izmaiņas?"),
+        [this] { return SaveUser(); },
+        [this] {
+            m_editing = m_isNew = m_changed = false;
+            SetControls();
+        });
 }
 
 void TLietotajuTiesibas::closeEvent(QCloseEvent* event) {

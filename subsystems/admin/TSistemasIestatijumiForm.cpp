@@ -10,20 +10,21 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "admin/logic/Users.h"
 #include "core/TData.h"
 #include "kit/FormBuilder.h"
+#include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
-#include "admin/logic/Users.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
 namespace dx::admin {
 namespace {
 
-const char* const kLegend[] = {
-    "<ORGNOS> - firmas nosaukums", "<NUMURS> - pieteikuma numurs",
-    "<PLAN_ILGUMS> - plānojuma laiks", "<PIETEICEJA_EMAIL> - pieteiceja e-mail adrese",
-    "<PIEZIMES> - piezimes"};
+const char* const kLegend[] = {"<ORGNOS> - firmas nosaukums", "<NUMURS> - pieteikuma numurs",
+                               "<PLAN_ILGUMS> - plānojuma laiks",
+                               "<PIETEICEJA_EMAIL> - pieteiceja e-mail adrese",
+                               "<PIEZIMES> - piezimes"};
 
 void SetBold(QPlainTextEdit* edit, bool bold) {
     QFont font = edit->font();
@@ -48,15 +49,17 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
         const bool header = h == 0;
         for (int i = 0; i < 5; ++i) {
             const int row = h * 5 + i;
-            QPlainTextEdit* edit = onLines.Make<QPlainTextEdit>(SystemSettings::Line(header, i + 1));
+            QPlainTextEdit* edit =
+                onLines.Make<QPlainTextEdit>(SystemSettings::Line(header, i + 1));
             edit->setFixedHeight(44);
             QCheckBox* mark = onLines.Check(SystemSettings::Mark(header, i + 1), "Izcelt");
             connect(mark, &QCheckBox::toggled, edit, [edit](bool on) { SetBold(edit, on); });
             m_lines[h][i] = edit;
             m_marks[h][i] = mark;
-            grid->addWidget(new QLabel(QString::fromUtf8(header ? "Galvene nr. %1:" : "Kājene nr. %1:")
-                                           .arg(i + 1)),
-                            row, 0);
+            grid->addWidget(
+                new QLabel(
+                    QString::fromUtf8(header ? "Galvene nr. %1:" : "Kājene nr. %1:").arg(i + 1)),
+                row, 0);
             grid->addWidget(edit, row, 1);
             grid->addWidget(mark, row, 2);
         }
@@ -69,9 +72,11 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
     MailApkalp = onMails.Make<QPlainTextEdit>("MAIL_TEXT_APKALP_KLIENTAM");
     MailUztur = onMails.Make<QPlainTextEdit>("MAIL_TEXT_UZTUR_KLIENTAM");
     for (QPlainTextEdit* e : {MailApkalp, MailUztur}) e->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mailLayout->addWidget(new QLabel(QString::fromUtf8("Vēstule par izliet. stundam apkalpošanai:")));
+    mailLayout->addWidget(
+        new QLabel(QString::fromUtf8("Vēstule par izliet. stundam apkalpošanai:")));
     mailLayout->addWidget(MailApkalp);
-    mailLayout->addWidget(new QLabel(QString::fromUtf8("Vēstule par izliet. stundam uzturēšanai:")));
+    mailLayout->addWidget(
+        new QLabel(QString::fromUtf8("Vēstule par izliet. stundam uzturēšanai:")));
     mailLayout->addWidget(MailUztur);
     auto* legend = new QGroupBox(QString::fromUtf8("Vadības simboli"));
     auto* legendLayout = new QVBoxLayout(legend);
@@ -203,13 +208,11 @@ void TSistemasIestatijumiForm::Cancel() {
 // Every way out ("Aiz&vērt", Escape, the window's close) comes here: the
 // dialog's close event rejects it.
 void TSistemasIestatijumiForm::reject() {
-    if (m_editing && Changed()) {
-        if (widgets::Dialogs::askYesNo(
-                this, QString::fromUtf8("Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?"))) {
-            if (!Save()) return;
-        }
-    }
-    if (m_editing) Cancel();
+    if (m_editing && !kit::LeaveEdited(
+                         this, Changed(),
+                         QString::fromUtf8("Sistēmas iestatījumi ir mainīti. Saglabāt izmaiņas?"),
+                         [this] { return Save(); }, [this] { Cancel(); }))
+        return;
     QDialog::reject();
 }
 

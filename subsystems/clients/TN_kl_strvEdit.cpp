@@ -14,6 +14,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "kit/FormBuilder.h"
+#include "kit/LeaveEdited.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbMemo.h"
 #include "widgets/DbTextCombo.h"
@@ -57,14 +58,16 @@ TN_kl_strvEdit::TN_kl_strvEdit(db::Database& db, QWidget* parent) : QDialog(pare
         QGroupBox* box = outer.Group("gbPersona" + i, QString("%1. persona").arg(n));
         const kit::FormBuilder make = outer.In(box);
         auto* f = new QFormLayout(box);
-        f->addRow("Vārds, Uzvārds", make.Field<widgets::DbLineEdit>("dbeAtbildPersona" + i, "ATBILDPERSONA" + i));
+        f->addRow("Vārds, Uzvārds",
+                  make.Field<widgets::DbLineEdit>("dbeAtbildPersona" + i, "ATBILDPERSONA" + i));
         f->addRow("Telefons", make.Field<widgets::DbLineEdit>("dbeTelefons" + i, "TELEFONS" + i));
         f->addRow("Fax", make.Field<widgets::DbLineEdit>("dbeFax" + i, "FAX" + i));
         f->addRow("Amats", make.Field<widgets::DbLineEdit>("dbeAmats" + i, "IENEM_AMATS" + i));
         auto* notes = make.Field<widgets::DbMemo>("dbmPiezimes" + i, "PIEZIMES" + i);
         notes->setMaximumHeight(60);
         f->addRow("Piezīmes", notes);
-        f->addRow("Dzimš. diena", make.Field<widgets::DbDateEdit>("dbeDzimsDiena" + i, "DZIMS_DIENA" + i));
+        f->addRow("Dzimš. diena",
+                  make.Field<widgets::DbDateEdit>("dbeDzimsDiena" + i, "DZIMS_DIENA" + i));
         f->addRow("e-mail", make.Field<widgets::DbLineEdit>("dbeEMail" + i, "E_MAIL" + i));
         auto* power = make.Field<widgets::DbTextCombo>("cmbLemtspeja" + i, "LEMTSPEJA" + i);
         power->setEntries(DecisionPowers());
@@ -104,8 +107,7 @@ bool TN_kl_strvEdit::OpenUnit() {
 
 void TN_kl_strvEdit::FillHobbies() {
     QStringList hobbies;
-    if (!widgets::TryDataAction(this, [&] { hobbies = ReadHobbies(m_record->database()); }))
-        return;
+    if (!widgets::TryDataAction(this, [&] { hobbies = ReadHobbies(m_record->database()); })) return;
     for (widgets::DbTextCombo* box : m_hobbies) box->setEntries(hobbies);
 }
 
@@ -117,22 +119,27 @@ bool TN_kl_strvEdit::Execute() {
 }
 
 void TN_kl_strvEdit::BtSaveClick() {
-    if (!m_record->isEditing()) {
-        accept();
-        return;
-    }
-    if (widgets::TryDataAction(this, [&] { data::WriteRecord(*m_record); })) accept();
+    if (Save()) accept();
+}
+
+bool TN_kl_strvEdit::Save() {
+    return !m_record->isEditing() ||
+           widgets::TryDataAction(this, [&] { data::WriteRecord(*m_record); });
 }
 
 void TN_kl_strvEdit::reject() {
-    if (m_record->isEditing() && m_record->isModified()) {
-        if (widgets::Dialogs::askYesNo(this, "Dati par personām ir mainīti. Saglabāt izmaiņas?")) {
-            BtSaveClick();
-            return;
-        }
-    }
-    if (m_record->isEditing()) m_record->cancel();
-    QDialog::reject();
+    bool saved = false;
+    if (!kit::LeaveEdited(
+            this, m_record->isEditing() && m_record->isModified(),
+            "Dati par personām ir mainīti. Saglabāt izmaiņas?", [&] { return saved = Save(); },
+            [&] {
+                if (m_record->isEditing()) m_record->cancel();
+            }))
+        return;
+    if (saved)
+        accept();
+    else
+        QDialog::reject();
 }
 
 }  // namespace dx::clients

@@ -38,6 +38,8 @@ public slots:
 
 private slots:
     void BtSaveClick();
+    /// Writes the record being edited; true when nothing is left unsaved.
+    bool Save();
 
 private:
     bool OpenUnit();

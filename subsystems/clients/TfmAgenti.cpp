@@ -12,6 +12,7 @@
 #include "data/Dataset.h"
 #include "data/RecordWrite.h"
 #include "kit/FormBuilder.h"
+#include "kit/LeaveEdited.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
@@ -59,8 +60,8 @@ private:
 
 namespace {
 
-const QStringList kAgentColumns = {"GNOS",     "KODS",     "IEVDAT",  "IEVLAIKS", "IEVKODS",
-                                   "MAIL",     "TELEFONS", "ISPARENT", "ISNODALA", "BLOKETS"};
+const QStringList kAgentColumns = {"GNOS", "KODS",     "IEVDAT",   "IEVLAIKS", "IEVKODS",
+                                   "MAIL", "TELEFONS", "ISPARENT", "ISNODALA", "BLOKETS"};
 
 kit::CommandRights AgentRights(const core::Session& s) {
     return {s.RtAgentiJauns(), s.RtAgentiLabot(), s.RtAgentiDzest()};
@@ -210,11 +211,9 @@ bool TfmAgenti::DeleteAgent() {
 
 bool TfmAgenti::LeaveEditedAgent() {
     if (!N_AGENTI->isEditing()) return true;
-    if (N_AGENTI->isModified() &&
-        Dialogs::askYesNo(this, "Aģenta dati ir mainīti. Saglabāt izmaiņas?"))
-        return SaveAgent();
-    CancelAgent();
-    return true;
+    return kit::LeaveEdited(
+        this, N_AGENTI->isModified(), "Aģenta dati ir mainīti. Saglabāt izmaiņas?",
+        [this] { return SaveAgent(); }, [this] { CancelAgent(); });
 }
 
 bool TfmAgenti::eventFilter(QObject* watched, QEvent* event) {

@@ -4,9 +4,9 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
-#include <QFocusEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -27,6 +27,7 @@
 #include "clients/logic/ClientRecord.h"
 #include "core/TData.h"
 #include "data/RecordWrite.h"
+#include "kit/LeaveEdited.h"
 #include "kit/Navigation.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
@@ -55,9 +56,7 @@ class TfmClientEd::Tab : public kit::RegisterPage {
 public:
     Tab(TfmClientEd& window, int index) : m_window(window), m_index(index) {}
     data::Dataset& List() override { return m_window.m_data->N_KLIENT; }
-    bool Offers(Command command) const override {
-        return kit::IsPlainRegisterCommand(command);
-    }
+    bool Offers(Command command) const override { return kit::IsPlainRegisterCommand(command); }
     void Run(Command command) override {
         switch (command) {
             case Command::New:
@@ -128,10 +127,11 @@ void TfmClientEd::BuildPages() {
     m_prices->grid->setDataset(&d.O_SPECCENAS);
     m_prices->grid->setColumns({"PR_GRUP", "ARTIKULS", "PRECE", "CENA", "ATLAIDE", "Apraksts",
                                 "DAT_NO", "DAT_LIDZ", "LIG_NUMURS"});
-    const QStringList priceTitles = {"Pr.grupa", "Artikuls", "Prece",    "Cena/Cenas Nr", "Atlaide",
-                                     "Apraksts", "Dat.No.",  "Dat.Lidz.", "Liguma nr."};
-    const QStringList priceFields = {"PR_GRUP", "ARTIKULS", "PRECE",    "CENA",      "ATLAIDE",
-                                     "Apraksts", "DAT_NO",  "DAT_LIDZ", "LIG_NUMURS"};
+    const QStringList priceTitles = {"Pr.grupa",      "Artikuls",  "Prece",
+                                     "Cena/Cenas Nr", "Atlaide",   "Apraksts",
+                                     "Dat.No.",       "Dat.Lidz.", "Liguma nr."};
+    const QStringList priceFields = {"PR_GRUP",  "ARTIKULS", "PRECE",    "CENA",      "ATLAIDE",
+                                     "Apraksts", "DAT_NO",   "DAT_LIDZ", "LIG_NUMURS"};
     for (int i = 0; i < priceFields.size(); ++i)
         m_prices->grid->setColumnTitle(priceFields[i], priceTitles[i]);
     m_sums = new DetailPage("dbgLigumuSummas", this);
@@ -177,9 +177,10 @@ void TfmClientEd::ConnectHandlers() {
     miPiesaistitieAgenti = m_list->pmKlienti->addAction("Pesaistītie aģenti");
     miPiesaistitieAgenti->setObjectName("miPiesaistitieAgenti");
     connect(miPiesaistitieAgenti, &QAction::triggered, this, &TfmClientEd::ShowAttachedAgents);
-    connect(m_list->dbgKlienti, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        m_list->pmKlienti->popup(m_list->dbgKlienti->viewport()->mapToGlobal(p));
-    });
+    connect(m_list->dbgKlienti, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) {
+                m_list->pmKlienti->popup(m_list->dbgKlienti->viewport()->mapToGlobal(p));
+            });
     auto* ctrlA = new QShortcut(QKeySequence("Ctrl+A"), m_list->dbgKlienti);
     ctrlA->setContext(Qt::WidgetShortcut);
     connect(ctrlA, &QShortcut::activated, this, &TfmClientEd::ShowAttachedAgents);
@@ -211,7 +212,8 @@ void TfmClientEd::ConnectHandlers() {
 
 void TfmClientEd::FormShow() {
     const bool pelnaks = m_app.IsPelnaksOrg();
-    if (auto* tabs = findChild<QTabWidget*>("PageControl1")) tabs->setTabVisible(LigumuTipi, pelnaks);
+    if (auto* tabs = findChild<QTabWidget*>("PageControl1"))
+        tabs->setTabVisible(LigumuTipi, pelnaks);
     QStringList columns = {"GNOS", "ADRESE", "TELEFONS", "REGNR", "AGENTS_GNOS", "AGENTS2_GNOS"};
     if (pelnaks) columns << "LIG_GNOS";
     m_list->dbgKlienti->setColumns(columns);
@@ -281,13 +283,12 @@ void TfmClientEd::closeEvent(QCloseEvent* event) {
 bool TfmClientEd::LeaveEditedClient() {
     data::Dataset& k = m_data->N_KLIENT;
     if (!k.isEditing()) return true;
-    if (k.isModified() && Dialogs::askYesNo(this, kLeaveQuestion)) {
-        if (!SaveClient()) return false;
-        return true;
-    }
-    TryDataAction(this, [&] { k.cancel(); });
-    m_isNew = false;
-    return true;
+    return kit::LeaveEdited(
+        this, k.isModified(), kLeaveQuestion, [this] { return SaveClient(); },
+        [&] {
+            TryDataAction(this, [&] { k.cancel(); });
+            m_isNew = false;
+        });
 }
 
 void TfmClientEd::PageShown(int index) {
@@ -598,12 +599,14 @@ void TfmClientEd::EditAttachedAgents() {
             });
             for (int key : outside)
                 for (int r = 0; r < agents.rowCount(); ++r)
-                    if (agents.value(r, "ISN").toInt() == key) names << agents.value(r, "GNOS").toString();
+                    if (agents.value(r, "ISN").toInt() == key)
+                        names << agents.value(r, "GNOS").toString();
             for (int key : keys)
                 if (!outside.contains(key)) remaining << key;
-            Dialogs::information(this, "Sekojošie aģenti nav piesaistīti lietotājam un tāpēc "
-                                       "nevar būt piesaistīti klientam: " +
-                                           names.join(", "));
+            Dialogs::information(this,
+                                 "Sekojošie aģenti nav piesaistīti lietotājam un tāpēc "
+                                 "nevar būt piesaistīti klientam: " +
+                                     names.join(", "));
             chosen = AgentSetText(remaining);
         }
     }

@@ -1,9 +1,8 @@
 #include "datamanagement/TDatVadForm.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,6 +21,7 @@
 #include "kit/Navigation.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
@@ -40,12 +41,6 @@ QColor KindColour(const QString& flag) {
     if (flag == "RI") return QColor();  // the window's text colour
     if (flag == "PR") return QColor(128, 0, 128);
     return Qt::yellow;
-}
-
-int KeyOf(const widgets::DbLookupBox* box) {
-    bool ok = false;
-    const int key = box->keyValue().toInt(&ok);
-    return ok && key > 0 ? key : -1;
 }
 
 const char* KindText(const QString& flag) {
@@ -115,15 +110,15 @@ TDatVadForm::TDatVadForm(TDatVadData& data, const kit::Navigation& navigation, Q
     }
 
     dbgDokumenti = make.Make<widgets::DbGrid>("dbgDokumenti");
-    dbgDokumenti->setColumns({"NUMURS", "DATUMS", "LAIKS", "KLIENTS", "DOK_NOS", "TERMINS",
-                              "FLAG", "PIETEICEJS", "IZPILDITAJS"});
-    const QList<std::pair<QString, QString>> titles = {
-        {"NUMURS", "Numurs"},         {"DATUMS", "Datums"},
-        {"LAIKS", "Laiks/laika ilgums"}, {"KLIENTS", "Klients"},
-        {"DOK_NOS", "Dokumeta tips/Piezimes/Komentars"},
-        {"TERMINS", "Termins"},       {"FLAG", "Tips"},
-        {"PIETEICEJS", "Pieteicējs"}, {"IZPILDITAJS", "Izpildītajs"}};
-    for (const auto& [field, title] : titles) dbgDokumenti->setColumnTitle(field, title);
+    dbgDokumenti->setTitledColumns({{"NUMURS", "Numurs"},
+                                    {"DATUMS", "Datums"},
+                                    {"LAIKS", "Laiks/laika ilgums"},
+                                    {"KLIENTS", "Klients"},
+                                    {"DOK_NOS", "Dokumeta tips/Piezimes/Komentars"},
+                                    {"TERMINS", "Termins"},
+                                    {"FLAG", "Tips"},
+                                    {"PIETEICEJS", "Pieteicējs"},
+                                    {"IZPILDITAJS", "Izpildītajs"}});
     dbgDokumenti->setDataset(&m_data.ibqDatVad);
     dbgDokumenti->setRowStyler([this](int row, data::RowStyle& style) {
         const QColor colour = KindColour(m_data.ibqDatVad.value(row, "FLAG").toString().trimmed());
@@ -258,11 +253,11 @@ DataFilter TDatVadForm::Choices() const {
     f.projects = cbProjekti->isChecked();
     f.state = std::max(rgStavoklis.Checked(), 0);
     f.clientCheck = cbKlienti->isChecked();
-    f.client = KeyOf(dblcbKlienti);
+    f.client = util::OptionalKey(dblcbKlienti->keyValue()).value_or(-1);
     f.executorCheck = cbIzpilditaji->isChecked();
-    f.executor = KeyOf(dblcbIzpilditaji);
+    f.executor = util::OptionalKey(dblcbIzpilditaji->keyValue()).value_or(-1);
     f.requesterCheck = cbPieteiceji->isChecked();
-    f.requester = KeyOf(dblcbPieteiceji);
+    f.requester = util::OptionalKey(dblcbPieteiceji->keyValue()).value_or(-1);
     return f;
 }
 

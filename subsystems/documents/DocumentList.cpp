@@ -4,16 +4,19 @@
 #include <QWidget>
 
 #include "core/TData.h"
+#include "data/DatasetModel.h"
+#include "data/ListQuery.h"
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "documents/DocumentPage.h"
 #include "documents/TDokRegAtlaseForm.h"
 #include "documents/TDokRegData.h"
 #include "documents/logic/DocumentRecord.h"
+#include "kit/Checks.h"
 #include "service/logic/ClientContacts.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
-#include "data/DatasetModel.h"
+#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
@@ -29,13 +32,6 @@ using widgets::TryDataAction;
 
 const QString kSection = QStringLiteral("DokRegistrs");
 
-std::optional<int> optionalKey(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok || n < 1) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 DocumentList::DocumentList(TDokRegData& data, DocumentPage& page, TDokRegAtlaseForm& filter,
@@ -49,9 +45,7 @@ DocumentList::DocumentList(TDokRegData& data, DocumentPage& page, TDokRegAtlaseF
 
 data::Dataset& DocumentList::List() { return m_data.ibqDokumenti; }
 
-bool DocumentList::Offers(Command command) const {
-    return kit::IsPlainRegisterCommand(command);
-}
+bool DocumentList::Offers(Command command) const { return kit::IsPlainRegisterCommand(command); }
 
 void DocumentList::Run(Command command) {
     switch (command) {
@@ -100,12 +94,7 @@ void DocumentList::WindowClosing() {
 }
 
 void DocumentList::Reopen(const std::function<void()>& open) {
-    data::Dataset& d = m_data.ibqDokumenti;
-    const QVariant current = d.currentRow() >= 0 ? d.value("ISN") : QVariant();
-    if (d.isEditing()) d.cancel();
-    open();
-    d.open();
-    if (current.isValid()) d.locate("ISN", current);
+    data::ReopenAtCurrent(m_data.ibqDokumenti, open);
 }
 
 void DocumentList::LoadDocuments() {
@@ -141,11 +130,6 @@ void DocumentList::OpenOnDocument(int isn) {
     TryDataAction(m_window, [&] { m_data.ibqDokumenti.locate("ISN", isn); });
 }
 
-void DocumentList::focus(const QString& name) {
-    if (name.isEmpty()) return;
-    if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
-}
-
 void DocumentList::FillPickLists() {
     TryDataAction(m_window, [&] {
         db::Database& db = m_data.database();
@@ -159,8 +143,7 @@ void DocumentList::FillPickLists() {
 bool DocumentList::NewDocument() {
     data::Dataset& d = m_data.ibqDokumenti;
     FillPickLists();
-    if (!d.isOpen() || d.isEditing() || !kit::RequireRight(m_rights.create, m_window))
-        return false;
+    if (!d.isOpen() || d.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
     const bool ok = TryDataAction(m_window, [&] {
         const QString next = NextInternalNumber(m_data.database());
         d.append();
@@ -212,7 +195,7 @@ void DocumentList::CancelDocument() {
 void DocumentList::ClientChosen() {
     data::Dataset& d = m_data.ibqDokumenti;
     if (!d.isEditing()) return;
-    const std::optional<int> client = optionalKey(d.value("ISKLIENT"));
+    const std::optional<int> client = util::OptionalKey(d.value("ISKLIENT"));
     TryDataAction(m_window, [&] {
         service::ClientContacts contacts;
         if (client) contacts = service::LoadClientContacts(m_data.database(), *client);
@@ -236,12 +219,12 @@ bool DocumentList::SaveDocument() {
     if (!d.isEditing()) return false;
     TypeLeft();
     DocumentValues v;
-    v.receiver = optionalKey(d.value("ISAGENTS"));
+    v.receiver = util::OptionalKey(d.value("ISAGENTS"));
     v.interNr = d.value("INTER_NR").toString();
     v.receiptDate = m_page.meSanDatums->text();
     v.receiptTime = m_page.meSanLaiks->text();
     if (!d.value("INOUT").isNull()) v.direction = d.value("INOUT").toInt();
-    v.client = optionalKey(d.value("ISKLIENT"));
+    v.client = util::OptionalKey(d.value("ISKLIENT"));
     v.person = d.value("KAMJAATBILD").toString();
     v.phone = d.value("TELEFONS").toString();
     v.mail = d.value("KAMJAATBILDMAIL").toString();
@@ -250,17 +233,13 @@ bool DocumentList::SaveDocument() {
     v.type = d.value("DOK_TIPS").toString();
     v.signedBy = d.value("KASPARAKSTIJA").toString();
     v.content = d.value("SATURS").toString();
-    v.department = optionalKey(d.value("ISNODALA"));
-    v.handedTo = optionalKey(d.value("ISIZPILDITAJS"));
+    v.department = util::OptionalKey(d.value("ISNODALA"));
+    v.handedTo = util::OptionalKey(d.value("ISIZPILDITAJS"));
 
     util::CheckResult check;
     if (!TryDataAction(m_window, [&] { check = CheckDocumentSave(m_data.database(), v); }))
         return false;
-    if (!check.ok()) {
-        Dialogs::error(m_window, check.message);
-        focus(check.focus);
-        return false;
-    }
+    if (!kit::ShowCheck(m_window, check)) return false;
     const bool inserting = d.state() == data::DatasetState::Insert;
     const bool ok = TryDataAction(m_window, [&] {
         d.setValue("INTER_NR", StoredInternalNumber(v.interNr));

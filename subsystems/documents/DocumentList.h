@@ -23,8 +23,8 @@ class TDokRegData;
 /// data management.
 class DocumentList : public kit::RegisterPage {
 public:
-    DocumentList(TDokRegData& data, DocumentPage& page, TDokRegAtlaseForm& filter,
-                 core::TData& app, const kit::CommandRights& rights, QWidget* window);
+    DocumentList(TDokRegData& data, DocumentPage& page, TDokRegAtlaseForm& filter, core::TData& app,
+                 const kit::CommandRights& rights, QWidget* window);
 
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;
@@ -55,7 +55,6 @@ public:
 private:
     void FillPickLists();
     void Reopen(const std::function<void()>& open);
-    void focus(const QString& name);
 
     TDokRegData& m_data;
     DocumentPage& m_page;

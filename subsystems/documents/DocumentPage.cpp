@@ -105,15 +105,12 @@ DocumentPage::DocumentPage(TDokRegData& data, QWidget* parent) : QWidget(parent)
     }
 
     dbgDokumenti = make.Make<widgets::DbGrid>("dbgDokumenti");
-    dbgDokumenti->setColumns(
-        {"INTER_NR", "KLIENTS", "DOK_DATUMS", "DOK_TIPS", "TERMINS", "KAMNODOTS"});
-    const QList<std::pair<QString, QString>> titles = {{"INTER_NR", "Numurs"},
-                                                       {"KLIENTS", "Firmas nosaukums"},
-                                                       {"DOK_DATUMS", "Dokumenta datums"},
-                                                       {"DOK_TIPS", "Dokumenta tips"},
-                                                       {"TERMINS", "Atbildes termiņš"},
-                                                       {"KAMNODOTS", "Dokuments nodots"}};
-    for (const auto& [field, title] : titles) dbgDokumenti->setColumnTitle(field, title);
+    dbgDokumenti->setTitledColumns({{"INTER_NR", "Numurs"},
+                                    {"KLIENTS", "Firmas nosaukums"},
+                                    {"DOK_DATUMS", "Dokumenta datums"},
+                                    {"DOK_TIPS", "Dokumenta tips"},
+                                    {"TERMINS", "Atbildes termiņš"},
+                                    {"KAMNODOTS", "Dokuments nodots"}});
     dbgDokumenti->setDataset(&d);
 
     auto* status = new QHBoxLayout;

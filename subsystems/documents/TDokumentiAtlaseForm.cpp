@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Organisation.h"
 #include "core/TData.h"
 #include "documents/logic/DocumentReport.h"
+#include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/TAtlaseAtsk.h"
 #include "reports/logic/HoursReports.h"
@@ -24,35 +26,20 @@ TDokumentiAtlaseForm::TDokumentiAtlaseForm(core::TData& app,
     : QDialog(parent), m_app(app), m_builder(std::move(builder)) {
     setObjectName("TDokumentiAtlaseForm");
     setWindowTitle("Dokumentu atskaite");
+    const kit::FormBuilder make(this);
     auto* period = new QGroupBox(" Laika periods ", this);
     auto* form = new QFormLayout(period);
     const QDate today = util::Clock::today();
-    DatumsNo = new QDateEdit(util::FirstDayOfMonth(today), period);
-    DatumsNo->setObjectName("DatumsNo");
-    DatumsLidz = new QDateEdit(util::LastDayOfMonth(today), period);
-    DatumsLidz->setObjectName("DatumsLidz");
-    for (QDateEdit* e : {DatumsNo, DatumsLidz}) {
-        e->setDisplayFormat("dd.MM.yyyy");
-        e->setCalendarPopup(true);
-    }
+    DatumsNo = make.In(period).Date("DatumsNo", util::FirstDayOfMonth(today));
+    DatumsLidz = make.In(period).Date("DatumsLidz", util::LastDayOfMonth(today));
     form->addRow("No :", DatumsNo);
     form->addRow("Līdz :", DatumsLidz);
 
-    auto* select = new QPushButton("&Atlase/Kārtošana", this);
-    select->setObjectName("btAtlase");
-    auto* run = new QPushButton("Atskaite", this);
-    run->setObjectName("btAtskaite");
-    run->setDefault(true);
-    auto* close = new QPushButton("Ai&zvērt", this);
-    close->setObjectName("btAizvert");
+    auto* select = make.Button("btAtlase", "&Atlase/Kārtošana");
+    auto* run = make.Button("btAtskaite", "Atskaite");
     connect(select, &QPushButton::clicked, this, &TDokumentiAtlaseForm::AtlaseClick);
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select);
-    buttons->addStretch(1);
-    buttons->addWidget(run);
-    buttons->addWidget(close);
+    auto* buttons = reports::ReportButtons(this, run, "btAizvert", "Ai&zvērt", select);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(period);
     layout->addLayout(buttons);
@@ -76,7 +63,7 @@ bool TDokumentiAtlaseForm::AtskaiteClick() {
     return reports::ReadAndShow(
         this,
         [&] {
-            input.organisation = reports::ReadOrganisationName(db);
+            input.organisation = core::ReadOrganisation(db).name.trimmed();
             rows = ReadDocumentReport(db, input);
         },
         [&] { return DocumentReport(input); }, rows);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "documents/logic/DocumentMaintenance.h"
+#include "kit/Checks.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -68,11 +69,7 @@ bool TDokumentuTipuMainaForm::bbMainitClick() {
     cbMainitTipuNo->setEditText(from);
     cbMainitTipuUz->setEditText(to);
     const util::CheckResult check = CheckTypeChange(from, to);
-    if (!check.ok()) {
-        widgets::Dialogs::error(this, check.message);
-        if (auto* w = findChild<QWidget*>(check.focus)) w->setFocus();
-        return false;
-    }
+    if (!kit::ShowCheck(this, check)) return false;
     if (!widgets::TryDataAction(this, [&] { ChangeDocumentType(m_db, from, to); })) return false;
     FillLists();
     widgets::Dialogs::information(this, "Dokumentu tips nomainīts!");

@@ -59,14 +59,11 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     dbgPreces = browser.goods;
     btnIzveleties = browser.choose;
     btnAizvert = browser.close;
-    dbgPreces->setColumns({"ARTIKULS", "GNOS", "TEKATLIK", "SN", "PARDCENA1"});
-    for (const auto& [field, title] :
-         std::initializer_list<std::pair<QString, QString>>{{"ARTIKULS", "Artikuls"},
-                                                            {"GNOS", "Nosaukums"},
-                                                            {"TEKATLIK", "Atlikums"},
-                                                            {"SN", "Seriālie Nr."},
-                                                            {"PARDCENA1", "Cena"}})
-        dbgPreces->setColumnTitle(field, title);
+    dbgPreces->setTitledColumns({{"ARTIKULS", "Artikuls"},
+                                 {"GNOS", "Nosaukums"},
+                                 {"TEKATLIK", "Atlikums"},
+                                 {"SN", "Seriālie Nr."},
+                                 {"PARDCENA1", "Cena"}});
     dbgPreces->setDataset(&m_goods);
     resize(900, 560);
 

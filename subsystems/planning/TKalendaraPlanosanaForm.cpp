@@ -11,10 +11,11 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "kit/Navigation.h"
-#include "planning/KeyLookup.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -47,9 +48,9 @@ public:
         painter->drawRect(r);
         if (!row.continuation) {
             painter->setPen(Qt::black);
-            painter->drawText(r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                              option.fontMetrics.elidedText(row.text, Qt::ElideRight,
-                                                            r.width() - 8));
+            painter->drawText(
+                r.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                option.fontMetrics.elidedText(row.text, Qt::ElideRight, r.width() - 8));
         }
         painter->restore();
     }
@@ -61,8 +62,7 @@ private:
 }  // namespace
 
 TKalendaraPlanosanaForm::TKalendaraPlanosanaForm(core::TData& app,
-                                                 const kit::Navigation& navigation,
-                                                 QWidget* parent)
+                                                 const kit::Navigation& navigation, QWidget* parent)
     : QWidget(parent), m_app(app), m_navigation(navigation) {
     setObjectName("TKalendaraPlanosanaForm");
     setWindowFlag(Qt::Window);
@@ -72,15 +72,13 @@ TKalendaraPlanosanaForm::TKalendaraPlanosanaForm(core::TData& app,
     auto* top = new QHBoxLayout;
     QDate day = QDate::fromString(settings::ReadSettingString("diena_dat", kSection), "dd.MM.yyyy");
     if (!day.isValid()) day = util::Clock::today();
-    m_date = new QDateEdit(day, this);
-    m_date->setObjectName("dtpDatums");
-    m_date->setDisplayFormat("dd.MM.yyyy");
-    m_date->setCalendarPopup(true);
-    m_agent = new KeyLookup("dblcbAgents", "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS", this);
+    const kit::FormBuilder make(this);
+    m_date = make.Date("dtpDatums", day);
+    m_agent = make.Choice("dblcbAgents");
+    m_agent->setTypingFinds();
     const int agent = settings::ReadSettingInt("agents", kSection);
-    m_agent->SetKey(agent > 0 ? agent : 1);
-    auto* select = new QPushButton("Atlasīt", this);
-    select->setObjectName("btAtlasit");
+    m_agent->setKeyValue(agent > 0 ? agent : 1);
+    auto* select = make.Button("btAtlasit", "Atlasīt");
     top->addWidget(new QLabel("Datums:", this));
     top->addWidget(m_date);
     top->addSpacing(12);
@@ -123,11 +121,11 @@ TKalendaraPlanosanaForm::~TKalendaraPlanosanaForm() { SaveChoices(); }
 
 void TKalendaraPlanosanaForm::SaveChoices() const {
     settings::WriteSettingString(m_date->date().toString("dd.MM.yyyy"), "diena_dat", kSection);
-    settings::WriteSettingInt(m_agent->Key(), "agents", kSection);
+    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "agents", kSection);
 }
 
 void TKalendaraPlanosanaForm::showEvent(QShowEvent* event) {
-    m_agent->Reload(m_app.Database());
+    m_agent->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
     Refresh();
     QWidget::showEvent(event);
 }
@@ -135,15 +133,15 @@ void TKalendaraPlanosanaForm::showEvent(QShowEvent* event) {
 void TKalendaraPlanosanaForm::Refresh() {
     std::vector<PlanEntry> entries;
     if (!widgets::TryDataAction(this, [&] {
-            entries = ReadPlan(m_app.Database(), m_agent->Key(), m_date->date());
+            entries = ReadPlan(m_app.Database(), m_agent->chosenKey().value_or(-1), m_date->date());
         }))
         return;
     for (PlanEntry& e : entries) e.notes.replace(QRegularExpression("[\r\n]+"), " ");
     m_day = PlaceEntries(entries);
     for (int r = 0; r < kPlanRows; ++r) {
         const PlanRow& row = m_day[size_t(r)];
-        m_grid->item(r, kPlanColumn)->setText(row.occupied && !row.continuation ? row.text
-                                                                                : QString());
+        m_grid->item(r, kPlanColumn)
+            ->setText(row.occupied && !row.continuation ? row.text : QString());
         m_grid->item(r, kPlanColumn)->setToolTip(m_grid->item(r, kPlanColumn)->text());
     }
     m_grid->viewport()->update();
@@ -164,9 +162,9 @@ void TKalendaraPlanosanaForm::OpenRow(int row) {
     if (m_navigation.salesRequest) {
         m_navigation.salesRequest(r.isn);
     } else {
-        widgets::Dialogs::information(
-            this, "Realizācijas pieteikumu logs šajā versijā vēl nav pieejams; "
-                  "realizācijas pieteikumu no kalendāra atvērt nevar.");
+        widgets::Dialogs::information(this,
+                                      "Realizācijas pieteikumu logs šajā versijā vēl nav pieejams; "
+                                      "realizācijas pieteikumu no kalendāra atvērt nevar.");
     }
 }
 

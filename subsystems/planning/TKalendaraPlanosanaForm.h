@@ -14,9 +14,11 @@ namespace dx::kit {
 struct Navigation;
 }
 
-namespace dx::planning {
+namespace dx::widgets {
+class DbLookupBox;
+}
 
-class KeyLookup;
+namespace dx::planning {
 
 /// "Kalendārā plānošana": one agent's day in half-hour rows from 07:00 to
 /// 22:00 with the service and sales requests planned for it; a service
@@ -45,7 +47,7 @@ private:
     core::TData& m_app;
     const kit::Navigation& m_navigation;
     QDateEdit* m_date = nullptr;
-    KeyLookup* m_agent = nullptr;
+    widgets::DbLookupBox* m_agent = nullptr;
     QTableWidget* m_grid = nullptr;
     PlanDay m_day;
 };

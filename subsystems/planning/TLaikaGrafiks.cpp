@@ -11,13 +11,14 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
-#include "planning/KeyLookup.h"
+#include "kit/FormBuilder.h"
 #include "planning/TLaikaGrafiksPrew.h"
 #include "planning/logic/GanttData.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
 #include "util/Times.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -25,48 +26,35 @@ namespace dx::planning {
 
 namespace {
 const QString kSection = QStringLiteral("GanttReport");
-}
+const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+}  // namespace
 
-TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation,
-                             QWidget* parent)
+TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation, QWidget* parent)
     : QDialog(parent), m_app(app), m_navigation(navigation) {
     setObjectName("TLaikaGrafiks");
     setWindowTitle("Laika grafiks");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
 
+    const kit::FormBuilder make(this);
     const QDate today = util::Clock::today();
-    m_from = new QDateEdit(util::FirstDayOfMonth(today), this);
-    m_from->setObjectName("DatumsNo");
-    m_to = new QDateEdit(util::LastDayOfMonth(today), this);
-    m_to->setObjectName("DatumsLidz");
+    m_from = make.Date("DatumsNo", util::FirstDayOfMonth(today));
+    m_to = make.Date("DatumsLidz", util::LastDayOfMonth(today));
     auto* period = new QHBoxLayout;
-    for (QDateEdit* e : {m_from, m_to}) {
-        e->setDisplayFormat("dd.MM.yyyy");
-        e->setCalendarPopup(true);
-    }
     period->addWidget(m_from);
     period->addWidget(new QLabel("-", this));
     period->addWidget(m_to);
     period->addStretch(1);
     form->addRow("Laika periods:", period);
 
-    auto lookupRow = [&](KeyLookup* lookup, const char* clearName, const char* hint) {
-        auto* row = new QHBoxLayout;
-        auto* clear = new QToolButton(this);
-        clear->setObjectName(clearName);
-        clear->setText("X");
-        clear->setToolTip(QString::fromUtf8(hint));
-        connect(clear, &QToolButton::clicked, this, [lookup] { lookup->SetKey(-1); });
-        row->addWidget(lookup, 1);
-        row->addWidget(clear);
-        return row;
-    };
-    m_client = new KeyLookup("dblcbKlients", "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS", this);
-    m_agent = new KeyLookup("dblcbIzpilditajs", "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS", this);
-    form->addRow("Klients:", lookupRow(m_client, "bDeleteClientSrc", "Atcelt atlasi pēc klienta"));
+    m_client = make.Choice("dblcbKlients");
+    m_agent = make.Choice("dblcbIzpilditajs");
+    for (widgets::DbLookupBox* box : {m_client, m_agent}) box->setTypingFinds();
+    form->addRow("Klients:",
+                 make.WithClearButton(m_client, "bDeleteClientSrc", "Atcelt atlasi pēc klienta"));
     form->addRow("Izpildītājs:",
-                 lookupRow(m_agent, "bDeleteAgentSrc", "Atcelt atlasi pēc izpildītāja"));
+                 make.WithClearButton(m_agent, "bDeleteAgentSrc", "Atcelt atlasi pēc izpildītāja"));
     layout->addLayout(form);
 
     auto* kind = new QGroupBox("Atskaites veids", this);
@@ -94,20 +82,20 @@ TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    m_client->SetKey(settings::ReadSettingInt("isklients", kSection));
-    m_agent->SetKey(settings::ReadSettingInt("isagents", kSection));
+    m_client->setKeyValue(settings::ReadSettingInt("isklients", kSection));
+    m_agent->setKeyValue(settings::ReadSettingInt("isagents", kSection));
 }
 
 void TLaikaGrafiks::showEvent(QShowEvent* event) {
     // Clients and agents added meanwhile appear.
-    m_client->Reload(m_app.Database());
-    m_agent->Reload(m_app.Database());
+    m_client->readList(m_app.Database(), kClientsSql);
+    m_agent->readList(m_app.Database(), kAgentsSql);
     QDialog::showEvent(event);
 }
 
 void TLaikaGrafiks::hideEvent(QHideEvent* event) {
-    settings::WriteSettingInt(m_client->Key(), "isklients", kSection);
-    settings::WriteSettingInt(m_agent->Key(), "isagents", kSection);
+    settings::WriteSettingInt(m_client->chosenKey().value_or(-1), "isklients", kSection);
+    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "isagents", kSection);
     QDialog::hideEvent(event);
 }
 
@@ -115,8 +103,8 @@ TLaikaGrafiksPrew* TLaikaGrafiks::GoCreate() {
     GanttSelection s;
     s.from = m_from->date();
     s.to = m_to->date();
-    s.client = m_client->Key();
-    s.agent = m_agent->Key();
+    s.client = m_client->chosenKey().value_or(-1);
+    s.agent = m_agent->chosenKey().value_or(-1);
     s.mode = m_real->isChecked() ? TimeMode::Real : TimeMode::Planned;
     if (s.from > s.to) {
         widgets::Dialogs::error(this, "Perioda sākums ir vēlāks par tā beigām.");

@@ -12,9 +12,12 @@ namespace dx::kit {
 struct Navigation;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::planning {
 
-class KeyLookup;
 class TLaikaGrafiksPrew;
 
 /// "Laika grafiks": the period, an optional client and executor and the kind
@@ -38,8 +41,8 @@ private:
     const kit::Navigation& m_navigation;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
-    KeyLookup* m_client = nullptr;
-    KeyLookup* m_agent = nullptr;
+    widgets::DbLookupBox* m_client = nullptr;
+    widgets::DbLookupBox* m_agent = nullptr;
     QRadioButton* m_planned = nullptr;
     QRadioButton* m_real = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "core/Organisation.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "planning/logic/GanttData.h"
@@ -156,7 +157,7 @@ void TLaikaGrafiksPrew::OpenJob(int row, int job) {
 bool TLaikaGrafiksPrew::show_printout() {
     GanttPrintInput input = GanttPrintOf(m_layout, windowTitle(), m_from, m_to);
     if (!widgets::TryDataAction(
-            this, [&] { input.organisation = ReadPrintOrganisation(m_app.Database()); }))
+            this, [&] { input.organisation = core::ReadOrganisation(m_app.Database()); }))
         return false;
     return widgets::PreviewReport(this, GanttPrintDefinition(input), GanttPrintRows(input));
 }

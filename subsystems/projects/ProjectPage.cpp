@@ -69,13 +69,11 @@ ProjectPage::ProjectPage(TProjektiData& data, QWidget* parent) : QWidget(parent)
     }
 
     dbgSaistitie = make.Make<widgets::DbGrid>("dbgSaistitie");
-    dbgSaistitie->setColumns({"NUMURS", "DEP", "PIETDATUMS", "IZPVARDS", "IZPDAT"});
-    const QList<std::pair<QString, QString>> titles = {{"NUMURS", "Numurs"},
-                                                       {"DEP", "S/R"},
-                                                       {"PIETDATUMS", "Piet. datums"},
-                                                       {"IZPVARDS", "Izpildītājs"},
-                                                       {"IZPDAT", "Izp. datums"}};
-    for (const auto& [field, title] : titles) dbgSaistitie->setColumnTitle(field, title);
+    dbgSaistitie->setTitledColumns({{"NUMURS", "Numurs"},
+                                    {"DEP", "S/R"},
+                                    {"PIETDATUMS", "Piet. datums"},
+                                    {"IZPVARDS", "Izpildītājs"},
+                                    {"IZPDAT", "Izp. datums"}});
     dbgSaistitie->setDataset(&m_data.ibqSaistitie);
     auto* works = new QWidget(this);
     auto* worksLayout = new QVBoxLayout(works);

@@ -36,13 +36,7 @@ TProjektiData::TProjektiData(db::Database& db)
 }
 
 void TProjektiData::ApplyFilter(const data::ListQuery& query) {
-    data::Dataset& p = ibqProjekti;
-    if (p.isEditing()) p.cancel();
-    const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
-    p.close();
-    query.applyTo(p);
-    p.open();
-    if (!current.isNull()) p.locate("ISN", current);
+    query.reopen(ibqProjekti);
     ibqSaistitie.reopen();
 }
 

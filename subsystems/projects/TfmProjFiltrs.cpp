@@ -15,6 +15,7 @@ namespace dx::projects {
 
 TfmProjFiltrs::TfmProjFiltrs(TProjektiData& data, QWidget* parent)
     : kit::FilterDialog("TfmProjFiltrs", "Projektu atlase", parent), m_data(data) {
+    ReadAgainWhenShown({&m_data.ibqKlienti, &m_data.ibqAgenti});
     const kit::FormBuilder make(this);
     deNo = make.Date("deNo");
     deLidz = make.Date("deLidz");
@@ -32,10 +33,9 @@ TfmProjFiltrs::TfmProjFiltrs(TProjektiData& data, QWidget* parent)
     dates->addWidget(deNo);
     dates->addWidget(deLidz);
     form->addRow("Datums:", dates);
-    for (auto [caption, box, clear] :
-         {std::tuple{"Klients:", dblcbKlients, DelPietSpeedButton},
-          {"Pieteicejs:", dblcbPieteicejs, sbDelPieteicejs},
-          {"Izpildītajs:", dblcbIzpilditajs, sbDelIzpilditajs}}) {
+    for (auto [caption, box, clear] : {std::tuple{"Klients:", dblcbKlients, DelPietSpeedButton},
+                                       {"Pieteicejs:", dblcbPieteicejs, sbDelPieteicejs},
+                                       {"Izpildītajs:", dblcbIzpilditajs, sbDelIzpilditajs}}) {
         box->setMinimumWidth(260);
         auto* row = new QHBoxLayout;
         row->addWidget(box, 1);
@@ -55,9 +55,6 @@ TfmProjFiltrs::TfmProjFiltrs(TProjektiData& data, QWidget* parent)
 }
 
 void TfmProjFiltrs::showEvent(QShowEvent* event) {
-    widgets::TryDataAction(this, [&] {
-        for (data::Dataset* list : {&m_data.ibqKlienti, &m_data.ibqAgenti}) list->reopen();
-    });
     Restore();
     kit::FilterDialog::showEvent(event);
 }

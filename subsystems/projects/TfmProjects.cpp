@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "documents/TScannedForm.h"
+#include "kit/Checks.h"
 #include "kit/Navigation.h"
 #include "projects/ProjectPage.h"
 #include "projects/TProjektiData.h"
@@ -18,6 +19,7 @@
 #include "projects/logic/ProjectLogic.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
@@ -38,17 +40,10 @@ kit::CommandRights ProjectRights(const core::Session& s) {
     return {s.RtProjektiJauns(), s.RtProjektiLabot(), s.RtProjektiDzest()};
 }
 
-std::optional<int> optionalKey(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok || n < 1) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
-TfmProjects::TfmProjects(TProjektiData& data, core::TData& app,
-                         const kit::Navigation* navigation, QWidget* parent)
+TfmProjects::TfmProjects(TProjektiData& data, core::TData& app, const kit::Navigation* navigation,
+                         QWidget* parent)
     : kit::RegisterWindow("TfmProjects", "Projekti", ProjectRights(app.session()), parent),
       m_data(data),
       m_app(app),
@@ -103,16 +98,29 @@ bool TfmProjects::Offers(Command command) const {
 
 void TfmProjects::Run(Command command) {
     switch (command) {
-        case Command::New: NewProject(); break;
-        case Command::Edit: EditProject(); break;
-        case Command::Save: SaveProject(); break;
-        case Command::Cancel: CancelProject(); break;
-        case Command::Reject: RejectProject(); break;
-        case Command::Print: PrintProject(); break;
+        case Command::New:
+            NewProject();
+            break;
+        case Command::Edit:
+            EditProject();
+            break;
+        case Command::Save:
+            SaveProject();
+            break;
+        case Command::Cancel:
+            CancelProject();
+            break;
+        case Command::Reject:
+            RejectProject();
+            break;
+        case Command::Print:
+            PrintProject();
+            break;
         case Command::Filter:
             if (m_filter->Execute()) ApplyFilter();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -180,11 +188,6 @@ void TfmProjects::OpenOnProject(int isn) {
     UpdateCommands();
 }
 
-void TfmProjects::focus(const QString& name) {
-    if (name.isEmpty()) return;
-    if (auto* w = findChild<QWidget*>(name)) w->setFocus();
-}
-
 bool TfmProjects::NewProject() {
     data::Dataset& p = m_data.ibqProjekti;
     if (!p.isOpen() || p.isEditing() || !kit::RequireRight(m_rights.create, this)) return false;
@@ -225,19 +228,14 @@ bool TfmProjects::SaveProject() {
     data::Dataset& p = m_data.ibqProjekti;
     if (!p.isEditing()) return false;
     ProjectValues v;
-    v.client = optionalKey(p.value("ISKLIENT"));
-    v.requester = optionalKey(p.value("ISPIETEICEJS"));
+    v.client = util::OptionalKey(p.value("ISKLIENT"));
+    v.requester = util::OptionalKey(p.value("ISPIETEICEJS"));
     v.status = p.value("STATUSS").toString();
     v.notes = p.value("PIEZIMES").toString();
     v.date = p.value("DATUMS").toDate();
     util::CheckResult check;
-    if (!TryDataAction(this, [&] { check = CheckProjectSave(m_data.database(), v); }))
-        return false;
-    if (!check.ok()) {
-        Dialogs::error(this, check.message);
-        focus(check.focus);
-        return false;
-    }
+    if (!TryDataAction(this, [&] { check = CheckProjectSave(m_data.database(), v); })) return false;
+    if (!kit::ShowCheck(this, check)) return false;
     const bool inserting = p.state() == data::DatasetState::Insert;
     if (!TryDataAction(this, [&] { data::WriteRecord(p); })) return false;
     if (inserting) settings::WriteSettingInt(*v.requester, "last_pieteicejs", kSection);

@@ -71,8 +71,6 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void focus(const QString& name);
-
     TProjektiData& m_data;
     core::TData& m_app;
     const kit::Navigation* m_navigation;

@@ -13,11 +13,13 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/TAtlaseAtsk.h"
 #include "reports/logic/ClientReports.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -27,50 +29,40 @@ namespace {
 const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
 const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
 
-// "Atskaite"/"Veidot" and the close button, right-aligned.
-QHBoxLayout* ButtonRow(QDialog* dialog, QPushButton* run, const QString& closeName,
-                       const QString& closeCaption) {
-    run->setDefault(true);
-    auto* close = Button(closeName, closeCaption, dialog);
-    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::close);
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    row->addWidget(run);
-    row->addWidget(close);
-    return row;
-}
-
 }  // namespace
 
 // --- Contact persons by birthday ---------------------------------------------
 
 TKl_IntAtlAtsk::TKl_IntAtlAtsk(core::TData& app, QWidget* parent) : QDialog(parent), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TKl_IntAtlAtsk");
     setWindowTitle("Klientu personu atskaite");
     const QDate today = util::Clock::today();
     auto* form = new QFormLayout;
-    m_from = DateEdit("DatumsNo", util::FirstDayOfMonth(today), this);
-    m_to = DateEdit("DatumsLidz", util::LastDayOfMonth(today), this);
+    m_from = make.Date("DatumsNo", util::FirstDayOfMonth(today));
+    m_to = make.Date("DatumsLidz", util::LastDayOfMonth(today));
     auto* dates = new QHBoxLayout;
     dates->addWidget(m_from);
     dates->addWidget(new QLabel("Līdz:", this));
     dates->addWidget(m_to);
     dates->addStretch(1);
     form->addRow("Datums No:", dates);
-    m_client = KeyBox("cbKlient", this);
-    form->addRow("Klients:", WithClearButton(m_client, "sbDzestKlientu", "Dzēst izpildītāja atlasi"));
-    m_hobby = KeyBox("cbHobbijs", this);
-    form->addRow("Hobbijs:", WithClearButton(m_hobby, "sbDzestHobiju", "Dzēst izpildītāja atlasi"));
+    m_client = make.Choice("cbKlient");
+    form->addRow("Klients:",
+                 make.WithClearButton(m_client, "sbDzestKlientu", "Dzēst izpildītāja atlasi"));
+    m_hobby = make.Choice("cbHobbijs");
+    form->addRow("Hobbijs:",
+                 make.WithClearButton(m_hobby, "sbDzestHobiju", "Dzēst izpildītāja atlasi"));
     auto* sortBox = new QGroupBox("Kārtot pēc:", this);
-    m_sort = RadioGroup(sortBox, {"Firmas nosaukuma", "Personas vārda", "Dz. datuma", "Hobija"},
-                        "rgKartot");
+    m_sort = make.RadioButtons(sortBox, "rgKartot",
+                               {"Firmas nosaukuma", "Personas vārda", "Dz. datuma", "Hobija"});
     m_sort->button(SortByBirthday)->setChecked(true);
-    auto* run = Button("btVeidot", "Veidot", this);
+    auto* run = make.Button("btVeidot", "Veidot");
     connect(run, &QPushButton::clicked, this, [this] { VeidotClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sortBox);
-    layout->addLayout(ButtonRow(this, run, "btAtcelt", "Atcelt"));
+    layout->addLayout(ReportButtons(this, run, "btAtcelt", "Atcelt"));
 }
 
 void TKl_IntAtlAtsk::showEvent(QShowEvent* event) {
@@ -80,7 +72,7 @@ void TKl_IntAtlAtsk::showEvent(QShowEvent* event) {
 
 void TKl_IntAtlAtsk::Reload() {
     db::Database& db = m_app.Database();
-    FillKeyBox(this, m_client, db, kClientsSql);
+    m_client->readList(db, kClientsSql);
     const QString hobby = m_hobby->currentText();
     const bool chosen = m_hobby->currentIndex() >= 0;
     widgets::TryDataAction(this, [&] {
@@ -95,22 +87,23 @@ bool TKl_IntAtlAtsk::VeidotClick() {
     PersonsInput input;
     input.from = m_from->date();
     input.to = m_to->date();
-    input.client = ChosenKey(m_client);
+    input.client = m_client->chosenKey().value_or(-1);
     input.hobby = m_hobby->currentIndex() >= 0 ? m_hobby->currentText() : QString();
     input.sort = m_sort->checkedId();
     report::Rows rows;
     return ReadAndShow(
-        this, [&] { rows = ReadPersons(m_app.Database(), input); },
-        [] { return PersonsReport(); }, rows);
+        this, [&] { rows = ReadPersons(m_app.Database(), input); }, [] { return PersonsReport(); },
+        rows);
 }
 
 // --- Passive clients -----------------------------------------------------------
 
 TPasKlAtlaseForm::TPasKlAtlaseForm(core::TData& app, QWidget* parent)
     : QDialog(parent), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TPasKlAtlaseForm");
     auto* form = new QFormLayout;
-    m_to = DateEdit("DatumsLidz", util::Clock::today(), this);
+    m_to = make.Date("DatumsLidz", util::Clock::today());
     form->addRow("Līdz:", m_to);
     m_days = new QLineEdit("30", this);
     m_days->setObjectName("edPeriods");
@@ -120,18 +113,19 @@ TPasKlAtlaseForm::TPasKlAtlaseForm(core::TData& app, QWidget* parent)
     days->addWidget(new QLabel("dienas", this));
     days->addStretch(1);
     form->addRow("Periods:", days);
-    m_agent = KeyBox("cmbAgents", this);
-    form->addRow("Agents:", WithClearButton(m_agent, "sbDzestAgentu", "Atcelt atlasi pēc klienta"));
-    auto* run = Button("btAtskaite", "Atskaite", this);
+    m_agent = make.Choice("cmbAgents");
+    form->addRow("Agents:",
+                 make.WithClearButton(m_agent, "sbDzestAgentu", "Atcelt atlasi pēc klienta"));
+    auto* run = make.Button("btAtskaite", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(ButtonRow(this, run, "btAizvert", "Ai&zvērt"));
+    layout->addLayout(ReportButtons(this, run, "btAizvert", "Ai&zvērt"));
 }
 
 void TPasKlAtlaseForm::showEvent(QShowEvent* event) {
     setWindowTitle("Atskaite par pasīviem klientiem");
-    FillKeyBox(this, m_agent, m_app.Database(), kAgentsSql);
+    m_agent->readList(m_app.Database(), kAgentsSql);
     m_agent->setCurrentIndex(-1);
     QDialog::showEvent(event);
 }
@@ -147,7 +141,7 @@ bool TPasKlAtlaseForm::AtskaiteClick() {
     PassiveInput input;
     input.to = m_to->date();
     input.days = days;
-    input.agent = ChosenKey(m_agent);
+    input.agent = m_agent->chosenKey().value_or(-1);
     report::Rows rows;
     return ReadAndShow(
         this, [&] { rows = ReadPassive(m_app.Database(), input); },
@@ -157,26 +151,28 @@ bool TPasKlAtlaseForm::AtskaiteClick() {
 // --- Activities with one client ----------------------------------------------
 
 TAtskKlients::TAtskKlients(core::TData& app, QWidget* parent) : QDialog(parent), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TAtskKlients");
     setWindowTitle("Atskaite par klientu");
     auto* form = new QFormLayout;
-    m_client = KeyBox("cmbDBKlients", this);
+    m_client = make.Choice("cmbDBKlients");
     form->addRow("Klients:", m_client);
-    m_agent = KeyBox("cmbDBAgents", this);
-    form->addRow("Aģents:", WithClearButton(m_agent, "sbDzestAgentu", "Atcelt atlasi pēc aģenta"));
+    m_agent = make.Choice("cmbDBAgents");
+    form->addRow("Aģents:",
+                 make.WithClearButton(m_agent, "sbDzestAgentu", "Atcelt atlasi pēc aģenta"));
     auto* period = new QGroupBox("Laika periods", this);
     auto* dates = new QFormLayout(period);
     const QDate today = util::Clock::today();
-    m_from = DateEdit("DatumsNo", util::FirstDayOfMonth(today), period);
-    m_to = DateEdit("DatumsLidz", today, period);
+    m_from = make.In(period).Date("DatumsNo", util::FirstDayOfMonth(today));
+    m_to = make.In(period).Date("DatumsLidz", today);
     dates->addRow("No :", m_from);
     dates->addRow("Līdz :", m_to);
-    auto* run = Button("btAtskaite", "Atskaite", this);
+    auto* run = make.Button("btAtskaite", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(period);
-    layout->addLayout(ButtonRow(this, run, "btAizvert", "Aizvērt"));
+    layout->addLayout(ReportButtons(this, run, "btAizvert", "Aizvērt"));
     Reload();
 }
 
@@ -186,19 +182,19 @@ void TAtskKlients::showEvent(QShowEvent* event) {
 }
 
 void TAtskKlients::Reload() {
-    FillKeyBox(this, m_client, m_app.Database(), kClientsSql);
-    FillKeyBox(this, m_agent, m_app.Database(), kAgentsSql);
+    m_client->readList(m_app.Database(), kClientsSql);
+    m_agent->readList(m_app.Database(), kAgentsSql);
 }
 
 bool TAtskKlients::AtskaiteClick() {
     ActivitiesInput input;
-    input.client = ChosenKey(m_client);
+    input.client = m_client->chosenKey().value_or(-1);
     if (input.client == -1) {
         widgets::Dialogs::information(this, "Nav izvēlēts klients!");
         return false;
     }
     input.clientName = m_client->currentText();
-    input.agent = ChosenKey(m_agent);
+    input.agent = m_agent->chosenKey().value_or(-1);
     input.from = m_from->date();
     input.to = m_to->date();
     input.organisation = m_app.session().OrgName;
@@ -217,14 +213,14 @@ bool TAtskKlients::AtskaiteClick() {
 
 TfmKlAgenti::TfmKlAgenti(core::TData& app, std::function<TAtlaseAtsk&()> builder, QWidget* parent)
     : QDialog(parent), m_app(app), m_builder(std::move(builder)) {
+    const kit::FormBuilder make(this);
     setObjectName("TfmKlAgenti");
     setWindowTitle("Klienti ar aģentiem");
-    auto* select = Button("m_pBtnAtlase", "&Atlase/Kārtošana", this);
+    auto* select = make.Button("m_pBtnAtlase", "&Atlase/Kārtošana");
     connect(select, &QPushButton::clicked, this, [this] { AtlaseClick(); });
-    auto* run = Button("VeidotBitBtn", "Atskaite", this);
+    auto* run = make.Button("VeidotBitBtn", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
-    auto* row = ButtonRow(this, run, "AizvertBitBtn", "Ai&zvērt");
-    row->insertWidget(0, select);
+    auto* row = ReportButtons(this, run, "AizvertBitBtn", "Ai&zvērt", select);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
 }

@@ -14,6 +14,10 @@ namespace dx::core {
 class TData;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::reports {
 
 class TAtlaseAtsk;
@@ -36,8 +40,8 @@ private:
     core::TData& m_app;
     QDateEdit* m_from;
     QDateEdit* m_to;
-    QComboBox* m_client;
-    QComboBox* m_hobby;
+    widgets::DbLookupBox* m_client;
+    widgets::DbLookupBox* m_hobby;
     QButtonGroup* m_sort;
 };
 
@@ -56,7 +60,7 @@ private:
     core::TData& m_app;
     QDateEdit* m_to;
     QLineEdit* m_days;
-    QComboBox* m_agent;
+    widgets::DbLookupBox* m_agent;
 };
 
 /// "Atskaite par klientu": the service and sales activities with one client.
@@ -72,8 +76,8 @@ protected:
 
 private:
     core::TData& m_app;
-    QComboBox* m_client;
-    QComboBox* m_agent;
+    widgets::DbLookupBox* m_client;
+    widgets::DbLookupBox* m_agent;
     QDateEdit* m_from;
     QDateEdit* m_to;
 };
@@ -83,8 +87,7 @@ private:
 class TfmKlAgenti : public QDialog {
     Q_OBJECT
 public:
-    TfmKlAgenti(core::TData& app, std::function<TAtlaseAtsk&()> builder,
-                QWidget* parent = nullptr);
+    TfmKlAgenti(core::TData& app, std::function<TAtlaseAtsk&()> builder, QWidget* parent = nullptr);
     void AtlaseClick();
     bool AtskaiteClick();
 

@@ -2,18 +2,18 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
-#include <QVBoxLayout>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "db/Database.h"
 #include "db/Statement.h"
-
+#include "kit/FormBuilder.h"
 #include "util/Times.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -22,15 +22,14 @@
 namespace dx::reports {
 
 bool ReadAndShow(QWidget* parent, const std::function<void()>& read,
-                 const std::function<report::Definition()>& definition,
-                 const report::Rows& rows) {
+                 const std::function<report::Definition()>& definition, const report::Rows& rows) {
     bool ok = false;
     try {
         ok = widgets::TryDataAction(parent, read);
     } catch (const util::ConversionError& e) {
         widgets::Dialogs::error(
-            parent, QStringLiteral("Laiku \"%1\" nevar nolasīt; atskaite netiek veidota.")
-                        .arg(e.text()));
+            parent,
+            QStringLiteral("Laiku \"%1\" nevar nolasīt; atskaite netiek veidota.").arg(e.text()));
         return false;
     }
     if (!ok) return false;
@@ -57,70 +56,17 @@ void UpdateLongPeriodNote(QLabel* note, const QDate& from, const QDate& to, bool
     note->setVisible(monthColumns && LongerThanTwelveMonths(from, to));
 }
 
-QDateEdit* DateEdit(const QString& name, const QDate& date, QWidget* parent) {
-    auto* edit = new QDateEdit(date, parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setCalendarPopup(true);
-    return edit;
-}
-
-QComboBox* KeyBox(const QString& name, QWidget* parent) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setMinimumWidth(260);
-    box->setMaxVisibleItems(20);
-    return box;
-}
-
-void FillKeyBox(QWidget* parent, QComboBox* box, db::Database& db, const QString& sql) {
-    const int chosen = ChosenKey(box);
-    widgets::TryDataAction(parent, [&] {
-        db::Statement st(db, db.readTransaction(), sql);
-        st.execute();
-        box->clear();
-        while (st.next()) box->addItem(st.value(1).toString(), st.value(0).toInt());
-    });
-    ChooseKey(box, chosen);
-}
-
-int ChosenKey(const QComboBox* box) {
-    return box->currentIndex() < 0 ? -1 : box->currentData().toInt();
-}
-
-void ChooseKey(QComboBox* box, int key) {
-    box->setCurrentIndex(key == -1 ? -1 : box->findData(key));
-}
-
-QHBoxLayout* WithClearButton(QComboBox* box, const QString& clearName, const QString& hint) {
-    auto* clear = new QToolButton(box->parentWidget());
-    clear->setObjectName(clearName);
-    clear->setText("X");
-    clear->setToolTip(hint);
-    QObject::connect(clear, &QToolButton::clicked, box, [box] { box->setCurrentIndex(-1); });
+QHBoxLayout* ReportButtons(QDialog* dialog, QPushButton* run, const QString& closeName,
+                           const QString& closeCaption, QWidget* leading) {
+    run->setDefault(true);
+    QPushButton* close = kit::FormBuilder(dialog).Button(closeName, closeCaption);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::close);
     auto* row = new QHBoxLayout;
-    row->addWidget(box, 1);
-    row->addWidget(clear);
+    if (leading) row->addWidget(leading);
+    row->addStretch(1);
+    row->addWidget(run);
+    row->addWidget(close);
     return row;
-}
-
-QButtonGroup* RadioGroup(QGroupBox* box, const QStringList& items, const QString& name) {
-    auto* group = new QButtonGroup(box);
-    group->setObjectName(name);
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* radio = new QRadioButton(items[i], box);
-        radio->setObjectName(QStringLiteral("%1_%2").arg(name).arg(i));
-        group->addButton(radio, i);
-        layout->addWidget(radio);
-    }
-    return group;
-}
-
-QPushButton* Button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    return button;
 }
 
 }  // namespace dx::reports

@@ -7,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/logic/RequestsReport.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 #include "widgets/ReportPreview.h"
@@ -23,24 +25,18 @@ TAtskPieteikumiForm::TAtskPieteikumiForm(core::TData& app, QWidget* parent)
     : QDialog(parent),
       m_app(app),
       m_data(std::make_unique<service::TServisaPietDati>(app.Database())) {
+    const kit::FormBuilder make(this);
     setObjectName("TAtskPieteikumiForm");
     m_filter = new service::TServisaPietFiltrs(*m_data, this);
     auto* kindBox = new QGroupBox(this);
-    m_kind = RadioGroup(kindBox, {"Serviss", "Realizācija"}, "VeidsRG");
+    m_kind = make.RadioButtons(kindBox, "VeidsRG", {"Serviss", "Realizācija"});
     m_kind->button(0)->setChecked(true);
     connect(m_kind, &QButtonGroup::idClicked, this, [this] { VeidsRGClick(); });
-    auto* select = Button("m_pBtnAtlase", "&Atlase/Kārtošana", this);
+    auto* select = make.Button("m_pBtnAtlase", "&Atlase/Kārtošana");
     connect(select, &QPushButton::clicked, this, [this] { AtlaseClick(); });
-    auto* run = Button("VeidotBitBtn", "Atskaite", this);
-    run->setDefault(true);
+    auto* run = make.Button("VeidotBitBtn", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { VeidotClick(); });
-    auto* close = Button("AizvertBitBtn", "Ai&zvērt", this);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(select);
-    buttons->addStretch(1);
-    buttons->addWidget(run);
-    buttons->addWidget(close);
+    auto* buttons = ReportButtons(this, run, "AizvertBitBtn", "Ai&zvērt", select);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kindBox);
     layout->addLayout(buttons);
@@ -73,9 +69,8 @@ bool TAtskPieteikumiForm::VeidotClick() {
     db::Database& db = m_app.Database();
     report::Rows rows;
     // Choices the database refuses give way to the stored ones (and are told).
-    if (!m_filter->OpenList(this, [&](const data::SqlFragment& where) {
-            rows = ReadRequests(db, mode, where);
-        }))
+    if (!m_filter->OpenList(
+            this, [&](const data::SqlFragment& where) { rows = ReadRequests(db, mode, where); }))
         return false;
     if (rows.isEmpty()) {
         widgets::Dialogs::information(this, "Atskaite ir tukša!!!");

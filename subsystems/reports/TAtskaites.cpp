@@ -11,28 +11,31 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/Organisation.h"
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/TAtlaseAtsk.h"
 #include "reports/logic/HoursReports.h"
 #include "reports/logic/OwnForms.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::reports {
 TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, QWidget* parent)
     : QDialog(parent), m_app(app), m_builder(std::move(builder)) {
+    const kit::FormBuilder make(this);
     setObjectName("TAtskaites");
     setWindowTitle("Atskaites");
     auto* layout = new QVBoxLayout(this);
 
     auto* formBox = new QGroupBox("Atskaites forma", this);
-    m_forms = RadioGroup(formBox,
-                         {"Summārā ", "Izvērstā ar atšifrējumiem sakārtota pēc klienta",
-                          "Stundu izlietojums par mēnešiem",
-                          "Izvērstā ar atšifrējumiem sakārtota pēc datuma"},
-                         "rgAtskaitesForma");
+    m_forms = make.RadioButtons(
+        formBox, "rgAtskaitesForma",
+        {"Summārā ", "Izvērstā ar atšifrējumiem sakārtota pēc klienta",
+         "Stundu izlietojums par mēnešiem", "Izvērstā ar atšifrējumiem sakārtota pēc datuma"});
     m_forms->button(0)->setChecked(true);
     connect(m_forms, &QButtonGroup::idClicked, this, [this] { rgAtskaitesFormaClick(); });
     layout->addWidget(formBox);
@@ -42,13 +45,11 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
     auto* ownLayout = new QVBoxLayout(m_ownPanel);
     ownLayout->setContentsMargins(0, 0, 0, 0);
     auto* ownBox = new QGroupBox("Pelnaka atskaites forma", m_ownPanel);
-    m_ownForms = RadioGroup(ownBox,
-                            {"Stundu izliet. pa mēn. + izrakstīto p/z summas",
-                             "Stundu izlietojums pa aģentiem", "Ar maršruta lapu numuriem"},
-                            "rgPelnakaAtskaitesForma");
+    m_ownForms = make.RadioButtons(ownBox, "rgPelnakaAtskaitesForma",
+                                   {"Stundu izliet. pa mēn. + izrakstīto p/z summas",
+                                    "Stundu izlietojums pa aģentiem", "Ar maršruta lapu numuriem"});
     m_ownForms->setExclusive(true);
-    connect(m_ownForms, &QButtonGroup::idClicked, this,
-            [this] { rgPelnakaAtskaitesFormaClick(); });
+    connect(m_ownForms, &QButtonGroup::idClicked, this, [this] { rgPelnakaAtskaitesFormaClick(); });
     ownLayout->addWidget(ownBox);
     m_zeroHours = new QCheckBox("Tikai tie klienti, kam patērētas 0 stundas", m_ownPanel);
     m_zeroHours->setObjectName("chbNullesStundas");
@@ -60,8 +61,8 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
     auto* period = new QGroupBox("Laika periods", this);
     auto* periodLayout = new QFormLayout(period);
     const QDate today = util::Clock::today();
-    m_from = DateEdit("DatumsNo", util::FirstDayOfMonth(today), period);
-    m_to = DateEdit("DatumsLidz", util::LastDayOfMonth(today), period);
+    m_from = make.In(period).Date("DatumsNo", util::FirstDayOfMonth(today));
+    m_to = make.In(period).Date("DatumsLidz", util::LastDayOfMonth(today));
     periodLayout->addRow("No :", m_from);
     periodLayout->addRow("Līdz :", m_to);
     m_periodNote = LongPeriodNote(period);
@@ -74,21 +75,11 @@ TAtskaites::TAtskaites(core::TData& app, std::function<TAtlaseAtsk&()> builder, 
     m_invoiced->setObjectName("chbRekins");
     layout->addWidget(m_invoiced);
 
-    auto* buttons = new QHBoxLayout;
-    auto* select = new QPushButton("&Atlase/Kārtošana", this);
-    select->setObjectName("m_pSBtnAtlase");
+    auto* select = make.Button("m_pSBtnAtlase", "&Atlase/Kārtošana");
     connect(select, &QPushButton::clicked, this, [this] { m_pSBtnAtlaseClick(); });
-    auto* run = new QPushButton("Atskaite", this);
-    run->setObjectName("VeidotBitBtn");
-    run->setDefault(true);
+    auto* run = make.Button("VeidotBitBtn", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { VeidotBitBtnClick(); });
-    auto* close = new QPushButton("Ai&zvērt", this);
-    close->setObjectName("AizvertBitBtn");
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    buttons->addWidget(select);
-    buttons->addStretch(1);
-    buttons->addWidget(run);
-    buttons->addWidget(close);
+    auto* buttons = ReportButtons(this, run, "AizvertBitBtn", "Ai&zvērt", select);
     layout->addLayout(buttons);
     UpdatePeriodNote();
 }
@@ -117,9 +108,9 @@ void TAtskaites::rgPelnakaAtskaitesFormaClick() {
 
 void TAtskaites::m_pSBtnAtlaseClick() {
     TAtlaseAtsk& builder = m_builder();
-    builder.ShowPages({SelectionPage::Agents, SelectionPage::ClientGroups,
-                       SelectionPage::Clients, SelectionPage::OrderNumbers,
-                       SelectionPage::WorkKinds, SelectionPage::Equipment});
+    builder.ShowPages({SelectionPage::Agents, SelectionPage::ClientGroups, SelectionPage::Clients,
+                       SelectionPage::OrderNumbers, SelectionPage::WorkKinds,
+                       SelectionPage::Equipment});
     widgets::Dialogs::exec(builder);
 }
 
@@ -157,7 +148,7 @@ bool TAtskaites::VeidotBitBtnClick() {
             return ReadAndShow(
                 this,
                 [&] {
-                    input.organisation = ReadOrganisationName(db);
+                    input.organisation = core::ReadOrganisation(db).name.trimmed();
                     rows = ReadOwnClientMonths(db, input, zeroHours);
                 },
                 [&] { return OwnClientMonthsReport(input); }, rows);
@@ -168,7 +159,7 @@ bool TAtskaites::VeidotBitBtnClick() {
             return ReadAndShow(
                 this,
                 [&] {
-                    input.organisation = ReadOrganisationName(db);
+                    input.organisation = core::ReadOrganisation(db).name.trimmed();
                     hours = ReadAgentHours(db, input);
                 },
                 [&] { return AgentHoursReport(input, hours.captions); }, hours.rows);

@@ -10,6 +10,10 @@ namespace dx::core {
 class TData;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::reports {
 
 /// The kilometre report's dialog "Atskaite": the period and, optionally, one
@@ -32,7 +36,7 @@ private:
     core::TData& m_app;
     QDateEdit* m_from = nullptr;
     QDateEdit* m_to = nullptr;
-    QComboBox* m_client = nullptr;
+    widgets::DbLookupBox* m_client = nullptr;
     QLabel* m_periodNote = nullptr;
 };
 

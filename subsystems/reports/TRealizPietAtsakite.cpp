@@ -12,11 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/Organisation.h"
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "sales/logic/Texts.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::reports {
@@ -27,15 +30,13 @@ namespace {
 const QDate kBlankDate(1900, 1, 1);
 
 QDateEdit* OptionalDate(const QString& name, const QDate& date, QWidget* parent) {
-    QDateEdit* edit = DateEdit(name, date.isValid() ? date : kBlankDate, parent);
+    QDateEdit* edit = kit::FormBuilder(parent).Date(name, date.isValid() ? date : kBlankDate);
     edit->setMinimumDate(kBlankDate);
     edit->setSpecialValueText(" ");
     return edit;
 }
 
-QDate DateOf(const QDateEdit* edit) {
-    return edit->date() == kBlankDate ? QDate() : edit->date();
-}
+QDate DateOf(const QDateEdit* edit) { return edit->date() == kBlankDate ? QDate() : edit->date(); }
 
 // Two dates and a button that blanks both (no limit on that side).
 QHBoxLayout* Range(QDateEdit* from, QDateEdit* to, const QString& clearName, const QString& hint) {
@@ -56,12 +57,15 @@ QHBoxLayout* Range(QDateEdit* from, QDateEdit* to, const QString& clearName, con
     return row;
 }
 
-QString Shown(const QComboBox* box) { return box->currentIndex() >= 0 ? box->currentText() : QString(); }
+QString Shown(const QComboBox* box) {
+    return box->currentIndex() >= 0 ? box->currentText() : QString();
+}
 
 }  // namespace
 
 TfmSalesReportFilter::TfmSalesReportFilter(core::TData& app, QWidget* parent)
     : QDialog(parent), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TfmSalesReportFilter");
     setWindowTitle("Realizācijas atskaites atlase");
     auto* form = new QFormLayout;
@@ -73,36 +77,33 @@ TfmSalesReportFilter::TfmSalesReportFilter(core::TData& app, QWidget* parent)
     m_planTo = OptionalDate("dtIzpLidz", {}, this);
     form->addRow("Plān.izpildes datums:", Range(m_planFrom, m_planTo, "sbClearIzpDat",
                                                 "Atcelt atlasi pēc plānotā izpildes datuma"));
-    m_client = KeyBox("cmbKlients", this);
-    form->addRow("Klients:", WithClearButton(m_client, "sbClearKlients", "Atcelt atlasi pēc klienta"));
-    m_requester = KeyBox("cmbPieteicejs", this);
-    form->addRow("Pieteicējs:",
-                 WithClearButton(m_requester, "sbClearPieteicejs", "Atcelt atlasi pēc pieteicēja"));
-    m_executor = KeyBox("cmbIzpilditajs", this);
-    form->addRow("Izpildītājs:", WithClearButton(m_executor, "sbClearIzpilditajs",
-                                                 "Atcelt atlasi pēc izpildītāja"));
-    m_contactKind = KeyBox("cmbKontVeids", this);
+    m_client = make.Choice("cmbKlients");
+    form->addRow("Klients:",
+                 make.WithClearButton(m_client, "sbClearKlients", "Atcelt atlasi pēc klienta"));
+    m_requester = make.Choice("cmbPieteicejs");
+    form->addRow("Pieteicējs:", make.WithClearButton(m_requester, "sbClearPieteicejs",
+                                                     "Atcelt atlasi pēc pieteicēja"));
+    m_executor = make.Choice("cmbIzpilditajs");
+    form->addRow("Izpildītājs:", make.WithClearButton(m_executor, "sbClearIzpilditajs",
+                                                      "Atcelt atlasi pēc izpildītāja"));
+    m_contactKind = make.Make<QComboBox>("cmbKontVeids");
+    m_contactKind->setMinimumWidth(260);
     m_contactKind->addItems(sales::ContactKinds());
-    form->addRow("Kont. veids", WithClearButton(m_contactKind, "sbClearKontVeids",
-                                                "Atcelt atlasi pēc kontakta veida"));
-    m_status = new QComboBox(this);
-    m_status->setObjectName("cmbStatuss");
+    m_contactKind->setCurrentIndex(-1);
+    form->addRow("Kont. veids", make.WithClearButton(m_contactKind, "sbClearKontVeids",
+                                                     "Atcelt atlasi pēc kontakta veida", [this] {
+                                                         m_contactKind->setCurrentIndex(-1);
+                                                     }));
+    m_status = make.Make<QComboBox>("cmbStatuss");
     m_status->addItems(SalesReportStatuses());
     form->addRow("Statuss:", m_status);
     auto* sortBox = new QGroupBox("Kārtošana", this);
-    m_sort = RadioGroup(sortBox,
-                        {"Pēc pieteikuma numura", "Pēc klienta", "Pēc plān. izpildes datuma",
-                         "Pēc izpildītāja"},
-                        "rgSort");
-    auto* choose = Button("btAtlasit", "Atlasīt", this);
-    choose->setDefault(true);
+    m_sort = make.RadioButtons(
+        sortBox, "rgSort",
+        {"Pēc pieteikuma numura", "Pēc klienta", "Pēc plān. izpildes datuma", "Pēc izpildītāja"});
+    auto* choose = make.Button("btAtlasit", "Atlasīt");
     connect(choose, &QPushButton::clicked, this, [this] { AtlasitClick(); });
-    auto* close = Button("btAizvert", "Aizvērt", this);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(choose);
-    buttons->addWidget(close);
+    auto* buttons = ReportButtons(this, choose, "btAizvert", "Aizvērt");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sortBox);
@@ -118,9 +119,9 @@ void TfmSalesReportFilter::showEvent(QShowEvent* event) {
 
 void TfmSalesReportFilter::ReloadLists() {
     db::Database& db = m_app.Database();
-    FillKeyBox(this, m_client, db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY GNOS");
-    FillKeyBox(this, m_requester, db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
-    FillKeyBox(this, m_executor, db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
+    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY GNOS");
+    m_requester->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
+    m_executor->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
 }
 
 void TfmSalesReportFilter::Show(const SalesReportChoices& c) {
@@ -128,9 +129,9 @@ void TfmSalesReportFilter::Show(const SalesReportChoices& c) {
     m_requestTo->setDate(c.requestTo.isValid() ? c.requestTo : kBlankDate);
     m_planFrom->setDate(c.planFrom.isValid() ? c.planFrom : kBlankDate);
     m_planTo->setDate(c.planTo.isValid() ? c.planTo : kBlankDate);
-    ChooseKey(m_client, c.client);
-    ChooseKey(m_requester, c.requester);
-    ChooseKey(m_executor, c.executor);
+    m_client->setKeyValue(c.client);
+    m_requester->setKeyValue(c.requester);
+    m_executor->setKeyValue(c.executor);
     m_contactKind->setCurrentIndex(m_contactKind->findText(c.contactKind));
     m_status->setCurrentIndex(std::clamp(c.status, -1, 6) + 1);
     if (QAbstractButton* b = m_sort->button(c.sort)) b->setChecked(true);
@@ -142,9 +143,9 @@ SalesReportChoices TfmSalesReportFilter::Choices() const {
     c.requestTo = DateOf(m_requestTo);
     c.planFrom = DateOf(m_planFrom);
     c.planTo = DateOf(m_planTo);
-    c.client = ChosenKey(m_client);
-    c.requester = ChosenKey(m_requester);
-    c.executor = ChosenKey(m_executor);
+    c.client = m_client->chosenKey().value_or(-1);
+    c.requester = m_requester->chosenKey().value_or(-1);
+    c.executor = m_executor->chosenKey().value_or(-1);
     c.contactKind = Shown(m_contactKind);
     c.sort = std::max(m_sort->checkedId(), 0);
     c.status = m_status->currentIndex() - 1;
@@ -162,24 +163,18 @@ void TfmSalesReportFilter::AtlasitClick() {
 
 TRealizPietAtsakite::TRealizPietAtsakite(core::TData& app, QWidget* parent)
     : QDialog(parent), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TRealizPietAtsakite");
     setWindowTitle("Realizācijas pieteikumu atskaite");
     m_filter = new TfmSalesReportFilter(app, this);
     auto* kind = new QGroupBox("Atskaites veids", this);
-    m_form = RadioGroup(kind, {"Summārā forma", "Izvērstā forma"}, "rgVeids");
+    m_form = make.RadioButtons(kind, "rgVeids", {"Summārā forma", "Izvērstā forma"});
     m_form->button(0)->setChecked(true);
-    auto* filter = Button("btAtlase", "&Atlase/Kārtošana", this);
+    auto* filter = make.Button("btAtlase", "&Atlase/Kārtošana");
     connect(filter, &QPushButton::clicked, this, [this] { widgets::Dialogs::exec(*m_filter); });
-    auto* run = Button("btAtskaite", "Atskaite", this);
-    run->setDefault(true);
+    auto* run = make.Button("btAtskaite", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
-    auto* close = Button("btAizvert", "Ai&zvērt", this);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(filter);
-    buttons->addStretch(1);
-    buttons->addWidget(run);
-    buttons->addWidget(close);
+    auto* buttons = ReportButtons(this, run, "btAizvert", "Ai&zvērt", filter);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(kind);
     layout->addLayout(buttons);
@@ -192,12 +187,12 @@ SalesReportForm TRealizPietAtsakite::Form() const {
 bool TRealizPietAtsakite::AtskaiteClick() {
     const SalesReportChoices choices = RestoreSalesReportChoices(util::Clock::today());
     const SalesReportForm form = Form();
-    SalesOrganisation organisation;
+    core::Organisation organisation;
     report::Rows rows;
     return ReadAndShow(
         this,
         [&] {
-            organisation = ReadSalesOrganisation(m_app.Database());
+            organisation = core::ReadOrganisation(m_app.Database());
             rows = ReadSalesReport(m_app.Database(), choices, form, m_app.session().AllowedAgents);
         },
         [&] { return SalesReport(form, choices, organisation); }, rows);

@@ -12,6 +12,10 @@ namespace dx::core {
 class TData;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::reports {
 
 /// "Realizācijas atskaites atlase": the sales request report's dates, client,
@@ -40,9 +44,9 @@ private:
     QDateEdit* m_requestTo;
     QDateEdit* m_planFrom;
     QDateEdit* m_planTo;
-    QComboBox* m_client;
-    QComboBox* m_requester;
-    QComboBox* m_executor;
+    widgets::DbLookupBox* m_client;
+    widgets::DbLookupBox* m_requester;
+    widgets::DbLookupBox* m_executor;
     QComboBox* m_contactKind;
     QComboBox* m_status;
     QButtonGroup* m_sort;

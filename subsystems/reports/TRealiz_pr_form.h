@@ -12,6 +12,10 @@ namespace dx::core {
 class TData;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::reports {
 
 /// "Realizētas preces": the warehouse's written-out and fully paid invoices
@@ -33,8 +37,8 @@ private:
     core::TData& m_app;
     QDateEdit* m_from;
     QDateEdit* m_to;
-    QComboBox* m_agent;
-    QComboBox* m_client;
+    widgets::DbLookupBox* m_agent;
+    widgets::DbLookupBox* m_client;
     QCheckBox* m_byInvoice;
 };
 

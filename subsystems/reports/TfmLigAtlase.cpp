@@ -9,59 +9,58 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Organisation.h"
 #include "core/TData.h"
+#include "kit/FormBuilder.h"
 #include "kit/Navigation.h"
 #include "reports/ReportLaunch.h"
 #include "reports/logic/ContractsReport.h"
 #include "reports/logic/HoursReports.h"
 #include "util/Clock.h"
+#include "widgets/DbLookupBox.h"
 
 namespace dx::reports {
 
 TfmLigAtlase::TfmLigAtlase(core::TData& app, const kit::Navigation& navigation, QWidget* parent)
     : QDialog(parent), m_navigation(navigation), m_app(app) {
+    const kit::FormBuilder make(this);
     setObjectName("TfmLigAtlase");
     setWindowTitle("Atlase");
     const ContractChoices stored = RestoreContractChoices(util::Clock::today());
     auto* form = new QFormLayout;
-    m_from = DateEdit("dtLigNo", stored.from, this);
-    m_to = DateEdit("dtLigLidz", stored.to, this);
+    m_from = make.Date("dtLigNo", stored.from);
+    m_to = make.Date("dtLigLidz", stored.to);
     auto* dates = new QHBoxLayout;
     dates->addWidget(m_from);
     dates->addWidget(m_to);
     dates->addStretch(1);
     form->addRow("Līguma darbības termiņš:", dates);
-    m_client = KeyBox("cmbClient", this);
+    m_client = make.Choice("cmbClient");
     m_client->setMaxVisibleItems(15);
-    form->addRow("Klients:", WithClearButton(m_client, "sbClearClient", "Atcelt atlasi pēc klienta"));
-    m_goods = KeyBox("cmbIekarta", this);
-    auto* goodsRow = WithClearButton(m_goods, "sbClearIekarta", "Atcelt atlasi pēc iekārtas");
-    auto* pick = Button("btIekarta", "Iekārta", this);
+    form->addRow("Klients:",
+                 make.WithClearButton(m_client, "sbClearClient", "Atcelt atlasi pēc klienta"));
+    m_goods = make.Choice("cmbIekarta");
+    auto* goodsRow = make.WithClearButton(m_goods, "sbClearIekarta", "Atcelt atlasi pēc iekārtas");
+    auto* pick = make.Button("btIekarta", "Iekārta");
     pick->setEnabled(bool(m_navigation.goodsCatalogue));
     connect(pick, &QPushButton::clicked, this, [this] { PickGoods(); });
     goodsRow->addWidget(pick);
     form->addRow("Iekārta:", goodsRow);
-    m_group = KeyBox("cmbPrecuGrupa", this);
-    form->addRow("Preču grupa:",
-                 WithClearButton(m_group, "sbClearPrecuGrupa", "Atcelt atlasi pēc preču grupas"));
+    m_group = make.Choice("cmbPrecuGrupa");
+    form->addRow("Preču grupa:", make.WithClearButton(m_group, "sbClearPrecuGrupa",
+                                                      "Atcelt atlasi pēc preču grupas"));
     ReloadLists();
     // A stored key whose row is gone leaves its box empty (key -1).
-    ChooseKey(m_client, stored.client);
-    ChooseKey(m_goods, stored.goods);
-    ChooseKey(m_group, stored.goodsGroup);
+    m_client->setKeyValue(stored.client);
+    m_goods->setKeyValue(stored.goods);
+    m_group->setKeyValue(stored.goodsGroup);
     auto* sortBox = new QGroupBox("Kārtošana", this);
-    m_sort = RadioGroup(sortBox,
-                        {"Pēc klienta", "Pēc līguma darbības termiņa", "Pēc nosaukuma"}, "rgSort");
+    m_sort = make.RadioButtons(sortBox, "rgSort",
+                               {"Pēc klienta", "Pēc līguma darbības termiņa", "Pēc nosaukuma"});
     if (QAbstractButton* item = m_sort->button(stored.sort)) item->setChecked(true);
-    auto* run = Button("btAtskaite", "Atskaite", this);
-    run->setDefault(true);
+    auto* run = make.Button("btAtskaite", "Atskaite");
     connect(run, &QPushButton::clicked, this, [this] { AtskaiteClick(); });
-    auto* close = Button("btAizvert", "Aizvērt", this);
-    connect(close, &QPushButton::clicked, this, &QDialog::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(run);
-    buttons->addWidget(close);
+    auto* buttons = ReportButtons(this, run, "btAizvert", "Aizvērt");
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(sortBox);
@@ -77,23 +76,23 @@ void TfmLigAtlase::PickGoods() {
     if (!m_navigation.goodsCatalogue) return;
     // Every department's goods: the dialog has no department of its own.
     const int goods = m_navigation.goodsCatalogue(0, false).goods;
-    if (goods != 0) ChooseKey(m_goods, goods);
+    if (goods != 0) m_goods->setKeyValue(goods);
 }
 
 void TfmLigAtlase::ReloadLists() {
     db::Database& db = m_app.Database();
-    FillKeyBox(this, m_client, db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    FillKeyBox(this, m_goods, db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
-    FillKeyBox(this, m_group, db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
+    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+    m_goods->readList(db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
+    m_group->readList(db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
 }
 
 ContractChoices TfmLigAtlase::Choices() const {
     ContractChoices c;
     c.from = m_from->date();
     c.to = m_to->date();
-    c.client = ChosenKey(m_client);
-    c.goods = ChosenKey(m_goods);
-    c.goodsGroup = ChosenKey(m_group);
+    c.client = m_client->chosenKey().value_or(-1);
+    c.goods = m_goods->chosenKey().value_or(-1);
+    c.goodsGroup = m_group->chosenKey().value_or(-1);
     c.sort = m_sort->checkedId();
     return c;
 }
@@ -110,7 +109,7 @@ bool TfmLigAtlase::AtskaiteClick() {
     return ReadAndShow(
         this,
         [&] {
-            heading.organisation = ReadOrganisationName(m_app.Database());
+            heading.organisation = core::ReadOrganisation(m_app.Database()).name.trimmed();
             rows = ReadContracts(m_app.Database(), choices);
         },
         [&] { return ContractsReport(heading); }, rows);

@@ -13,6 +13,10 @@ namespace dx::kit {
 struct Navigation;
 }
 
+namespace dx::widgets {
+class DbLookupBox;
+}
+
 namespace dx::reports {
 
 struct ContractChoices;
@@ -42,9 +46,9 @@ private:
     core::TData& m_app;
     QDateEdit* m_from;
     QDateEdit* m_to;
-    QComboBox* m_client;
-    QComboBox* m_goods;
-    QComboBox* m_group;
+    widgets::DbLookupBox* m_client;
+    widgets::DbLookupBox* m_goods;
+    widgets::DbLookupBox* m_group;
     QButtonGroup* m_sort;
 };
 

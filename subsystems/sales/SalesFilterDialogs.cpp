@@ -24,23 +24,12 @@ namespace {
 
 const QString kAllClients = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
 
-int keyOf(const widgets::DbLookupBox* box) {
-    bool ok = false;
-    const int key = box->keyValue().toInt(&ok);
-    return ok && key >= 0 ? key : -1;
-}
-
 // A choice box with its clear button ("X"), laid out as one form row.
 widgets::DbLookupBox* choiceRow(const kit::FormBuilder& make, QFormLayout* form,
                                 const QString& name, const QString& caption, data::Dataset& list,
                                 const QString& clearName, const QString& hint) {
     auto* box = make.Choice(name, list);
-    auto* clear = make.ClearButton(clearName, hint);
-    QObject::connect(clear, &QToolButton::clicked, box, [box] { box->setKeyValue(-1); });
-    auto* row = new QHBoxLayout;
-    row->addWidget(box, 1);
-    row->addWidget(clear);
-    form->addRow(caption, row);
+    form->addRow(caption, make.WithClearButton(box, clearName, hint));
     return box;
 }
 
@@ -55,18 +44,13 @@ QComboBox* textChoice(const kit::FormBuilder& make, const QString& name, const Q
 
 // A text choice with its clear button, laid out as one form row.
 QComboBox* textChoiceRow(const kit::FormBuilder& make, QFormLayout* form, const QString& name,
-                         const QString& caption, const QStringList& items,
-                         const QString& clearName, const QString& hint) {
+                         const QString& caption, const QStringList& items, const QString& clearName,
+                         const QString& hint) {
     auto* box = textChoice(make, name, items);
-    auto* clear = make.ClearButton(clearName, hint);
-    QObject::connect(clear, &QToolButton::clicked, box, [box] {
+    form->addRow(caption, make.WithClearButton(box, clearName, hint, [box] {
         box->setCurrentIndex(-1);
         box->setEditText({});
-    });
-    auto* row = new QHBoxLayout;
-    row->addWidget(box);
-    row->addWidget(clear);
-    form->addRow(caption, row);
+    }));
     return box;
 }
 
@@ -77,21 +61,33 @@ QHBoxLayout* pair(QWidget* a, QWidget* b) {
     return row;
 }
 
-// While a drop-down list is open, Enter picks from it instead of applying.
-void watchPopups(QObject* dialog, std::initializer_list<QComboBox*> boxes) {
-    for (QComboBox* box : boxes) box->view()->window()->installEventFilter(dialog);
-}
-
 }  // namespace
 
-// --- Requests -------------------------------------------------------------------
-
-TRealizPietFiltrs::TRealizPietFiltrs(TRealizPietData& data, QWidget* parent)
-    : kit::FilterDialog("TRealizPietFiltrs", "Realizācijas pieteikumu atlase", parent),
+SalesFilterDialog::SalesFilterDialog(TRealizPietData& data, const QString& objectName,
+                                     const QString& title, QWidget* parent)
+    : kit::FilterDialog(objectName, title, parent),
       m_data(data),
       m_clients(data.N_AGENTS.database(), "N_KLIENT_VISI") {
     m_clients.setSelectSql(kAllClients);
     m_clients.setKeyFields({"ISN"});
+}
+
+void SalesFilterDialog::Finish(QFormLayout* form) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(ButtonRow());
+    ReadAgainWhenShown({&m_clients, &m_data.N_AGENTS});
+    widgets::TryDataAction(this, [&] {
+        m_clients.open();
+        if (!m_data.N_AGENTS.isOpen()) m_data.N_AGENTS.open();
+    });
+    Restore();
+}
+
+// --- Requests -------------------------------------------------------------------
+
+TRealizPietFiltrs::TRealizPietFiltrs(TRealizPietData& data, QWidget* parent)
+    : SalesFilterDialog(data, "TRealizPietFiltrs", "Realizācijas pieteikumu atlase", parent) {
     const kit::FormBuilder make(this);
     auto* form = new QFormLayout;
     dtpDatNo = make.Date("dtpDatNo");
@@ -113,17 +109,7 @@ TRealizPietFiltrs::TRealizPietFiltrs(TRealizPietData& data, QWidget* parent)
     form->addRow("Lapas numurs:", edNumurs);
     cbNoraiditie = make.Check("cbNoraiditie", "Arī noraidītie pieteikumi:");
     form->addRow(QString(), cbNoraiditie);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(ButtonRow());
-    watchPopups(this, {lcbKlients, lcbPieteicejs, lcbIzpilditajs, cbStatuss});
-
-    widgets::TryDataAction(this, [&] {
-        m_clients.open();
-        if (!m_data.N_AGENTS.isOpen()) m_data.N_AGENTS.open();
-    });
-    Restore();
+    Finish(form);
 }
 
 void TRealizPietFiltrs::Store() { StoreSalesRequestFilter(Choices()); }
@@ -140,9 +126,9 @@ SalesRequestFilter TRealizPietFiltrs::Choices() const {
     f.dateTo = dtpDatLidz->date();
     f.planFrom = dtpPlanNo->date();
     f.planTo = dtpPlanLidz->date();
-    f.client = keyOf(lcbKlients);
-    f.requester = keyOf(lcbPieteicejs);
-    f.executor = keyOf(lcbIzpilditajs);
+    f.client = lcbKlients->chosenKey().value_or(-1);
+    f.requester = lcbPieteicejs->chosenKey().value_or(-1);
+    f.executor = lcbIzpilditajs->chosenKey().value_or(-1);
     f.status = cbStatuss->currentText();
     f.number = edNumurs->text().trimmed();
     f.withRejected = cbNoraiditie->isChecked();
@@ -175,30 +161,10 @@ void TRealizPietFiltrs::Widen(const QDate& date, const QDate& planDate) {
     ShowChoices(f);
 }
 
-void TRealizPietFiltrs::showEvent(QShowEvent* event) {
-    const SalesRequestFilter shown = Choices();
-    widgets::TryDataAction(this, [&] {
-        m_clients.reopen();
-        m_data.N_AGENTS.reopen();
-    });
-    ShowChoices(shown);
-    kit::FilterDialog::showEvent(event);
-}
-
-bool TRealizPietFiltrs::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
-    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
-    return QDialog::eventFilter(watched, event);
-}
-
 // --- Execution sheets --------------------------------------------------------------
 
 TRealizIzpFiltrs::TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent)
-    : kit::FilterDialog("TRealizIzpFiltrs", "Pieteikumu izpildes lapu atlase", parent),
-      m_data(data),
-      m_clients(data.N_AGENTS.database(), "N_KLIENT_VISI") {
-    m_clients.setSelectSql(kAllClients);
-    m_clients.setKeyFields({"ISN"});
+    : SalesFilterDialog(data, "TRealizIzpFiltrs", "Pieteikumu izpildes lapu atlase", parent) {
     const kit::FormBuilder make(this);
     auto* form = new QFormLayout;
     dtpDatNo = make.Date("dtpIzpDatNo");
@@ -207,8 +173,8 @@ TRealizIzpFiltrs::TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent)
     dtpKontNo = make.Date("dtpKontNo");
     dtpKontLidz = make.Date("dtpKontLidz");
     form->addRow("Pēdējais kontakts:", pair(dtpKontNo, dtpKontLidz));
-    lcbKlients = choiceRow(make, form, "lcbIzpKlients", "Klients:", m_clients,
-                           "sbClearIzpKlients", "Dzēst klienta atlasi");
+    lcbKlients = choiceRow(make, form, "lcbIzpKlients", "Klients:", m_clients, "sbClearIzpKlients",
+                           "Dzēst klienta atlasi");
     lcbIzpilditajs = choiceRow(make, form, "lcbIzpIzpilditajs", "Izpildītājs:", m_data.N_AGENTS,
                                "sbClearIzpIzpilditajs", "Dzēst izpildītāja atlasi");
     cbStatuss = textChoiceRow(make, form, "cbIzpStatuss", "Statuss:", Statuses(),
@@ -219,24 +185,16 @@ TRealizIzpFiltrs::TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent)
                                 "sbClearKontVeids", "Dzēst izpildītāja atlasi");
     cbNoraiditie = make.Check("cbIzpNoraiditie", "Arī noraidītās izpildes lapas");
     form->addRow(QString(), cbNoraiditie);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(ButtonRow());
-    watchPopups(this, {lcbKlients, lcbIzpilditajs, cbStatuss, cbKontVeids});
-
-    widgets::TryDataAction(this, [&] {
-        m_clients.open();
-        if (!m_data.N_AGENTS.isOpen()) m_data.N_AGENTS.open();
-    });
-    Restore();
+    Finish(form);
 }
 
 void TRealizIzpFiltrs::Store() { StoreSalesSheetFilter(Choices()); }
 
 void TRealizIzpFiltrs::Restore() { ShowChoices(RestoreSalesSheetFilter(util::Clock::today())); }
 
-void TRealizIzpFiltrs::ShowDefaults() { ShowChoices(DefaultSalesSheetFilter(util::Clock::today())); }
+void TRealizIzpFiltrs::ShowDefaults() {
+    ShowChoices(DefaultSalesSheetFilter(util::Clock::today()));
+}
 
 SalesSheetFilter TRealizIzpFiltrs::Choices() const {
     SalesSheetFilter f;
@@ -244,8 +202,8 @@ SalesSheetFilter TRealizIzpFiltrs::Choices() const {
     f.dateTo = dtpDatLidz->date();
     f.contactFrom = dtpKontNo->date();
     f.contactTo = dtpKontLidz->date();
-    f.client = keyOf(lcbKlients);
-    f.agent = keyOf(lcbIzpilditajs);
+    f.client = lcbKlients->chosenKey().value_or(-1);
+    f.agent = lcbIzpilditajs->chosenKey().value_or(-1);
     f.status = cbStatuss->currentText();
     f.contactKind = cbKontVeids->currentText();
     f.withRejected = cbNoraiditie->isChecked();
@@ -270,22 +228,6 @@ void TRealizIzpFiltrs::SetToClientAndAgent(int client, int agent, const QDate& f
                                            const QDate& to) {
     ShowChoices(SalesSheetFilterFor(client, agent, from, to));
     Build();
-}
-
-void TRealizIzpFiltrs::showEvent(QShowEvent* event) {
-    const SalesSheetFilter shown = Choices();
-    widgets::TryDataAction(this, [&] {
-        m_clients.reopen();
-        m_data.N_AGENTS.reopen();
-    });
-    ShowChoices(shown);
-    kit::FilterDialog::showEvent(event);
-}
-
-bool TRealizIzpFiltrs::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
-    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace dx::sales

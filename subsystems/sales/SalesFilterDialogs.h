@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFormLayout;
 class QLineEdit;
 
 namespace dx::widgets {
@@ -19,9 +20,24 @@ namespace dx::sales {
 
 class TRealizPietData;
 
+/// What both sales filters share: every client (buyer or not) and the
+/// agents to choose from, read again at each showing, and the dialog's
+/// layout below its form.
+class SalesFilterDialog : public kit::FilterDialog {
+protected:
+    SalesFilterDialog(TRealizPietData& data, const QString& objectName, const QString& title,
+                      QWidget* parent);
+    /// Lays out `form` over the button row, reads the lists and shows the
+    /// stored choices.
+    void Finish(QFormLayout* form);
+
+    TRealizPietData& m_data;
+    data::Dataset m_clients;
+};
+
 /// "Realizācijas pieteikumu atlase": the request list's choices (section
 /// "SalesFilter"), every typed value bound in the WHERE fragment.
-class TRealizPietFiltrs : public kit::FilterDialog {
+class TRealizPietFiltrs : public SalesFilterDialog {
     Q_OBJECT
 public:
     explicit TRealizPietFiltrs(TRealizPietData& data, QWidget* parent = nullptr);
@@ -40,13 +56,8 @@ public:
 
 protected:
     data::SqlFragment BuildWhere() const override { return BuildSalesRequestFilter(Choices()); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    /// The client and agent lists are read again; the choices stay.
-    void showEvent(QShowEvent* event) override;
 
 private:
-    TRealizPietData& m_data;
-    data::Dataset m_clients;  // every client, buyer or not
     QDateEdit* dtpDatNo;
     QDateEdit* dtpDatLidz;
     QDateEdit* dtpPlanNo;
@@ -61,7 +72,7 @@ private:
 
 /// "Pieteikumu izpildes lapu atlase": the sheet list's choices (section
 /// "SalesListFilter"; the contact kind is not stored).
-class TRealizIzpFiltrs : public kit::FilterDialog {
+class TRealizIzpFiltrs : public SalesFilterDialog {
     Q_OBJECT
 public:
     explicit TRealizIzpFiltrs(TRealizPietData& data, QWidget* parent = nullptr);
@@ -78,12 +89,8 @@ public:
 
 protected:
     data::SqlFragment BuildWhere() const override { return BuildSalesSheetFilter(Choices()); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    TRealizPietData& m_data;
-    data::Dataset m_clients;
     QDateEdit* dtpDatNo;
     QDateEdit* dtpDatLidz;
     QDateEdit* dtpKontNo;

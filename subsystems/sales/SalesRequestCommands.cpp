@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "kit/Checks.h"
 #include "kit/Navigation.h"
 #include "kit/NumberedWrite.h"
 #include "mail/Sms.h"
@@ -20,6 +21,7 @@
 #include "sales/logic/SalesSave.h"
 #include "service/logic/RequestFilter.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
@@ -32,32 +34,39 @@ using kit::Command;
 using widgets::Dialogs;
 using widgets::TryDataAction;
 
-std::optional<int> optionalInt(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok) return std::nullopt;
-    return n;
-}
-
 // The fields a quick copy leaves at the new request's own values.
-const QStringList kNotCopied = {"NUMURS", "NOR_STATUS", "STATUSS", "DATUMS",
+const QStringList kNotCopied = {"NUMURS", "NOR_STATUS", "STATUSS",   "DATUMS",
                                 "LAIKS",  "PLAN_DAT",   "PLAN_LAIKS"};
 
 }  // namespace
 
 SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPage& page,
-                                   SalesDefaults& defaults, const kit::CommandRights& rights,
-                                   const kit::Navigation* navigation, QWidget* window)
-    : m_data(data),
+                                           SalesDefaults& defaults,
+                                           const kit::CommandRights& rights,
+                                           const kit::Navigation* navigation, QWidget* window)
+    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders())),
+      m_data(data),
       m_page(page),
       m_defaults(defaults),
       m_rights(rights),
       m_navigation(navigation),
       m_window(window),
-      m_query(SalesRequestListBase(), SalesRequestOrders()) {
+      m_reject(data.O_REALIZ_PIET, m_rights.reject, window) {
     m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Request, data.O_REALIZ_PIET,
                                                   data.O_DETALAS_PIET, page.goods, navigation,
                                                   rights.edit, window);
+    m_reject.alsoWrite = [this](const QString& flag) {
+        // Undoing a request's rejection undoes its sheets' too.
+        if (flag != QLatin1String("F")) return;
+        db::Statement sheets(database(),
+                             "UPDATE O_REALIZ_IZP SET NOR_STATUS = 'F' "
+                             "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'RP'");
+        sheets.set("isn", m_data.O_REALIZ_PIET.value("ISN")).execute();
+    };
+    m_reject.afterWrite = [this](bool) {
+        Refresh();
+        if (refreshSheets) refreshSheets();
+    };
 }
 
 SalesRequestCommands::~SalesRequestCommands() = default;
@@ -90,7 +99,7 @@ void SalesRequestCommands::Run(Command command) {
             QuickCopy();
             break;
         case Command::Reject:
-            Reject();
+            m_reject.Reject();
             break;
         case Command::Filter:
             if (Filter().Execute()) Refresh();
@@ -109,48 +118,28 @@ void SalesRequestCommands::Run(Command command) {
     }
 }
 
+kit::FilterDialog& SalesRequestCommands::ListFilter() { return Filter(); }
+
+widgets::DbGrid& SalesRequestCommands::ListGrid() { return *m_page.dbgPiet; }
+
+QString SalesRequestCommands::StoredOrder() const { return m_defaults.requestOrder; }
+
+void SalesRequestCommands::KeepOrder(const QString& order) { m_defaults.requestOrder = order; }
+
 TRealizPietFiltrs& SalesRequestCommands::Filter() {
     if (!m_filter) m_filter = new TRealizPietFiltrs(m_data, m_window);
     return *m_filter;
 }
 
-void SalesRequestCommands::Activated() {
-    Filter().Build();
-    Refresh();
-}
-
-void SalesRequestCommands::WindowShown(bool active) {
-    m_query.restoreOrder(m_defaults.requestOrder);
-    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
-    if (active) Activated();
-}
-
-void SalesRequestCommands::WindowClosing() {
-    m_defaults.requestOrder = m_query.orderText();
-    CancelRequest();
-    Filter().Restore();
-}
-
 void SalesRequestCommands::Refresh() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
-        if (p.isEditing()) p.cancel();
-        const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
-        p.close();
         m_query.setFilter(where);
-        m_query.applyTo(p);
-        p.open();
-        if (!current.isNull()) p.locate("ISN", current);
+        m_query.reopen(p);
         m_data.O_DETALAS_PIET.attachMaster();
         m_data.O_DETALAS_PIET.reopen();
     });
     m_page.ShowStatus();
-}
-
-void SalesRequestCommands::SortBy(const QString& field) {
-    if (!m_query.sortBy(field)) return;
-    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
-    Refresh();
 }
 
 bool SalesRequestCommands::OpenOn(int isn) {
@@ -180,11 +169,6 @@ bool SalesRequestCommands::OpenOn(int isn) {
     Filter().Build();
     Refresh();
     return m_data.O_REALIZ_PIET.locate("ISN", isn);
-}
-
-void SalesRequestCommands::focus(const QString& name) {
-    if (name.isEmpty()) return;
-    if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
 }
 
 // --- New, edit, cancel ------------------------------------------------------------
@@ -272,14 +256,6 @@ void SalesRequestCommands::LoadContacts() {
     m_page.cmbPersona->setEntries(m_contacts.persons);
 }
 
-void SalesRequestCommands::SearchClient(const QString& text) {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
-    if (!p.isEditing()) return;
-    // The pattern is bound: a quote typed is a quote searched for.
-    TryDataAction(m_window,
-                  [&] { p.setValue("ISKLIENT", service::SearchClient(database(), text)); });
-}
-
 void SalesRequestCommands::ClientChosen() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
@@ -326,17 +302,17 @@ bool SalesRequestCommands::SaveRequest() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return false;
     // The value being typed reaches its field.
-    focus(controls::Klients);
+    kit::FocusControl(m_window, controls::Klients);
 
     SalesRequestValues v;
     v.number = p.value("NUMURS").toString();
-    v.client = optionalInt(p.value("ISKLIENT"));
+    v.client = util::OptionalInt(p.value("ISKLIENT"));
     v.phone = p.value("TELEFONS").toString();
     v.planTime = p.value("PLAN_LAIKS").toString();
     v.time = p.value("LAIKS").toString();
-    v.department = optionalInt(p.value("ISNODALA"));
-    v.executor = optionalInt(p.value("ISIZPILDITAJS"));
-    v.requester = optionalInt(p.value("ISPIETEICEJS"));
+    v.department = util::OptionalInt(p.value("ISNODALA"));
+    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
+    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
     v.date = p.value("DATUMS").toDate();
     v.planDate = p.value("PLAN_DAT").toDate();
     v.inserting = p.state() == data::DatasetState::Insert;
@@ -350,7 +326,7 @@ bool SalesRequestCommands::SaveRequest() {
             Dialogs::error(m_window, result.check.message);
         else
             Dialogs::information(m_window, result.check.message);
-        focus(result.check.focus);
+        kit::FocusControl(m_window, result.check.focus);
         return false;
     }
     if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", result.number); })) return false;
@@ -385,23 +361,21 @@ bool SalesRequestCommands::SaveRequest() {
 bool SalesRequestCommands::writeRequest(bool inserting) {
     // Another user may store the same number between the check and this
     // post: the unique index refuses it and the request takes the next one.
-    return kit::WriteNumbered(
-        m_window, m_data.O_REALIZ_PIET, inserting,
-        {service::IsNumberTakenMeanwhile, [this](const QString& taken) {
-             const service::NumberResult r =
-                 service::NumberAfterTaken(database(), SalesRequestNumbers(), taken);
-             return kit::NextNumber{r.ok, r.number, r.notices, r.error};
-         }});
+    return kit::WriteNumbered(m_window, m_data.O_REALIZ_PIET, inserting,
+                              {service::IsNumberTakenMeanwhile, [this](const QString& taken) {
+                                   const service::NumberResult r = service::NumberAfterTaken(
+                                       database(), SalesRequestNumbers(), taken);
+                                   return kit::NextNumber{r.ok, r.number, r.notices, r.error};
+                               }});
 }
 
 void SalesRequestCommands::mailExecutor(int isn) {
     // The request is saved and committed: whatever the mail comes to, it stays.
     try {
         db::Database& db = database();
-        const service::NoticeOutcome outcome =
-            service::SendComposedMail(db, kSalesMailNoHost, [&] {
-                return SalesRequestMail(ReadSalesMailValues(db, isn), mail::ConfiguredSmsGateways());
-            });
+        const service::NoticeOutcome outcome = service::SendComposedMail(db, kSalesMailNoHost, [&] {
+            return SalesRequestMail(ReadSalesMailValues(db, isn), mail::ConfiguredSmsGateways());
+        });
         if (outcome.text.isEmpty()) return;
         if (outcome.failed)
             Dialogs::error(m_window, outcome.text);
@@ -413,45 +387,6 @@ void SalesRequestCommands::mailExecutor(int isn) {
 }
 
 // --- Reject and undo ---------------------------------------------------------------
-
-bool SalesRequestCommands::Reject() {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
-    if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
-    return setRejected("T");
-}
-
-bool SalesRequestCommands::UndoReject() {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
-    if (!p.isOpen() || p.currentRow() < 0 || p.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    return setRejected("F");
-}
-
-bool SalesRequestCommands::setRejected(const QString& flag) {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
-    const bool ok = TryDataAction(m_window, [&] {
-        p.edit();
-        try {
-            p.setValue("NOR_STATUS", flag);
-            data::WriteRecord(p, [&] {
-                // Undoing a request's rejection undoes its sheets' too.
-                if (flag != QLatin1String("F")) return;
-                db::Statement sheets(database(),
-                                     "UPDATE O_REALIZ_IZP SET NOR_STATUS = 'F' "
-                                     "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'RP'");
-                sheets.set("isn", p.value("ISN")).execute();
-            });
-        } catch (...) {
-            p.cancel();
-            throw;
-        }
-    });
-    Refresh();
-    if (refreshSheets) refreshSheets();
-    return ok;
-}
 
 // --- Quick copy -----------------------------------------------------------------------
 

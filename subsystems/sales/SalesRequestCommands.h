@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/ListQuery.h"
-#include "kit/RegisterPage.h"
+#include "kit/FilteredListPage.h"
+#include "kit/RejectMark.h"
 #include "sales/logic/SalesFilters.h"
 #include "service/logic/ClientContacts.h"
 
@@ -30,29 +30,23 @@ class TRealizPietFiltrs;
 /// checks, number and executor mail, cancel, reject, quick copy), the client
 /// choice with its addresses and persons, and the request's goods lines.
 /// Messages go through widgets::Dialogs with the window as parent.
-class SalesRequestCommands : public kit::RegisterPage {
+class SalesRequestCommands : public kit::FilteredListPage {
 public:
     SalesRequestCommands(TRealizPietData& data, SalesRequestPage& page, SalesDefaults& defaults,
-                     const kit::CommandRights& rights, const kit::Navigation* navigation,
-                     QWidget* window);
+                         const kit::CommandRights& rights, const kit::Navigation* navigation,
+                         QWidget* window);
     ~SalesRequestCommands() override;
 
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;
     void Run(kit::Command command) override;
-    void Activated() override;
-    void WindowShown(bool active) override;
-    void WindowClosing() override;
 
     /// The sheet list refreshed after a command that changes requests and
     /// sheets (set by the window).
     std::function<void()> refreshSheets;
 
     TRealizPietFiltrs& Filter();
-    /// Reopens the list with the filter and order, back on the request that
-    /// was current when the filter still lists it.
-    void Refresh();
-    void SortBy(const QString& field);
+    void Refresh() override;
     /// Shows one request: the filter narrowed to its number and dates.
     /// False when there is no such request.
     bool OpenOn(int isn);
@@ -64,13 +58,11 @@ public:
     bool EditRequest();
     bool SaveRequest();
     void CancelRequest();
-    bool Reject();
-    bool UndoReject();
+    kit::RejectMark& Rejection() { return m_reject; }
     bool QuickCopy();
 
     /// The client choice: addresses and persons of the record's client.
     void LoadContacts();
-    void SearchClient(const QString& text);
     void ClientChosen();
     /// Leaving the client choice or the search text: the client's agent
     /// becomes the executor when the client changed.
@@ -78,14 +70,16 @@ public:
     void PersonChosen(int index);
 
     GoodsLineCommands& Lines() { return *m_lines; }
-    QString OrderText() const { return m_query.orderText(); }
 
 private:
+    kit::FilterDialog& ListFilter() override;
+    widgets::DbGrid& ListGrid() override;
+    QString StoredOrder() const override;
+    void KeepOrder(const QString& order) override;
+    void CancelEditing() override { CancelRequest(); }
     db::Database& database();
-    void focus(const QString& name);
     bool writeRequest(bool inserting);
     void mailExecutor(int isn);
-    bool setRejected(const QString& flag);
 
     TRealizPietData& m_data;
     SalesRequestPage& m_page;
@@ -94,9 +88,9 @@ private:
     const kit::Navigation* m_navigation;
     QWidget* m_window;
     TRealizPietFiltrs* m_filter = nullptr;
-    data::ListQuery m_query;
     std::unique_ptr<GoodsLineCommands> m_lines;
     service::ClientContacts m_contacts;
+    kit::RejectMark m_reject;
     int m_executorClient = -1;  // the client whose agent was last made executor
     int m_copyFrom = 0;         // quick copy: the request whose lines the new one takes
 };

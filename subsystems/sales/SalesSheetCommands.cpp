@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "kit/Checks.h"
 #include "kit/Navigation.h"
 #include "sales/GoodsLineCommands.h"
 #include "sales/SalesFilterDialogs.h"
@@ -19,6 +20,7 @@
 #include "sales/logic/Texts.h"
 #include "service/logic/RequestFilter.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "util/Text.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
@@ -31,28 +33,26 @@ using kit::Command;
 using widgets::Dialogs;
 using widgets::TryDataAction;
 
-std::optional<int> optionalInt(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page,
-                               SalesDefaults& defaults, const kit::CommandRights& rights,
-                               const kit::Navigation* navigation, QWidget* window)
-    : m_data(data),
+                                       SalesDefaults& defaults, const kit::CommandRights& rights,
+                                       const kit::Navigation* navigation, QWidget* window)
+    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders())),
+      m_data(data),
       m_page(page),
       m_defaults(defaults),
       m_rights(rights),
       m_navigation(navigation),
       m_window(window),
-      m_query(SalesSheetListBase(), SalesSheetOrders()) {
-    m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Sheet, data.O_REALIZ_IZP,
-                                                  data.O_DETALAS_IZP, page.goods, navigation,
-                                                  rights.edit, window);
+      m_reject(data.O_REALIZ_IZP, m_rights.reject, window) {
+    m_reject.afterWrite = [this](bool) {
+        if (refreshRequests) refreshRequests();
+        Refresh();
+    };
+    m_lines =
+        std::make_unique<GoodsLineCommands>(LineOwner::Sheet, data.O_REALIZ_IZP, data.O_DETALAS_IZP,
+                                            page.goods, navigation, rights.edit, window);
     m_times = std::make_unique<SheetTimes>(data.O_REALIZ_IZP, *page.edIlgums);
 }
 
@@ -63,8 +63,7 @@ db::Database& SalesSheetCommands::database() { return m_data.O_REALIZ_IZP.databa
 data::Dataset& SalesSheetCommands::List() { return m_data.O_REALIZ_IZP; }
 
 bool SalesSheetCommands::Offers(Command command) const {
-    return command != Command::Print && command != Command::Copy &&
-           command != Command::QuickCopy;
+    return command != Command::Print && command != Command::Copy && command != Command::QuickCopy;
 }
 
 void SalesSheetCommands::Run(Command command) {
@@ -82,7 +81,7 @@ void SalesSheetCommands::Run(Command command) {
             CancelSheet();
             break;
         case Command::Reject:
-            Reject();
+            m_reject.Reject();
             break;
         case Command::Filter:
             if (Filter().Execute()) Refresh();
@@ -97,38 +96,24 @@ void SalesSheetCommands::Run(Command command) {
     }
 }
 
+kit::FilterDialog& SalesSheetCommands::ListFilter() { return Filter(); }
+
+widgets::DbGrid& SalesSheetCommands::ListGrid() { return *m_page.dbgIzp; }
+
+QString SalesSheetCommands::StoredOrder() const { return m_defaults.sheetOrder; }
+
+void SalesSheetCommands::KeepOrder(const QString& order) { m_defaults.sheetOrder = order; }
+
 TRealizIzpFiltrs& SalesSheetCommands::Filter() {
     if (!m_filter) m_filter = new TRealizIzpFiltrs(m_data, m_window);
     return *m_filter;
 }
 
-void SalesSheetCommands::Activated() {
-    Filter().Build();
-    Refresh();
-}
-
-void SalesSheetCommands::WindowShown(bool active) {
-    m_query.restoreOrder(m_defaults.sheetOrder);
-    m_page.dbgIzp->datasetModel()->setBoldTitle(m_query.orderField());
-    if (active) Activated();
-}
-
-void SalesSheetCommands::WindowClosing() {
-    m_defaults.sheetOrder = m_query.orderText();
-    CancelSheet();
-    Filter().Restore();
-}
-
 void SalesSheetCommands::Refresh() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
-        if (s.isEditing()) s.cancel();
-        const QVariant current = s.isOpen() && s.currentRow() >= 0 ? s.value("ISN") : QVariant();
-        s.close();
         m_query.setFilter(where);
-        m_query.applyTo(s);
-        s.open();
-        if (!current.isNull() && current.toInt() >= 1) s.locate("ISN", current);
+        m_query.reopen(s);
         if (!m_copyLines) {
             m_data.O_DETALAS_IZP.attachMaster();
             m_data.O_DETALAS_IZP.reopen();
@@ -136,12 +121,6 @@ void SalesSheetCommands::Refresh() {
     });
     m_times->Recompute();
     m_page.ShowStatus();
-}
-
-void SalesSheetCommands::SortBy(const QString& field) {
-    if (!m_query.sortBy(field)) return;
-    m_page.dbgIzp->datasetModel()->setBoldTitle(m_query.orderField());
-    Refresh();
 }
 
 bool SalesSheetCommands::OpenOn(int isn) {
@@ -154,8 +133,9 @@ bool SalesSheetCommands::OpenOn(int isn) {
     QDate date;
     bool found = false;
     TryDataAction(m_window, [&] {
-        db::Statement select(database(),
-                             "SELECT ISKLIENT, ISIZPILDITAJS, DATUMS FROM O_REALIZ_IZP WHERE ISN = :ISN");
+        db::Statement select(
+            database(),
+            "SELECT ISKLIENT, ISIZPILDITAJS, DATUMS FROM O_REALIZ_IZP WHERE ISN = :ISN");
         select.set("ISN", isn).execute();
         if (select.next()) {
             client = select.value(0).toInt();
@@ -176,11 +156,6 @@ bool SalesSheetCommands::OpenOn(int isn) {
     Filter().Build();
     Refresh();
     return s.locate("ISN", isn);
-}
-
-void SalesSheetCommands::focus(const QString& name) {
-    if (name.isEmpty()) return;
-    if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
 }
 
 // --- New sheets --------------------------------------------------------------------
@@ -236,7 +211,7 @@ bool SalesSheetCommands::SheetFromRequest() {
     }
     if (p.value("ISIZPILDITAJS").toInt() <= 1) {
         Dialogs::information(m_window, "Nav izpildītāja!");
-        focus(controls::Izpilditajs);
+        kit::FocusControl(m_window, controls::Izpilditajs);
         return false;
     }
     std::optional<int> existing;
@@ -251,8 +226,8 @@ bool SalesSheetCommands::SheetFromRequest() {
     }
     // The request's values are taken before the page change moves anything.
     QVariantMap from;
-    for (const char* field : {"ISIZPILDITAJS", "ISNODALA", "ISKLIENT", "TELEFONS", "PERSONA",
-                              "KONT_VEIDS"})
+    for (const char* field :
+         {"ISIZPILDITAJS", "ISNODALA", "ISKLIENT", "TELEFONS", "PERSONA", "KONT_VEIDS"})
         from.insert(field, p.value(field));
     const bool hasLines = m_data.O_DETALAS_PIET.isOpen() && !m_data.O_DETALAS_PIET.isEmpty();
     if (showPage) showPage(1);
@@ -284,7 +259,7 @@ bool SalesSheetCommands::FollowUpRequest() {
     const int agent = s.value("ISIZPILDITAJS").toInt();
     if (agent <= 0) {
         Dialogs::information(m_window, "Nav izpildītāja!");
-        focus(controls::IzpIzpilditajs);
+        kit::FocusControl(m_window, controls::IzpIzpilditajs);
         return false;
     }
     const int client = s.value("ISKLIENT").toInt();
@@ -320,36 +295,35 @@ void SalesSheetCommands::CancelSheet() {
 bool SalesSheetCommands::SaveSheet() {
     data::Dataset& s = m_data.O_REALIZ_IZP;
     if (!s.isEditing()) return false;
-    focus("edIKlientaMekl");
+    kit::FocusControl(m_window, "edIKlientaMekl");
     const bool inserting = s.state() == data::DatasetState::Insert;
 
     SalesSheetValues v;
-    v.client = optionalInt(s.value("ISKLIENT"));
-    v.agent = optionalInt(s.value("ISIZPILDITAJS"));
-    v.department = optionalInt(s.value("ISNODALA"));
+    v.client = util::OptionalInt(s.value("ISKLIENT"));
+    v.agent = util::OptionalInt(s.value("ISIZPILDITAJS"));
+    v.department = util::OptionalInt(s.value("ISNODALA"));
     v.date = s.value("DATUMS").toDate();
     v.status = s.value("STATUSS").toString();
     v.nextAction = s.value("NEXT_ACTION").toString();
     v.nextActionDate = s.value("NEXT_ACT_DATE").toDate();
-    v.km = optionalInt(s.value("KM"));
+    v.km = util::OptionalInt(s.value("KM"));
     v.start = s.value("LAIKS_NO").toString();
     v.end = s.value("LAIKS_LIDZ").toString();
     SalesSheetSaveCheck check;
-    if (!TryDataAction(m_window, [&] { check = CheckSalesSheetSave(database(), v); }))
-        return false;
+    if (!TryDataAction(m_window, [&] { check = CheckSalesSheetSave(database(), v); })) return false;
     if (!check.check.ok()) {
         if (check.errorBox)
             Dialogs::error(m_window, check.check.message);
         else
             Dialogs::information(m_window, check.check.message);
-        focus(check.check.focus);
+        kit::FocusControl(m_window, check.check.focus);
         return false;
     }
 
     const bool followUp = AsksForFollowUp(inserting, v.status) &&
                           Dialogs::askYesNo(m_window, "Vai izveidot jaunu pieteikumu?");
     const std::optional<int> parent = s.value("ISPARENT_FLAG").toString().trimmed() == "RP"
-                                          ? optionalInt(s.value("ISPARENT"))
+                                          ? util::OptionalInt(s.value("ISPARENT"))
                                           : std::nullopt;
     const bool written = TryDataAction(m_window, [&] {
         if (check.kmToZero) s.setValue("KM", 0);
@@ -385,7 +359,8 @@ bool SalesSheetCommands::SaveSheet() {
         source.nextActionTime = s.value("NEXT_ACT_TIME").toString();
         FollowUpResult made;
         TryDataAction(m_window, [&] {
-            data::WriteAndCommit(database(), [&] { made = CreateFollowUpRequest(database(), source); });
+            data::WriteAndCommit(database(),
+                                 [&] { made = CreateFollowUpRequest(database(), source); });
         });
         for (const QString& notice : made.notices) Dialogs::information(m_window, notice);
         if (!made.ok && !made.error.isEmpty()) Dialogs::error(m_window, made.error);
@@ -400,44 +375,5 @@ bool SalesSheetCommands::SaveSheet() {
 }
 
 // --- Reject and undo ---------------------------------------------------------------------
-
-bool SalesSheetCommands::Reject() {
-    data::Dataset& s = m_data.O_REALIZ_IZP;
-    if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
-    return setRejected("T");
-}
-
-bool SalesSheetCommands::UndoReject() {
-    data::Dataset& s = m_data.O_REALIZ_IZP;
-    if (!s.isOpen() || s.currentRow() < 0 || s.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    return setRejected("F");
-}
-
-bool SalesSheetCommands::setRejected(const QString& flag) {
-    data::Dataset& s = m_data.O_REALIZ_IZP;
-    const bool ok = TryDataAction(m_window, [&] {
-        s.edit();
-        try {
-            s.setValue("NOR_STATUS", flag);
-            data::WriteRecord(s);
-        } catch (...) {
-            s.cancel();
-            throw;
-        }
-    });
-    if (refreshRequests) refreshRequests();
-    Refresh();
-    return ok;
-}
-
-void SalesSheetCommands::SearchClient(const QString& text) {
-    data::Dataset& s = m_data.O_REALIZ_IZP;
-    if (!s.isEditing()) return;
-    TryDataAction(m_window,
-                  [&] { s.setValue("ISKLIENT", service::SearchClient(database(), text)); });
-}
 
 }  // namespace dx::sales

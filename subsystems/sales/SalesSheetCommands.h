@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 
-#include "data/ListQuery.h"
-#include "kit/RegisterPage.h"
+#include "kit/FilteredListPage.h"
+#include "kit/RejectMark.h"
 #include "sales/logic/SalesFilters.h"
 
 class QWidget;
@@ -29,19 +29,16 @@ class TRealizPietData;
 /// the current request ("Izpildīt pieteikumu", its lines copied on request),
 /// edit, save with its checks (the status passed to the request, the
 /// follow-up request), cancel, reject, and the sheet's goods lines.
-class SalesSheetCommands : public kit::RegisterPage {
+class SalesSheetCommands : public kit::FilteredListPage {
 public:
     SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page, SalesDefaults& defaults,
-                   const kit::CommandRights& rights, const kit::Navigation* navigation,
-                   QWidget* window);
+                       const kit::CommandRights& rights, const kit::Navigation* navigation,
+                       QWidget* window);
     ~SalesSheetCommands() override;
 
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;
     void Run(kit::Command command) override;
-    void Activated() override;
-    void WindowShown(bool active) override;
-    void WindowClosing() override;
 
     /// Makes this page (0) or the request page (1) active (set by the window).
     std::function<void(int page)> showPage;
@@ -52,8 +49,7 @@ public:
     std::function<bool(int client, int agent)> newRequestFor;
 
     TRealizIzpFiltrs& Filter();
-    void Refresh();
-    void SortBy(const QString& field);
+    void Refresh() override;
     /// Shows one sheet: when the list does not hold it, the filter is
     /// narrowed to its client, agent and day. False when there is no such
     /// sheet.
@@ -67,20 +63,20 @@ public:
     bool EditSheet();
     bool SaveSheet();
     void CancelSheet();
-    bool Reject();
-    bool UndoReject();
-    void SearchClient(const QString& text);
+    kit::RejectMark& Rejection() { return m_reject; }
 
     GoodsLineCommands& Lines() { return *m_lines; }
     /// The sheet's goods grid shows the request's lines waiting to be copied.
     bool CopyingLines() const { return m_copyLines; }
-    QString OrderText() const { return m_query.orderText(); }
 
 private:
+    kit::FilterDialog& ListFilter() override;
+    widgets::DbGrid& ListGrid() override;
+    QString StoredOrder() const override;
+    void KeepOrder(const QString& order) override;
+    void CancelEditing() override { CancelSheet(); }
     db::Database& database();
-    void focus(const QString& name);
     void showOwnLines();
-    bool setRejected(const QString& flag);
     bool newRow(const std::function<void(data::Dataset&)>& fill);
 
     TRealizPietData& m_data;
@@ -90,8 +86,8 @@ private:
     const kit::Navigation* m_navigation;
     QWidget* m_window;
     TRealizIzpFiltrs* m_filter = nullptr;
-    data::ListQuery m_query;
     std::unique_ptr<GoodsLineCommands> m_lines;
+    kit::RejectMark m_reject;
     std::unique_ptr<SheetTimes> m_times;
     bool m_copyLines = false;
 };

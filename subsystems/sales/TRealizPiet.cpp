@@ -14,6 +14,7 @@
 #include "sales/SalesRequestCommands.h"
 #include "sales/SalesSheetCommands.h"
 #include "sales/TRealizPietData.h"
+#include "service/logic/RequestFilter.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
@@ -30,8 +31,8 @@ kit::CommandRights SalesRights(const core::Session& s) {
 
 }  // namespace
 
-TRealizPiet::TRealizPiet(TRealizPietData& data, core::TData& app,
-                         const kit::Navigation* navigation, QWidget* parent)
+TRealizPiet::TRealizPiet(TRealizPietData& data, core::TData& app, const kit::Navigation* navigation,
+                         QWidget* parent)
     : kit::RegisterWindow("TRealizPiet", "Realizācijas pieteikumi", SalesRights(app.session()),
                           parent),
       m_data(data),
@@ -44,9 +45,9 @@ TRealizPiet::TRealizPiet(TRealizPietData& data, core::TData& app,
     m_sheetPage->setObjectName("tsIzpildits");
     const kit::CommandRights rights = SalesRights(app.session());
     m_requests = std::make_unique<SalesRequestCommands>(m_data, *m_requestPage, m_defaults, rights,
-                                                    navigation, this);
+                                                        navigation, this);
     m_sheets = std::make_unique<SalesSheetCommands>(m_data, *m_sheetPage, m_defaults, rights,
-                                                navigation, this);
+                                                    navigation, this);
     m_requests->refreshSheets = [this] {
         if (m_data.O_REALIZ_IZP.isOpen() && !m_data.O_REALIZ_IZP.isEditing()) m_sheets->Refresh();
     };
@@ -133,12 +134,11 @@ void TRealizPiet::ConnectHandlers() {
     connect(miIzveidotPasutijumu, &QAction::triggered, this,
             after([this] { WarehouseOrderClick(); }));
     connect(miKlientaRekviziti, &QAction::triggered, this, after([this] { ClientCardClick(); }));
-    connect(miIzpKlientaRekviziti, &QAction::triggered, this,
-            after([this] { ClientCardClick(); }));
+    connect(miIzpKlientaRekviziti, &QAction::triggered, this, after([this] { ClientCardClick(); }));
     connect(miNoraidijumaAtcelsana, &QAction::triggered, this,
-            after([this] { m_requests->UndoReject(); }));
+            after([this] { m_requests->Rejection().UndoReject(); }));
     connect(miIzpNoraidijumaAtcelsana, &QAction::triggered, this,
-            after([this] { m_sheets->UndoReject(); }));
+            after([this] { m_sheets->Rejection().UndoReject(); }));
     connect(miDrukatPiedavajumu, &QAction::triggered, this, after([this] { OfferPrintout(true); }));
     connect(miDrukatPiedavajumuBezKopsummas, &QAction::triggered, this,
             after([this] { OfferPrintout(false); }));
@@ -153,8 +153,9 @@ void TRealizPiet::ConnectHandlers() {
         m_sheets->SortBy(field);
         UpdateCommands();
     });
-    connect(r.edKlientaMekl, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_requests->SearchClient(text); });
+    connect(r.edKlientaMekl, &QLineEdit::textChanged, this, [this](const QString& text) {
+        widgets::TryDataAction(this, [&] { service::FindClientInto(m_data.O_REALIZ_PIET, text); });
+    });
     connect(r.edKlientaMekl, &QLineEdit::returnPressed, this,
             [this] { m_requestPage->dblcbKlients->setFocus(); });
     connect(r.dblcbKlients, &widgets::DbLookupBox::keyChosen, this,
@@ -165,17 +166,18 @@ void TRealizPiet::ConnectHandlers() {
     connect(r.btnSkanets, &QToolButton::clicked, this, after([this] { ScannedClick(); }));
     connect(r.btnIzpilditPieteikumu, &QPushButton::clicked, this,
             after([this] { m_sheets->SheetFromRequest(); }));
-    connect(s.edKlientaMekl, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_sheets->SearchClient(text); });
+    connect(s.edKlientaMekl, &QLineEdit::textChanged, this, [this](const QString& text) {
+        widgets::TryDataAction(this, [&] { service::FindClientInto(m_data.O_REALIZ_IZP, text); });
+    });
     connect(s.edKlientaMekl, &QLineEdit::returnPressed, this,
             [this] { m_sheetPage->dblcbKlients->setFocus(); });
     connect(s.btnIzveidotPieteikumu, &QPushButton::clicked, this,
             after([this] { m_sheets->FollowUpRequest(); }));
-    connect(s.btnPiedavajumaDati, &QPushButton::clicked, this, after([this] { OfferTextsClick(); }));
-    for (QAbstractButton* lineButton :
-         std::initializer_list<QAbstractButton*>{r.goods.add, r.goods.edit, r.goods.remove,
-                                                 s.goods.add, s.goods.edit, s.goods.remove,
-                                                 s.goods.up, s.goods.down})
+    connect(s.btnPiedavajumaDati, &QPushButton::clicked, this,
+            after([this] { OfferTextsClick(); }));
+    for (QAbstractButton* lineButton : std::initializer_list<QAbstractButton*>{
+             r.goods.add, r.goods.edit, r.goods.remove, s.goods.add, s.goods.edit, s.goods.remove,
+             s.goods.up, s.goods.down})
         connect(lineButton, &QAbstractButton::clicked, this, &TRealizPiet::UpdateCommands);
 
     for (data::Dataset* list : {&m_data.O_REALIZ_PIET, &m_data.O_REALIZ_IZP}) {
@@ -235,16 +237,16 @@ void TRealizPiet::UpdateOwnCommands() {
                                                      m_app.session().RtRealizJauns());
     m_sheetPage->btnIzveidotPieteikumu->setEnabled(!editing && sheet &&
                                                    m_app.session().RtRealizJauns());
-    m_sheetPage->btnPiedavajumaDati->setEnabled(Can(&kit::Navigation::offerTexts) &&
-                                                s.isOpen() && s.currentRow() >= 0);
+    m_sheetPage->btnPiedavajumaDati->setEnabled(Can(&kit::Navigation::offerTexts) && s.isOpen() &&
+                                                s.currentRow() >= 0);
     m_requestPage->cmbAdrese->setEnabled(requestEditing);
     m_requestPage->cmbPersona->setEnabled(requestEditing);
     m_requestPage->edKlientaMekl->setEnabled(requestEditing);
     m_requestPage->dblcbKlients->setEnabled(requestEditing);
     m_sheetPage->edKlientaMekl->setEnabled(sheetEditing);
     m_sheetPage->dblcbKlients->setEnabled(sheetEditing);
-    m_requestPage->btnSkanets->setEnabled(Can(&kit::Navigation::attachedDocuments) &&
-                                          p.isOpen() && p.currentRow() >= 0);
+    m_requestPage->btnSkanets->setEnabled(Can(&kit::Navigation::attachedDocuments) && p.isOpen() &&
+                                          p.currentRow() >= 0);
 
     tbSaraksts->setEnabled(Can(&kit::Navigation::listPrintout) && !editing);
     tbKlienti->setEnabled(Can(&kit::Navigation::clientRegister) &&
@@ -306,9 +308,8 @@ void TRealizPiet::tbDokSaistibaClick() {
     const bool requests = RequestPageActive();
     data::Dataset& list = CurrentList();
     if (!list.isOpen() || list.currentRow() < 0) {
-        widgets::Dialogs::information(this, requests
-                                                ? "Vajag norādīt realizacijas pieteikumu!"
-                                                : "Vajag norādīt realizacijas izpildes lapu!");
+        widgets::Dialogs::information(this, requests ? "Vajag norādīt realizacijas pieteikumu!"
+                                                     : "Vajag norādīt realizacijas izpildes lapu!");
         return;
     }
     if (!Can(&kit::Navigation::dataManagement)) return;

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "sales/logic/SalesFilters.h"
+#include "util/SqlText.h"
 
 namespace dx::sales {
 
@@ -29,19 +30,6 @@ const QStringList kSheetWrittenColumns = {
 namespace {
 
 const QString kTimeMask = QStringLiteral("!90:00;1;_");
-
-QString modifySql(const QString& table, const QStringList& columns) {
-    QStringList sets;
-    for (const QString& c : columns) sets << c + " = :" + c;
-    return "update " + table + " set " + sets.join(", ") + " where ISN = :OLD_ISN";
-}
-
-QString insertSql(const QString& table, const QStringList& columns) {
-    QStringList params;
-    for (const QString& c : columns) params << ":" + c;
-    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") +
-           ") returning ISN";
-}
 
 void setLabels(Dataset& ds, std::initializer_list<std::pair<const char*, const char*>> labels) {
     for (const auto& [field, label] : labels) ds.setDisplayLabel(field, QString::fromUtf8(label));
@@ -89,8 +77,8 @@ void TRealizPietData::setUpRequests() {
                   {"SOURCE", "Avots"},
                   {"KONT_VEIDS", "Veids"},
                   {"DETPROGNOZE", "Detaļu prognoze"}});
-    p.setModifySql(modifySql("O_REALIZ_PIET", kRequestWrittenColumns));
-    p.setInsertSql(insertSql("O_REALIZ_PIET", kRequestWrittenColumns));
+    p.setModifySql(util::UpdateByKeySql("O_REALIZ_PIET", kRequestWrittenColumns));
+    p.setInsertSql(util::InsertSql("O_REALIZ_PIET", kRequestWrittenColumns, true));
     p.setDeleteSql("delete from O_REALIZ_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(SalesRequestListBase() + " AND O_REALIZ_PIET.ISN = :ISN");
 }
@@ -114,8 +102,8 @@ void TRealizPietData::setUpSheets() {
                   {"KONT_VEIDS", "Kontakta veids"},
                   {"NEXT_ACTION", "Nākošā darbība"},
                   {"PED_PERSONA", "Pēdējā kontakta persona"}});
-    s.setModifySql(modifySql("O_REALIZ_IZP", kSheetWrittenColumns));
-    s.setInsertSql(insertSql("O_REALIZ_IZP", kSheetWrittenColumns));
+    s.setModifySql(util::UpdateByKeySql("O_REALIZ_IZP", kSheetWrittenColumns));
+    s.setInsertSql(util::InsertSql("O_REALIZ_IZP", kSheetWrittenColumns, true));
     s.setDeleteSql("delete from O_REALIZ_IZP where ISN = :OLD_ISN");
     s.setRefreshSql(SalesSheetListBase() + " AND O_REALIZ_IZP.ISN = :ISN");
 }

@@ -3,13 +3,16 @@
 #include <QWidget>
 
 #include "data/DatasetModel.h"
+#include "data/ListQuery.h"
 #include "data/RecordWrite.h"
 #include "goods/TPrAtlForm.h"
 #include "goods/TfmIzveleNoPrGrupamForm.h"
+#include "kit/Checks.h"
 #include "serials/SerialPage.h"
 #include "serials/TSerialNrData.h"
 #include "serials/logic/SerialRecord.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
@@ -23,13 +26,6 @@ using kit::Command;
 using widgets::Dialogs;
 using widgets::TryDataAction;
 
-std::optional<int> key(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok) return std::nullopt;
-    return n;
-}
-
 }  // namespace
 
 SerialList::SerialList(TSerialNrData& data, SerialPage& page, const kit::CommandRights& rights,
@@ -40,9 +36,7 @@ SerialList::~SerialList() = default;
 
 data::Dataset& SerialList::List() { return m_data.O_SN; }
 
-bool SerialList::Offers(Command command) const {
-    return kit::IsPlainRegisterCommand(command);
-}
+bool SerialList::Offers(Command command) const { return kit::IsPlainRegisterCommand(command); }
 
 void SerialList::Run(Command command) {
     switch (command) {
@@ -71,8 +65,8 @@ void SerialList::Run(Command command) {
 
 void SerialList::WindowShown(bool) {
     TryDataAction(m_window, [&] {
-        for (data::Dataset* list : {&m_data.ibqPreces, &m_data.ibqKlienti, &m_data.ibqNodalas,
-                                    &m_data.ibqAgenti})
+        for (data::Dataset* list :
+             {&m_data.ibqPreces, &m_data.ibqKlienti, &m_data.ibqNodalas, &m_data.ibqAgenti})
             list->reopen();
     });
     if (!m_opened) {
@@ -97,13 +91,9 @@ goods::GoodsSelection SerialList::CurrentSelection() {
 
 void SerialList::LoadItems() {
     data::Dataset& d = m_data.O_SN;
-    const QVariant current = d.isOpen() && d.currentRow() >= 0 ? d.value("ISN") : QVariant();
     const goods::GoodsSelection selection = m_selection.value_or(goods::GoodsSelection{});
     TryDataAction(m_window, [&] {
-        if (d.isEditing()) d.cancel();
-        m_data.MakeSQL(SerialListSql(selection, m_sortColumn));
-        d.open();
-        if (current.isValid()) d.locate("ISN", current);
+        data::ReopenAtCurrent(d, [&] { m_data.MakeSQL(SerialListSql(selection, m_sortColumn)); });
     });
     m_page.ShowContractButton();
 }
@@ -126,17 +116,11 @@ void SerialList::SortBy(const QString& field) {
     LoadItems();
 }
 
-void SerialList::focus(const QString& name) {
-    if (name.isEmpty()) return;
-    if (auto* w = m_window->findChild<QWidget*>(name)) w->setFocus();
-}
-
 // --- New, edit, cancel -------------------------------------------------------
 
 bool SerialList::NewItem() {
     data::Dataset& d = m_data.O_SN;
-    if (!d.isOpen() || d.isEditing() || !kit::RequireRight(m_rights.create, m_window))
-        return false;
+    if (!d.isOpen() || d.isEditing() || !kit::RequireRight(m_rights.create, m_window)) return false;
     const bool ok = TryDataAction(m_window, [&] {
         d.append();
         const QVariantMap values = NewItemValues(util::Clock::today());
@@ -175,11 +159,10 @@ void SerialList::CancelItem() {
 void SerialList::LoadAddresses() {
     data::Dataset& d = m_data.O_SN;
     if (!d.isEditing()) return;
-    const int buyer = key(d.value("ISPIRCEJS")).value_or(0);
+    const int buyer = util::OptionalInt(d.value("ISPIRCEJS")).value_or(0);
     if (buyer == 0) return;
-    TryDataAction(m_window, [&] {
-        m_page.cmbAdrese->setEntries(BuyerAddresses(m_data.database(), buyer));
-    });
+    TryDataAction(m_window,
+                  [&] { m_page.cmbAdrese->setEntries(BuyerAddresses(m_data.database(), buyer)); });
 }
 
 void SerialList::PickGoods() {
@@ -202,18 +185,15 @@ bool SerialList::SaveItem() {
     // The value being typed is taken into the item.
     m_page.dblcbPrece->setFocus();
     const bool inserting = d.state() == data::DatasetState::Insert;
-    const std::optional<int> own = inserting ? std::nullopt : key(d.value("ISN"));
+    const std::optional<int> own = inserting ? std::nullopt : util::OptionalInt(d.value("ISN"));
     util::CheckResult check;
     if (!TryDataAction(m_window, [&] {
-            check = CheckSerialSave(m_data.database(), own, key(d.value("ISPRECE")).value_or(0),
+            check = CheckSerialSave(m_data.database(), own,
+                                    util::OptionalInt(d.value("ISPRECE")).value_or(0),
                                     d.value("IEN_SN").toString());
         }))
         return false;
-    if (!check.ok()) {
-        Dialogs::error(m_window, check.message);
-        focus(check.focus);
-        return false;
-    }
+    if (!kit::ShowCheck(m_window, check)) return false;
     if (!TryDataAction(m_window, [&] { data::WriteRecord(d); })) return false;
     m_page.ShowEditing(false, m_goodsPicker);
     return true;
@@ -224,8 +204,8 @@ bool SerialList::DeleteItem() {
     if (!d.isOpen() || d.isEditing() || d.currentRow() < 0) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
     if (!Dialogs::askYesNo(m_window, "Dzēst ierakstu?")) return false;
-    const bool ok =
-        TryDataAction(m_window, [&] { data::WriteAndCommit(m_data.database(), [&] { d.remove(); }); });
+    const bool ok = TryDataAction(
+        m_window, [&] { data::WriteAndCommit(m_data.database(), [&] { d.remove(); }); });
     // A refused deletion shows the item again.
     if (!ok) LoadItems();
     return ok;

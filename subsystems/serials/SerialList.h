@@ -59,7 +59,6 @@ public:
     goods::TPrAtlForm& Filter();
 
 private:
-    void focus(const QString& name);
     goods::GoodsSelection CurrentSelection();
 
     TSerialNrData& m_data;

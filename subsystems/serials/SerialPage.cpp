@@ -95,13 +95,11 @@ SerialPage::SerialPage(TSerialNrData& data, QWidget* parent) : QWidget(parent), 
     dbgSerNr = new widgets::DbGrid(this);
     dbgSerNr->setObjectName("dbgSerNr");
     dbgSerNr->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgSerNr->setColumns({"PRECE", "IEN_SN", "IEN_DAT", "GAR_SAK", "DarantLidzDat"});
-    const QList<std::pair<QString, QString>> titles = {{"PRECE", "Preces nosaukums"},
-                                                       {"IEN_SN", "S/N"},
-                                                       {"IEN_DAT", "Ien.Dat."},
-                                                       {"GAR_SAK", "Gar. Sakums"},
-                                                       {"DarantLidzDat", "Gar.līdz"}};
-    for (const auto& [field, title] : titles) dbgSerNr->setColumnTitle(field, title);
+    dbgSerNr->setTitledColumns({{"PRECE", "Preces nosaukums"},
+                                {"IEN_SN", "S/N"},
+                                {"IEN_DAT", "Ien.Dat."},
+                                {"GAR_SAK", "Gar. Sakums"},
+                                {"DarantLidzDat", "Gar.līdz"}});
     dbgSerNr->setDataset(&d);
 
     auto* v = new QVBoxLayout(this);
@@ -111,9 +109,9 @@ SerialPage::SerialPage(TSerialNrData& data, QWidget* parent) : QWidget(parent), 
 }
 
 void SerialPage::ShowEditing(bool editing, bool goodsPicker) {
-    const QList<QWidget*> fields = {dblcbPrece,  dblcbPiegadatajs, dblcbPircejs, dblcbNodala,
-                                    dblcbAgents, cmbAdrese,        dbeIenSN,     dbeGarSak,
-                                    dbeGarTerm,  dbeSkaititajs,    dbcbLigums,   cmbLigTips,
+    const QList<QWidget*> fields = {dblcbPrece,  dblcbPiegadatajs, dblcbPircejs,  dblcbNodala,
+                                    dblcbAgents, cmbAdrese,        dbeIenSN,      dbeGarSak,
+                                    dbeGarTerm,  dbeSkaititajs,    dbcbLigums,    cmbLigTips,
                                     dbeLigTerm,  dbeLigSum,        dbeLigPeriods, dbeLigNumurs};
     for (QWidget* w : fields) w->setEnabled(editing);
     btnNoSaraksta->setEnabled(editing && goodsPicker);

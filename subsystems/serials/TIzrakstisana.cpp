@@ -31,16 +31,6 @@ namespace {
 using widgets::Dialogs;
 using widgets::TryDataAction;
 
-void titles(widgets::DbGrid* grid, const QList<std::pair<QString, QString>>& columns) {
-    QStringList fields;
-    for (const auto& [field, title] : columns) {
-        fields << field;
-        grid->setColumnTitle(field, title);
-    }
-    grid->setColumns(fields);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
-
 const QList<std::pair<QString, QString>> kAssignedColumns = {{"PR_GR", "Pr.Grupa"},
                                                              {"GNOS", "Preces nosaukums"},
                                                              {"IEN_SN", "S/N"},
@@ -85,12 +75,15 @@ TIzrakstisana::TIzrakstisana(db::Database& db, bool edit,
     tsPavadzimes->setObjectName("tsPavadzimes");
     const kit::FormBuilder onInvoices = make.In(tsPavadzimes);
     dbgPavadzimes = onInvoices.Make<widgets::DbGrid>("dbgPavadzimes");
-    titles(dbgPavadzimes, {{"NR_PAVADZ", "Numurs"}, {"DATUMS", "Datums"}, {"GNOS", "Nosakums"}});
+    dbgPavadzimes->setTitledColumns(
+        {{"NR_PAVADZ", "Numurs"}, {"DATUMS", "Datums"}, {"GNOS", "Nosakums"}});
+    dbgPavadzimes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgPavadzimes->setDataset(&ibqPavout);
     btnDrukat = onInvoices.Button("btnDrukat", "Drukāt");
     btnAtlasit = onInvoices.Button("btnAtlasit", "Atlasīt");
     dbgIzrakstitas = onInvoices.Make<widgets::DbGrid>("dbgIzrakstitas");
-    titles(dbgIzrakstitas, kAssignedColumns);
+    dbgIzrakstitas->setTitledColumns(kAssignedColumns);
+    dbgIzrakstitas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgIzrakstitas->setDataset(&ibqIzrakstitas);
     {
         auto* buttons = new QHBoxLayout;
@@ -115,14 +108,15 @@ TIzrakstisana::TIzrakstisana(db::Database& db, bool edit,
     dblcbPavadzime->setList(&ibqPavDatuma, "ISN", "NR_PAVADZ");
     btnSaistit = onGoods.Button("btnSaistit", "Saistīt");
     dbgSaistitas = onGoods.Make<widgets::DbGrid>("dbgSaistitas");
-    titles(dbgSaistitas, kAssignedColumns);
+    dbgSaistitas->setTitledColumns(kAssignedColumns);
+    dbgSaistitas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSaistitas->setDataset(&ibqIzrakstitas);
     dbgSaistitas->setToolTip("Delete: atsaistīt preci no pavadzīmes");
     dbgSaistitas->installEventFilter(this);
     dbgAtvertas = onGoods.Make<widgets::DbGrid>("dbgAtvertas");
-    titles(dbgAtvertas, {{"GNOS", "Preces nosaukums"},
-                         {"DAUDZUMS", "Daudzums"},
-                         {"NR_PAVADZ", "Pavadzīmes nr."}});
+    dbgAtvertas->setTitledColumns(
+        {{"GNOS", "Preces nosaukums"}, {"DAUDZUMS", "Daudzums"}, {"NR_PAVADZ", "Pavadzīmes nr."}});
+    dbgAtvertas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgAtvertas->setDataset(&ibqAtvertas);
     dbgAtvertas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     {
@@ -154,8 +148,7 @@ TIzrakstisana::TIzrakstisana(db::Database& db, bool edit,
     connect(btnSaistit, &QPushButton::clicked, this, &TIzrakstisana::btnSaistitClick);
     connect(btnAizvert, &QPushButton::clicked, this, &QWidget::close);
     connect(dtpPavDatums, &QDateEdit::dateChanged, this, &TIzrakstisana::DayChosen);
-    connect(dblcbPavadzime, &widgets::DbLookupBox::keyChosen, this,
-            &TIzrakstisana::InvoiceChosen);
+    connect(dblcbPavadzime, &widgets::DbLookupBox::keyChosen, this, &TIzrakstisana::InvoiceChosen);
     connect(dbgPavadzimes, &widgets::DbGrid::titleClicked, this, [this](const QString& field) {
         m_order = field;
         LoadInvoices();
@@ -284,9 +277,8 @@ void TIzrakstisana::btnSaistitClick() {
             continue;
         }
         std::optional<QString> refusal;
-        if (!TryDataAction(this, [&] {
-                refusal = AssignmentRefusal(m_db, item, lineInvoice, number, goods);
-            }))
+        if (!TryDataAction(
+                this, [&] { refusal = AssignmentRefusal(m_db, item, lineInvoice, number, goods); }))
             return;
         if (refusal) {
             Dialogs::error(this, *refusal);
@@ -295,9 +287,8 @@ void TIzrakstisana::btnSaistitClick() {
         items << item;
     }
     bool assigned = false;
-    if (!TryDataAction(this, [&] {
-            assigned = AssignItems(m_db, line, lineInvoice, parent, buyer, items);
-        }))
+    if (!TryDataAction(
+            this, [&] { assigned = AssignItems(m_db, line, lineInvoice, parent, buyer, items); }))
         return;
     if (!assigned) Dialogs::information(this, kTakenMeanwhile);
     TryDataAction(this, [&] { ReloadLines(); });
@@ -324,7 +315,8 @@ void TIzrakstisana::btnDrukatClick() {
     std::optional<WarrantyCard> card;
     if (!TryDataAction(this, [&] { card = ReadWarrantyCard(m_db, invoice); })) return;
     if (!card) {
-        Dialogs::information(this, "Pavadzīme nav atrasta: to pa to laiku ir dzēsis cits lietotājs.");
+        Dialogs::information(this,
+                             "Pavadzīme nav atrasta: to pa to laiku ir dzēsis cits lietotājs.");
         LoadInvoices();
         return;
     }

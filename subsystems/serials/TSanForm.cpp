@@ -10,6 +10,7 @@
 
 #include "data/RecordWrite.h"
 #include "kit/FormBuilder.h"
+#include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
 #include "serials/TAtlaseForm.h"
 #include "serials/logic/ReceiptDistribution.h"
@@ -33,16 +34,6 @@ const QString kItems = QStringLiteral(
     " N_KLPREC.GNOS PRECE, N_PRGRUP.GNOS PR_GRUPA"
     " FROM O_SN JOIN N_KLPREC ON (O_SN.ISPRECE = N_KLPREC.ISN)"
     " LEFT JOIN N_PRGRUP ON (N_KLPREC.ISPRGRUPA = N_PRGRUP.ISN)");
-
-void titles(widgets::DbGrid* grid, const QList<std::pair<QString, QString>>& columns) {
-    QStringList fields;
-    for (const auto& [field, title] : columns) {
-        fields << field;
-        grid->setColumnTitle(field, title);
-    }
-    grid->setColumns(fields);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-}
 
 }  // namespace
 
@@ -89,11 +80,13 @@ TSanForm::TSanForm(db::Database& db, bool edit, bool remove, QWidget* parent)
 
     const kit::FormBuilder make(this, &O_SN);
     dbgPavadzimes = make.Make<widgets::DbGrid>("dbgPavadzimes");
-    titles(dbgPavadzimes,
-           {{"DAT_SANEM", "San.dat."}, {"GNOS", "Klienta nosaukums"}, {"NR_PAVADZ", "Pav. Nr."}});
+    dbgPavadzimes->setTitledColumns(
+        {{"DAT_SANEM", "San.dat."}, {"GNOS", "Klienta nosaukums"}, {"NR_PAVADZ", "Pav. Nr."}});
+    dbgPavadzimes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgPavadzimes->setDataset(&ibqPavadz);
     dbgRindas = make.Make<widgets::DbGrid>("dbgRindas");
-    titles(dbgRindas, {{"GNOS", "Nosaukums"}, {"DAUDZUMS", "Daudzums"}});
+    dbgRindas->setTitledColumns({{"GNOS", "Nosaukums"}, {"DAUDZUMS", "Daudzums"}});
+    dbgRindas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgRindas->setDataset(&ibqRindas);
     btnAtlasit = make.Button("btnAtlasit", "Atlasīt");
     btnSadalit = make.Button("btnSadalit", "Sadalīt pa precēm");
@@ -104,11 +97,12 @@ TSanForm::TSanForm(db::Database& db, bool edit, bool remove, QWidget* parent)
     auto* tsPreces = new QWidget;
     tsPreces->setObjectName("tsPreces");
     dbgSN = make.In(tsPreces).Make<widgets::DbGrid>("dbgSN");
-    titles(dbgSN, {{"PR_GRUPA", "Preču grupa"},
-                   {"PRECE", "Prece"},
-                   {"IEN_SN", "S/N"},
-                   {"GAR_SAK", "Gar.sak"},
-                   {"GAR_TERM", "Gar.term."}});
+    dbgSN->setTitledColumns({{"PR_GRUPA", "Preču grupa"},
+                             {"PRECE", "Prece"},
+                             {"IEN_SN", "S/N"},
+                             {"GAR_SAK", "Gar.sak"},
+                             {"GAR_TERM", "Gar.term."}});
+    dbgSN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgSN->setDataset(&O_SN);
     (new QVBoxLayout(tsPreces))->addWidget(dbgSN);
     auto* tsDati = new QWidget;
@@ -242,19 +236,9 @@ void TSanForm::PageChanged(int index) {
 
 bool TSanForm::LeaveEdit() {
     if (!O_SN.isEditing()) return true;
-    if (!O_SN.isModified()) {
-        O_SN.cancel();
-        return true;
-    }
-    switch (Dialogs::askYesNoCancel(this, "Ieraksts nav saglabāts. Saglabāt izmaiņas?")) {
-        case widgets::Answer::Yes:
-            return SaveItem();
-        case widgets::Answer::No:
-            O_SN.cancel();
-            return true;
-        default:
-            return false;
-    }
+    return kit::LeaveEdited(
+        this, O_SN.isModified(), "Ieraksts nav saglabāts. Saglabāt izmaiņas?",
+        [this] { return SaveItem(); }, [this] { O_SN.cancel(); });
 }
 
 static bool SaveItemChecked(QWidget* parent, db::Database& db, data::Dataset& items) {

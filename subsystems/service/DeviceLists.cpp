@@ -54,10 +54,7 @@ widgets::DbGrid* Grid(QWidget* parent, const QString& name,
                       data::Dataset& list) {
     auto* grid = new widgets::DbGrid(parent);
     grid->setObjectName(name);
-    QStringList fields;
-    for (const auto& c : columns) fields << c.first;
-    grid->setColumns(fields);
-    for (const auto& [field, title] : columns) grid->setColumnTitle(field, title);
+    grid->setTitledColumns(columns);
     grid->setDataset(&list);
     return grid;
 }

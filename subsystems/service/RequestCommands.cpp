@@ -3,21 +3,24 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "core/Organisation.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "kit/Checks.h"
 #include "kit/NumberedWrite.h"
 #include "kit/RegisterPage.h"
 #include "mail/Sms.h"
-#include "widgets/DbTextCombo.h"
 #include "service/RequestPage.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietFiltrs.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "util/Lookup.h"
+#include "util/Optional.h"
+#include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -27,13 +30,6 @@ namespace {
 using widgets::Dialogs;
 
 using widgets::TryDataAction;
-
-std::optional<int> optionalInt(const QVariant& v) {
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (v.isNull() || !ok) return std::nullopt;
-    return n;
-}
 
 }  // namespace
 
@@ -45,28 +41,35 @@ RequestCommands::RequestCommands(TServisaPietDati& data, RequestPage& page,
       m_filter(filter),
       m_defaults(defaults),
       m_rights(rights),
-      m_window(window) {}
+      m_window(window),
+      m_requestMark(data.O_SERVIS_PIET, m_rights.reject, window),
+      m_sheetMark(data.O_SERVIS_IZP, m_rights.reject, window) {
+    m_requestMark.alsoWrite = [this](const QString& flag) {
+        // A request's rejection carries over to its execution sheets.
+        db::Statement sheets(database(),
+                             "UPDATE O_SERVIS_IZP SET NOR_STATUS = :flag "
+                             "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'SP'");
+        sheets.set("flag", flag).set("isn", m_data.O_SERVIS_PIET.value("ISN")).execute();
+    };
+    m_requestMark.afterWrite = [this](bool written) {
+        // The sheet list shows the sheets' new mark.
+        data::Dataset& sheets = m_data.O_SERVIS_IZP;
+        if (written && sheets.isOpen() && !sheets.isEditing())
+            TryDataAction(m_window, [&] { sheets.refresh(); });
+    };
+}
 
 db::Database& RequestCommands::database() { return m_data.O_SERVIS_PIET.database(); }
-
-void RequestCommands::focus(const QString& controlName) {
-    if (controlName.isEmpty()) return;
-    if (auto* w = m_window->findChild<QWidget*>(controlName)) w->setFocus();
-}
 
 void RequestCommands::RefreshRequests(const data::ListQuery& query) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& devices = m_data.O_DETALAS;
-    if (p.isEditing()) p.cancel();
     // The list comes back on the request the user worked on, when the
     // filter still lists it.
-    const QVariant current = p.isOpen() && p.currentRow() >= 0 ? p.value("ISN") : QVariant();
-    p.close();
-    query.applyTo(p);
-    devices.close();
-    devices.detachMaster();
-    p.open();
-    if (!current.isNull()) p.locate("ISN", current);
+    query.reopen(p, [&] {
+        devices.close();
+        devices.detachMaster();
+    });
     if (!p.isEmpty()) {
         devices.attachMaster();
         devices.open();
@@ -160,19 +163,12 @@ void RequestCommands::DefaultExecutor() {
     });
 }
 
-void RequestCommands::SearchClient(const QString& text) {
-    data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!p.isEditing()) return;
-    TryDataAction(m_window,
-                  [&] { p.setValue("ISKLIENT", service::SearchClient(database(), text)); });
-}
-
 void RequestCommands::RequesterChosen(const QVariant& agent) {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     data::Dataset& agents = m_data.N_AGENTS;
     if (!p.isEditing() || agent.isNull()) return;
     if (!agents.locate("ISN", agent)) return;
-    const std::optional<int> department = optionalInt(agents.value("ISNODALA"));
+    const std::optional<int> department = util::OptionalInt(agents.value("ISNODALA"));
     if (department && *department >= 1)
         TryDataAction(m_window, [&] { p.setValue("ISNODALA", *department); });
 }
@@ -187,24 +183,27 @@ void RequestCommands::PersonChosen(int index) {
 
 RequestSnapshot RequestCommands::snapshotOfCurrent() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    return {p.value("ADRESE").toString(),          p.value("TELEFONS").toString(),
-            p.value("PERSONA").toString(),         optionalInt(p.value("KONS_VEIDS")),
-            optionalInt(p.value("ISIZPILDITAJS")), p.value("PIEZIMES").toString(),
+    return {p.value("ADRESE").toString(),
+            p.value("TELEFONS").toString(),
+            p.value("PERSONA").toString(),
+            util::OptionalInt(p.value("KONS_VEIDS")),
+            util::OptionalInt(p.value("ISIZPILDITAJS")),
+            p.value("PIEZIMES").toString(),
             p.value("STATUSS").toString()};
 }
 
 bool RequestCommands::SaveRequest() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     if (!p.isEditing()) return false;
-    focus(controls::Klients);
+    kit::FocusControl(m_window, controls::Klients);
 
     RequestValues v;
     v.number = p.value("NUMURS").toString();
-    v.department = optionalInt(p.value("ISNODALA"));
-    v.client = optionalInt(p.value("ISKLIENT"));
-    v.executor = optionalInt(p.value("ISIZPILDITAJS"));
-    v.kind = optionalInt(p.value("KONS_VEIDS"));
-    v.requester = optionalInt(p.value("ISPIETEICEJS"));
+    v.department = util::OptionalInt(p.value("ISNODALA"));
+    v.client = util::OptionalInt(p.value("ISKLIENT"));
+    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
+    v.kind = util::OptionalInt(p.value("KONS_VEIDS"));
+    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
     v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
     v.person = p.value("PERSONA").toString();
     if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
@@ -226,7 +225,7 @@ bool RequestCommands::SaveRequest() {
         return false;
     if (result.check.kind == CheckResult::Kind::Ask) {
         if (!Dialogs::askYesNo(m_window, result.check.message)) {
-            focus(result.check.focus);
+            kit::FocusControl(m_window, result.check.focus);
             return false;
         }
         options.contractDateConfirmed = true;
@@ -234,11 +233,7 @@ bool RequestCommands::SaveRequest() {
             return false;
     }
     for (const QString& notice : result.notices) Dialogs::information(m_window, notice);
-    if (!result.check.ok()) {
-        Dialogs::error(m_window, result.check.message);
-        focus(result.check.focus);
-        return false;
-    }
+    if (!kit::ShowCheck(m_window, result.check)) return false;
 
     if (!TryDataAction(m_window, [&] { p.setValue("NUMURS", result.number); })) return false;
     if (v.inserting) {
@@ -262,12 +257,11 @@ bool RequestCommands::writeRequest(bool inserting) {
     // Another user may store the same number between the check and this
     // post: the unique index refuses it, and the request takes the next one,
     // as for a number found taken before.
-    return kit::WriteNumbered(
-        m_window, m_data.O_SERVIS_PIET, inserting,
-        {IsNumberTakenMeanwhile, [this](const QString& taken) {
-             const NumberResult r = NumberAfterTaken(database(), taken);
-             return kit::NextNumber{r.ok, r.number, r.notices, r.error};
-         }});
+    return kit::WriteNumbered(m_window, m_data.O_SERVIS_PIET, inserting,
+                              {IsNumberTakenMeanwhile, [this](const QString& taken) {
+                                   const NumberResult r = NumberAfterTaken(database(), taken);
+                                   return kit::NextNumber{r.ok, r.number, r.notices, r.error};
+                               }});
 }
 
 void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
@@ -311,7 +305,7 @@ void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
                 if (!Dialogs::askYesNo(m_window, kAskClientNotice)) return {};
                 RegistrationNoticeValues r;
                 r.requester = ReadAgentContact(db, requester);
-                r.orgName = db::Statement(db, "SELECT ISIORGNOS FROM N_ISI").scalar().toString();
+                r.orgName = core::ReadOrganisation(db).name;
                 r.contactEmail = ClientContactEmail(db, client, now.person);
                 r.person = now.person;
                 r.number = p.value("NUMURS").toString();
@@ -327,44 +321,6 @@ void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
 }
 
 // --- Reject and undo -----------------------------------------------------------
-
-bool RequestCommands::Reject(data::Dataset& list, bool isRequest) {
-    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
-    return setRejected(list, isRequest, "T");
-}
-
-bool RequestCommands::UndoReject(data::Dataset& list, bool isRequest) {
-    if (!list.isOpen() || list.isEmpty() || list.currentRow() < 0 || list.isEditing()) return false;
-    if (!kit::RequireRight(m_rights.reject, m_window)) return false;
-    return setRejected(list, isRequest, "F");
-}
-
-bool RequestCommands::setRejected(data::Dataset& list, bool isRequest, const QString& flag) {
-    const bool ok = TryDataAction(m_window, [&] {
-        list.edit();
-        try {
-            list.setValue("NOR_STATUS", flag);
-            data::WriteRecord(list, [&] {
-                // A request's rejection carries over to its execution sheets.
-                if (!isRequest) return;
-                db::Statement sheets(database(),
-                                     "UPDATE O_SERVIS_IZP SET NOR_STATUS = :flag "
-                                     "WHERE ISPARENT = :isn AND ISPARENT_FLAG = 'SP'");
-                sheets.set("flag", flag).set("isn", list.value("ISN")).execute();
-            });
-        } catch (...) {
-            list.cancel();
-            throw;
-        }
-    });
-    if (!ok) return false;
-    // The sheet list shows the sheets' new mark.
-    if (isRequest && m_data.O_SERVIS_IZP.isOpen() && !m_data.O_SERVIS_IZP.isEditing())
-        TryDataAction(m_window, [&] { m_data.O_SERVIS_IZP.refresh(); });
-    return true;
-}
 
 // --- Copies ----------------------------------------------------------------------
 
@@ -388,10 +344,10 @@ void RequestCommands::CopyToClients() {
             if (copy.value("PLAN_ILGUMS").isNull()) p.setValue("PLAN_ILGUMS", 1);
             // The copy reaches this client's own address and telephone, never
             // another client's contact person.
-            const CopiedContacts contacts = ContactsForCopy(
-                LoadClientContacts(database(), client),
-                util::GetNotUseString(database(), "N_KLIENT", client, "TELEFONS"),
-                copy.value("ADRESE").toString(), copy.value("PERSONA").toString());
+            const CopiedContacts contacts =
+                ContactsForCopy(LoadClientContacts(database(), client),
+                                util::GetNotUseString(database(), "N_KLIENT", client, "TELEFONS"),
+                                copy.value("ADRESE").toString(), copy.value("PERSONA").toString());
             const auto text = [](const QString& t) { return t.isEmpty() ? QVariant() : t; };
             p.setValue("ADRESE", text(contacts.address));
             p.setValue("PERSONA", text(contacts.person));

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "kit/RegisterPage.h"
+#include "kit/RejectMark.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/Notices.h"
 #include "service/logic/RequestEditing.h"
@@ -16,7 +17,7 @@ class QWidget;
 namespace dx::data {
 class Dataset;
 class ListQuery;
-}
+}  // namespace dx::data
 namespace dx::db {
 class Database;
 }
@@ -41,8 +42,7 @@ public:
     /// Every command that creates, changes or rejects checks its right in
     /// `rights` itself, whichever path reached it.
     RequestCommands(TServisaPietDati& data, RequestPage& page, TServisaPietFiltrs& filter,
-                    ServiceDefaults& defaults, const kit::CommandRights& rights,
-                    QWidget* window);
+                    ServiceDefaults& defaults, const kit::CommandRights& rights, QWidget* window);
 
     /// What the window shows and asks for the commands.
     std::function<void(const ContractPanels&)> showPanels;
@@ -62,10 +62,10 @@ public:
     bool SaveRequest();
     void CancelRequest();
 
-    /// "Noraidīt" after asking; for a request its sheets are rejected too.
-    bool Reject(data::Dataset& list, bool isRequest);
-    /// "Noraidījuma atcelšana", without asking.
-    bool UndoReject(data::Dataset& list, bool isRequest);
+    /// "Noraidīt" (after asking) and "Noraidījuma atcelšana" of a request
+    /// (its sheets rejected and taken back with it) and of a sheet.
+    kit::RejectMark& RequestRejection() { return m_requestMark; }
+    kit::RejectMark& SheetRejection() { return m_sheetMark; }
 
     /// "&Kopēt": a saved copy of the current request for each chosen client.
     void CopyToClients();
@@ -77,9 +77,6 @@ public:
     void ClientChoice();
     /// The client's agent becomes the executor when the client changed.
     void DefaultExecutor();
-    /// The search box's text changed: the first client whose name begins
-    /// with it becomes the request's client (while editing).
-    void SearchClient(const QString& text);
     void RequesterChosen(const QVariant& agent);
     void PersonChosen(int index);
 
@@ -89,8 +86,6 @@ public:
 
 private:
     db::Database& database();
-    void focus(const QString& controlName);
-    bool setRejected(data::Dataset& list, bool isRequest, const QString& flag);
     /// Posts and commits the request; a new one whose number another user
     /// stored meanwhile takes the next number and is posted again.
     bool writeRequest(bool inserting);
@@ -108,6 +103,8 @@ private:
     ClientContacts m_contacts;
     RequestSnapshot m_snapshot;
     int m_executorClient = -1;  // the client whose agent was last made executor
+    kit::RejectMark m_requestMark;
+    kit::RejectMark m_sheetMark;
 };
 
 }  // namespace dx::service

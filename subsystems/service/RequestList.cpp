@@ -15,12 +15,13 @@ using kit::Command;
 
 RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
                          TServisaPietFiltrs& filter)
-    : m_data(data),
+    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders())),
+      m_data(data),
       m_page(page),
       m_commands(commands),
       m_filter(filter),
-      m_query(kPietListSql, RequestOrders()),
-      m_print(data, [&commands] { return commands.EditRequest(); }, &page) {}
+      m_print(
+          data, [&commands] { return commands.EditRequest(); }, &page) {}
 
 data::Dataset& RequestList::List() { return m_data.O_SERVIS_PIET; }
 
@@ -47,7 +48,7 @@ void RequestList::Run(Command command) {
             m_commands.QuickCopy();
             break;
         case Command::Reject:
-            m_commands.Reject(m_data.O_SERVIS_PIET, true);
+            m_commands.RequestRejection().Reject();
             break;
         case Command::Filter:
             m_filter.SetMode(RequestFilterMode::Service);
@@ -64,20 +65,7 @@ void RequestList::Run(Command command) {
 
 void RequestList::Activated() {
     m_filter.SetMode(RequestFilterMode::Service);
-    m_filter.Build();
-    Refresh();
-}
-
-void RequestList::WindowShown(bool active) {
-    m_query.restoreOrder(ReadSortTexts().requests);
-    m_page.dbgPiet->datasetModel()->setBoldTitle(m_query.orderField());
-    if (active) Activated();
-}
-
-void RequestList::WindowClosing() {
-    settings::WriteSettingString(m_query.orderText(), "piet_order", {});
-    m_commands.CancelRequest();
-    m_filter.Restore();
+    FilteredListPage::Activated();
 }
 
 void RequestList::Refresh() {
@@ -87,10 +75,16 @@ void RequestList::Refresh() {
     });
 }
 
-void RequestList::SortBy(const QString& field) {
-    if (!m_query.sortBy(field)) return;
-    m_page.dbgPiet->datasetModel()->setBoldTitle(field);
-    Refresh();
+kit::FilterDialog& RequestList::ListFilter() { return m_filter; }
+
+widgets::DbGrid& RequestList::ListGrid() { return *m_page.dbgPiet; }
+
+QString RequestList::StoredOrder() const { return ReadSortTexts().requests; }
+
+void RequestList::KeepOrder(const QString& order) {
+    settings::WriteSettingString(order, "piet_order", {});
 }
+
+void RequestList::CancelEditing() { m_commands.CancelRequest(); }
 
 }  // namespace dx::service

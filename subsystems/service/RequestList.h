@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/ListQuery.h"
-#include "kit/RegisterPage.h"
+#include "kit/FilteredListPage.h"
 #include "service/RequestPrint.h"
 
 namespace dx::service {
@@ -13,7 +12,7 @@ class TServisaPietFiltrs;
 
 /// The request page's part in the window's toolbar: the standard commands
 /// on the request list, its filter and its order ("piet_order").
-class RequestList : public kit::RegisterPage {
+class RequestList : public kit::FilteredListPage {
 public:
     RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
                 TServisaPietFiltrs& filter);
@@ -21,26 +20,21 @@ public:
     data::Dataset& List() override;
     bool Offers(kit::Command command) const override;
     void Run(kit::Command command) override;
-    /// The filter is built again and the list refreshed.
+    /// The filter, in its service mode, is built again and the list read.
     void Activated() override;
-    /// Takes the stored order; the active page also refreshes its list.
-    void WindowShown(bool active) override;
-    /// Writes the order, drops an unsaved edit and forgets a filter narrowed
-    /// to one request.
-    void WindowClosing() override;
-
-    /// Reopens the list with the filter's WHERE text and the order (a filter
-    /// the database refuses gives way as FilterDialog::OpenList says).
-    void Refresh();
-    /// A click on a column title: sorts by it when the list offers that.
-    void SortBy(const QString& field);
+    void Refresh() override;
 
 private:
+    kit::FilterDialog& ListFilter() override;
+    widgets::DbGrid& ListGrid() override;
+    QString StoredOrder() const override;
+    void KeepOrder(const QString& order) override;
+    void CancelEditing() override;
+
     TServisaPietDati& m_data;
     RequestPage& m_page;
     RequestCommands& m_commands;
     TServisaPietFiltrs& m_filter;
-    data::ListQuery m_query;
     RequestPrint m_print;
 };
 

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 
 #include "kit/FormBuilder.h"
-#include "widgets/DbTextCombo.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
@@ -25,6 +24,7 @@
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbMemo.h"
+#include "widgets/DbTextCombo.h"
 
 namespace dx::service {
 
@@ -129,19 +129,16 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     bottom->addWidget(sbMarsrutaLapa);
 
     dbgPiet = make.Make<widgets::DbGrid>("dbgPiet");
-    dbgPiet->setColumns({"NUMURS", "DATUMS", "LAIKS", "KLIENTS", "PLAN_DAT", "PLAN_LAIKS",
-                         "IZPILDITAJS", "Izp_datums", "izp_laiks_no", "APST_DATUMS"});
-    const QList<std::pair<QString, QString>> titles = {{"NUMURS", "Numurs"},
-                                                       {"DATUMS", "Datums"},
-                                                       {"LAIKS", "Laiks"},
-                                                       {"KLIENTS", "Klients"},
-                                                       {"PLAN_DAT", "Plān.datums"},
-                                                       {"PLAN_LAIKS", "Plān.laiks"},
-                                                       {"IZPILDITAJS", "Izpildītājs"},
-                                                       {"Izp_datums", "Izp.datums"},
-                                                       {"izp_laiks_no", "Izp.laiks"},
-                                                       {"APST_DATUMS", "Klients apstiprināja"}};
-    for (const auto& [field, title] : titles) dbgPiet->setColumnTitle(field, title);
+    dbgPiet->setTitledColumns({{"NUMURS", "Numurs"},
+                               {"DATUMS", "Datums"},
+                               {"LAIKS", "Laiks"},
+                               {"KLIENTS", "Klients"},
+                               {"PLAN_DAT", "Plān.datums"},
+                               {"PLAN_LAIKS", "Plān.laiks"},
+                               {"IZPILDITAJS", "Izpildītājs"},
+                               {"Izp_datums", "Izp.datums"},
+                               {"izp_laiks_no", "Izp.laiks"},
+                               {"APST_DATUMS", "Klients apstiprināja"}});
     // A request planned before today, or not planned at all, is overdue.
     dbgPiet->setRowStyler([this](int row, data::RowStyle& style) {
         const QDate plan = m_data.O_SERVIS_PIET.value(row, "PLAN_DAT").toDate();
@@ -166,9 +163,9 @@ RequestPage::RequestPage(TServisaPietDati& data, QWidget* parent) : QWidget(pare
     split->setStretchFactor(1, 1);
     // The form as it needs, the list at least fifteen rows (the window's
     // first size leaves room for both on a usual screen).
-    split->setSizes({fields->minimumSizeHint().height(),
-                     16 * dbgPiet->verticalHeader()->defaultSectionSize() +
-                         dbgPiet->horizontalHeader()->sizeHint().height()});
+    split->setSizes(
+        {fields->minimumSizeHint().height(), 16 * dbgPiet->verticalHeader()->defaultSectionSize() +
+                                                 dbgPiet->horizontalHeader()->sizeHint().height()});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(split);
 

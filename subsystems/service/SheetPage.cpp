@@ -11,6 +11,7 @@
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "kit/Checks.h"
 #include "service/ServiceRights.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"
@@ -23,6 +24,7 @@
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "widgets/DbCheckBox.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
@@ -35,10 +37,6 @@ namespace {
 
 using widgets::Dialogs;
 using widgets::TryDataAction;
-
-std::optional<int> optionalInt(const QVariant& v) {
-    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
-}
 
 }  // namespace
 
@@ -207,13 +205,13 @@ void SheetPage::MakeRouteSheet() {
     RouteSheetRequest r;
     if (request.isOpen() && request.currentRow() >= 0) {
         r.isn = request.value("ISN").toInt();
-        r.executor = optionalInt(request.value("ISIZPILDITAJS"));
+        r.executor = util::OptionalInt(request.value("ISIZPILDITAJS"));
         r.status = request.value("STATUSS").toString();
     }
     const CheckResult check = CheckRouteSheet(r);
     if (!check.ok()) {
         Dialogs::error(this, check.message);
-        focusControl(check.focus);
+        kit::FocusControl(this, check.focus);
         if (r.isn != 0 && r.executor) showPage();
         return;
     }
@@ -286,7 +284,7 @@ bool SheetPage::SaveSheet() {
     db::Database& db = s.database();
     const bool inserting = s.state() == data::DatasetState::Insert;
     const QString kindName = c.dblcbIzpVeids->currentText();
-    const std::optional<int> kind = optionalInt(s.value("DATU_VEIDS"));
+    const std::optional<int> kind = util::OptionalInt(s.value("DATU_VEIDS"));
 
     // The kind is remembered even when the checks then refuse the sheet.
     SheetKindMemory memory = ReadSheetKindMemory();
@@ -305,11 +303,7 @@ bool SheetPage::SaveSheet() {
         Dialogs::systemError(this, e.message());
         return false;
     }
-    if (!check.check.ok()) {
-        Dialogs::error(this, check.check.message);
-        focusControl(check.check.focus);
-        return false;
-    }
+    if (!kit::ShowCheck(this, check.check)) return false;
     if (!confirmClashes()) return false;
 
     // The request's status and the sheet are written and committed together;
@@ -326,7 +320,7 @@ bool SheetPage::SaveSheet() {
     if (inserting) {
         m_defaults.sheetKind = kind.value_or(-1);
         m_defaults.sheetAgent = s.value("ISAGENTS").toInt();
-        m_defaults.sheetDepartment = optionalInt(s.value("ISNODALA")).value_or(-1);
+        m_defaults.sheetDepartment = util::OptionalInt(s.value("ISNODALA")).value_or(-1);
     }
 
     // The request list shows the new status.
@@ -344,11 +338,12 @@ bool SheetPage::SaveSheet() {
 bool SheetPage::confirmClashes() {
     data::Dataset& s = sheets();
     const QVariant day = s.value("DATUMS");
-    const QDate date = day.typeId() == QMetaType::QDateTime ? day.toDateTime().date() : day.toDate();
+    const QDate date =
+        day.typeId() == QMetaType::QDateTime ? day.toDateTime().date() : day.toDate();
     std::vector<SheetClash> clashes;
     try {
-        clashes = FindSheetClashes(s.database(), s.value("ISN").toInt(), s.value("ISAGENTS").toInt(),
-                                   date, m_periods->Times());
+        clashes = FindSheetClashes(s.database(), s.value("ISN").toInt(),
+                                   s.value("ISAGENTS").toInt(), date, m_periods->Times());
     } catch (const db::DbError& e) {
         Dialogs::systemError(this, e.message());
         return false;
@@ -414,13 +409,6 @@ bool SheetPage::OpenOnSheet(int isn) {
 // --- Helpers -----------------------------------------------------------------
 
 void SheetPage::showPage() { emit pageWanted(); }
-
-void SheetPage::focusControl(const QString& name) {
-    if (name.isEmpty()) return;
-    QWidget* control = findChild<QWidget*>(name);
-    if (!control) control = window()->findChild<QWidget*>(name);
-    if (control) control->setFocus();
-}
 
 void SheetPage::loadContacts() {
     data::Dataset& s = sheets();

@@ -116,7 +116,6 @@ private slots:
 private:
     data::Dataset& sheets();
     void showPage();
-    void focusControl(const QString& name);
     void loadContacts();
     void fillOrderFields();
     void showStatus();

@@ -53,9 +53,6 @@ TServisaIzpFiltrs::TServisaIzpFiltrs(TServisaPietDati& data, QWidget* parent)
             &TServisaIzpFiltrs::sbNodzestKlientuClick);
     for (QToolButton* button : m_clearTimes)
         connect(button, &QToolButton::clicked, this, &TServisaIzpFiltrs::sbNodzestLaikuClick);
-    // While a list is dropped down, Enter picks from it instead of applying.
-    for (widgets::DbLookupBox* box : {dblcbLapasVeids, dblcbDarbinieks, dblcbKlients})
-        box->view()->window()->installEventFilter(this);
 
     Load();
 }
@@ -219,12 +216,6 @@ void TServisaIzpFiltrs::sbNodzestLaikuClick() {
             m_timeFrom[i]->clear();
             m_timeTo[i]->clear();
         }
-}
-
-bool TServisaIzpFiltrs::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show) ApplyButton()->setDefault(false);
-    if (event->type() == QEvent::Hide) ApplyButton()->setDefault(true);
-    return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace dx::service

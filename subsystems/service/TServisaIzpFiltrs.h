@@ -56,7 +56,6 @@ private slots:
 
 protected:
     SqlFragment BuildWhere() const override { return BuildSheetFilter(Choices()); }
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();

@@ -8,7 +8,6 @@
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
-#include "widgets/DbTextCombo.h"
 #include "service/ClientMailCommand.h"
 #include "service/DeviceLists.h"
 #include "service/RequestCommands.h"
@@ -24,6 +23,7 @@
 #include "service/WarehouseCommands.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
+#include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::service {
@@ -50,10 +50,9 @@ TServisaPiet::TServisaPiet(TServisaPietDati& data, core::TData& app,
             m_clientList = new clients::TfmClientList(m_data.O_SERVIS_PIET.database(), this);
         return m_clientList->Execute();
     };
-    m_clientMail =
-        std::make_unique<ClientMailCommand>(m_data, ServiceRights(app.session()), this);
+    m_clientMail = std::make_unique<ClientMailCommand>(m_data, ServiceRights(app.session()), this);
     m_requests = std::make_unique<RequestList>(m_data, *m_requestPage, *m_commands, *m_filter);
-    m_sheetPage->rejectSheet = [this] { m_commands->Reject(m_data.O_SERVIS_IZP, false); };
+    m_sheetPage->rejectSheet = [this] { m_commands->SheetRejection().Reject(); };
 
     using kit::Command;
     BuildToolbar({
@@ -185,7 +184,8 @@ void TServisaPiet::UpdateOwnCommands() {
     m_requestPage->dblcbKlients->setEnabled(editing);
     m_requestPage->ShowStatus();
     if (m_deviceLists) {
-        const bool anyEditing = editing || m_sheetPage->IsEditing() || m_data.O_SERVIS_PIET.isEditing();
+        const bool anyEditing =
+            editing || m_sheetPage->IsEditing() || m_data.O_SERVIS_PIET.isEditing();
         m_deviceLists->UpdateButtons(anyEditing);
         m_warehouse->UpdateCommands(anyEditing);
     }
@@ -283,12 +283,12 @@ void TServisaPiet::sbMarsrutaLapaClick() {
 }
 
 void TServisaPiet::miNoraidijumaAtcelsanaClick() {
-    m_commands->UndoReject(m_data.O_SERVIS_PIET, true);
+    m_commands->RequestRejection().UndoReject();
     UpdateCommands();
 }
 
 void TServisaPiet::miIzpNoraidijumaAtcelsanaClick() {
-    m_commands->UndoReject(m_data.O_SERVIS_IZP, false);
+    m_commands->SheetRejection().UndoReject();
     UpdateCommands();
 }
 
@@ -334,7 +334,9 @@ void TServisaPiet::dbgPietEnter() {
     UpdateCommands();
 }
 
-void TServisaPiet::edPietKlientaMeklChange(const QString& text) { m_commands->SearchClient(text); }
+void TServisaPiet::edPietKlientaMeklChange(const QString& text) {
+    widgets::TryDataAction(this, [&] { FindClientInto(m_data.O_SERVIS_PIET, text); });
+}
 
 void TServisaPiet::edPietKlientaMeklReturn() { m_requestPage->dblcbKlients->setFocus(); }
 

@@ -6,6 +6,7 @@
 #include "core/TData.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "util/SqlText.h"
 
 namespace dx::service {
 
@@ -110,19 +111,6 @@ const QHash<QString, QString> kSources = {
     {"O_DET_IZP_REM_DS", "O_DET_REM_IZP"},
 };
 
-QString modifySql(const QString& table, const QStringList& columns) {
-    QStringList sets;
-    for (const QString& c : columns) sets << c + " = :" + c;
-    return "update " + table + " set " + sets.join(", ") + " where ISN = :OLD_ISN";
-}
-
-QString insertSql(const QString& table, const QStringList& columns) {
-    QStringList params;
-    for (const QString& c : columns) params << ":" + c;
-    return "insert into " + table + " (" + columns.join(", ") + ") values (" + params.join(", ") +
-           ")";
-}
-
 void setRequired(Dataset& ds, const QStringList& fields) {
     for (const QString& f : fields) ds.setRequired(f);
 }
@@ -201,9 +189,9 @@ void TServisaPietDati::setUpRequests() {
     p.setEditMask("INF_DATUMS", "!99/99/0099;1;_");
     p.setEditMask("APST_DATUMS", kDateMask);
 
-    p.setModifySql(modifySql("O_SERVIS_PIET", kPietWrittenColumns));
+    p.setModifySql(util::UpdateByKeySql("O_SERVIS_PIET", kPietWrittenColumns));
     // The key is the one the database gave, read back in the same statement.
-    p.setInsertSql(insertSql("O_SERVIS_PIET", kPietWrittenColumns) + " returning ISN");
+    p.setInsertSql(util::InsertSql("O_SERVIS_PIET", kPietWrittenColumns, true));
     p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");
     p.addHook(DatasetEvent::AfterCancel, [this](Dataset& ds) { O_SERVIS_PIETAfterCancel(ds); });
@@ -255,8 +243,8 @@ void TServisaPietDati::setUpSheets() {
                 {"TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA", "TIME_START_VIRS",
                  "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS"},
                 kTimeMask);
-    s.setModifySql(modifySql("O_SERVIS_IZP", kIzpWrittenColumns));
-    s.setInsertSql(insertSql("O_SERVIS_IZP", kIzpWrittenColumns));
+    s.setModifySql(util::UpdateByKeySql("O_SERVIS_IZP", kIzpWrittenColumns));
+    s.setInsertSql(util::InsertSql("O_SERVIS_IZP", kIzpWrittenColumns, false));
     // Program sheets and day marks inserted without a key share one sequence.
     s.setKeyGenerator("ISN", "O_SERVIS_IZPGEN");
     s.setDeleteSql("delete from O_SERVIS_IZP where ISN = :OLD_ISN");

@@ -11,6 +11,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/Database.h"
+#include "kit/Checks.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/SideDialogs.h"
@@ -165,11 +166,7 @@ void TServisaPietKlientaApstForm::btnLabiClick() {
         return;
     const CheckResult sent = CheckSentToClient(answer, p.value("APST_PERSONA").toString(),
                                                p.value("AIZSUT_DATUMS").toDate());
-    if (!sent.ok()) {
-        widgets::Dialogs::error(this, sent.message);
-        if (auto* w = findChild<QWidget*>(sent.focus)) w->setFocus();
-        return;
-    }
+    if (!kit::ShowCheck(this, sent)) return;
     db::Database& db = p.database();
     if (answer == AnswerSentToClient) {
         SentToClientRequest r;

@@ -19,7 +19,6 @@
 #include <QToolButton>
 
 #include "PlanningFixture.h"
-#include "planning/KeyLookup.h"
 #include "planning/PlanningWindows.h"
 #include "planning/TKalendaraPlanosanaForm.h"
 #include "planning/TLaikaGrafiks.h"
@@ -29,6 +28,7 @@
 #include "settings/SettingsStore.h"
 #include "shell/TfmMain.h"
 #include "support/QStringPrinter.h"
+#include "widgets/DbLookupBox.h"
 #include "widgets/ReportPreview.h"
 
 namespace dx::planning::test {
@@ -138,7 +138,7 @@ TEST_F(PlanningWindows, ChartByPlannedTimeOpensTheRequestAndKeepsTheChosenClient
         dialog.show();
         child<QDateEdit>(&dialog, "DatumsNo")->setDate(QDate(2024, 3, 11));
         child<QDateEdit>(&dialog, "DatumsLidz")->setDate(QDate(2024, 3, 12));
-        child<KeyLookup>(&dialog, "dblcbKlients")->SetKey(10);
+        child<widgets::DbLookupBox>(&dialog, "dblcbKlients")->setKeyValue(10);
         EXPECT_EQ(child<QToolButton>(&dialog, "bDeleteAgentSrc")->toolTip(),
                   "Atcelt atlasi pēc izpildītāja");
         TLaikaGrafiksPrew* chart = dialog.GoCreate();
@@ -157,10 +157,10 @@ TEST_F(PlanningWindows, ChartByPlannedTimeOpensTheRequestAndKeepsTheChosenClient
     EXPECT_EQ(settings::ReadSettingInt("isagents", "GanttReport"), -1);
     TLaikaGrafiks again(app, navigation);
     again.show();
-    EXPECT_EQ(child<KeyLookup>(&again, "dblcbKlients")->Key(), 10);
-    EXPECT_EQ(child<KeyLookup>(&again, "dblcbKlients")->currentText(), "SIA Ābols");
+    EXPECT_EQ(child<widgets::DbLookupBox>(&again, "dblcbKlients")->keyValue().toInt(), 10);
+    EXPECT_EQ(child<widgets::DbLookupBox>(&again, "dblcbKlients")->currentText(), "SIA Ābols");
     child<QToolButton>(&again, "bDeleteClientSrc")->click();
-    EXPECT_EQ(child<KeyLookup>(&again, "dblcbKlients")->Key(), -1);
+    EXPECT_EQ(child<widgets::DbLookupBox>(&again, "dblcbKlients")->keyValue().toInt(), -1);
 }
 
 TEST_F(PlanningWindows, ChartRefusesAnInvertedPeriodAndATimeItCannotRead) {
@@ -188,7 +188,8 @@ TEST_F(PlanningWindows, TimeTableColoursFollowTheClock) {
     const struct {
         QTime now;
         QColor colour;
-    } moments[] = {{QTime(11, 0), Qt::green}, {QTime(11, 58), Qt::yellow}, {QTime(12, 15), Qt::red}};
+    } moments[] = {
+        {QTime(11, 0), Qt::green}, {QTime(11, 58), Qt::yellow}, {QTime(12, 15), Qt::red}};
     for (const auto& m : moments) {
         util::FixedClock at(QDateTime(kToday, m.now));
         if (table.isVisible()) {
@@ -198,7 +199,8 @@ TEST_F(PlanningWindows, TimeTableColoursFollowTheClock) {
         }
         ASSERT_EQ(grid->rowCount(), 5);
         EXPECT_EQ(grid->item(0, 0)->text(), "Anna");
-        EXPECT_EQ(grid->item(0, noon)->background().color(), m.colour) << m.now.toString().toStdString();
+        EXPECT_EQ(grid->item(0, noon)->background().color(), m.colour)
+            << m.now.toString().toStdString();
     }
     EXPECT_EQ(grid->horizontalHeaderItem(22)->text(), "Nebūs");
     EXPECT_EQ(grid->item(2, 22)->background().color(), QColor(Qt::green));  // Jānis
@@ -245,7 +247,7 @@ TEST_F(PlanningWindows, CalendarShowsTheDayAndOpensAServiceRequest) {
         EXPECT_TRUE(dialogs.lastText().startsWith("Realizācijas pieteikumu logs"));
 
         // Another agent and day.
-        child<KeyLookup>(&form, "dblcbAgents")->SetKey(3);
+        child<widgets::DbLookupBox>(&form, "dblcbAgents")->setKeyValue(3);
         child<QDateEdit>(&form, "dtpDatums")->setDate(QDate(2024, 3, 11));
         child<QPushButton>(&form, "btAtlasit")->click();
         EXPECT_EQ(form.Day()[2].isn, 103);  // 08:00

@@ -5,9 +5,10 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "report/Columns.h"
 #include "report/Layout.h"
-#include "util/Progress.h"
 #include "support/QStringPrinter.h"
+#include "util/Progress.h"
 
 using namespace dx::report;
 
@@ -57,7 +58,8 @@ std::vector<Line> lines(const Document& doc) {
             continue;
         }
         const auto m = item.match(l);
-        if (m.hasMatch()) out.push_back({page, m.captured(1), m.captured(2).toDouble(), m.captured(4)});
+        if (m.hasMatch())
+            out.push_back({page, m.captured(1), m.captured(2).toDouble(), m.captured(4)});
     }
     return out;
 }
@@ -114,7 +116,9 @@ const Case kCases[] = {
          d.groups.push_back(g);
          return d;
      },
-     [] { return rows({{"A", "", 1, "a1"}, {"A", "", 2, "a2"}, {"B", "", 5, "b1"}}); },
+     [] {
+         return rows({{"A", "", 1, "a1"}, {"A", "", 2, "a2"}, {"B", "", 5, "b1"}});
+     },
      [](const Document& doc) {
          EXPECT_EQ(texts(doc),
                    QStringList({"groupHeader0:Grupa A", "detail:a1", "detail:1.00", "detail:a2",
@@ -134,7 +138,9 @@ const Case kCases[] = {
          d.detail->items.pop_back();
          return d;
      },
-     [] { return rows({{"A", "x", 1, "1"}, {"A", "y", 2, "2"}, {"B", "y", 4, "3"}}); },
+     [] {
+         return rows({{"A", "x", 1, "1"}, {"A", "y", 2, "2"}, {"B", "y", 4, "3"}});
+     },
      [](const Document& doc) {
          EXPECT_EQ(texts(doc), QStringList({"detail:1", "groupFooter1:1.00", "detail:2",
                                             "groupFooter1:2.00", "groupFooter0:3.00", "detail:3",
@@ -206,7 +212,8 @@ const Case kCases[] = {
          d.groups.push_back(summedByG(5));
          d.pageFooter = footer(6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Page)});
          d.pageFooter->items[0].text = "Lapā: {value}";
-         d.summary = Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
+         d.summary =
+             Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
          d.summary->items[0].text = "Kopā: {value}";
          return d;
      },
@@ -218,10 +225,10 @@ const Case kCases[] = {
      },
      [](const Document& doc) {
          ASSERT_EQ(doc.pageCount(), 2);
-         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:Lapā: 10.00"));   // 1+2+3+4
-         EXPECT_TRUE(texts(doc, 2).contains("pageFooter:Lapā: 15.00"));   // 5+10
-         EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:15.00"));        // A: 1..5
-         EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:10.00"));        // B
+         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:Lapā: 10.00"));  // 1+2+3+4
+         EXPECT_TRUE(texts(doc, 2).contains("pageFooter:Lapā: 15.00"));  // 5+10
+         EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:15.00"));      // A: 1..5
+         EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:10.00"));      // B
          EXPECT_TRUE(texts(doc, 2).contains("summary:Kopā: 25.00"));
      }},
     {"GroupFooterNeverOverlapsThePageFooter",
@@ -250,8 +257,11 @@ const Case kCases[] = {
     {"HiddenBandIsLeftOutAndNotSummed",
      [] {
          Definition d = base();
-         d.detail->beforePrint = [](BandContext& c) { return c.value("T").toString() != "rinda 2"; };
-         d.summary = Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
+         d.detail->beforePrint = [](BandContext& c) {
+             return c.value("T").toString() != "rinda 2";
+         };
+         d.summary =
+             Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
          return d;
      },
      [] { return numbered(3); },
@@ -271,8 +281,8 @@ const Case kCases[] = {
      },
      [] { return numbered(2); },
      [](const Document& doc) {
-         EXPECT_EQ(texts(doc), QStringList({"detail:rinda 1", "detail:1.00", "detail:liels: rinda 2",
-                                            "detail:2.00"}));
+         EXPECT_EQ(texts(doc), QStringList({"detail:rinda 1", "detail:1.00",
+                                            "detail:liels: rinda 2", "detail:2.00"}));
      }},
     {"LongTextWrapsAndPushesTheBandAndWhatIsBelowIt",
      [] {
@@ -303,11 +313,15 @@ const Case kCases[] = {
      [] {
          Definition d = base();
          d.title = Band(BandKind::Title, 8, {Item::Label(QRectF(0, 0, 100, 6), "Stundu atskaite")});
-         d.columnHeader = Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
-         d.summary = Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
+         d.columnHeader =
+             Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
+         d.summary =
+             Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
          return d;
      },
-     [] { return Rows({"G", "H", "N", "T"}); },
+     [] {
+         return Rows({"G", "H", "N", "T"});
+     },
      [](const Document& doc) {
          ASSERT_EQ(doc.pageCount(), 1);
          EXPECT_EQ(texts(doc), QStringList({"title:Stundu atskaite", "columnHeader:Teksts",
@@ -319,7 +333,8 @@ const Case kCases[] = {
          d.detail = detail(100);
          d.title = Band(BandKind::Title, 8, {Item::Label(QRectF(0, 0, 100, 6), "Virsraksts")});
          d.pageHeader = Band(BandKind::PageHeader, 6, {Item::Label(QRectF(0, 0, 100, 4), "Firma")});
-         d.columnHeader = Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
+         d.columnHeader =
+             Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
          return d;
      },
      [] { return numbered(3); },
@@ -344,16 +359,18 @@ const Case kCases[] = {
      [] { return numbered(7); },
      [](const Document& doc) {
          ASSERT_EQ(doc.pageCount(), 2);
-         EXPECT_EQ(texts(doc, 1).mid(0, 4),
-                   QStringList({"detail:rinda 1", "detail:1.00", "child:bērns rinda 1", "detail:rinda 2"}));
-         EXPECT_EQ(texts(doc, 2), QStringList({"detail:rinda 7", "detail:7.00", "child:bērns rinda 7"}));
+         EXPECT_EQ(texts(doc, 1).mid(0, 4), QStringList({"detail:rinda 1", "detail:1.00",
+                                                         "child:bērns rinda 1", "detail:rinda 2"}));
+         EXPECT_EQ(texts(doc, 2),
+                   QStringList({"detail:rinda 7", "detail:7.00", "child:bērns rinda 7"}));
      }},
     {"BandHigherThanAPageIsCutAtItsFoot",
      [] {
          Definition d = base();
          QString lines;
          for (int i = 1; i <= 120; ++i) lines += QStringLiteral("teksts %1\n").arg(i);
-         d.detail = Band(BandKind::Detail, 5, {Item::Label(QRectF(0, 0, 80, 4), lines.trimmed()).wrap()});
+         d.detail =
+             Band(BandKind::Detail, 5, {Item::Label(QRectF(0, 0, 80, 4), lines.trimmed()).wrap()});
          d.pageFooter = footer(6, {Item::Label(QRectF(0, 0, 40, 4), "kāja")});
          return d;
      },
@@ -369,7 +386,8 @@ const Case kCases[] = {
     {"PageHeaderHigherThanThePageDoesNotRunAway",
      [] {
          Definition d = base();
-         d.pageHeader = Band(BandKind::PageHeader, 400, {Item::Label(QRectF(0, 0, 40, 4), "galva")});
+         d.pageHeader =
+             Band(BandKind::PageHeader, 400, {Item::Label(QRectF(0, 0, 40, 4), "galva")});
          return d;
      },
      [] { return numbered(2); },
@@ -389,7 +407,9 @@ const Case kCases[] = {
          d.groups.push_back(g);
          return d;
      },
-     [] { return rows({{"A", "", 1, "a"}, {"B", "", 2, "b"}}); },
+     [] {
+         return rows({{"A", "", 1, "a"}, {"B", "", 2, "b"}});
+     },
      [](const Document& doc) {
          ASSERT_EQ(doc.pageCount(), 2);  // the first header does not leave page 1 empty
          EXPECT_EQ(texts(doc, 1), QStringList({"groupHeader0:A", "detail:a", "detail:1.00"}));
@@ -412,12 +432,42 @@ INSTANTIATE_TEST_SUITE_P(Definitions, Layout, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutFormats, ValuesPrintAsTheProcessConventionsSay) {
-    EXPECT_EQ(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), {FormatKind::Date}), "05.03.2024");
+    EXPECT_EQ(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), {FormatKind::Date}),
+              "05.03.2024");
     EXPECT_EQ(FormatValue(1234.5, {FormatKind::Number, 2}), "1234.50");
     EXPECT_EQ(FormatValue(1.75, {FormatKind::Duration}), "1:45");
     EXPECT_EQ(FormatValue(25.5, {FormatKind::Duration}), "25:30");
     EXPECT_EQ(FormatValue(0.0, {FormatKind::Number, 2, true}), "");
     EXPECT_EQ(FormatValue(QVariant(), {FormatKind::Number, 2}), "");
+}
+
+// A report laid out as a table: captions over the values, side by side, an
+// empty caption left out, a line under the captions as wide as the columns.
+TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
+    Definition d;
+    SetColumns(d,
+               {{"Nr.", "NR", 10, {FormatKind::Number, 0}, Qt::AlignRight},
+                {"", "STUNDAS", 12, {FormatKind::Duration}},
+                {"Piezīmes", "PIEZIMES", 40, {}, Qt::AlignLeft, true}},
+               {.captionTop = 5, .fieldTop = 0.3});
+    ASSERT_TRUE(d.columnHeader && d.detail);
+    EXPECT_EQ(d.columnHeader->height, 11);
+    const std::vector<Item>& captions = d.columnHeader->items;
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_EQ(captions[0].text, "Nr.");
+    EXPECT_EQ(captions[0].rect, QRectF(0, 5, 10, 5));
+    EXPECT_EQ(captions[1].text, "Piezīmes");
+    EXPECT_EQ(captions[1].rect, QRectF(22, 5, 40, 5));
+    EXPECT_EQ(captions[2].rect, QRectF(0, 10.5, 62, 0));  // the line under them
+
+    const std::vector<Item>& values = d.detail->items;
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(values[0].field, "NR");
+    EXPECT_EQ(values[0].rect, QRectF(0.5, 0.3, 9, 4.5));
+    EXPECT_EQ(values[0].align, Qt::AlignRight);
+    EXPECT_EQ(values[1].rect, QRectF(10.5, 0.3, 11, 4.5));
+    EXPECT_FALSE(values[1].wordWrap);
+    EXPECT_TRUE(values[2].wordWrap);
 }
 
 TEST(LayoutCancel, ACancelledProgressStopsTheLayout) {

@@ -79,3 +79,15 @@ TEST(Identifiers, PlainAndQualifiedNames) {
         EXPECT_EQ(IsColumnReference(c.name), c.column) << qPrintable(c.name);
     }
 }
+
+TEST(RecordStatements, WriteTheGivenColumnsByKeyAndRefuseOtherNames) {
+    EXPECT_EQ(UpdateByKeySql("O_SERVIS_PIET", {"NUMURS", "ISKLIENT"}),
+              "update O_SERVIS_PIET set NUMURS = :NUMURS, ISKLIENT = :ISKLIENT "
+              "where ISN = :OLD_ISN");
+    EXPECT_EQ(InsertSql("O_SERVIS_IZP", {"ISN", "DATUMS"}, false),
+              "insert into O_SERVIS_IZP (ISN, DATUMS) values (:ISN, :DATUMS)");
+    EXPECT_EQ(InsertSql("O_REALIZ_PIET", {"NUMURS"}, true),
+              "insert into O_REALIZ_PIET (NUMURS) values (:NUMURS) returning ISN");
+    EXPECT_THROW(UpdateByKeySql("O_SERVIS_PIET; DROP", {"NUMURS"}), SqlTextError);
+    EXPECT_THROW(InsertSql("O_SERVIS_PIET", {"NUMURS", "X = 1 --"}, false), SqlTextError);
+}

@@ -5,6 +5,7 @@
 
 #include "support/QStringPrinter.h"
 #include "util/Dates.h"
+#include "util/Optional.h"
 #include "util/Text.h"
 
 using namespace dx::util;
@@ -39,10 +40,8 @@ TEST(Dates, MonthBounds) {
     const struct {
         const char *date, *first, *last;
     } cases[] = {
-        {"10.12.2007", "01.12.2007", "31.12.2007"},
-        {"10.02.2008", "01.02.2008", "29.02.2008"},
-        {"28.02.2007", "01.02.2007", "28.02.2007"},
-        {"01.04.2024", "01.04.2024", "30.04.2024"},
+        {"10.12.2007", "01.12.2007", "31.12.2007"}, {"10.02.2008", "01.02.2008", "29.02.2008"},
+        {"28.02.2007", "01.02.2007", "28.02.2007"}, {"01.04.2024", "01.04.2024", "30.04.2024"},
         {"31.01.2024", "01.01.2024", "31.01.2024"},
     };
     for (const auto& c : cases) {
@@ -60,15 +59,11 @@ TEST(Dates, AddMonthsCarriesTheYearAndFallsBackToDayOne) {
         int months;
         const char* expected;
     } cases[] = {
-        {"31.01.2007", 1, "01.02.2007"},   // no 31 February: day 1 of the target month
-        {"15.11.2007", 3, "15.02.2008"},
-        {"15.01.2007", -1, "15.12.2006"},
-        {"31.03.2007", -1, "01.02.2007"},
-        {"29.02.2008", 12, "01.02.2009"},
-        {"29.02.2008", 48, "29.02.2012"},
-        {"30.12.2007", -24, "30.12.2005"},
-        {"15.06.2007", -18, "15.12.2005"},
-        {"15.06.2007", 0, "15.06.2007"},
+        {"31.01.2007", 1, "01.02.2007"},  // no 31 February: day 1 of the target month
+        {"15.11.2007", 3, "15.02.2008"},   {"15.01.2007", -1, "15.12.2006"},
+        {"31.03.2007", -1, "01.02.2007"},  {"29.02.2008", 12, "01.02.2009"},
+        {"29.02.2008", 48, "29.02.2012"},  {"30.12.2007", -24, "30.12.2005"},
+        {"15.06.2007", -18, "15.12.2005"}, {"15.06.2007", 0, "15.06.2007"},
         {"31.05.2007", 1, "01.06.2007"},
     };
     for (const auto& c : cases)
@@ -97,4 +92,23 @@ TEST(Dates, MonthArithmeticAtTheEndsOfTheCalendar) {
     for (const auto& c : cases)
         EXPECT_EQ(AddMonths(c.date, c.months), c.expected)
             << c.date.year() << "-" << c.date.month() << " " << c.months;
+}
+
+TEST(OptionalValues, ANumberOrAKeyReadFromADatabaseValue) {
+    const struct {
+        QVariant value;
+        std::optional<int> number, key;
+    } cases[] = {
+        {QVariant(), std::nullopt, std::nullopt},
+        {QVariant(QMetaType(QMetaType::Int)), std::nullopt, std::nullopt},  // NULL
+        {7, 7, 7},
+        {"12", 12, 12},
+        {0, 0, std::nullopt},
+        {-1, -1, std::nullopt},
+        {"abc", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(OptionalInt(c.value), c.number) << qPrintable(c.value.toString());
+        EXPECT_EQ(OptionalKey(c.value), c.key) << qPrintable(c.value.toString());
+    }
 }

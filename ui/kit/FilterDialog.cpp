@@ -1,8 +1,11 @@
 #include "kit/FilterDialog.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "data/Dataset.h"
 #include "data/Field.h"
 #include "db/DbError.h"
 #include "widgets/DbLookupBox.h"
@@ -42,16 +45,37 @@ QLayout* FilterDialog::ButtonRow() {
 
 bool FilterDialog::Execute() {
     m_applied = false;
-    // While a lookup list is dropped down, Enter picks its item: "Atlasīt"
-    // is the default button only when none is.
-    for (widgets::DbLookupBox* box : findChildren<widgets::DbLookupBox*>()) {
-        if (box->property("dxFollowedByApply").toBool()) continue;
-        box->setProperty("dxFollowedByApply", true);
-        connect(box, &widgets::DbLookupBox::popupVisible, this,
-                [this](bool shown) { bbAtlasit->setDefault(!shown); });
-    }
     widgets::Dialogs::exec(*this);
     return m_applied;
+}
+
+void FilterDialog::ReadAgainWhenShown(std::vector<data::Dataset*> lists) {
+    m_lists = std::move(lists);
+}
+
+void FilterDialog::showEvent(QShowEvent* event) {
+    // While a list is dropped down, Enter picks its item: "Atlasīt" is the
+    // default button only when none is.
+    for (QComboBox* box : findChildren<QComboBox*>()) {
+        QWidget* popup = box->view()->window();
+        if (popup->property("dxFollowedByApply").toBool()) continue;
+        popup->setProperty("dxFollowedByApply", true);
+        popup->installEventFilter(this);
+    }
+    // A chosen key stays chosen while its list is read again.
+    if (!m_lists.empty())
+        widgets::TryDataAction(this, [&] {
+            for (data::Dataset* list : m_lists) list->reopen();
+        });
+    QDialog::showEvent(event);
+}
+
+bool FilterDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched->property("dxFollowedByApply").toBool()) {
+        if (event->type() == QEvent::Show) bbAtlasit->setDefault(false);
+        if (event->type() == QEvent::Hide) bbAtlasit->setDefault(true);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FilterDialog::Build() {

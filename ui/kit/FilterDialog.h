@@ -2,11 +2,16 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 #include "data/SqlFragment.h"
 
 class QLayout;
 class QPushButton;
+
+namespace dx::data {
+class Dataset;
+}
 
 namespace dx::kit {
 
@@ -63,6 +68,11 @@ protected:
     /// The row "Atlasīt" (default button) / "Atlikt", right-aligned.
     QLayout* ButtonRow();
     QPushButton* ApplyButton() const { return bbAtlasit; }
+    /// Lists the dialog's choices come from, read again each time it is shown.
+    void ReadAgainWhenShown(std::vector<data::Dataset*> lists);
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void bbAtlasitClick();
@@ -74,6 +84,7 @@ private:
     bool m_unstored = false;  // applied through "Atlasīt", no list opened with them yet
     QPushButton* bbAtlasit = nullptr;
     QPushButton* bbAtlikt = nullptr;
+    std::vector<data::Dataset*> m_lists;
 };
 
 }  // namespace dx::kit

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,13 @@ widgets::DbLookupBox* FormBuilder::Choice(const QString& name, data::Dataset& li
     return box;
 }
 
+widgets::DbLookupBox* FormBuilder::Choice(const QString& name) const {
+    auto* box = Make<widgets::DbLookupBox>(name);
+    box->setMinimumWidth(260);
+    box->setMaxVisibleItems(20);
+    return box;
+}
+
 widgets::DbCheckBox* FormBuilder::Tick(const QString& name, const QString& caption,
                                        const QString& field) const {
     auto* box = Field<widgets::DbCheckBox>(name, field);
@@ -57,8 +65,9 @@ QCheckBox* FormBuilder::Check(const QString& name, const QString& caption) const
     return box;
 }
 
-QDateEdit* FormBuilder::Date(const QString& name) const {
+QDateEdit* FormBuilder::Date(const QString& name, const QDate& date) const {
     auto* edit = Make<QDateEdit>(name);
+    if (date.isValid()) edit->setDate(date);
     edit->setDisplayFormat("dd.MM.yyyy");
     edit->setCalendarPopup(true);
     return edit;
@@ -69,6 +78,22 @@ QToolButton* FormBuilder::ClearButton(const QString& name, const QString& hint) 
     button->setText("X");
     button->setToolTip(hint);
     return button;
+}
+
+QHBoxLayout* FormBuilder::WithClearButton(QWidget* control, const QString& clearName,
+                                          const QString& hint,
+                                          const std::function<void()>& clear) const {
+    QToolButton* button = ClearButton(clearName, hint);
+    QObject::connect(button, &QToolButton::clicked, control, clear);
+    auto* row = new QHBoxLayout;
+    row->addWidget(control, 1);
+    row->addWidget(button);
+    return row;
+}
+
+QHBoxLayout* FormBuilder::WithClearButton(widgets::DbLookupBox* box, const QString& clearName,
+                                          const QString& hint) const {
+    return WithClearButton(box, clearName, hint, [box] { box->clearChoice(); });
 }
 
 QPushButton* FormBuilder::Button(const QString& name, const QString& caption) const {
@@ -88,18 +113,25 @@ QGroupBox* FormBuilder::Group(const QString& name, const QString& title) const {
 RadioGroup FormBuilder::Radios(const QString& name, const QString& title, const QStringList& items,
                                const QStringList& buttonNames) const {
     RadioGroup group;
-    group.box = new QGroupBox(title, m_parent);
-    group.box->setObjectName(name);
-    auto* layout = new QVBoxLayout(group.box);
-    auto* buttons = new QButtonGroup(group.box);
+    group.box = Group(name, title);
+    for (QAbstractButton* b : RadioButtons(group.box, name, items, buttonNames)->buttons())
+        group.buttons << static_cast<QRadioButton*>(b);
+    return group;
+}
+
+QButtonGroup* FormBuilder::RadioButtons(QGroupBox* box, const QString& name,
+                                        const QStringList& items,
+                                        const QStringList& buttonNames) const {
+    auto* layout = new QVBoxLayout(box);
+    auto* buttons = new QButtonGroup(box);
+    buttons->setObjectName(name);
     for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], group.box);
+        auto* b = new QRadioButton(items[i], box);
         b->setObjectName(i < buttonNames.size() ? buttonNames[i] : name + "_" + QString::number(i));
         buttons->addButton(b, i);
         layout->addWidget(b);
-        group.buttons << b;
     }
-    return group;
+    return buttons;
 }
 
 }  // namespace dx::kit

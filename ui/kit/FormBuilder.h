@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QButtonGroup;
 class QCheckBox;
+class QHBoxLayout;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
@@ -70,15 +74,25 @@ public:
                                  int rows = 0) const;
     /// The same without a field: a choice a dialog reads by its key.
     widgets::DbLookupBox* Choice(const QString& name, data::Dataset& list) const;
+    /// A choice whose rows the box reads itself (DbLookupBox::readList).
+    widgets::DbLookupBox* Choice(const QString& name) const;
     /// A tick box bound to `field`.
     widgets::DbCheckBox* Tick(const QString& name, const QString& caption,
                               const QString& field) const;
 
     QCheckBox* Check(const QString& name, const QString& caption) const;
-    /// A date edit showing "dd.MM.yyyy" with a drop-down calendar.
-    QDateEdit* Date(const QString& name) const;
+    /// A date edit showing "dd.MM.yyyy" with a drop-down calendar, on `date`
+    /// when it is given.
+    QDateEdit* Date(const QString& name, const QDate& date = {}) const;
     /// The small "X" button that clears a choice.
     QToolButton* ClearButton(const QString& name, const QString& hint) const;
+    /// `control` with its clear button beside it, as one row; the button
+    /// runs `clear`.
+    QHBoxLayout* WithClearButton(QWidget* control, const QString& clearName, const QString& hint,
+                                 const std::function<void()>& clear) const;
+    /// A choice with its clear button: the button clears the choice.
+    QHBoxLayout* WithClearButton(widgets::DbLookupBox* box, const QString& clearName,
+                                 const QString& hint) const;
     QPushButton* Button(const QString& name, const QString& caption) const;
     QLabel* Label(const QString& text) const;
     /// A titled group box (lay its controls out with In(box)).
@@ -87,6 +101,10 @@ public:
     /// given) in a box named `name`.
     RadioGroup Radios(const QString& name, const QString& title, const QStringList& items,
                       const QStringList& buttonNames = {}) const;
+    /// Radio buttons of `items` laid out in `box` (named as by Radios), in
+    /// one button group named `name` whose ids are the items' positions.
+    QButtonGroup* RadioButtons(QGroupBox* box, const QString& name, const QStringList& items,
+                               const QStringList& buttonNames = {}) const;
 
 private:
     QWidget* m_parent;

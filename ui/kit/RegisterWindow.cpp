@@ -10,8 +10,8 @@
 #include <QToolBar>
 
 #include "data/Dataset.h"
+#include "kit/LeaveEdited.h"
 #include "widgets/DbGrid.h"
-#include "widgets/Dialogs.h"
 #include "widgets/WindowSettings.h"
 
 namespace dx::kit {
@@ -162,18 +162,17 @@ void RegisterWindow::pageChanged(int index) {
 bool RegisterWindow::LeaveEditedRecord(RegisterPage& page) {
     data::Dataset& list = page.List();
     if (!list.isEditing()) return true;
-    switch (widgets::Dialogs::askYesNoCancel(this, kLeaveEditedQuestion)) {
-        case widgets::Answer::Yes:
+    // A record being edited is asked about even before its first change (a
+    // new one is a change of its own).
+    const bool left = LeaveEdited(
+        this, true, kLeaveEditedQuestion,
+        [&] {
             page.Run(Command::Save);
-            break;
-        case widgets::Answer::No:
-            page.Run(Command::Cancel);
-            break;
-        case widgets::Answer::Cancel:
-            break;
-    }
+            return !list.isEditing();
+        },
+        [&] { page.Run(Command::Cancel); });
     UpdateCommands();
-    return !list.isEditing();
+    return left && !list.isEditing();
 }
 
 bool RegisterWindow::LeaveEditedRecords() {

@@ -3,16 +3,15 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QMenu>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
 
-#include "widgets/GridExport.h"
-
-#include "widgets/WindowSettings.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GridExport.h"
+#include "widgets/WindowSettings.h"
 
 namespace dx::widgets {
 namespace {
@@ -52,8 +51,10 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     m_exportXlsx->setObjectName("miEksportsXlsx");
     m_exportCsv = new QAction(QStringLiteral("Eksportēt uz CSV..."), this);
     m_exportCsv->setObjectName("miEksportsCsv");
-    connect(m_exportXlsx, &QAction::triggered, this, [this] { ExportGrid(*this, TableFormat::Xlsx); });
-    connect(m_exportCsv, &QAction::triggered, this, [this] { ExportGrid(*this, TableFormat::Csv); });
+    connect(m_exportXlsx, &QAction::triggered, this,
+            [this] { ExportGrid(*this, TableFormat::Xlsx); });
+    connect(m_exportCsv, &QAction::triggered, this,
+            [this] { ExportGrid(*this, TableFormat::Csv); });
 }
 
 QMenu* DbGrid::makeContextMenu() {
@@ -112,6 +113,13 @@ void DbGrid::setColumns(const QStringList& fields) {
     m_columns = fields;
     if (m_model) m_model->setColumns(fields);
     selectCurrentRow();
+}
+
+void DbGrid::setTitledColumns(const QList<std::pair<QString, QString>>& columns) {
+    QStringList fields;
+    for (const auto& c : columns) fields << c.first;
+    setColumns(fields);
+    for (const auto& [field, title] : columns) setColumnTitle(field, title);
 }
 
 void DbGrid::setColumnTitle(const QString& field, const QString& title) {

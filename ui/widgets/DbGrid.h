@@ -37,6 +37,8 @@ public:
     /// The fields shown as columns, in order (empty: every visible field).
     void setColumns(const QStringList& fields);
     void setColumnTitle(const QString& field, const QString& title);
+    /// The columns shown, in order, each with its title: (field, title).
+    void setTitledColumns(const QList<std::pair<QString, QString>>& columns);
     void setRowStyler(data::DatasetModel::RowStyler styler);
 
     /// The owner's commands, shown in the context menu above the export

@@ -3,9 +3,15 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QVariant>
+#include <memory>
+#include <optional>
 
 #include "data/DatasetModel.h"
 #include "widgets/FieldLink.h"
+
+namespace dx::db {
+class Database;
+}
 
 namespace dx::widgets {
 
@@ -20,10 +26,16 @@ namespace dx::widgets {
 ///
 /// Showing or choosing a key also makes that row the list dataset's current
 /// row, so code reading the list's current row sees the client chosen last.
+///
+/// The list is a dataset of the caller's, or one the box reads itself
+/// (readList) from a statement of "ISN, GNOS" rows. An unbound box also
+/// takes a row chosen by setCurrentIndex, and forgets a key its read rows do
+/// not have.
 class DbLookupBox : public QComboBox {
     Q_OBJECT
 public:
     explicit DbLookupBox(QWidget* parent = nullptr);
+    ~DbLookupBox() override;
 
     void bind(data::Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
     FieldLink& link() { return *m_link; }
@@ -32,9 +44,19 @@ public:
     /// and the one shown. The list is not owned.
     void setList(data::Dataset* list, const QString& keyField, const QString& listField);
     data::Dataset* list() const { return m_list; }
+    /// Makes the list a dataset of the box's own over `sql` (rows "ISN,
+    /// GNOS"), read now; the chosen key is kept when it is still there.
+    /// Reading it again (the same call) shows rows changed meanwhile. A
+    /// database error reaches the user; false then.
+    bool readList(db::Database& db, const QString& sql);
+    /// Typing finds a row by any part of its name (the box becomes
+    /// editable); text that names no row leaves nothing chosen.
+    void setTypingFinds();
 
     /// The chosen key; -1 when nothing is chosen.
     QVariant keyValue() const;
+    /// The chosen key as a whole number; nothing when none is chosen.
+    std::optional<int> chosenKey() const;
     /// Chooses the row with this key (nothing when no row has it). For a
     /// bound box this only shows it; the field is written by user choices.
     void setKeyValue(const QVariant& key);
@@ -57,6 +79,8 @@ protected:
 private:
     void showKey();
     void onActivated(int row);
+    void onIndexChanged(int row);
+    void onTextTyped();
     bool isBound() const { return m_link->dataset() != nullptr; }
 
     FieldLink* m_link;
@@ -66,6 +90,8 @@ private:
     QString m_listField;
     QVariant m_key = -1;  // unbound: the chosen key
     bool m_showing = false;
+    bool m_listChanging = false;  // rows arriving or going: the index is not the user's
+    std::unique_ptr<data::Dataset> m_ownList;
 };
 
 }  // namespace dx::widgets

@@ -1,12 +1,12 @@
 #include "offers/logic/SalesPrintouts.h"
 
-#include "db/Database.h"
-#include "db/Statement.h"
-#include "report/Layout.h"
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <set>
+
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "report/Layout.h"
 
 namespace dx::offers {
 
@@ -17,24 +17,9 @@ using report::Format;
 using report::FormatKind;
 using report::Item;
 
-OrganisationLines ReadOrganisationLines(db::Database& db) {
-    OrganisationLines o;
-    db::Statement s(db, db.readTransaction(),
-                    "SELECT ISIORGNOS, ISIORGADR, ISIORGTEL, ISIORGFAKSS, ISILOGO FROM N_ISI");
-    s.execute();
-    if (s.next()) {
-        o.name = s.value(0).toString();
-        o.address = s.value(1).toString();
-        o.phone = s.value(2).toString();
-        o.fax = s.value(3).toString();
-        o.logo = QImage::fromData(s.value(4).toByteArray());
-    }
-    return o;
-}
-
 SalesRequestPrintout ReadSalesRequestPrintout(db::Database& db, int request) {
     SalesRequestPrintout p;
-    p.organisation = ReadOrganisationLines(db);
+    p.organisation = core::ReadOrganisation(db);
     db::Statement s(db, db.readTransaction(),
                     "SELECT R.NUMURS, K.GNOS KLIENTS, R.ADRESE, R.TELEFONS, R.PERSONA, R.DATUMS, "
                     "R.LAIKS, P.GNOS PIETEICEJS, I.GNOS IZPILDITAJS, R.PLAN_DAT, "
@@ -56,7 +41,7 @@ const FontSpec kBold{10, true};
 
 }  // namespace
 
-report::Definition SalesRequestReport(const OrganisationLines& org) {
+report::Definition SalesRequestReport(const core::Organisation& org) {
     report::Definition d;
     d.name = "Pieteikums realizācijas daļai";
     d.emptyText = "Pieteikums nav atrasts.";
@@ -89,7 +74,8 @@ report::Definition SalesRequestReport(const OrganisationLines& org) {
     t.push_back(Item::Field(QRectF(72, y, 30, 5), "PLAN_DAT", {FormatKind::Date}, kBold));
     t.push_back(Item::Field(QRectF(104, y, 40, 5), "PLAN_LAIKS", {}, kBold));
     y += 9;
-    t.push_back(Item::Label(QRectF(0, y, kWidth, 5), "Interesējošie produkti un pakalpojumi", kBold));
+    t.push_back(
+        Item::Label(QRectF(0, y, kWidth, 5), "Interesējošie produkti un pakalpojumi", kBold));
     y += 6;
     t.push_back(Item::Box(QRectF(0, y, kWidth, 60)));
     y += 64;
@@ -100,10 +86,10 @@ report::Definition SalesRequestReport(const OrganisationLines& org) {
     d.detail = Band(BandKind::Detail, y, t);
 
     QStringList lines{org.name, org.address, "Tālr." + org.phone + " fax " + org.fax};
-    d.pageFooter = Band(BandKind::PageFooter, 14,
-                        {Item::HLine(0, 0, kWidth, 0.2),
-                         Item::Label(QRectF(0, 1, kWidth, 12), lines.join('\n'), {8},
-                                     Qt::AlignHCenter)});
+    d.pageFooter =
+        Band(BandKind::PageFooter, 14,
+             {Item::HLine(0, 0, kWidth, 0.2),
+              Item::Label(QRectF(0, 1, kWidth, 12), lines.join('\n'), {8}, Qt::AlignHCenter)});
     return d;
 }
 
@@ -186,10 +172,10 @@ report::Definition ListReport(const QString& title, const std::vector<ListColumn
     d.name = title;
     if (columns.size() > 7) d.page.orientation = report::Orientation::Landscape;
     const double width = d.page.contentWidth();
-    d.pageHeader = Band(BandKind::PageHeader, 10,
-                        {Item::Label(QRectF(0, 0, width * 0.75, 7), title, {13, true}),
-                         Item::Label(QRectF(width * 0.75, 1, width * 0.25, 5), "{date}", {8},
-                                     Qt::AlignRight)});
+    d.pageHeader = Band(
+        BandKind::PageHeader, 10,
+        {Item::Label(QRectF(0, 0, width * 0.75, 7), title, {13, true}),
+         Item::Label(QRectF(width * 0.75, 1, width * 0.25, 5), "{date}", {8}, Qt::AlignRight)});
     const std::vector<double> widths = ListColumnWidths(columns, rows, width);
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);
@@ -208,9 +194,9 @@ report::Definition ListReport(const QString& title, const std::vector<ListColumn
     header.items.push_back(Item::HLine(0, 5.5, width));
     d.columnHeader = header;
     d.detail = detail;
-    d.pageFooter = Band(BandKind::PageFooter, 6,
-                        {Item::Label(QRectF(0, 1, width, 4.5), "{page}. lapa no {pages}", {8},
-                                     Qt::AlignRight)});
+    d.pageFooter = Band(
+        BandKind::PageFooter, 6,
+        {Item::Label(QRectF(0, 1, width, 4.5), "{page}. lapa no {pages}", {8}, Qt::AlignRight)});
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "core/Organisation.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
 
@@ -15,13 +16,8 @@ class Database;
 namespace dx::offers {
 
 /// The organisation's details of the sales printouts (N_ISI).
-struct OrganisationLines {
-    QString name, address, phone, fax;
-    QImage logo;
-};
-
 struct SalesRequestPrintout {
-    OrganisationLines organisation;
+    core::Organisation organisation;
     /// One row of the request with KLIENTS, ADRESE, TELEFONS, PERSONA, DATUMS,
     /// LAIKS, PIETEICEJS, Izpilditajs, PLAN_DAT, PLAN_LAIKS, PIEZIMES; none
     /// when the request is not there.
@@ -29,11 +25,10 @@ struct SalesRequestPrintout {
 };
 
 /// Throws db::DbError.
-OrganisationLines ReadOrganisationLines(db::Database& db);
 SalesRequestPrintout ReadSalesRequestPrintout(db::Database& db, int request);
 
 /// `TPrRealizPiet` "Pieteikums realizācijas daļai".
-report::Definition SalesRequestReport(const OrganisationLines& organisation);
+report::Definition SalesRequestReport(const core::Organisation& organisation);
 
 /// One column of a list printout: its title, the field (its value already
 /// the text shown), its width in any unit (only the widths' ratios count).

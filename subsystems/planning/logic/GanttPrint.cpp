@@ -16,21 +16,6 @@ using report::BandKind;
 using report::FontSpec;
 using report::Item;
 
-PrintOrganisation ReadPrintOrganisation(db::Database& db) {
-    PrintOrganisation org;
-    db::Statement st(db, db.readTransaction(),
-                     "SELECT ISIORGNOS, ISIORGADR, ISIORGTEL, ISIORGFAKSS, ISILOGO FROM N_ISI");
-    st.execute();
-    if (st.next()) {
-        org.name = st.value(0).toString();
-        org.address = st.value(1).toString();
-        org.phone = st.value(2).toString();
-        org.fax = st.value(3).toString();
-        org.logo = QImage::fromData(st.value(4).toByteArray());
-    }
-    return org;
-}
-
 GanttPrintInput GanttPrintOf(const GanttLayout& layout, const QString& title, const QDate& from,
                              const QDate& to) {
     GanttPrintInput input;
@@ -114,12 +99,12 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
     Band title(BandKind::Title, GanttPrintScale::mm(kTitleHeight));
     if (!input.organisation.logo.isNull())
         title.items.push_back(Item::Picture(px(8, 6, 207, 65), input.organisation.logo));
-    title.items.push_back(Item::Label(px(0, 30, width, 30), input.title, FontSpec{16, true},
-                                      Qt::AlignHCenter));
+    title.items.push_back(
+        Item::Label(px(0, 30, width, 30), input.title, FontSpec{16, true}, Qt::AlignHCenter));
     title.items.push_back(Item::Label(px(8, 92, 60, 20), "Periods:", FontSpec{9, true}));
-    title.items.push_back(Item::Label(px(68, 92, 400, 20),
-                                      input.from.toString("dd.MM.yyyy") + " - " +
-                                          input.to.toString("dd.MM.yyyy")));
+    title.items.push_back(
+        Item::Label(px(68, 92, 400, 20),
+                    input.from.toString("dd.MM.yyyy") + " - " + input.to.toString("dd.MM.yyyy")));
     d.title = title;
 
     Band header(BandKind::ColumnHeader, GanttPrintScale::mm(kHeaderHeight));
@@ -130,17 +115,16 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
         header.items.push_back(Item::Label(px(scale.TimeToX(k, 0), 5, scale.HoursToWidth(1), 16),
                                            QStringLiteral("%1:00").arg(k), FontSpec{8},
                                            Qt::AlignHCenter));
-    header.items.push_back(
-        Item::HLine(0, GanttPrintScale::mm(kHeaderHeight) - frame, GanttPrintScale::mm(width),
-                    frame));
+    header.items.push_back(Item::HLine(0, GanttPrintScale::mm(kHeaderHeight) - frame,
+                                       GanttPrintScale::mm(width), frame));
     d.columnHeader = header;
 
     // A day's line opens each day on a new page.
     Band day(BandKind::GroupHeader, GanttPrintScale::mm(kDetailHeight));
     day.startNewPage = true;
     day.keepTogether = true;
-    day.items.push_back(Item::Field(px(0, 1, width, 14), "DAY", {}, FontSpec{8, true},
-                                    Qt::AlignHCenter));
+    day.items.push_back(
+        Item::Field(px(0, 1, width, 14), "DAY", {}, FontSpec{8, true}, Qt::AlignHCenter));
     day.items.back().text = "Datums: {value}";
     addHourLines(day.items, scale);
     d.groups.push_back({"DAY", day, std::nullopt});
@@ -190,12 +174,12 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
 
     Band footer(BandKind::PageFooter, GanttPrintScale::mm(kFooterHeight));
     footer.items.push_back(Item::HLine(0, 0, GanttPrintScale::mm(width), frame));
-    const PrintOrganisation& org = input.organisation;
+    const core::Organisation& org = input.organisation;
     footer.items.push_back(Item::Label(
-        px(7, 4, 700, 48),
-        org.name + "\n" + org.address + "\nTel." + org.phone + " Fax." + org.fax, FontSpec{8}));
-    footer.items.push_back(Item::Label(px(width - 200, 4, 200, 16), "Lappuse: {page}", FontSpec{8},
-                                       Qt::AlignRight));
+        px(7, 4, 700, 48), org.name + "\n" + org.address + "\nTel." + org.phone + " Fax." + org.fax,
+        FontSpec{8}));
+    footer.items.push_back(
+        Item::Label(px(width - 200, 4, 200, 16), "Lappuse: {page}", FontSpec{8}, Qt::AlignRight));
     d.pageFooter = footer;
     return d;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QDate>
-#include <QImage>
 #include <QString>
 #include <utility>
 #include <vector>
 
+#include "core/Organisation.h"
 #include "planning/logic/GanttLayout.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
@@ -15,16 +15,6 @@ class Database;
 }
 
 namespace dx::planning {
-
-/// The organisation's details the chart's printout shows: the logo in the
-/// title, the name, address, phone and fax in the page footer.
-struct PrintOrganisation {
-    QString name, address, phone, fax;
-    QImage logo;
-};
-
-/// Reads N_ISI anew.
-PrintOrganisation ReadPrintOrganisation(db::Database& db);
 
 /// What the chart's printout prints: one printed line per chart row, each
 /// day starting a new page.
@@ -40,7 +30,9 @@ struct GanttPrintInput {
     QDate to;
     HourRange hours;
     std::vector<Row> rows;
-    PrintOrganisation organisation;
+    /// The logo in the title, the name, address, phone and fax in the page
+    /// footer.
+    core::Organisation organisation;
 };
 
 /// The chart's rows, hours, title and period as the printout takes them.

@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 
@@ -22,33 +23,6 @@ namespace {
 void Bind(db::Statement& st, const data::SqlFragment& query) {
     for (auto it = query.params.cbegin(); it != query.params.cend(); ++it)
         st.set(it.key(), it.value());
-}
-
-// A column header and a detail band from a list of columns.
-struct Column {
-    const char* caption;
-    const char* field;
-    double width;
-    Format format = {};
-    bool wrap = false;
-};
-
-void AddColumns(report::Definition& d, const std::vector<Column>& columns, double y = 0) {
-    Band header(BandKind::ColumnHeader, y + 6);
-    Band detail(BandKind::Detail, 4.5);
-    double x = 0;
-    for (const Column& c : columns) {
-        if (*c.caption)
-            header.items.push_back(
-                Item::Label({x, y, c.width, 5}, c.caption, FontSpec{8, true}));
-        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{8});
-        if (c.wrap) field.wrap();
-        detail.items.push_back(field);
-        x += c.width;
-    }
-    header.items.push_back(Item::HLine(0, y + 5.5, x));
-    d.columnHeader = header;
-    d.detail = detail;
 }
 
 const Format kDate{FormatKind::Date};
@@ -72,10 +46,9 @@ data::SqlFragment PersonsQuery(const PersonsInput& input) {
                                 "S.DZIMS_DIENA%1)")
                                 .arg(i);
         // A window over the year's end (20.12-10.01) holds both of its ends.
-        const QString window = from <= to ? QStringLiteral(" AND %1>=:KEY_NO AND %1<=:KEY_LIDZ")
-                                                .arg(key)
-                                          : QStringLiteral(" AND (%1>=:KEY_NO OR %1<=:KEY_LIDZ)")
-                                                .arg(key);
+        const QString window = from <= to
+                                   ? QStringLiteral(" AND %1>=:KEY_NO AND %1<=:KEY_LIDZ").arg(key)
+                                   : QStringLiteral(" AND (%1>=:KEY_NO OR %1<=:KEY_LIDZ)").arg(key);
         QString block = QStringLiteral(
                             "SELECT K.GNOS, S.ATBILDPERSONA%1 VARDS, %2 DZ_D, S.HOBIJS%1 HOB,"
                             " S.DZIMS_DIENA%1 DZ_DAT, S.TELEFONS%1 TEL"
@@ -128,11 +101,11 @@ QStringList ReadHobbies(db::Database& db) {
 report::Definition PersonsReport() {
     report::Definition d;
     d.name = QStringLiteral("Klientu personu atskaite");
-    AddColumns(d, {{"Firmas nosaukums", "GNOS", 50, {}, true},
-                   {"Vārds, Uzvārds", "VARDS", 42, {}, true},
-                   {"Dz. datums", "DZ_DAT", 22, kDate},
-                   {"Hobijs", "HOB", 36, {}, true},
-                   {"Telefons", "TEL", 33}});
+    report::SetColumns(d, {{"Firmas nosaukums", "GNOS", 50, {}, Qt::AlignLeft, true},
+                           {"Vārds, Uzvārds", "VARDS", 42, {}, Qt::AlignLeft, true},
+                           {"Dz. datums", "DZ_DAT", 22, kDate},
+                           {"Hobijs", "HOB", 36, {}, Qt::AlignLeft, true},
+                           {"Telefons", "TEL", 33}});
     return d;
 }
 
@@ -187,18 +160,18 @@ report::Definition PassiveReport(const PassiveInput& input) {
                                 "No: " + ShortDate(input.to.addDays(-input.days)) +
                                     " līdz: " + ShortDate(input.to),
                                 FontSpec{9}, Qt::AlignHCenter)});
-    AddColumns(d, {{"Nr.", "Nr", 12, kWhole}, {"Klients", "GNOS", 120}});
-    d.pageFooter = Band(BandKind::PageFooter, 5,
-                        {Item::Label({0, 0, w, 4}, "Lappuse : {page}", FontSpec{7},
-                                     Qt::AlignRight)});
+    report::SetColumns(d, {{"Nr.", "Nr", 12, kWhole}, {"Klients", "GNOS", 120}});
+    d.pageFooter =
+        Band(BandKind::PageFooter, 5,
+             {Item::Label({0, 0, w, 4}, "Lappuse : {page}", FontSpec{7}, Qt::AlignRight)});
     return d;
 }
 
 // --- Activities with one client ----------------------------------------------
 
 QString ActivitiesTitle(const ActivitiesInput& input) {
-    return "Darbības ar klientu " + input.clientName + " no " + ShortDate(input.from) +
-           " līdz " + ShortDate(input.to);
+    return "Darbības ar klientu " + input.clientName + " no " + ShortDate(input.from) + " līdz " +
+           ShortDate(input.to);
 }
 
 data::SqlFragment ActivitiesQuery(const ActivitiesInput& input) {
@@ -238,8 +211,8 @@ report::Rows ReadActivities(db::Database& db, const ActivitiesInput& input) {
     while (st.next()) {
         rows.append({rows.count() + 1, st.value(0).toString().trimmed(), st.value(1),
                      st.value(2).toString(), st.value(3).toString(), st.value(4),
-                     st.value(5).toString() + "-" + st.value(6).toString(),
-                     st.value(7).toString(), st.value(8).toString()});
+                     st.value(5).toString() + "-" + st.value(6).toString(), st.value(7).toString(),
+                     st.value(8).toString()});
     }
     return rows;
 }
@@ -249,31 +222,31 @@ report::Definition ActivitiesReport(const ActivitiesInput& input) {
     d.name = QStringLiteral("Klienta atskaite");
     d.page.orientation = report::Orientation::Landscape;
     const double w = d.page.contentWidth();
-    Band title(BandKind::Title, 16,
-               {Item::Label({0, 0, w, 7}, ActivitiesTitle(input), FontSpec{11, true},
-                            Qt::AlignHCenter),
-                Item::Label({0, 8, w, 5}, input.organisation, FontSpec{9}, Qt::AlignHCenter)});
+    Band title(
+        BandKind::Title, 16,
+        {Item::Label({0, 0, w, 7}, ActivitiesTitle(input), FontSpec{11, true}, Qt::AlignHCenter),
+         Item::Label({0, 8, w, 5}, input.organisation, FontSpec{9}, Qt::AlignHCenter)});
     title.items[0].wrap();
     d.title = title;
     // Two header rows: "Pieteikums" over its three columns.
-    AddColumns(d,
-               {{"Nr", "Nr", 10, kWhole},
-                {"Numurs", "NUMURS", 22},
-                {"Datums", "DATUMS", 22, kDate},
-                {"Laiks", "LAIKS", 14},
-                {"Nod", "DEP", 10},
-                {"Izp. datums", "IZPDAT", 22, kDate},
-                {"Izp. laiks", "LAIKI", 24},
-                {"Darbinieks", "IZPVARDS", 40},
-                {"Piezīmes", "PIEZIMES", 106, {}, true}},
-               5);
+    report::SetColumns(d,
+                       {{"Nr", "Nr", 10, kWhole},
+                        {"Numurs", "NUMURS", 22},
+                        {"Datums", "DATUMS", 22, kDate},
+                        {"Laiks", "LAIKS", 14},
+                        {"Nod", "DEP", 10},
+                        {"Izp. datums", "IZPDAT", 22, kDate},
+                        {"Izp. laiks", "LAIKI", 24},
+                        {"Darbinieks", "IZPVARDS", 40},
+                        {"Piezīmes", "PIEZIMES", 106, {}, Qt::AlignLeft, true}},
+                       {.captionTop = 5});
     d.columnHeader->items.push_back(
         Item::Label({10, 0, 58, 5}, "Pieteikums", FontSpec{8, true}, Qt::AlignHCenter));
     d.columnHeader->items.push_back(Item::HLine(10, 4.8, 58));
     d.pageFooter = Band(BandKind::PageFooter, 5,
                         {Item::Label({0, 0, w / 2, 4}, "Lappuse : {page}", FontSpec{7}),
-                         Item::Label({w / 2, 0, w / 2, 4}, "Drukāts : {date} {time}",
-                                     FontSpec{7}, Qt::AlignRight)});
+                         Item::Label({w / 2, 0, w / 2, 4}, "Drukāts : {date} {time}", FontSpec{7},
+                                     Qt::AlignRight)});
     return d;
 }
 
@@ -282,8 +255,8 @@ report::Definition ActivitiesReport(const ActivitiesInput& input) {
 QString ContractCondition(const ContractKinds& k) {
     QStringList terms;
     const std::pair<bool, const char*> kinds[] = {
-        {k.apkDat, "n_klient.lig_apk_dat=1"},   {k.apkKases, "n_klient.lig_apk_kases=1"},
-        {k.apkProg, "n_klient.lig_apk_prog=1"}, {k.uztDat, "n_klient.lig_uzt_dat=1"},
+        {k.apkDat, "n_klient.lig_apk_dat=1"},     {k.apkKases, "n_klient.lig_apk_kases=1"},
+        {k.apkProg, "n_klient.lig_apk_prog=1"},   {k.uztDat, "n_klient.lig_uzt_dat=1"},
         {k.uztKases, "n_klient.lig_uzt_kases=1"}, {k.uztProg, "n_klient.lig_uzt_prog=1"},
         {k.special, "n_klient.lig_spec=1"}};
     for (const auto& [ticked, term] : kinds)
@@ -331,13 +304,13 @@ report::Definition ClientAgentsReport() {
     const double w = d.page.contentWidth();
     d.title = Band(BandKind::Title, 10,
                    {Item::Label({0, 0, w, 7}, d.name, FontSpec{12, true}, Qt::AlignHCenter)});
-    AddColumns(d, {{"Nr", "Nr", 12, kWhole},
-                   {"Klients", "KLIENTS", 72},
-                   {"Prim. aģents", "AGENTS1", 49},
-                   {"Sek. aģents", "AGENTS2", 49}});
-    d.pageFooter = Band(BandKind::PageFooter, 5,
-                        {Item::Label({0, 0, w, 4}, "Lappuse : {page}", FontSpec{7},
-                                     Qt::AlignRight)});
+    report::SetColumns(d, {{"Nr", "Nr", 12, kWhole},
+                           {"Klients", "KLIENTS", 72},
+                           {"Prim. aģents", "AGENTS1", 49},
+                           {"Sek. aģents", "AGENTS2", 49}});
+    d.pageFooter =
+        Band(BandKind::PageFooter, 5,
+             {Item::Label({0, 0, w, 4}, "Lappuse : {page}", FontSpec{7}, Qt::AlignRight)});
     return d;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/Dates.h"
 
@@ -17,14 +18,14 @@ using report::Item;
 const settings::ChoiceTable<ContractChoices>& ContractChoiceTable() {
     using C = ContractChoices;
     namespace rules = settings::rules;
-    static const auto table = settings::ChoiceTable<C>("LigAtskFiltrs")
-                                  .Date("lig_no", &C::from)
-                                  .Date("lig_lidz", &C::to)
-                                  .Int("isklient", &C::client, rules::AsStored)
-                                  .Int("isdetala", &C::goods, rules::AsStored)
-                                  .Int("isprgrupa", &C::goodsGroup, rules::AsStored)
-                                  .Int("sort", &C::sort,
-                                       rules::ItemOrNone(ContractsByClient, ContractsByGoods));
+    static const auto table =
+        settings::ChoiceTable<C>("LigAtskFiltrs")
+            .Date("lig_no", &C::from)
+            .Date("lig_lidz", &C::to)
+            .Int("isklient", &C::client, rules::AsStored)
+            .Int("isdetala", &C::goods, rules::AsStored)
+            .Int("isprgrupa", &C::goodsGroup, rules::AsStored)
+            .Int("sort", &C::sort, rules::ItemOrNone(ContractsByClient, ContractsByGoods));
     return table;
 }
 
@@ -64,10 +65,17 @@ data::SqlFragment ContractsQuery(const ContractChoices& c) {
     }
     switch (c.sort) {
         // Ties in the contract's end date, then the client's name.
-        case ContractsByClient: q.text += " ORDER BY K.GNOS, D.LIG_TERM"; break;
-        case ContractsByTerm: q.text += " ORDER BY D.LIG_TERM, K.GNOS"; break;
-        case ContractsByGoods: q.text += " ORDER BY P.GNOS, D.LIG_TERM"; break;
-        default: break;
+        case ContractsByClient:
+            q.text += " ORDER BY K.GNOS, D.LIG_TERM";
+            break;
+        case ContractsByTerm:
+            q.text += " ORDER BY D.LIG_TERM, K.GNOS";
+            break;
+        case ContractsByGoods:
+            q.text += " ORDER BY P.GNOS, D.LIG_TERM";
+            break;
+        default:
+            break;
     }
     return q;
 }
@@ -87,31 +95,11 @@ report::Definition ContractsReport(const ContractsHeading& h) {
     d.pageHeader = parts::PageHeader(h.organisation, h.title, w);
     d.title = parts::NamesBand(
         {{"Iekārta :", h.goods}, {"Klients :", h.client}, {"Preču grupa :", h.goodsGroup}}, w);
-    struct Column {
-        const char* caption;
-        const char* field;
-        double width;
-        Format format;
-        bool wrap;
-    };
-    const std::vector<Column> columns{{"Klienta nosaukums", "GNOS", 55, {}, true},
-                                      {"Iekārta", "GNOS1", 50, {}, true},
-                                      {"S/N", "IEN_SN", 30, {}, true},
-                                      {"Lig. term.", "LIG_TERM", 22, {FormatKind::Date}, false},
-                                      {"Lig. Nr.", "LIG_NUMURS", 26, {}, true}};
-    Band header(BandKind::ColumnHeader, 6);
-    Band detail(BandKind::Detail, 4.5);
-    double x = 0;
-    for (const Column& c : columns) {
-        header.items.push_back(Item::Label({x, 0, c.width, 5}, c.caption, FontSpec{8, true}));
-        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{8});
-        if (c.wrap) field.wrap();
-        detail.items.push_back(field);
-        x += c.width;
-    }
-    header.items.push_back(Item::HLine(0, 5.5, x));
-    d.columnHeader = header;
-    d.detail = detail;
+    report::SetColumns(d, {{"Klienta nosaukums", "GNOS", 55, {}, Qt::AlignLeft, true},
+                           {"Iekārta", "GNOS1", 50, {}, Qt::AlignLeft, true},
+                           {"S/N", "IEN_SN", 30, {}, Qt::AlignLeft, true},
+                           {"Lig. term.", "LIG_TERM", 22, {FormatKind::Date}},
+                           {"Lig. Nr.", "LIG_NUMURS", 26, {}, Qt::AlignLeft, true}});
     return d;
 }
 

@@ -1,12 +1,12 @@
 #include "reports/logic/HoursReports.h"
 
-#include "reports/logic/ReportParts.h"
-
 #include <QHash>
 #include <cmath>
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
+#include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 #include "util/Times.h"
 
@@ -33,21 +33,20 @@ void BindPeriod(db::Statement& st, const QDate& from, const QDate& to) {
 // The selection's conditions on the summary-like statements, each on its
 // own table's column (both N_KLIENT and O_SERVIS_IZP have an ISAGENTS).
 QString ClientAgentConditions(const SelectionOutputs& s, const QString& clientColumn) {
-    return util::JoinConditions(
-        {s.fragment(SelectionPage::Clients, clientColumn),
-         s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA"),
-         s.fragment(SelectionPage::Agents, "O_SERVIS_IZP.ISAGENTS")});
+    return util::JoinConditions({s.fragment(SelectionPage::Clients, clientColumn),
+                                 s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA"),
+                                 s.fragment(SelectionPage::Agents, "O_SERVIS_IZP.ISAGENTS")});
 }
 
 Band PageHeader(const QString& organisation, const QString& title, double width) {
     const FontSpec small{8};
-    Band b(BandKind::PageHeader, 17,
-           {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}),
-            Item::Label({width * 0.6, 0, width * 0.4, 4}, "Drukāts : {date} {time}", small,
-                        Qt::AlignRight),
-            Item::Label({width * 0.6, 4, width * 0.4, 4}, "Lappuse : {page}", small,
-                        Qt::AlignRight),
-            Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter)});
+    Band b(
+        BandKind::PageHeader, 17,
+        {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}),
+         Item::Label({width * 0.6, 0, width * 0.4, 4}, "Drukāts : {date} {time}", small,
+                     Qt::AlignRight),
+         Item::Label({width * 0.6, 4, width * 0.4, 4}, "Lappuse : {page}", small, Qt::AlignRight),
+         Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter)});
     return b;
 }
 
@@ -99,8 +98,7 @@ namespace {
 // monthly hours report and the kilometre report.
 report::Definition MonthTable(const QString& name, const QString& organisation,
                               const QString& title, const QStringList& captions,
-                              const Format& format, bool numbered,
-                              std::optional<Band> namesBand) {
+                              const Format& format, bool numbered, std::optional<Band> namesBand) {
     report::Definition d;
     d.name = name;
     d.page.orientation = report::Orientation::Landscape;
@@ -127,12 +125,11 @@ report::Definition MonthTable(const QString& name, const QString& organisation,
                 .named(field + "TXT"));
         detail.items.push_back(
             Item::Field({x, 0, month, 4.5}, field, format, FontSpec{8}, Qt::AlignRight));
-        summary.items.push_back(Item::Sum({x, 1, month, 5}, field, SumScope::Report, 0, format,
-                                          FontSpec{8, true}));
+        summary.items.push_back(
+            Item::Sum({x, 1, month, 5}, field, SumScope::Report, 0, format, FontSpec{8, true}));
     }
     const double xt = nr + client + 12 * month;
-    header.items.push_back(
-        Item::Label({xt, 0, total, 5}, "Kopā klientam", head, Qt::AlignRight));
+    header.items.push_back(Item::Label({xt, 0, total, 5}, "Kopā klientam", head, Qt::AlignRight));
     header.items.push_back(Item::HLine(0, 5.5, xt + total));
     detail.items.push_back(
         Item::Field({xt, 0, total, 4.5}, "KOPA", format, FontSpec{8, true}, Qt::AlignRight));
@@ -151,12 +148,6 @@ QString InvoicedOnly(bool invoicedOnly) {
     return invoicedOnly
                ? QStringLiteral(" AND (O_SERVIS_IZP.REK_DARBS = 1 OR O_SERVIS_IZP.REK_TRANSP = 1) ")
                : QString();
-}
-
-QString ReadOrganisationName(db::Database& db) {
-    db::Statement st(db, db.readTransaction(), "SELECT ISIORGNOS FROM N_ISI");
-    st.execute();
-    return st.next() ? st.value(0).toString().trimmed() : QString();
 }
 
 double IntervalHours(const QVariant& start, const QVariant& end) {
@@ -201,8 +192,7 @@ QString SummaryTitle(const QDate& from, const QDate& to) {
 }
 
 QString MonthlyTitle(const QDate& from, const QDate& to) {
-    return "LAIKA PATĒRIŅŠ PA KLIENTIEM (MĒNEŠU GRIEZUMĀ) " + ShortDate(from) + "-" +
-           ShortDate(to);
+    return "LAIKA PATĒRIŅŠ PA KLIENTIEM (MĒNEŠU GRIEZUMĀ) " + ShortDate(from) + "-" + ShortDate(to);
 }
 
 QString KilometreTitle(const QDate& from, const QDate& to) {
@@ -275,8 +265,8 @@ report::Definition HoursSummaryReport(const HoursInput& input) {
     d.columnHeader = header;
     const auto sums = [&](Band& band, SumScope scope, double y) {
         for (int i = 0; i < 4; ++i)
-            band.items.push_back(Item::Sum({hoursX + i * hourW, y, hourW, 4.5}, fields[i], scope,
-                                           0, kHours, FontSpec{8, true}));
+            band.items.push_back(Item::Sum({hoursX + i * hourW, y, hourW, 4.5}, fields[i], scope, 0,
+                                           kHours, FontSpec{8, true}));
         band.items.push_back(
             Item::Sum({kmX, y, kmW, 4.5}, "KM", scope, 0, kWhole, FontSpec{8, true}));
     };
@@ -369,39 +359,34 @@ report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {
                        "StundasVirs", "StundasCelaVirs", "PIEZIMES", "LIG_VEIDS", "KM",
                        "DARBA_VEIDS", "IEKARTA", "PASUT_NR", "ADRESE"});
     while (st.next()) {
-        rows.append({rows.count() + 1, st.value(1).toString(), st.value(2).toString(),
-                     st.value(12), IntervalHours(st.value(3), st.value(4)),
-                     IntervalHours(st.value(5), st.value(6)),
-                     IntervalHours(st.value(7), st.value(8)),
-                     IntervalHours(st.value(9), st.value(10)), st.value(11).toString(),
-                     st.value(13).toString(), st.value(16).toInt(), st.value(17).toString(),
-                     devices.value(st.value(0).toInt()).left(90), st.value(15).toString(),
-                     st.value(14).toString()});
+        rows.append(
+            {rows.count() + 1, st.value(1).toString(), st.value(2).toString(), st.value(12),
+             IntervalHours(st.value(3), st.value(4)), IntervalHours(st.value(5), st.value(6)),
+             IntervalHours(st.value(7), st.value(8)), IntervalHours(st.value(9), st.value(10)),
+             st.value(11).toString(), st.value(13).toString(), st.value(16).toInt(),
+             st.value(17).toString(), devices.value(st.value(0).toInt()).left(90),
+             st.value(15).toString(), st.value(14).toString()});
     }
     return rows;
 }
 
 report::Definition ExpandedReport(const HoursInput& input) {
     const SelectionOutputs& s = input.selection;
-    report::Definition d = TitledReport(
-        input.title, input.organisation, report::Orientation::Landscape, s,
-        "Klientu grupa(-s):", "Darbinieks(-i):",
-        {{"Pasūtījuma nr.:", s.names(SelectionPage::OrderNumbers)},
-         {"Darba veids(i:)", s.names(SelectionPage::WorkKinds)},
-         {"Iekārta(s):", s.names(SelectionPage::Equipment)}});
-    struct Column {
-        const char* caption;
-        const char* field;
-        double width;
-        Format format;
-        Qt::Alignment align;
-    };
-    const std::vector<Column> columns{
+    report::Definition d =
+        TitledReport(input.title, input.organisation, report::Orientation::Landscape, s,
+                     "Klientu grupa(-s):", "Darbinieks(-i):",
+                     {{"Pasūtījuma nr.:", s.names(SelectionPage::OrderNumbers)},
+                      {"Darba veids(i:)", s.names(SelectionPage::WorkKinds)},
+                      {"Iekārta(s):", s.names(SelectionPage::Equipment)}});
+    const std::vector<report::PrintedColumn> columns{
         {"Nr.", "Nr", 8, kWhole, Qt::AlignLeft},
         {"Klients", "KLIENTS", 30, {}, Qt::AlignLeft},
         {"Darbinieks", "DARBINIEKS", 24, {}, Qt::AlignLeft},
-        {"Datums un izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)", "DATUMS", 17,
-         {FormatKind::Date}, Qt::AlignLeft},
+        {"Datums un izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)",
+         "DATUMS",
+         17,
+         {FormatKind::Date},
+         Qt::AlignLeft},
         {"", "Stundas", 11, kHours, Qt::AlignRight},
         {"", "StundasCela", 11, kHours, Qt::AlignRight},
         {"", "StundasVirs", 11, kHours, Qt::AlignRight},
@@ -419,15 +404,15 @@ report::Definition ExpandedReport(const HoursInput& input) {
     Band summary(BandKind::Summary, 7,
                  {Item::Label({0, 1, 60, 5}, "Kopā atskaitē:", FontSpec{8, true})});
     double x = 0;
-    for (const Column& c : columns) {
+    for (const report::PrintedColumn& c : columns) {
         if (*c.caption) {
             const double width = QString(c.field) == "DATUMS" ? 17 + 44 : c.width;
             Item caption = Item::Label({x, 0, width, 9}, c.caption, FontSpec{7, true});
             caption.wrap(false);
             header.items.push_back(caption);
         }
-        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{7.5},
-                                 c.align);
+        Item field =
+            Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{7.5}, c.align);
         if (QString(c.field) == "PIEZIMES" || QString(c.field) == "IEKARTA") field.wrap();
         detail.items.push_back(field);
         if (c.format.kind == FormatKind::Duration || QString(c.field) == "KM")
@@ -495,11 +480,11 @@ report::Rows ReadClientMonths(db::Database& db, const HoursInput& input) {
 }
 
 report::Definition ClientMonthsReport(const HoursInput& input) {
-    return MonthTable(input.title, input.organisation, input.title,
-                      MonthCaptions(input.from, input.to, true), kHours, true,
-                      NamesBand(ClientNames(input.selection, "Klientu grupa(-s) :",
-                                            "Darbinieks(-i) :"),
-                                report::PageSetup{report::Orientation::Landscape}.contentWidth()));
+    return MonthTable(
+        input.title, input.organisation, input.title, MonthCaptions(input.from, input.to, true),
+        kHours, true,
+        NamesBand(ClientNames(input.selection, "Klientu grupa(-s) :", "Darbinieks(-i) :"),
+                  report::PageSetup{report::Orientation::Landscape}.contentWidth()));
 }
 
 // --- Kilometres -------------------------------------------------------------
@@ -507,7 +492,8 @@ report::Definition ClientMonthsReport(const HoursInput& input) {
 QString KilometreSql(const KilometreInput& input) {
     return QStringLiteral(
                "SELECT N_KLIENT.ISN, N_KLIENT.GNOS KLIENTS,"
-               " EXTRACT(YEAR FROM O_SERVIS_IZP.DATUMS) Y, EXTRACT(MONTH FROM O_SERVIS_IZP.DATUMS) M,"
+               " EXTRACT(YEAR FROM O_SERVIS_IZP.DATUMS) Y, EXTRACT(MONTH FROM O_SERVIS_IZP.DATUMS) "
+               "M,"
                " SUM(O_SERVIS_IZP.KM) KM"
                " FROM N_KLIENT LEFT JOIN O_SERVIS_IZP ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
                " AND") +

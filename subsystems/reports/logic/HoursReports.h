@@ -18,7 +18,7 @@ namespace dx::reports {
 /// What the report catalogue hands a time report: the period (whole days),
 /// the builder's outputs, whether only entries to be invoiced count, the
 /// title and the organisation's name printed in the page header (read on
-/// the GUI thread before laying out: ReadOrganisationName).
+/// the GUI thread before laying out).
 struct HoursInput {
     QDate from;
     QDate to;
@@ -31,9 +31,6 @@ struct HoursInput {
 /// " AND (O_SERVIS_IZP.REK_DARBS = 1 OR O_SERVIS_IZP.REK_TRANSP = 1) " or
 /// nothing.
 QString InvoicedOnly(bool invoicedOnly);
-
-/// The organisation's name (N_ISI.ISIORGNOS).
-QString ReadOrganisationName(db::Database& db);
 
 /// Hours of one interval of an entry: 0 when the start is null or an empty
 /// masked time, else the end less the start in hours. Throws

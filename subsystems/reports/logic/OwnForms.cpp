@@ -1,14 +1,15 @@
 #include "reports/logic/OwnForms.h"
 
+#include <algorithm>
+#include <map>
+
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "report/Layout.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 #include "util/Times.h"
-
-#include <algorithm>
-#include <map>
 
 namespace dx::reports {
 
@@ -23,33 +24,8 @@ using report::SumScope;
 
 namespace {
 
-// A table of one detail line per row: its column header and detail band
-// from a list of columns.
-struct Column {
-    const char* caption;
-    const char* field;
-    double width;
-    Format format;
-    Qt::Alignment align = Qt::AlignLeft;
-    bool wrap = false;
-};
-
-void AddColumns(report::Definition& d, const std::vector<Column>& columns) {
-    Band header(BandKind::ColumnHeader, 6);
-    Band detail(BandKind::Detail, 4.5);
-    double x = 0;
-    for (const Column& c : columns) {
-        header.items.push_back(Item::Label({x, 0, c.width, 5}, c.caption, FontSpec{7.5, true}));
-        Item field = Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format,
-                                 FontSpec{7.5}, c.align);
-        if (c.wrap) field.wrap();
-        detail.items.push_back(field);
-        x += c.width;
-    }
-    header.items.push_back(Item::HLine(0, 5.5, x));
-    d.columnHeader = header;
-    d.detail = detail;
-}
+// The own forms' tables are printed a size smaller.
+const report::ColumnStyle kOwnFormColumns{FontSpec{7.5, true}, FontSpec{7.5}};
 
 }  // namespace
 
@@ -92,33 +68,34 @@ report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
     report::Rows rows({"Nr", "KLIENTS", "DATUMS", "Stundas", "DARBINIEKS", "LabotasSist",
                        "PIEZIMES", "DATU_VEIDS_GNOS"});
     while (st.next()) {
-        rows.append({rows.count() + 1, st.value(0).toString(), st.value(11),
-                     IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
-                     ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9),
-                                    st.value(10)),
-                     st.value(5).toString(), st.value(2).toString()});
+        rows.append(
+            {rows.count() + 1, st.value(0).toString(), st.value(11),
+             IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
+             ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9), st.value(10)),
+             st.value(5).toString(), st.value(2).toString()});
     }
     return rows;
 }
 
 report::Definition OwnExpandedReport(const HoursInput& input) {
-    report::Definition d = TitledReport(
-        input.title, input.organisation, report::Orientation::Landscape, input.selection,
-        "Klientu grupa(-s):", "Darbinieks(-i):",
-        {{"Darba veids(-i):", input.selection.names(SelectionPage::WorkKinds)}});
-    AddColumns(d, {{"Nr.", "Nr", 9, kWhole},
-                   {"Klients", "KLIENTS", 45, {}},
-                   {"Datums un izlietotās stundas", "DATUMS", 22, {FormatKind::Date}},
-                   {"", "Stundas", 14, kHours, Qt::AlignRight},
-                   {"Darbinieks", "DARBINIEKS", 35, {}},
-                   {"Labotās sistēmas", "LabotasSist", 30, {}},
-                   {"Darba apraksts", "PIEZIMES", 80, {}, Qt::AlignLeft, true},
-                   {"Darba veids", "DATU_VEIDS_GNOS", 35, {}}});
-    d.summary = Band(BandKind::Summary, 7,
-                     {Item::HLine(0, 0.3, 270),
-                      Item::Label({9, 1, 60, 5}, "Kopā atskaitē", FontSpec{8, true}),
-                      Item::Sum({76, 1, 14, 5}, "Stundas", SumScope::Report, 0, kHours,
-                                FontSpec{8, true})});
+    report::Definition d =
+        TitledReport(input.title, input.organisation, report::Orientation::Landscape,
+                     input.selection, "Klientu grupa(-s):", "Darbinieks(-i):",
+                     {{"Darba veids(-i):", input.selection.names(SelectionPage::WorkKinds)}});
+    report::SetColumns(d,
+                       {{"Nr.", "Nr", 9, kWhole},
+                        {"Klients", "KLIENTS", 45, {}},
+                        {"Datums un izlietotās stundas", "DATUMS", 22, {FormatKind::Date}},
+                        {"", "Stundas", 14, kHours, Qt::AlignRight},
+                        {"Darbinieks", "DARBINIEKS", 35, {}},
+                        {"Labotās sistēmas", "LabotasSist", 30, {}},
+                        {"Darba apraksts", "PIEZIMES", 80, {}, Qt::AlignLeft, true},
+                        {"Darba veids", "DATU_VEIDS_GNOS", 35, {}}},
+                       kOwnFormColumns);
+    d.summary = Band(
+        BandKind::Summary, 7,
+        {Item::HLine(0, 0.3, 270), Item::Label({9, 1, 60, 5}, "Kopā atskaitē", FontSpec{8, true}),
+         Item::Sum({76, 1, 14, 5}, "Stundas", SumScope::Report, 0, kHours, FontSpec{8, true})});
     return d;
 }
 
@@ -159,12 +136,14 @@ report::Definition RouteSheetsReport(const HoursInput& input) {
     report::Definition d =
         TitledReport(input.title, input.organisation, report::Orientation::Portrait,
                      input.selection, "Klientu grupa(-s)", "Darbinieks(-i):");
-    AddColumns(d, {{"Mars. lapas num.", "MARS_LAPAS_NUM", 24, kWhole},
-                   {"Laika periods", "LAIKS", 26, {}},
-                   {"Darbinieks", "DARBINIEKS", 38, {}},
-                   {"Klients", "KLIENTS", 55, {}},
-                   {"Datums", "DATUMS", 22, {FormatKind::Date}},
-                   {"Nr.", "Nr", 12, kWhole, Qt::AlignRight}});
+    report::SetColumns(d,
+                       {{"Mars. lapas num.", "MARS_LAPAS_NUM", 24, kWhole},
+                        {"Laika periods", "LAIKS", 26, {}},
+                        {"Darbinieks", "DARBINIEKS", 38, {}},
+                        {"Klients", "KLIENTS", 55, {}},
+                        {"Datums", "DATUMS", 22, {FormatKind::Date}},
+                        {"Nr.", "Nr", 12, kWhole, Qt::AlignRight}},
+                       kOwnFormColumns);
     return d;
 }
 
@@ -292,7 +271,8 @@ report::Definition OwnClientMonthsReport(const HoursInput& input) {
         header.items.push_back(
             Item::Label({x, 0, month, 5}, captions.value(m, "-"), head, Qt::AlignRight)
                 .named(QStringLiteral("MEN_%1TXT").arg(m + 1)));
-        column(x, month, QStringLiteral("MEN_%1").arg(m + 1), QStringLiteral("PavMEN_%1").arg(m + 1));
+        column(x, month, QStringLiteral("MEN_%1").arg(m + 1),
+               QStringLiteral("PavMEN_%1").arg(m + 1));
     }
     const double xt = labelW + 12 * month;
     header.items.push_back(Item::Label({xt, 0, total, 5}, "Kopā klientam", head, Qt::AlignRight));
@@ -333,8 +313,7 @@ std::pair<QString, QString> ClockSum(int hours, int minutes) {
         rest += 60;
         carry -= 1;
     }
-    return {QString::number(hours + carry) + " :",
-            (rest < 10 ? "0" : "") + QString::number(rest)};
+    return {QString::number(hours + carry) + " :", (rest < 10 ? "0" : "") + QString::number(rest)};
 }
 
 namespace {
@@ -357,9 +336,9 @@ std::pair<int, int> TimeParts(const QVariant& value) {
     return {hours, minutes};
 }
 
-const char* const kMonthNames[] = {"Janvāris", "Februāris", "Marts",     "Aprīlis",
-                                   "Maijs",    "Jūnijs",    "Jūlijs",    "Augusts",
-                                   "Septembris", "Oktobris", "Novembris", "Decembris"};
+const char* const kMonthNames[] = {"Janvāris",   "Februāris", "Marts",     "Aprīlis",
+                                   "Maijs",      "Jūnijs",    "Jūlijs",    "Augusts",
+                                   "Septembris", "Oktobris",  "Novembris", "Decembris"};
 
 QString Rez(int k) { return QStringLiteral("REZ%1").arg(k); }
 QString RezMinutes(int k) { return QStringLiteral("REZ%1%1").arg(k); }
@@ -385,7 +364,8 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
             const auto [startH, startM] = counted ? TimeParts(st.value(1)) : std::pair{0, 0};
             const auto [endH, endM] = counted ? TimeParts(st.value(2)) : std::pair{0, 0};
             const int agent = st.value(4).toInt();
-            entries.push_back({st.value(0).toDateTime().date(), agent, endH - startH, endM - startM});
+            entries.push_back(
+                {st.value(0).toDateTime().date(), agent, endH - startH, endM - startM});
             agents[st.value(5).toInt()] = {st.value(3).toString(), agent};
         }
     }
@@ -425,8 +405,8 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
             ++weekInMonth;
             for (auto& column : sums[0]) column[0] = column[1] = 0;
         }
-        QVariantList row{out.rows.count() + 1, e.date, e.date.dayOfWeek() % 7 + 1, week,
-                         e.date.month(), weekInMonth, e.date.toString("dd.MM")};
+        QVariantList row{out.rows.count() + 1, e.date,      e.date.dayOfWeek() % 7 + 1, week,
+                         e.date.month(),       weekInMonth, e.date.toString("dd.MM")};
         const auto column = std::find(keys.begin(), keys.end(), e.agent);
         const int k = column == keys.end() ? -1 : int(column - keys.begin());
         for (int c = 0; c < kAgentColumns; ++c) {
@@ -481,8 +461,8 @@ report::Definition AgentHoursReport(const HoursInput& input, const QStringList& 
     };
     for (int k = 0; k < kAgentColumns; ++k) {
         const double x = x0 + k * colW;
-        Item caption = Item::Label({x, 0, colW - 1, 8}, captions.value(k, "-    "), head,
-                                   Qt::AlignHCenter);
+        Item caption =
+            Item::Label({x, 0, colW - 1, 8}, captions.value(k, "-    "), head, Qt::AlignHCenter);
         caption.wrap(false);
         header.items.push_back(caption.named(QStringLiteral("AGENTS%1").arg(k)));
         detail.items.push_back(
@@ -496,9 +476,9 @@ report::Definition AgentHoursReport(const HoursInput& input, const QStringList& 
 
     report::Group month;
     month.key = "MENES";
-    Band monthFooter(BandKind::GroupFooter, 6,
-                     {Item::HLine(0, 0.2, width), Item::Label({0, 0.5, x0, 4.2}, "", bold)
-                                                      .named("MonthName")});
+    Band monthFooter(
+        BandKind::GroupFooter, 6,
+        {Item::HLine(0, 0.2, width), Item::Label({0, 0.5, x0, 4.2}, "", bold).named("MonthName")});
     monthFooter.beforePrint = [](report::BandContext& ctx) {
         const int m = ctx.value("MENES").toInt();
         if (report::Item* name = ctx.item("MonthName"))

@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "report/Layout.h"
 #include "reports/logic/ReportParts.h"
 #include "service/logic/Printouts.h"
@@ -36,7 +37,7 @@ data::SqlFragment RequestsQuery(RequestFilterMode mode, const data::SqlFragment&
 }
 
 QString StatusChoiceText(int status) {
-    static const char* const texts[] = {"Visi",         "Bez izpildītāja",
+    static const char* const texts[] = {"Visi",          "Bez izpildītāja",
                                         "Nav izpildīts", "Bija pildīts",
                                         "Ir izpildīts",  "Nav izpildīts vai bija pildīts",
                                         "Noraidīts"};
@@ -64,7 +65,10 @@ RequestsHeading ReadRequestsHeading(db::Database& db, const RequestFilter& f) {
                         " (SELECT GNOS FROM N_VEIDI WHERE ISN=:V),"
                         " (SELECT GNOS FROM N_AGENTS WHERE ISN=:I) FROM RDB$DATABASE");
     // The kind narrows only service requests.
-    names.set("K", f.client).set("P", f.requester).set("V", sales ? -1 : f.kind).set("I", f.executor);
+    names.set("K", f.client)
+        .set("P", f.requester)
+        .set("V", sales ? -1 : f.kind)
+        .set("I", f.executor);
     names.execute();
     if (names.next()) {
         h.client = names.value(0).toString();
@@ -106,11 +110,13 @@ report::Definition RequestsReport(const RequestsHeading& h, int rowCount) {
     Band title(BandKind::Title, 46);
     if (!h.logo.isNull()) title.items.push_back(Item::Picture({0, 0, 40, 18}, h.logo));
     title.items.push_back(Item::Label({0, 2, w, 7}, h.title, FontSpec{12, true}, Qt::AlignHCenter));
-    const std::pair<const char*, QString> lines[] = {
-        {"Periods:", h.period},        {"Statuss:", h.status},
-        {"Klients:", h.client},        {"Pieteicējs:", h.requester},
-        {"Lapas veids:", h.kind},      {"Izpildītājs:", h.executor},
-        {"Plān. izpildes datums:", h.planPeriod}};
+    const std::pair<const char*, QString> lines[] = {{"Periods:", h.period},
+                                                     {"Statuss:", h.status},
+                                                     {"Klients:", h.client},
+                                                     {"Pieteicējs:", h.requester},
+                                                     {"Lapas veids:", h.kind},
+                                                     {"Izpildītājs:", h.executor},
+                                                     {"Plān. izpildes datums:", h.planPeriod}};
     double y = 12;
     for (const auto& [caption, value] : lines) {
         title.items.push_back(Item::Label({w / 2 - 60, y, 40, 4.5}, caption, label));
@@ -119,38 +125,27 @@ report::Definition RequestsReport(const RequestsHeading& h, int rowCount) {
     }
     d.title = title;
 
-    struct Column {
-        const char* caption;
-        const char* field;
-        double width;
-        Format format;
-        bool wrap;
-    };
     const Format date{FormatKind::Date};
-    const std::vector<Column> columns{{"Npk", "Npk", 10, {FormatKind::Number, 0}, false},
-                                      {"Numurs", "NUMURS", 20, {}, false},
-                                      {"Datums", "DATUMS", 20, date, false},
-                                      {"Laiks", "LAIKS", 13, {}, false},
-                                      {"Klients", "KLIENTS", 50, {}, true},
-                                      {"Datums", "PLAN_DAT", 20, date, false},
-                                      {"Laiks", "PLAN_LAIKS", 13, {}, false},
-                                      {"Izpildītājs", "AGENTS", 35, {}, true},
-                                      {"Statuss", "ShStatuss", 28, {}, true},
-                                      {"Piezīmes", "PIEZIMES", 61, {}, true}};
-    Band header(BandKind::ColumnHeader, 11,
-                {Item::Label({10, 0, 53, 5}, "Pieteikums", label, Qt::AlignHCenter),
-                 Item::HLine(10, 5, 53),
-                 Item::Label({113, 0, 33, 5}, "Plān.izpildes", label, Qt::AlignHCenter),
-                 Item::HLine(113, 5, 33)});
+    const std::vector<report::PrintedColumn> columns{
+        {"Npk", "Npk", 10, {FormatKind::Number, 0}},
+        {"Numurs", "NUMURS", 20, {}},
+        {"Datums", "DATUMS", 20, date},
+        {"Laiks", "LAIKS", 13, {}},
+        {"Klients", "KLIENTS", 50, {}, Qt::AlignLeft, true},
+        {"Datums", "PLAN_DAT", 20, date},
+        {"Laiks", "PLAN_LAIKS", 13, {}},
+        {"Izpildītājs", "AGENTS", 35, {}, Qt::AlignLeft, true},
+        {"Statuss", "ShStatuss", 28, {}, Qt::AlignLeft, true},
+        {"Piezīmes", "PIEZIMES", 61, {}, Qt::AlignLeft, true}};
+    Band header(
+        BandKind::ColumnHeader, 11,
+        {Item::Label({10, 0, 53, 5}, "Pieteikums", label, Qt::AlignHCenter), Item::HLine(10, 5, 53),
+         Item::Label({113, 0, 33, 5}, "Plān.izpildes", label, Qt::AlignHCenter),
+         Item::HLine(113, 5, 33)});
     Band detail(BandKind::Detail, 5);
-    double x = 0;
-    for (const Column& c : columns) {
-        header.items.push_back(Item::Label({x, 5.5, c.width, 5}, c.caption, label));
-        Item field = Item::Field({x + 0.5, 0.3, c.width - 1, 4.5}, c.field, c.format, text);
-        if (c.wrap) field.wrap();
-        detail.items.push_back(field);
-        x += c.width;
-    }
+    const double x = report::AddColumns(
+        header, detail, columns,
+        {.captionFont = label, .textFont = text, .captionTop = 5.5, .fieldTop = 0.3});
     header.items.push_back(Item::HLine(0, 10.7, x));
     // Each line has its bottom line but the last.
     detail.items.push_back(Item::HLine(0, 4.9, x).named("BottomLine"));
@@ -165,14 +160,12 @@ report::Definition RequestsReport(const RequestsHeading& h, int rowCount) {
     };
     d.columnHeader = header;
     d.detail = detail;
-    d.pageFooter = Band(BandKind::PageFooter, 14,
-                        {Item::Label({0, 0, 40, 4}, "Lappuse: {page}", FontSpec{7}),
-                         Item::Label({w / 2 - 60, 0, 120, 4}, h.organisation, FontSpec{7},
-                                     Qt::AlignHCenter),
-                         Item::Label({w / 2 - 60, 4, 120, 4}, h.address, FontSpec{7},
-                                     Qt::AlignHCenter),
-                         Item::Label({w / 2 - 60, 8, 120, 4}, h.phoneFax, FontSpec{7},
-                                     Qt::AlignHCenter)});
+    d.pageFooter =
+        Band(BandKind::PageFooter, 14,
+             {Item::Label({0, 0, 40, 4}, "Lappuse: {page}", FontSpec{7}),
+              Item::Label({w / 2 - 60, 0, 120, 4}, h.organisation, FontSpec{7}, Qt::AlignHCenter),
+              Item::Label({w / 2 - 60, 4, 120, 4}, h.address, FontSpec{7}, Qt::AlignHCenter),
+              Item::Label({w / 2 - 60, 8, 120, 4}, h.phoneFax, FontSpec{7}, Qt::AlignHCenter)});
     return d;
 }
 

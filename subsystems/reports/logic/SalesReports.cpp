@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "report/Layout.h"
 #include "sales/logic/Texts.h"
 #include "util/Dates.h"
@@ -142,17 +143,26 @@ data::SqlFragment SalesReportQuery(const SalesReportChoices& c, SalesReportForm 
         q.text += " AND S.KONT_VEIDS = :KONT_VEIDS";
         q.params["KONT_VEIDS"] = c.contactKind;
     }
-    q.text += " AND R.DATUMS >= :PIET_NO AND R.DATUMS < :PIET_PEC"
-              " AND R.PLAN_DAT >= :IZP_NO AND R.PLAN_DAT < :IZP_PEC";
+    q.text +=
+        " AND R.DATUMS >= :PIET_NO AND R.DATUMS < :PIET_PEC"
+        " AND R.PLAN_DAT >= :IZP_NO AND R.PLAN_DAT < :IZP_PEC";
     q.params["PIET_NO"] = DayStart(c.requestFrom.isValid() ? c.requestFrom : kNoFrom);
     q.params["PIET_PEC"] = DayStart((c.requestTo.isValid() ? c.requestTo : kNoTo).addDays(1));
     q.params["IZP_NO"] = DayStart(c.planFrom.isValid() ? c.planFrom : kNoFrom);
     q.params["IZP_PEC"] = DayStart((c.planTo.isValid() ? c.planTo : kNoTo).addDays(1));
     switch (c.sort) {
-        case SalesByClient: q.text += " ORDER BY K.GNOS, R.NUMURS, S.DATUMS"; break;
-        case SalesByPlanDate: q.text += " ORDER BY R.PLAN_DAT, R.NUMURS, S.DATUMS"; break;
-        case SalesByExecutor: q.text += " ORDER BY A.GNOS, R.NUMURS, S.DATUMS"; break;
-        default: q.text += " ORDER BY R.NUMURS, S.DATUMS"; break;
+        case SalesByClient:
+            q.text += " ORDER BY K.GNOS, R.NUMURS, S.DATUMS";
+            break;
+        case SalesByPlanDate:
+            q.text += " ORDER BY R.PLAN_DAT, R.NUMURS, S.DATUMS";
+            break;
+        case SalesByExecutor:
+            q.text += " ORDER BY A.GNOS, R.NUMURS, S.DATUMS";
+            break;
+        default:
+            q.text += " ORDER BY R.NUMURS, S.DATUMS";
+            break;
     }
     return q;
 }
@@ -187,62 +197,31 @@ report::Rows ReadSalesReport(db::Database& db, const SalesReportChoices& choices
     return ReadNumbered(st);
 }
 
-SalesOrganisation ReadSalesOrganisation(db::Database& db) {
-    SalesOrganisation o;
-    db::Statement s(db, db.readTransaction(),
-                    "SELECT ISIORGNOS, ISIORGADR, ISIORGTEL, ISIORGFAKSS, ISILOGO FROM N_ISI");
-    s.execute();
-    if (s.next()) {
-        o.name = s.value(0).toString();
-        o.address = s.value(1).toString();
-        o.phone = s.value(2).toString();
-        o.fax = s.value(3).toString();
-        o.logo = QImage::fromData(s.value(4).toByteArray());
-    }
-    return o;
-}
-
 namespace {
-
-struct Column {
-    const char* caption;
-    const char* field;
-    double width;
-    Format format;
-};
 
 QString DateText(const QDate& d, const QDate& missing) {
     return (d.isValid() ? d : missing).toString("dd.MM.yyyy");
 }
 
-Band Footer(const SalesOrganisation& o, double width) {
+Band Footer(const core::Organisation& o, double width) {
     const QString text = o.name + "\n" + o.address + "\nTālr." + o.phone + " fax " + o.fax;
-    return Band(BandKind::PageFooter, 14,
-                {Item::HLine(0, 0, width, 0.2),
-                 Item::Label({0, 1, width * 0.8, 12}, text, FontSpec{7}),
-                 Item::Label({width * 0.8, 1, width * 0.2, 4}, "{page}. lapa no {pages}",
-                             FontSpec{7}, Qt::AlignRight)});
+    return Band(
+        BandKind::PageFooter, 14,
+        {Item::HLine(0, 0, width, 0.2), Item::Label({0, 1, width * 0.8, 12}, text, FontSpec{7}),
+         Item::Label({width * 0.8, 1, width * 0.2, 4}, "{page}. lapa no {pages}", FontSpec{7},
+                     Qt::AlignRight)});
 }
 
-void Columns(report::Definition& d, const std::vector<Column>& columns) {
-    Band header(BandKind::ColumnHeader, 6);
-    Band detail(BandKind::Detail, 4.5);
-    double x = 0;
-    for (const Column& c : columns) {
-        header.items.push_back(Item::Label({x, 0, c.width, 5}, c.caption, FontSpec{8, true}));
-        detail.items.push_back(
-            Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{8}).wrap());
-        x += c.width;
-    }
-    header.items.push_back(Item::HLine(0, 5.5, x));
-    d.columnHeader = header;
-    d.detail = detail;
+// Every value of the sales reports breaks into more lines when long.
+void WrappedColumns(report::Definition& d, std::vector<report::PrintedColumn> columns) {
+    for (report::PrintedColumn& c : columns) c.wrap = true;
+    report::SetColumns(d, columns);
 }
 
 }  // namespace
 
 report::Definition SalesReport(SalesReportForm form, const SalesReportChoices& c,
-                               const SalesOrganisation& org) {
+                               const core::Organisation& org) {
     report::Definition d;
     d.page.orientation = report::Orientation::Landscape;
     const double w = d.page.contentWidth();
@@ -258,7 +237,8 @@ report::Definition SalesReport(SalesReportForm form, const SalesReportChoices& c
     const std::vector<std::pair<QString, QString>> lines{
         {"Pieteikuma datums:",
          DateText(c.requestFrom, kNoFrom) + " - " + DateText(c.requestTo, kNoTo)},
-        {"Plān.izpildes datums:", DateText(c.planFrom, kNoFrom) + " - " + DateText(c.planTo, kNoTo)},
+        {"Plān.izpildes datums:",
+         DateText(c.planFrom, kNoFrom) + " - " + DateText(c.planTo, kNoTo)},
         {"Statuss:", SalesReportStatusText(c.status)},
         {"Klients:", c.clientName},
         {"Pieteicējs:", c.requesterName},
@@ -272,23 +252,23 @@ report::Definition SalesReport(SalesReportForm form, const SalesReportChoices& c
     d.title = Band(BandKind::Title, std::max(y + 2, 20.0), t);
     const Format date{FormatKind::Date};
     if (summary)
-        Columns(d, {{"Nr.", "NR", 12, {}},
-                    {"Klients", "GNOS", 65, {}},
-                    {"Pēd. kontakts", "PED_DATUMS", 25, date},
-                    {"Izpildītājs", "GNOS1", 45, {}},
-                    {"Statuss", "STATUSS", 40, {}},
-                    {"Piezīmes", "PIEZIMES", w - 187, {}}});
+        WrappedColumns(d, {{"Nr.", "NR", 12, {}},
+                           {"Klients", "GNOS", 65, {}},
+                           {"Pēd. kontakts", "PED_DATUMS", 25, date},
+                           {"Izpildītājs", "GNOS1", 45, {}},
+                           {"Statuss", "STATUSS", 40, {}},
+                           {"Piezīmes", "PIEZIMES", w - 187, {}}});
     else
-        Columns(d, {{"Nr.", "NR", 10, {}},
-                    {"Piet. datums", "DATUMS", 21, date},
-                    {"Laiks", "LAIKS", 12, {}},
-                    {"Klients", "KL", 50, {}},
-                    {"Plān. datums", "PLAN_DAT", 21, date},
-                    {"Laiks", "PLAN_LAIKS", 12, {}},
-                    {"Izpildītājs", "IZP", 36, {}},
-                    {"Izp. datums", "IZP_DAT", 21, date},
-                    {"Laiks no", "LAIKS_NO", 14, {}},
-                    {"Piezīmes", "PIEZIMES", w - 197, {}}});
+        WrappedColumns(d, {{"Nr.", "NR", 10, {}},
+                           {"Piet. datums", "DATUMS", 21, date},
+                           {"Laiks", "LAIKS", 12, {}},
+                           {"Klients", "KL", 50, {}},
+                           {"Plān. datums", "PLAN_DAT", 21, date},
+                           {"Laiks", "PLAN_LAIKS", 12, {}},
+                           {"Izpildītājs", "IZP", 36, {}},
+                           {"Izp. datums", "IZP_DAT", 21, date},
+                           {"Laiks no", "LAIKS_NO", 14, {}},
+                           {"Piezīmes", "PIEZIMES", w - 197, {}}});
     d.pageFooter = Footer(org, w);
     return d;
 }
@@ -303,12 +283,15 @@ data::SqlFragment RealisedGoodsQuery(const RealisedGoodsChoices& c) {
                  ? "SELECT A.GNOS AGENTS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS,"
                    " SUM(PAV_PRC.CENA * PAV_PRC.DAUDZUMS) SUMMA, CAST('' AS VARCHAR(16)) ARTIKULS,"
                    " CAST('' AS VARCHAR(60)) PRECE, CAST(NULL AS DOUBLE PRECISION) CENA,"
-                   " CAST(NULL AS DOUBLE PRECISION) DAUDZUMS" + from
+                   " CAST(NULL AS DOUBLE PRECISION) DAUDZUMS" +
+                       from
                  : "SELECT A.GNOS AGENTS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS, PR.ARTIKULS,"
                    " PR.GNOS PRECE, PAV_PRC.CENA, PAV_PRC.DAUDZUMS,"
-                   " PAV_PRC.CENA * PAV_PRC.DAUDZUMS SUMMA" + from;
-    q.text += " AND PAV.DATUMS >= :DAT_NO AND PAV.DATUMS < :DAT_PEC"
-              " AND PAV.APMAKS_SUM = PAV.KOPSUMMA";
+                   " PAV_PRC.CENA * PAV_PRC.DAUDZUMS SUMMA" +
+                       from;
+    q.text +=
+        " AND PAV.DATUMS >= :DAT_NO AND PAV.DATUMS < :DAT_PEC"
+        " AND PAV.APMAKS_SUM = PAV.KOPSUMMA";
     q.params["DAT_NO"] = DayStart(c.from);
     q.params["DAT_PEC"] = DayStart(c.to.addDays(1));
     if (c.agent >= 0) {
@@ -375,24 +358,23 @@ report::Definition RealisedGoodsReport(const RealisedGoodsChoices& c) {
     d.page.orientation = report::Orientation::Landscape;
     const double w = d.page.contentWidth();
     d.name = "Realizētas preces";
-    d.pageHeader = Band(BandKind::PageHeader, 14,
-                        {Item::Label({0, 0, w, 7},
-                                     "IZRAKSTĪTAS UN APMAKSĀTAS PAVADZĪMES (SUMMĀRA FORMA)",
-                                     {11, true}, Qt::AlignHCenter),
-                         Item::Label({0, 7, w, 5},
-                                     c.from.toString("dd.MM.yyyy") + " - " +
-                                         c.to.toString("dd.MM.yyyy"),
-                                     {9}, Qt::AlignHCenter)});
+    d.pageHeader =
+        Band(BandKind::PageHeader, 14,
+             {Item::Label({0, 0, w, 7}, "IZRAKSTĪTAS UN APMAKSĀTAS PAVADZĪMES (SUMMĀRA FORMA)",
+                          {11, true}, Qt::AlignHCenter),
+              Item::Label({0, 7, w, 5},
+                          c.from.toString("dd.MM.yyyy") + " - " + c.to.toString("dd.MM.yyyy"), {9},
+                          Qt::AlignHCenter)});
     const Format date{FormatKind::Date};
     const Format number{FormatKind::Number, 2};
-    Columns(d, {{"Datums", "DATUMS", 22, date},
-                {"Klients", "GNOS", 60, {}},
-                {"Pavadzīmes Nr.", "NR_PAVADZ", 28, {}},
-                {"Artukuls", "ARTIKULS", 25, {}},
-                {"Prece", "PRECE", w - 215, {}},
-                {"Cena", "CENA", 25, number},
-                {"Daudzums", "DAUDZUMS", 20, {}},
-                {"Summa", "SUMMA", 35, number}});
+    WrappedColumns(d, {{"Datums", "DATUMS", 22, date},
+                       {"Klients", "GNOS", 60, {}},
+                       {"Pavadzīmes Nr.", "NR_PAVADZ", 28, {}},
+                       {"Artukuls", "ARTIKULS", 25, {}},
+                       {"Prece", "PRECE", w - 215, {}},
+                       {"Cena", "CENA", 25, number},
+                       {"Daudzums", "DAUDZUMS", 20, {}},
+                       {"Summa", "SUMMA", 35, number}});
     // Amounts right-aligned, in the "# ##0.00" form.
     for (Item& item : d.detail->items)
         if (item.field == "CENA" || item.field == "SUMMA" || item.field == "DAUDZUMS")
@@ -411,8 +393,8 @@ report::Definition RealisedGoodsReport(const RealisedGoodsChoices& c) {
     };
     report::Group agents;
     agents.key = "AGENTS";
-    agents.header = Band(BandKind::GroupHeader, 6,
-                         {Item::Field({0, 0.5, w, 5}, "AGENTS", {}, {9, true})});
+    agents.header =
+        Band(BandKind::GroupHeader, 6, {Item::Field({0, 0.5, w, 5}, "AGENTS", {}, {9, true})});
     agents.header->keepTogether = true;
     Band footer(BandKind::GroupFooter, 6,
                 {Item::Label({w - 95, 0.5, 55, 5}, "Kopa agentam:", {9, true}, Qt::AlignRight),

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Organisation.h"
 #include "data/SqlFragment.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
@@ -19,7 +20,12 @@ class Database;
 namespace dx::reports {
 
 /// Items of "Kārtošana".
-enum SalesReportSort { SalesByNumber = 0, SalesByClient = 1, SalesByPlanDate = 2, SalesByExecutor = 3 };
+enum SalesReportSort {
+    SalesByNumber = 0,
+    SalesByClient = 1,
+    SalesByPlanDate = 2,
+    SalesByExecutor = 3
+};
 
 /// The choices of the filter `TfmSalesReportFilter`, with the names shown in
 /// the report's heading. Keys are -1 for none; dates may be empty.
@@ -65,16 +71,11 @@ report::Rows ReadSalesReport(db::Database& db, const SalesReportChoices& choices
                              SalesReportForm form, const QString& allowedAgents);
 
 /// The organisation's lines at the foot of the sales reports.
-struct SalesOrganisation {
-    QString name, address, phone, fax;
-    QImage logo;
-};
-SalesOrganisation ReadSalesOrganisation(db::Database& db);
 
 /// `TPrRealizPietSummara` "Summārā forma" or `TPrRealizPietIzversta`
 /// "Izvērstā forma", with the filter's heading lines.
 report::Definition SalesReport(SalesReportForm form, const SalesReportChoices& choices,
-                               const SalesOrganisation& organisation);
+                               const core::Organisation& organisation);
 
 /// The choices of "Realizētas preces".
 struct RealisedGoodsChoices {

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "core/Organisation.h"
 #include "db/Statement.h"
 #include "mail/Mailto.h"
 #include "service/logic/Notices.h"
@@ -15,8 +16,8 @@ const QString kAwaitingConfirmation = QStringLiteral("Gaida apmaksu vai apstipri
 
 PreparedMail PrepareClientMail(db::Database& db, ClientMail mail, const ClientMailRequest& r) {
     // The column names are the program's own, chosen by the kind of mail.
-    const QString column = mail == ClientMail::Maintenance ? "MAIL_TEXT_APKALP_KLIENTAM"
-                                                           : "MAIL_TEXT_UZTUR_KLIENTAM";
+    const QString column =
+        mail == ClientMail::Maintenance ? "MAIL_TEXT_APKALP_KLIENTAM" : "MAIL_TEXT_UZTUR_KLIENTAM";
     const QString templateText =
         db::Statement(db, "SELECT FIRST 1 " + column + " FROM N_ISI2").scalar().toString();
     PreparedMail m;
@@ -28,9 +29,10 @@ PreparedMail PrepareClientMail(db::Database& db, ClientMail mail, const ClientMa
     m.to = ClientContactEmail(db, r.client, r.person);
 
     mail::MailTemplateValues v;
-    v.orgName = db::Statement(db, "SELECT FIRST 1 ISIORGNOS FROM N_ISI").scalar().toString();
+    v.orgName = core::ReadOrganisation(db).name;
     v.number = r.number.trimmed();
-    v.plannedDuration = r.planDuration.isNull() ? QString() : util::HoursToTime(r.planDuration.toDouble());
+    v.plannedDuration =
+        r.planDuration.isNull() ? QString() : util::HoursToTime(r.planDuration.toDouble());
     v.requesterEmail = m.from;
     QString notes;
     for (const QString& line : QString(r.description).replace("\r\n", "\n").split('\n'))

@@ -21,36 +21,36 @@ RequestLayout ChooseRequestLayout(const QString& organisationName) {
 
 int DevicesListed(RequestLayout layout) {
     switch (layout) {
-        case RequestLayout::Standard: return 4;
-        case RequestLayout::Vork: return 7;
-        case RequestLayout::Maker: return 0;
+        case RequestLayout::Standard:
+            return 4;
+        case RequestLayout::Vork:
+            return 7;
+        case RequestLayout::Maker:
+            return 0;
     }
     return 0;
 }
 
-QString SystemMark(const QVariant& flag) { return flag.toInt() == 1 ? QStringLiteral("X") : QString(); }
+QString SystemMark(const QVariant& flag) {
+    return flag.toInt() == 1 ? QStringLiteral("X") : QString();
+}
 
 QString ConfirmationText(const QVariant& apst) {
     switch (apst.isNull() ? 0 : apst.toInt()) {
-        case 1: return QStringLiteral("Aizsūtīts klientam");
-        case 2: return QStringLiteral("Klients apstiprināja");
-        case 3: return QStringLiteral("Klients noraidīja");
-        default: return QStringLiteral("Nav apstrādāts");
+        case 1:
+            return QStringLiteral("Aizsūtīts klientam");
+        case 2:
+            return QStringLiteral("Klients apstiprināja");
+        case 3:
+            return QStringLiteral("Klients noraidīja");
+        default:
+            return QStringLiteral("Nav apstrādāts");
     }
 }
 
 Organisation ReadOrganisation(db::Database& db) {
     Organisation org;
-    db::Statement isi(db,
-                      "SELECT ISIORGNOS, ISIORGADR, ISIORGTEL, ISIORGFAKSS, ISILOGO FROM N_ISI");
-    isi.execute();
-    if (isi.next()) {
-        org.name = isi.value(0).toString();
-        org.address = isi.value(1).toString();
-        org.phone = isi.value(2).toString();
-        org.fax = isi.value(3).toString();
-        org.logo = QImage::fromData(isi.value(4).toByteArray());
-    }
+    static_cast<core::Organisation&>(org) = core::ReadOrganisation(db);
     db::Statement isi2(db, "SELECT SERVIS_MAIL FROM N_ISI2");
     isi2.execute();
     if (isi2.next()) org.serviceMail = isi2.value(0).toString();
@@ -100,14 +100,22 @@ RequestPrintout ReadRequestPrintout(db::Database& db, RequestLayout layout, int 
     request.execute();
     const report::Rows read = report::Rows::fromStatement(request);
     QStringList fields = read.fields();
-    fields << "PIETEICEJS_NOS" << "NUMURS_TRIM" << "PLAN_ILGUMS_HHMM" << "APST_TEXT"
-           << "Izp_datums" << "izp_laiks_no" << "izp_laiks_lidz" << "PUNKTS_NR_1"
-           << "PUNKTS_NR_2" << "PUNKTS_NR_3";
-    for (const char* flag : {"GREVO", "VESKO", "PAP_APRIK", "NEP_UPGR", "TALMOR", "BRUDIN",
-                             "NEP_INSTAL", "DORVINEX"})
+    fields << "PIETEICEJS_NOS"
+           << "NUMURS_TRIM"
+           << "PLAN_ILGUMS_HHMM"
+           << "APST_TEXT"
+           << "Izp_datums"
+           << "izp_laiks_no"
+           << "izp_laiks_lidz"
+           << "PUNKTS_NR_1"
+           << "PUNKTS_NR_2"
+           << "PUNKTS_NR_3";
+    for (const char* flag :
+         {"GREVO", "VESKO", "PAP_APRIK", "NEP_UPGR", "TALMOR", "BRUDIN", "NEP_INSTAL", "DORVINEX"})
         fields << QStringLiteral("X_%1").arg(flag);
     const int devices = DevicesListed(layout);
-    for (int i = 1; i <= devices; ++i) fields << QStringLiteral("DEV%1").arg(i) << QStringLiteral("SN%1").arg(i);
+    for (int i = 1; i <= devices; ++i)
+        fields << QStringLiteral("DEV%1").arg(i) << QStringLiteral("SN%1").arg(i);
     p.rows = report::Rows(fields);
     if (read.isEmpty()) return p;
 
@@ -115,7 +123,8 @@ RequestPrintout ReadRequestPrintout(db::Database& db, RequestLayout layout, int 
     auto v = [&](const char* f) { return read.value(0, f); };
     values << util::GetNotUseString(db, "N_AGENTS", v("ISPIETEICEJS").toLongLong(), "GNOS");
     values << v("NUMURS").toString().trimmed();
-    values << (v("PLAN_ILGUMS").isNull() ? QString() : util::HoursToTime(v("PLAN_ILGUMS").toDouble()));
+    values << (v("PLAN_ILGUMS").isNull() ? QString()
+                                         : util::HoursToTime(v("PLAN_ILGUMS").toDouble()));
     values << ConfirmationText(v("APST"));
     values << current.value("Izp_datums") << current.value("izp_laiks_no")
            << current.value("izp_laiks_lidz");
@@ -128,11 +137,12 @@ RequestPrintout ReadRequestPrintout(db::Database& db, RequestLayout layout, int 
                          !durationText(v("PLAN_ILGUMS_3_TEXT")).isEmpty();
     for (int i = 1; i <= 3; ++i) {
         const QString item = v(qPrintable(QStringLiteral("PUNKTS_%1").arg(i))).toString();
-        const QString time = durationText(v(qPrintable(QStringLiteral("PLAN_ILGUMS_%1_TEXT").arg(i))));
+        const QString time =
+            durationText(v(qPrintable(QStringLiteral("PLAN_ILGUMS_%1_TEXT").arg(i))));
         values << (anyItem ? QStringLiteral("%1. %2 - %3").arg(i).arg(item, time) : QString());
     }
-    for (const char* flag : {"GREVO", "VESKO", "PAP_APRIK", "NEP_UPGR", "TALMOR", "BRUDIN",
-                             "NEP_INSTAL", "DORVINEX"})
+    for (const char* flag :
+         {"GREVO", "VESKO", "PAP_APRIK", "NEP_UPGR", "TALMOR", "BRUDIN", "NEP_INSTAL", "DORVINEX"})
         values << SystemMark(v(flag));
     if (devices > 0) {
         db::Statement d(db,
@@ -200,11 +210,11 @@ void numberLine(std::vector<Item>& items, double y, const QString& copy) {
     const double top = y + 0.3;  // a smaller font's baseline near the line's
     items.push_back(Item::Field(QRectF(at(copy + "   Nr."), top, blank, 5), "NUMURS_TRIM", {},
                                 onBlank, Qt::AlignHCenter));
-    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), top, blank, 5),
-                                "DATUMS", {FormatKind::Date}, onBlank, Qt::AlignHCenter));
-    items.push_back(Item::Field(
-        QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), top, blank, 5), "LAIKS", {},
-        onBlank, Qt::AlignHCenter));
+    items.push_back(Item::Field(QRectF(at(copy + "   Nr.__________ Dat."), top, blank, 5), "DATUMS",
+                                {FormatKind::Date}, onBlank, Qt::AlignHCenter));
+    items.push_back(
+        Item::Field(QRectF(at(copy + "   Nr.__________ Dat.__________ Laiks "), top, blank, 5),
+                    "LAIKS", {}, onBlank, Qt::AlignHCenter));
 }
 
 const QString kAcknowledgement =
@@ -212,8 +222,8 @@ const QString kAcknowledgement =
 
 // One copy of the standard form from `y`; returns the y below it.
 double standardCopy(std::vector<Item>& items, double y, bool forCustomer) {
-    items.push_back(Item::Label(QRectF(0, y, kWidth, 6), "SERVISA PIETEIKUMS", {12, true},
-                                Qt::AlignHCenter));
+    items.push_back(
+        Item::Label(QRectF(0, y, kWidth, 6), "SERVISA PIETEIKUMS", {12, true}, Qt::AlignHCenter));
     y += 7;
     numberLine(items, y, forCustomer ? "(Pasūtītājam)" : "(Izpildītājam)");
     y += 7;
@@ -249,15 +259,16 @@ double standardCopy(std::vector<Item>& items, double y, bool forCustomer) {
         items.push_back(Item::Label(QRectF(62, y, 121, 5), kAcknowledgement));
         return y + 6;
     }
-    for (const auto& [caption, height] :
-         std::vector<std::pair<QString, double>>{{"Veiktais darbs:", 22}, {"Rezerves daļas:", 14}}) {
+    for (const auto& [caption, height] : std::vector<std::pair<QString, double>>{
+             {"Veiktais darbs:", 22}, {"Rezerves daļas:", 14}}) {
         items.push_back(Item::Box(QRectF(0, y, kWidth, height)));
         items.push_back(Item::Label(QRectF(1, y + 0.5, 60, 4.5), caption, kBold));
         y += height + 1;
     }
     items.push_back(Item::Box(QRectF(0, y, kWidth, 16)));
     items.push_back(Item::Label(QRectF(1, y + 0.5, 30, 4.5), "Piezīmes:", kBold));
-    Item again = Item::Field(QRectF(22, y + 0.5, kWidth - 23, 15), "PIEZIMES", {}, {9, false, true});
+    Item again =
+        Item::Field(QRectF(22, y + 0.5, kWidth - 23, 15), "PIEZIMES", {}, {9, false, true});
     again.wordWrap = true;
     items.push_back(again);
     y += 18;
@@ -272,7 +283,8 @@ report::Definition standardLayout(const Organisation& org) {
     std::vector<Item> heading;
     double y = 0;
     for (const QString& line : organisationLines(org)) {
-        heading.push_back(Item::Label(QRectF(0, y, kWidth, 4.5), line, y == 0 ? FontSpec{11, true} : kNormal));
+        heading.push_back(
+            Item::Label(QRectF(0, y, kWidth, 4.5), line, y == 0 ? FontSpec{11, true} : kNormal));
         y += y == 0 ? 5.5 : 4.5;
     }
     heading.push_back(Item::HLine(0, y + 1, kWidth, 0.3));
@@ -306,7 +318,8 @@ report::Definition vorkLayout(const Organisation& org) {
     report::Definition d;
     d.name = "Servisa pasūtījums";
     std::vector<Item> t;
-    Item title = Item::Field(QRectF(0, 0, kWidth, 8), "NUMURS_TRIM", {}, {14, true}, Qt::AlignHCenter);
+    Item title =
+        Item::Field(QRectF(0, 0, kWidth, 8), "NUMURS_TRIM", {}, {14, true}, Qt::AlignHCenter);
     title.text = "Servisa pasūtījums Nr. {value}";
     t.push_back(title);
     double y = 10;
@@ -325,10 +338,10 @@ report::Definition vorkLayout(const Organisation& org) {
     cell(t, 0, y, 98, 10, "SERVISA DARBINIEKS", "IZPILDITAJS");
     cell(t, 98, y, 85, 10, "PARAKSTS");
     y += 10;
-    const char* times[] = {"PASŪTĪJUMA LAIKS, dat., st.", "ATTĀLUMS, km",
-                           "NORMĀLAIS DARBA LAIKS, st.+CEĻĀ, st.", "IERAŠANĀS LAIKS, dat., st.",
-                           "BOJĀJUMA LIKV.LAIKS, dat., st.",
-                           "VIRSSTUNDĀS UN IZEJAMĀS DIENĀS, st. + CEĻĀ, st."};
+    const char* times[] = {
+        "PASŪTĪJUMA LAIKS, dat., st.",          "ATTĀLUMS, km",
+        "NORMĀLAIS DARBA LAIKS, st.+CEĻĀ, st.", "IERAŠANĀS LAIKS, dat., st.",
+        "BOJĀJUMA LIKV.LAIKS, dat., st.",       "VIRSSTUNDĀS UN IZEJAMĀS DIENĀS, st. + CEĻĀ, st."};
     for (int i = 0; i < 6; ++i) cell(t, (i % 3) * 61, y + (i / 3) * 10, 61, 10, times[i]);
     y += 20;
     cell(t, 0, y, 110, 5, "IEKĀRTAS NOSAUKUMS");
@@ -399,14 +412,19 @@ report::Definition makerLayout(const Organisation& org) {
     t.push_back(Item::Label(QRectF(0, y, kWidth, 5), "Instalējamās/konsultējamās sistēmas", kBold));
     y += 6;
     const std::pair<const char*, const char*> systems[] = {
-        {"GREVO", "Grevo"},       {"VESKO", "Vesko"},
-        {"PAP_APRIK", "Papildus aprīkojums"}, {"NEP_UPGR", "Nepieciešams 'upgrade'"},
-        {"TALMOR", "Talmor"},     {"BRUDIN", "Brudin"},
-        {"NEP_INSTAL", "Nepieciešama instalācija"}, {"DORVINEX", "Dorvinex"}};
+        {"GREVO", "Grevo"},
+        {"VESKO", "Vesko"},
+        {"PAP_APRIK", "Papildus aprīkojums"},
+        {"NEP_UPGR", "Nepieciešams 'upgrade'"},
+        {"TALMOR", "Talmor"},
+        {"BRUDIN", "Brudin"},
+        {"NEP_INSTAL", "Nepieciešama instalācija"},
+        {"DORVINEX", "Dorvinex"}};
     for (int i = 0; i < 8; ++i) {
         const double x = (i % 2) * 92, row = y + (i / 2) * 5.5;
-        Item mark = Item::Field(QRectF(x, row, 5, 4.5), QStringLiteral("X_%1").arg(systems[i].first),
-                                {}, kBold, Qt::AlignHCenter);
+        Item mark =
+            Item::Field(QRectF(x, row, 5, 4.5), QStringLiteral("X_%1").arg(systems[i].first), {},
+                        kBold, Qt::AlignHCenter);
         mark.frame = true;
         t.push_back(mark);
         t.push_back(Item::Label(QRectF(x + 7, row, 80, 4.5), systems[i].second));
@@ -455,8 +473,8 @@ report::Definition makerLayout(const Organisation& org) {
     t.push_back(Item::Field(QRectF(80, y, 20, 4.5), "izp_laiks_no"));
     t.push_back(Item::Field(QRectF(105, y, 20, 4.5), "izp_laiks_lidz"));
     y += 7;
-    for (const auto& [caption, h] :
-         std::vector<std::pair<QString, double>>{{"Darba apraksts", 30}, {"Neatbildētie jautājumi", 20}}) {
+    for (const auto& [caption, h] : std::vector<std::pair<QString, double>>{
+             {"Darba apraksts", 30}, {"Neatbildētie jautājumi", 20}}) {
         t.push_back(Item::Box(QRectF(0, y, kWidth, h)));
         t.push_back(Item::Label(QRectF(1, y + 0.5, 80, 4.5), caption, kBold));
         y += h + 2;
@@ -468,7 +486,8 @@ report::Definition makerLayout(const Organisation& org) {
     t.push_back(Item::HLine(45, y + 4.5, 60));
     t.push_back(Item::HLine(115, y + 4.5, 68));
     t.push_back(Item::Label(QRectF(45, y + 5, 60, 4), "paraksts", kSmall, Qt::AlignHCenter));
-    t.push_back(Item::Label(QRectF(115, y + 5, 68, 4), "paraksta atšifrējums", kSmall, Qt::AlignHCenter));
+    t.push_back(
+        Item::Label(QRectF(115, y + 5, 68, 4), "paraksta atšifrējums", kSmall, Qt::AlignHCenter));
     y += 10;
     d.detail = report::Band(report::BandKind::Detail, y, t);
     d.pageFooter = organisationFooter(org);
@@ -480,9 +499,12 @@ report::Definition makerLayout(const Organisation& org) {
 
 report::Definition RequestPrintoutReport(const RequestPrintout& printout) {
     switch (printout.layout) {
-        case RequestLayout::Standard: return standardLayout(printout.organisation);
-        case RequestLayout::Vork: return vorkLayout(printout.organisation);
-        case RequestLayout::Maker: return makerLayout(printout.organisation);
+        case RequestLayout::Standard:
+            return standardLayout(printout.organisation);
+        case RequestLayout::Vork:
+            return vorkLayout(printout.organisation);
+        case RequestLayout::Maker:
+            return makerLayout(printout.organisation);
     }
     return {};
 }

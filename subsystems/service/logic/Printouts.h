@@ -5,6 +5,7 @@
 #include <QVariantMap>
 #include <vector>
 
+#include "core/Organisation.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
 
@@ -27,9 +28,8 @@ enum class RequestLayout {
 RequestLayout ChooseRequestLayout(const QString& organisationName);
 
 /// The organisation's details printed on the forms.
-struct Organisation {
-    QString name, address, phone, fax, serviceMail;
-    QImage logo;
+struct Organisation : core::Organisation {
+    QString serviceMail;
 };
 
 /// What one request printout prints: the organisation and one row of fields

@@ -1,10 +1,11 @@
 #include "service/logic/RequestFilter.h"
 
+#include "data/Dataset.h"
 #include "db/Statement.h"
-#include "util/Dates.h"
-#include "util/Text.h"
 #include "service/logic/Statuses.h"
 #include "settings/ChoiceTable.h"
+#include "util/Dates.h"
+#include "util/Text.h"
 
 namespace dx::service {
 namespace {
@@ -131,9 +132,10 @@ const settings::ChoiceTable<RequestFilter>& RequestFilterChoices() {
             .Date("dat_lidz", &F::dateTo)
             .Date("plan_dat_no", &F::planFrom)
             .Date("plan_dat_lidz", &F::planTo)
-            .Text("lapas_numurs", [](const F& f) { return f.number.trimmed(); },
-                  [](F& f, const QString& v) { f.number = v; },
-                  [](const QString& v) { return std::optional<QString>(v); })
+            .Text(
+                "lapas_numurs", [](const F& f) { return f.number.trimmed(); },
+                [](F& f, const QString& v) { f.number = v; },
+                [](const QString& v) { return std::optional<QString>(v); })
             .Int("ispiet", &F::requester, rules::AsStored)
             .Int("isizpild", &F::executor, rules::AsStored)
             .Int("isklient", &F::client, rules::AsStored)
@@ -227,7 +229,9 @@ std::optional<QString> RequestSortText(const QString& field) {
     return orderFor(RequestOrders(), field);
 }
 
-std::optional<QString> SheetSortText(const QString& field) { return orderFor(SheetOrders(), field); }
+std::optional<QString> SheetSortText(const QString& field) {
+    return orderFor(SheetOrders(), field);
+}
 
 SqlFragment ClientSearchQuery(const QString& typed) {
     SqlFragment q;
@@ -251,6 +255,10 @@ int SearchClient(db::Database& db, const QString& typed) {
     const int isn = select.next() ? select.value(0).toInt() : 0;
     select.close();
     return isn;
+}
+
+void FindClientInto(data::Dataset& record, const QString& typed) {
+    if (record.isEditing()) record.setValue("ISKLIENT", SearchClient(record.database(), typed));
 }
 
 }  // namespace dx::service

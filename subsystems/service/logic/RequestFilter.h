@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/ListQuery.h"
-#include "settings/ChoiceTable.h"
 #include "service/logic/SqlFragment.h"
+#include "settings/ChoiceTable.h"
 
 namespace dx::db {
 class Database;
@@ -120,5 +120,10 @@ SqlFragment ClientSearchQuery(const QString& typed);
 /// Runs ClientSearchQuery: the ISN of the first client found, 0 when none.
 /// Throws db::DbError.
 int SearchClient(db::Database& db, const QString& typed);
+
+/// The text of a search box "Klienta mekl.:" typed into a record being
+/// edited: the record's client (ISKLIENT) becomes the first one SearchClient
+/// finds. A record not being edited is left as it is. Throws db::DbError.
+void FindClientInto(data::Dataset& record, const QString& typed);
 
 }  // namespace dx::service

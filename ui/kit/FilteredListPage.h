@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/ListQuery.h"
+#include "kit/RegisterPage.h"
+
+namespace dx::widgets {
+class DbGrid;
+}
+
+namespace dx::kit {
+
+class FilterDialog;
+
+/// A register page whose list is read through a filter dialog and a title
+/// order: the filter is built and the list read when the page becomes
+/// active, the order is taken back when the window is shown and kept when it
+/// closes, and a title click sorts by the column's offered order (its title
+/// shown bold).
+class FilteredListPage : public RegisterPage {
+public:
+    /// The filter is built again and the list read.
+    void Activated() override;
+    /// Takes the remembered order; the active page also reads its list.
+    void WindowShown(bool active) override;
+    /// Keeps the order, drops an edit not saved and forgets choices the
+    /// filter was narrowed to by other windows.
+    void WindowClosing() override;
+
+    /// Reads the list again with the filter's WHERE fragment and the order
+    /// (a filter the database refuses gives way as FilterDialog::OpenList
+    /// says).
+    virtual void Refresh() = 0;
+    /// A click on a column title: sorts by it when the list offers that.
+    void SortBy(const QString& field);
+    QString OrderText() const { return m_query.orderText(); }
+
+protected:
+    explicit FilteredListPage(data::ListQuery query) : m_query(std::move(query)) {}
+
+    virtual FilterDialog& ListFilter() = 0;
+    virtual widgets::DbGrid& ListGrid() = 0;
+    /// The order remembered from the last opening, and remembering it.
+    virtual QString StoredOrder() const = 0;
+    virtual void KeepOrder(const QString& order) = 0;
+    /// Drops an edit not saved (the window is closing).
+    virtual void CancelEditing() = 0;
+
+    data::ListQuery m_query;
+
+private:
+    void showOrder();
+};
+
+}  // namespace dx::kit
