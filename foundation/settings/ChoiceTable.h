@@ -89,6 +89,11 @@ public:
     void Restore(T& choices) const {
         for (const Row& row : m_rows) row.restore(choices, m_section);
     }
+    /// The stored choices read over `defaults` (what a first start shows).
+    T Restored(T defaults) const {
+        Restore(defaults);
+        return defaults;
+    }
     /// The value names, in order.
     QStringList Names() const {
         QStringList names;

@@ -44,7 +44,8 @@ SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPa
                                            SalesDefaults& defaults,
                                            const kit::CommandRights& rights,
                                            const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders())),
+    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders()), *page.dbgPiet,
+                       &defaults.requestOrder),
       m_data(data),
       m_page(page),
       m_defaults(defaults),
@@ -119,12 +120,6 @@ void SalesRequestCommands::Run(Command command) {
 }
 
 kit::FilterDialog& SalesRequestCommands::ListFilter() { return Filter(); }
-
-widgets::DbGrid& SalesRequestCommands::ListGrid() { return *m_page.dbgPiet; }
-
-QString SalesRequestCommands::StoredOrder() const { return m_defaults.requestOrder; }
-
-void SalesRequestCommands::KeepOrder(const QString& order) { m_defaults.requestOrder = order; }
 
 TRealizPietFiltrs& SalesRequestCommands::Filter() {
     if (!m_filter) m_filter = new TRealizPietFiltrs(m_data, m_window);
@@ -272,17 +267,7 @@ void SalesRequestCommands::ClientLeft() {
     data::Dataset& p = m_data.O_REALIZ_PIET;
     if (!p.isEditing()) return;
     LoadContacts();
-    const int client = p.value("ISKLIENT").toInt();
-    // Only a newly chosen client brings its agent: leaving the choice again
-    // must not undo an executor picked meanwhile.
-    if (client == m_executorClient) return;
-    TryDataAction(m_window, [&] {
-        db::Statement select(database(), "select isagents from n_klient where isn = :isn");
-        select.set("isn", client).execute();
-        if (select.next()) p.setValue("ISIZPILDITAJS", select.value(0));
-        select.close();
-        m_executorClient = client;
-    });
+    TryDataAction(m_window, [&] { service::TakeClientsAgent(p, m_executorClient); });
 }
 
 void SalesRequestCommands::PersonChosen(int index) {

@@ -73,9 +73,6 @@ public:
 
 private:
     kit::FilterDialog& ListFilter() override;
-    widgets::DbGrid& ListGrid() override;
-    QString StoredOrder() const override;
-    void KeepOrder(const QString& order) override;
     void CancelEditing() override { CancelRequest(); }
     db::Database& database();
     bool writeRequest(bool inserting);

@@ -38,7 +38,8 @@ using widgets::TryDataAction;
 SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page,
                                        SalesDefaults& defaults, const kit::CommandRights& rights,
                                        const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders())),
+    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders()), *page.dbgIzp,
+                       &defaults.sheetOrder),
       m_data(data),
       m_page(page),
       m_defaults(defaults),
@@ -97,12 +98,6 @@ void SalesSheetCommands::Run(Command command) {
 }
 
 kit::FilterDialog& SalesSheetCommands::ListFilter() { return Filter(); }
-
-widgets::DbGrid& SalesSheetCommands::ListGrid() { return *m_page.dbgIzp; }
-
-QString SalesSheetCommands::StoredOrder() const { return m_defaults.sheetOrder; }
-
-void SalesSheetCommands::KeepOrder(const QString& order) { m_defaults.sheetOrder = order; }
 
 TRealizIzpFiltrs& SalesSheetCommands::Filter() {
     if (!m_filter) m_filter = new TRealizIzpFiltrs(m_data, m_window);

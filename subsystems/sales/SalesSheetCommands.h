@@ -71,9 +71,6 @@ public:
 
 private:
     kit::FilterDialog& ListFilter() override;
-    widgets::DbGrid& ListGrid() override;
-    QString StoredOrder() const override;
-    void KeepOrder(const QString& order) override;
     void CancelEditing() override { CancelSheet(); }
     db::Database& database();
     void showOwnLines();

@@ -148,19 +148,7 @@ void RequestCommands::ClientChoice() {
 }
 
 void RequestCommands::DefaultExecutor() {
-    data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!p.isEditing()) return;
-    const int client = p.value("ISKLIENT").toInt();
-    // Only a newly chosen client brings its agent: leaving the client list
-    // again must not undo an executor the user picked meanwhile.
-    if (client == m_executorClient) return;
-    TryDataAction(m_window, [&] {
-        db::Statement select(database(), "select isagents from n_klient where isn = :isn");
-        select.set("isn", client).execute();
-        if (select.next()) p.setValue("ISIZPILDITAJS", select.value(0));
-        select.close();
-        m_executorClient = client;
-    });
+    TryDataAction(m_window, [&] { TakeClientsAgent(m_data.O_SERVIS_PIET, m_executorClient); });
 }
 
 void RequestCommands::RequesterChosen(const QVariant& agent) {

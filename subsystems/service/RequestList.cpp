@@ -15,7 +15,7 @@ using kit::Command;
 
 RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
                          TServisaPietFiltrs& filter)
-    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders())),
+    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders()), *page.dbgPiet),
       m_data(data),
       m_page(page),
       m_commands(commands),
@@ -76,8 +76,6 @@ void RequestList::Refresh() {
 }
 
 kit::FilterDialog& RequestList::ListFilter() { return m_filter; }
-
-widgets::DbGrid& RequestList::ListGrid() { return *m_page.dbgPiet; }
 
 QString RequestList::StoredOrder() const { return ReadSortTexts().requests; }
 

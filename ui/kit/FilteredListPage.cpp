@@ -28,8 +28,6 @@ void FilteredListPage::SortBy(const QString& field) {
     Refresh();
 }
 
-void FilteredListPage::showOrder() {
-    ListGrid().datasetModel()->setBoldTitle(m_query.orderField());
-}
+void FilteredListPage::showOrder() { m_grid.datasetModel()->setBoldTitle(m_query.orderField()); }
 
 }  // namespace dx::kit

@@ -35,13 +35,17 @@ public:
     QString OrderText() const { return m_query.orderText(); }
 
 protected:
-    explicit FilteredListPage(data::ListQuery query) : m_query(std::move(query)) {}
+    /// `grid` shows the list; the order is kept in `keptOrder` (not owned)
+    /// unless StoredOrder and KeepOrder say otherwise.
+    FilteredListPage(data::ListQuery query, widgets::DbGrid& grid, QString* keptOrder = nullptr)
+        : m_query(std::move(query)), m_grid(grid), m_keptOrder(keptOrder) {}
 
     virtual FilterDialog& ListFilter() = 0;
-    virtual widgets::DbGrid& ListGrid() = 0;
     /// The order remembered from the last opening, and remembering it.
-    virtual QString StoredOrder() const = 0;
-    virtual void KeepOrder(const QString& order) = 0;
+    virtual QString StoredOrder() const { return m_keptOrder ? *m_keptOrder : QString(); }
+    virtual void KeepOrder(const QString& order) {
+        if (m_keptOrder) *m_keptOrder = order;
+    }
     /// Drops an edit not saved (the window is closing).
     virtual void CancelEditing() = 0;
 
@@ -49,6 +53,9 @@ protected:
 
 private:
     void showOrder();
+
+    widgets::DbGrid& m_grid;
+    QString* m_keptOrder;
 };
 
 }  // namespace dx::kit

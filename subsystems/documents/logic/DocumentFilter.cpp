@@ -82,9 +82,7 @@ DocumentFilter DefaultDocumentFilter(const QDate& today) {
 }
 
 DocumentFilter LoadDocumentFilter(const QDate& today) {
-    DocumentFilter f = DefaultDocumentFilter(today);
-    DocumentFilterChoices().Restore(f);
-    return f;
+    return DocumentFilterChoices().Restored(DefaultDocumentFilter(today));
 }
 
 void StoreDocumentFilter(const DocumentFilter& filter) { DocumentFilterChoices().Store(filter); }

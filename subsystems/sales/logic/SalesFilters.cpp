@@ -1,9 +1,9 @@
 #include "sales/logic/SalesFilters.h"
 
+#include "sales/logic/Texts.h"
 #include "settings/SettingsStore.h"
 #include "util/Dates.h"
 #include "util/Text.h"
-#include "sales/logic/Texts.h"
 
 namespace dx::sales {
 namespace {
@@ -17,8 +17,8 @@ const char* kNotRejected = " AND (%1.NOR_STATUS <> 'T' OR %1.NOR_STATUS IS NULL)
 // A date range that an empty date always passes.
 void dateRange(SqlFragment& out, const QString& column, const QString& from, const QString& to,
                const QDate& fromDate, const QDate& toDate) {
-    out.text += " AND (" + column + " IS NULL OR (" + column + " between :" + from + " AND :" + to +
-                "))";
+    out.text +=
+        " AND (" + column + " IS NULL OR (" + column + " between :" + from + " AND :" + to + "))";
     out.params[from] = fromDate;
     out.params[to] = toDate;
 }
@@ -62,20 +62,20 @@ SqlFragment BuildSalesRequestFilter(const SalesRequestFilter& f) {
 const settings::ChoiceTable<SalesRequestFilter>& SalesRequestFilterChoices() {
     using F = SalesRequestFilter;
     namespace rules = settings::rules;
-    static const auto table =
-        settings::ChoiceTable<F>("SalesFilter")
-            .Date("dat_no", &F::dateFrom)
-            .Date("dat_lidz", &F::dateTo)
-            .Date("plan_dat_no", &F::planFrom)
-            .Date("plan_dat_lidz", &F::planTo)
-            .Int("client_isn", &F::client, rules::Key)
-            .Int("agent_isn", &F::requester, rules::Key)
-            .Int("worker_isn", &F::executor, rules::Key)
-            .Text("status", &F::status)
-            .Text("lapas_numurs", [](const F& f) { return f.number.trimmed(); },
-                  [](F& f, const QString& v) { f.number = v; },
-                  [](const QString& v) { return std::optional<QString>(v); })
-            .Flag("nor_piet_check", &F::withRejected);
+    static const auto table = settings::ChoiceTable<F>("SalesFilter")
+                                  .Date("dat_no", &F::dateFrom)
+                                  .Date("dat_lidz", &F::dateTo)
+                                  .Date("plan_dat_no", &F::planFrom)
+                                  .Date("plan_dat_lidz", &F::planTo)
+                                  .Int("client_isn", &F::client, rules::Key)
+                                  .Int("agent_isn", &F::requester, rules::Key)
+                                  .Int("worker_isn", &F::executor, rules::Key)
+                                  .Text("status", &F::status)
+                                  .Text(
+                                      "lapas_numurs", [](const F& f) { return f.number.trimmed(); },
+                                      [](F& f, const QString& v) { f.number = v; },
+                                      [](const QString& v) { return std::optional<QString>(v); })
+                                  .Flag("nor_piet_check", &F::withRejected);
     return table;
 }
 
@@ -87,9 +87,7 @@ SalesRequestFilter DefaultSalesRequestFilter(const QDate& today) {
 }
 
 SalesRequestFilter RestoreSalesRequestFilter(const QDate& today) {
-    SalesRequestFilter f = DefaultSalesRequestFilter(today);
-    SalesRequestFilterChoices().Restore(f);
-    return f;
+    return SalesRequestFilterChoices().Restored(DefaultSalesRequestFilter(today));
 }
 
 void StoreSalesRequestFilter(const SalesRequestFilter& f) { SalesRequestFilterChoices().Store(f); }
@@ -160,9 +158,7 @@ SalesSheetFilter DefaultSalesSheetFilter(const QDate& today) {
 }
 
 SalesSheetFilter RestoreSalesSheetFilter(const QDate& today) {
-    SalesSheetFilter f = DefaultSalesSheetFilter(today);
-    SalesSheetFilterChoices().Restore(f);
-    return f;
+    return SalesSheetFilterChoices().Restored(DefaultSalesSheetFilter(today));
 }
 
 void StoreSalesSheetFilter(const SalesSheetFilter& f) { SalesSheetFilterChoices().Store(f); }
@@ -200,12 +196,15 @@ QString SalesSheetListBase() {
 // table of the join. The unqualified texts are how older settings hold them.
 const std::vector<data::ListOrder>& SalesRequestOrders() {
     static const std::vector<data::ListOrder> orders = {
-        {"KLIENTS", "O_REALIZ_PIET.ISKLIENT,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
+        {"KLIENTS",
+         "O_REALIZ_PIET.ISKLIENT,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
          {"ISKLIENT,DATUMS,ISN"}},
-        {"IZPILDITAJS", "O_REALIZ_PIET.ISIZPILDITAJS,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
+        {"IZPILDITAJS",
+         "O_REALIZ_PIET.ISIZPILDITAJS,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
          {"ISIZPILDITAJS,DATUMS,ISN"}},
         {"DATUMS", "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN", {"DATUMS DESC,ISN"}},
-        {"NUMURS", "O_REALIZ_PIET.NUMURS,O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN",
+        {"NUMURS",
+         "O_REALIZ_PIET.NUMURS,O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN",
          {"NUMURS,DATUMS DESC,ISN"}},
         {"PLAN_DAT", "O_REALIZ_PIET.PLAN_DAT,O_REALIZ_PIET.ISN", {"PLAN_DAT,ISN"}},
     };
@@ -214,12 +213,15 @@ const std::vector<data::ListOrder>& SalesRequestOrders() {
 
 const std::vector<data::ListOrder>& SalesSheetOrders() {
     static const std::vector<data::ListOrder> orders = {
-        {"KLIENTS", "O_REALIZ_IZP.ISKLIENT,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
+        {"KLIENTS",
+         "O_REALIZ_IZP.ISKLIENT,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
          {"ISKLIENT,DATUMS,ISN"}},
-        {"IZPILDITAJS", "O_REALIZ_IZP.ISIZPILDITAJS,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
+        {"IZPILDITAJS",
+         "O_REALIZ_IZP.ISIZPILDITAJS,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
          {"ISIZPILDITAJS,DATUMS,ISN"}},
         {"DATUMS", "O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN", {"DATUMS DESC,ISN"}},
-        {"NUMURS", "O_REALIZ_IZP.NUMURS,O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN",
+        {"NUMURS",
+         "O_REALIZ_IZP.NUMURS,O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN",
          {"NUMURS,DATUMS DESC,ISN"}},
         {"PED_DATUMS", "O_REALIZ_IZP.PED_DATUMS,O_REALIZ_IZP.ISN", {"PED_DATUMS,ISN"}},
     };

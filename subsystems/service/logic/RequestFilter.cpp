@@ -159,9 +159,7 @@ RequestFilter DefaultRequestFilter(const QDate& today, RequestFilterMode mode) {
 }
 
 RequestFilter RestoreRequestFilter(const QDate& today, RequestFilterMode mode) {
-    RequestFilter f = DefaultRequestFilter(today, mode);
-    RequestFilterChoices().Restore(f);
-    return f;
+    return RequestFilterChoices().Restored(DefaultRequestFilter(today, mode));
 }
 
 RequestFilter RequestFilterForOne(RequestFilter f, const QString& number, const QDate& from,
@@ -255,6 +253,17 @@ int SearchClient(db::Database& db, const QString& typed) {
     const int isn = select.next() ? select.value(0).toInt() : 0;
     select.close();
     return isn;
+}
+
+void TakeClientsAgent(data::Dataset& record, int& agentTakenFor) {
+    if (!record.isEditing()) return;
+    const int client = record.value("ISKLIENT").toInt();
+    if (client == agentTakenFor) return;
+    db::Statement select(record.database(), "select isagents from n_klient where isn = :isn");
+    select.set("isn", client).execute();
+    if (select.next()) record.setValue("ISIZPILDITAJS", select.value(0));
+    select.close();
+    agentTakenFor = client;
 }
 
 void FindClientInto(data::Dataset& record, const QString& typed) {

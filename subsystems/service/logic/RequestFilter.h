@@ -126,4 +126,10 @@ int SearchClient(db::Database& db, const QString& typed);
 /// finds. A record not being edited is left as it is. Throws db::DbError.
 void FindClientInto(data::Dataset& record, const QString& typed);
 
+/// The agent of the client of a record being edited becomes its executor
+/// (ISIZPILDITAJS), once for each newly chosen client: `agentTakenFor` keeps
+/// the client whose agent was taken last, so leaving the client choice again
+/// does not undo an executor the user picked meanwhile. Throws db::DbError.
+void TakeClientsAgent(data::Dataset& record, int& agentTakenFor);
+
 }  // namespace dx::service
