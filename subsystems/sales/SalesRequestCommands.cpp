@@ -83,6 +83,7 @@ bool SalesRequestCommands::Offers(Command command) const {
 }
 
 void SalesRequestCommands::Run(Command command) {
+    if (RunListCommand(command)) return;
     switch (command) {
         case Command::New:
             NewRequest();
@@ -102,12 +103,6 @@ void SalesRequestCommands::Run(Command command) {
         case Command::Reject:
             m_reject.Reject();
             break;
-        case Command::Filter:
-            if (Filter().Execute()) Refresh();
-            break;
-        case Command::Refresh:
-            Refresh();
-            break;
         case Command::Print: {
             data::Dataset& p = m_data.O_REALIZ_PIET;
             if (Offers(Command::Print) && p.isOpen() && p.currentRow() >= 0)
@@ -115,6 +110,8 @@ void SalesRequestCommands::Run(Command command) {
             break;
         }
         case Command::Copy:
+        case Command::Filter:  // (the list's own: RunListCommand)
+        case Command::Refresh:
             break;
     }
 }
@@ -127,10 +124,7 @@ TRealizPietFiltrs& SalesRequestCommands::Filter() {
 }
 
 void SalesRequestCommands::Refresh() {
-    data::Dataset& p = m_data.O_REALIZ_PIET;
-    Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
-        m_query.setFilter(where);
-        m_query.reopen(p);
+    ReopenList(m_window, m_data.O_REALIZ_PIET, [&] {
         m_data.O_DETALAS_PIET.attachMaster();
         m_data.O_DETALAS_PIET.reopen();
     });

@@ -68,6 +68,7 @@ bool SalesSheetCommands::Offers(Command command) const {
 }
 
 void SalesSheetCommands::Run(Command command) {
+    if (RunListCommand(command)) return;
     switch (command) {
         case Command::New:
             NewSheet();
@@ -84,15 +85,11 @@ void SalesSheetCommands::Run(Command command) {
         case Command::Reject:
             m_reject.Reject();
             break;
-        case Command::Filter:
-            if (Filter().Execute()) Refresh();
-            break;
-        case Command::Refresh:
-            Refresh();
-            break;
         case Command::Copy:
         case Command::QuickCopy:
         case Command::Print:
+        case Command::Filter:  // (the list's own: RunListCommand)
+        case Command::Refresh:
             break;
     }
 }
@@ -105,14 +102,10 @@ TRealizIzpFiltrs& SalesSheetCommands::Filter() {
 }
 
 void SalesSheetCommands::Refresh() {
-    data::Dataset& s = m_data.O_REALIZ_IZP;
-    Filter().OpenList(m_window, [&](const data::SqlFragment& where) {
-        m_query.setFilter(where);
-        m_query.reopen(s);
-        if (!m_copyLines) {
-            m_data.O_DETALAS_IZP.attachMaster();
-            m_data.O_DETALAS_IZP.reopen();
-        }
+    ReopenList(m_window, m_data.O_REALIZ_IZP, [&] {
+        if (m_copyLines) return;
+        m_data.O_DETALAS_IZP.attachMaster();
+        m_data.O_DETALAS_IZP.reopen();
     });
     m_times->Recompute();
     m_page.ShowStatus();

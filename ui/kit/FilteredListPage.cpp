@@ -22,6 +22,27 @@ void FilteredListPage::WindowClosing() {
     ListFilter().Restore();
 }
 
+bool FilteredListPage::RunListCommand(Command command) {
+    if (command == Command::Filter) {
+        if (ListFilter().Execute()) Refresh();
+        return true;
+    }
+    if (command == Command::Refresh) {
+        Refresh();
+        return true;
+    }
+    return false;
+}
+
+bool FilteredListPage::ReopenList(QWidget* parent, data::Dataset& list,
+                                  const std::function<void()>& afterOpen) {
+    return ListFilter().OpenList(parent, [&](const data::SqlFragment& where) {
+        m_query.setFilter(where);
+        m_query.reopen(list);
+        if (afterOpen) afterOpen();
+    });
+}
+
 void FilteredListPage::SortBy(const QString& field) {
     if (!m_query.sortBy(field)) return;
     showOrder();

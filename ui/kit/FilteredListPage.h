@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "data/ListQuery.h"
 #include "kit/RegisterPage.h"
 
@@ -41,6 +43,14 @@ protected:
         : m_query(std::move(query)), m_grid(grid), m_keptOrder(keptOrder) {}
 
     virtual FilterDialog& ListFilter() = 0;
+    /// "At&lasīt" (the filter dialog, then the list read again) and
+    /// "Atj&aunot"; false, doing nothing, for the other commands.
+    bool RunListCommand(Command command);
+    /// Reads `list` again through the filter (FilterDialog::OpenList, its
+    /// messages to `parent`) with the query's order, back on its current
+    /// row; `afterOpen` runs once it is open, as part of the same attempt.
+    bool ReopenList(QWidget* parent, data::Dataset& list,
+                    const std::function<void()>& afterOpen = {});
     /// The order remembered from the last opening, and remembering it.
     virtual QString StoredOrder() const { return m_keptOrder ? *m_keptOrder : QString(); }
     virtual void KeepOrder(const QString& order) {
