@@ -44,7 +44,7 @@ SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPa
                                            SalesDefaults& defaults,
                                            const kit::CommandRights& rights,
                                            const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders()), *page.dbgPiet,
+    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders()),
                        &defaults.requestOrder),
       m_data(data),
       m_page(page),
@@ -53,6 +53,7 @@ SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPa
       m_navigation(navigation),
       m_window(window),
       m_reject(data.O_REALIZ_PIET, m_rights.reject, window) {
+    SetListGrid(page.dbgPiet);
     m_lines = std::make_unique<GoodsLineCommands>(LineOwner::Request, data.O_REALIZ_PIET,
                                                   data.O_DETALAS_PIET, page.goods, navigation,
                                                   rights.edit, window);

@@ -38,7 +38,7 @@ using widgets::TryDataAction;
 SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page,
                                        SalesDefaults& defaults, const kit::CommandRights& rights,
                                        const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders()), *page.dbgIzp,
+    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders()),
                        &defaults.sheetOrder),
       m_data(data),
       m_page(page),
@@ -47,6 +47,7 @@ SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& pa
       m_navigation(navigation),
       m_window(window),
       m_reject(data.O_REALIZ_IZP, m_rights.reject, window) {
+    SetListGrid(page.dbgIzp);
     m_reject.afterWrite = [this](bool) {
         if (refreshRequests) refreshRequests();
         Refresh();

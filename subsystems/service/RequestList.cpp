@@ -15,13 +15,15 @@ using kit::Command;
 
 RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
                          TServisaPietFiltrs& filter)
-    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders()), *page.dbgPiet),
+    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders())),
       m_data(data),
       m_page(page),
       m_commands(commands),
       m_filter(filter),
       m_print(
-          data, [&commands] { return commands.EditRequest(); }, &page) {}
+          data, [&commands] { return commands.EditRequest(); }, &page) {
+    SetListGrid(page.dbgPiet);
+}
 
 data::Dataset& RequestList::List() { return m_data.O_SERVIS_PIET; }
 

@@ -49,6 +49,8 @@ void FilteredListPage::SortBy(const QString& field) {
     Refresh();
 }
 
-void FilteredListPage::showOrder() { m_grid.datasetModel()->setBoldTitle(m_query.orderField()); }
+void FilteredListPage::showOrder() {
+    if (m_grid) m_grid->datasetModel()->setBoldTitle(m_query.orderField());
+}
 
 }  // namespace dx::kit

@@ -37,10 +37,13 @@ public:
     QString OrderText() const { return m_query.orderText(); }
 
 protected:
-    /// `grid` shows the list; the order is kept in `keptOrder` (not owned)
-    /// unless StoredOrder and KeepOrder say otherwise.
-    FilteredListPage(data::ListQuery query, widgets::DbGrid& grid, QString* keptOrder = nullptr)
-        : m_query(std::move(query)), m_grid(grid), m_keptOrder(keptOrder) {}
+    /// The order is kept in `keptOrder` (not owned) unless StoredOrder and
+    /// KeepOrder say otherwise.
+    explicit FilteredListPage(data::ListQuery query, QString* keptOrder = nullptr)
+        : m_query(std::move(query)), m_keptOrder(keptOrder) {}
+    /// The grid that shows the list (its title of the order in bold); set
+    /// once it is made.
+    void SetListGrid(widgets::DbGrid* grid) { m_grid = grid; }
 
     virtual FilterDialog& ListFilter() = 0;
     /// "At&lasīt" (the filter dialog, then the list read again) and
@@ -64,7 +67,7 @@ protected:
 private:
     void showOrder();
 
-    widgets::DbGrid& m_grid;
+    widgets::DbGrid* m_grid = nullptr;
     QString* m_keptOrder;
 };
 
