@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     dx::shell::Application app(argc, argv);
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
+    dx::shell::InstallQtLatvian(app);
     dx::core::TData data;
     dx::shell::TfmMain mainWindow(data);
     // Each subsystem registers its windows, created on first use by the main

@@ -55,3 +55,12 @@ TEST(Application, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
 }
 
 }  // namespace
+
+// Qt's own buttons and dialogs speak Latvian once the translation is
+// installed (Debian's Qt translations package).
+TEST(Application, QtsOwnTextsAreLatvian) {
+    ASSERT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    ASSERT_TRUE(dx::shell::InstallQtLatvian(*QCoreApplication::instance()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Atcelt");
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Save As"), "Save As");
+}

@@ -1,11 +1,24 @@
 #include "shell/Application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
 
 namespace dx::shell {
+
+bool InstallQtLatvian(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Latvian, QLocale::Latvia), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
 
 bool RunGuarded(const std::function<bool()>& handler) {
     // An error inside the box's own events is not shown again (no boxes

@@ -20,4 +20,10 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+/// Qt's own dialogs and buttons (file choice, printing, "Cancel") in
+/// Latvian: Qt's Latvian translation from its translations folder, installed
+/// on `app`. False, leaving them in English, when the translation is not
+/// there.
+bool InstallQtLatvian(QCoreApplication& app);
+
 }  // namespace dx::shell
