@@ -94,13 +94,12 @@ Database::~Database() {
 
 bool Database::isAttached() const { return m_handle->value != 0 && !m_lost; }
 
-std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize,
-                                           const char* charset) {
+std::unique_ptr<Database> Database::create(const ConnectParams& params, int pageSize) {
     std::unique_ptr<Database> db(new Database(params));
     const QByteArray location = locationBytes(params);
     Dpb dpb = connectionDpb(params);
     dpb.addInt(isc_dpb_page_size, pageSize);
-    dpb.addText(isc_dpb_set_db_charset, charset);
+    dpb.addText(isc_dpb_set_db_charset, "WIN1257");
     dpb.addInt(isc_dpb_set_db_sql_dialect, 1);
     ISC_STATUS_ARRAY status;
     isc_create_database(status, short(location.size()), location.constData(), &db->handle().value,

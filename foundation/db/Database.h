@@ -50,12 +50,10 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    /// Creates a new database file (dialect 1, default character set
-    /// `charset`: WIN1257, or NONE for a database as older programs made
-    /// them) and returns it attached. Throws DbError when the file exists,
-    /// the folder is missing or the server refuses.
-    static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 8192,
-                                            const char* charset = "WIN1257");
+    /// Creates a new database file (dialect 1, default character set WIN1257)
+    /// and returns it attached. Throws DbError when the file exists, the
+    /// folder is missing or the server refuses.
+    static std::unique_ptr<Database> create(const ConnectParams& params, int pageSize = 8192);
 
     /// Attaches to an existing database. Throws DbError on failure.
     static std::unique_ptr<Database> attach(const ConnectParams& params);
