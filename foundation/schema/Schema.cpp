@@ -78,6 +78,15 @@ QString definitionScript() {
     return QString::fromUtf8(file.readAll());
 }
 
+QSet<QString> textBlobColumns() {
+    static const QRegularExpression textBlob(R"((\w+)\s+BLOB\s+SUB_TYPE\s+1\b)",
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> columns;
+    for (auto it = textBlob.globalMatch(definitionScript()); it.hasNext();)
+        columns << it.next().captured(1).toUpper();
+    return columns;
+}
+
 void applyDefinition(db::Database& db) { runScript(db, definitionScript()); }
 
 void runScript(db::Database& db, const QString& script) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -16,6 +17,11 @@ QStringList splitScript(const QString& script);
 /// The database definition that ships with the program (tables, generators,
 /// triggers, indexes, views, functions and the rows every database holds).
 QString definitionScript();
+
+/// The columns the definition declares as text blobs (BLOB SUB_TYPE 1),
+/// upper case: those an older database may hold as sub-type 0
+/// (db::SetTextBlobColumns).
+QSet<QString> textBlobColumns();
 
 /// Runs the definition against a new, empty database, committing after each
 /// statement (a table must be committed before rows can go into it).

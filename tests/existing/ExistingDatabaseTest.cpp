@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/logic/Users.h"
+#include "clients/logic/ClientSearch.h"
 #include "core/Login.h"
 #include "core/Passwords.h"
 #include "core/PeriodLock.h"
@@ -15,11 +16,13 @@
 #include "db/DbError.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
+#include "db/TextBlobs.h"
 #include "db/Transaction.h"
 #include "projects/logic/ProjectLogic.h"
 #include "reports/logic/ClientReports.h"
 #include "sales/logic/SalesSave.h"
 #include "schema/OwnObjects.h"
+#include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 #include "service/logic/RequestEditing.h"
@@ -299,6 +302,46 @@ TEST_F(FirmDatabase, ANewRequestNumberIsRefusedWhenStoredAlreadyOrWhileAnotherUs
     second->defaultTransaction().rollback();
     first->detach();
     second->detach();
+}
+
+TEST_F(FirmDatabase, ClientSearchFoldsLatvianLettersInADatabaseWithoutACharacterSet) {
+    auto db = file.connect();
+    for (const char* typed : {"saules dā", "SAULES DĀ", "Saules Dārzs"}) {
+        clients::ClientSeek seek;
+        seek.setField("GNOS", QString::fromUtf8(typed));
+        seek.apply();
+        const data::SqlFragment where = seek.where();
+        db::Statement select(*db, "SELECT ISN FROM N_KLIENT N_K WHERE " + where.text);
+        for (auto it = where.params.begin(); it != where.params.end(); ++it)
+            select.set(it.key(), it.value());
+        select.execute();
+        ASSERT_TRUE(select.next()) << typed;
+        EXPECT_EQ(select.value(0).toInt(), 2) << typed;
+        select.close();
+    }
+    db->detach();
+}
+
+TEST_F(FirmDatabase, NotesInBlobsOfSubTypeZeroAreReadAndWrittenAsWindows1257Text) {
+    db::SetTextBlobColumns(schema::textBlobColumns());
+    auto db = file.connect();
+    const QString typed = QString::fromUtf8("Jāpārbauda šķidrums");
+    db::Statement(*db, "UPDATE O_SERVIS_PIET SET PIEZIMES = :P WHERE ISN = 2")
+        .set("P", typed)
+        .execute();
+    db::Statement notes(*db, "SELECT PIEZIMES, SCANNED FROM O_SERVIS_PIET WHERE ISN = 2");
+    EXPECT_EQ(notes.field(0).type, db::FieldType::TextBlob);
+    EXPECT_EQ(notes.field(1).type, db::FieldType::BinaryBlob);
+    EXPECT_EQ(notes.scalar().toString(), typed);
+    // The bytes the earlier program reads: windows-1257, one a letter.
+    db::Statement length(*db, "SELECT OCTET_LENGTH(PIEZIMES) FROM O_SERVIS_PIET WHERE ISN = 2");
+    EXPECT_EQ(length.scalar().toInt(), typed.size());
+    EXPECT_EQ(db::Statement(*db, "SELECT PIEZIMES FROM O_SERVIS_PIET WHERE ISN = 1")
+                  .scalar()
+                  .toString(),
+              QString::fromUtf8("Nedrukā"));
+    db->defaultTransaction().rollback();
+    db->detach();
 }
 
 }  // namespace

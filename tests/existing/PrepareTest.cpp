@@ -227,6 +227,15 @@ TEST(Prepare, RefusedForAMissingRightLeavesNothingMade) {
         while (tables.next()) names << tables.value(0).toString();
         tables.close();
         for (const QString& t : names) db::Statement(*owner, "GRANT ALL ON " + t + " TO " + user).execute();
+        db::Statement generators(*owner,
+                                 "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
+        generators.execute();
+        QStringList sequences;
+        while (generators.next()) sequences << generators.value(0).toString();
+        generators.close();
+        for (const QString& g : sequences)
+            db::Statement(*owner, "GRANT USAGE ON SEQUENCE " + g + " TO " + user).execute();
         owner->defaultTransaction().commit();
         objectsBefore = CatalogObjects(*owner);
         owner->detach();
@@ -234,6 +243,10 @@ TEST(Prepare, RefusedForAMissingRightLeavesNothingMade) {
     const ToolRun r = RunTool({"prepare", location, "--db-user", user, "--db-password", "Prep1"});
     EXPECT_EQ(r.code, 1) << qPrintable(r.out);
     EXPECT_TRUE(r.err.contains("nekas nav mainīts")) << qPrintable(r.err);
+    // The change was named, then the definitions refused as one with the
+    // server's text: only the database's owner makes objects in it.
+    EXPECT_TRUE(r.out.contains("Tabula DX_DATUBAZE")) << qPrintable(r.out);
+    EXPECT_TRUE(r.err.contains("no privilege for this operation")) << qPrintable(r.err);
     {
         auto owner = Attach(location, server.user, server.password);
         EXPECT_EQ(CatalogObjects(*owner), objectsBefore);
