@@ -11,6 +11,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
@@ -91,6 +92,21 @@ QString firmDatabasePath() {
                 .set("AGENT", u.agent ? QVariant(u.agent) : QVariant())
                 .execute();
         database->defaultTransaction().commit();
+        database->detach();
+    });
+    return path;
+}
+
+QString preparedFirmDatabasePath() {
+    static QString path;
+    if (!path.isEmpty()) return path;
+    const QString firm = firmDatabasePath();
+    path = cached("firm-prepared", firm + "1", [&](const QString& building) {
+        if (!QFile::copy(firm, building)) throw std::runtime_error("cannot copy the firm's database");
+        db::ConnectParams params;
+        params.location = building;
+        auto database = db::Database::attach(params);
+        schema::RunPreparation(*database, schema::PlanPreparation(*database));
         database->detach();
     });
     return path;

@@ -24,6 +24,10 @@ const std::vector<FirmUser>& firmUsers();
 /// (TestDatabase(firmDatabasePath())).
 QString firmDatabasePath();
 
+/// firmDatabasePath() after `prepare` (schema::RunPreparation), cached the
+/// same way.
+QString preparedFirmDatabasePath();
+
 /// A database of this program's first released schema
 /// (tests/fixtures/schema-v0/schema.sql) with a few rows of each register
 /// and the ADMIN user with the password hash in O_USERS.PASWORD, as that
