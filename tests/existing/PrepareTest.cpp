@@ -219,23 +219,20 @@ TEST(Prepare, RefusedForAMissingRightLeavesNothingMade) {
         // (as the program's own login should), but who owns none of them.
         auto owner = Attach(location, server.user, server.password);
         db::Statement(*owner, "CREATE USER " + user + " PASSWORD 'Prep1'").execute();
-        db::Statement tables(*owner,
-                             "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
-                             "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-        tables.execute();
-        QStringList names;
-        while (tables.next()) names << tables.value(0).toString();
-        tables.close();
-        for (const QString& t : names) db::Statement(*owner, "GRANT ALL ON " + t + " TO " + user).execute();
-        db::Statement generators(*owner,
-                                 "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
-                                 "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0");
-        generators.execute();
-        QStringList sequences;
-        while (generators.next()) sequences << generators.value(0).toString();
-        generators.close();
-        for (const QString& g : sequences)
-            db::Statement(*owner, "GRANT USAGE ON SEQUENCE " + g + " TO " + user).execute();
+        // Every table and every generator: grants are made from the catalog.
+        const QStringList grants{
+            "SELECT 'GRANT ALL ON ' || TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0",
+            "SELECT 'GRANT USAGE ON SEQUENCE ' || TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS "
+            "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"};
+        for (const QString& sql : grants) {
+            db::Statement select(*owner, sql);
+            select.execute();
+            QStringList statements;
+            while (select.next()) statements << select.value(0).toString() + " TO " + user;
+            select.close();
+            for (const QString& grant : statements) db::Statement(*owner, grant).execute();
+        }
         owner->defaultTransaction().commit();
         objectsBefore = CatalogObjects(*owner);
         owner->detach();
