@@ -286,7 +286,7 @@ TEST(DbTool, PrepareAddsTheIndexesAnOlderDatabaseLacksUnderItsOwnNames) {
     const ToolRun r = run({"prepare", path});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     EXPECT_TRUE(r.out.contains("Indekss DX_O_SERVIS_PIET_DATUMS_DESC uz O_SERVIS_PIET (DATUMS, "
-                               "dilstošs)"))
+                               "ISN, dilstošs)"))
         << qPrintable(r.out);
     auto database = attachLocal(path);
     const QStringList names = schema::indexNames(*database);
