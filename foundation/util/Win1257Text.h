@@ -13,4 +13,9 @@ inline QString Win1257Text(const QString& column) {
     return "CAST(" + column + " AS VARCHAR(250) CHARACTER SET WIN1257)";
 }
 
+/// The same for a text blob (of sub-type 0 in an older database).
+inline QString Win1257TextBlob(const QString& column) {
+    return "CAST(" + column + " AS BLOB SUB_TYPE TEXT CHARACTER SET WIN1257)";
+}
+
 }  // namespace dx::util

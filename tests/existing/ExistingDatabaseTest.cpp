@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "admin/logic/Users.h"
 #include "clients/logic/ClientSearch.h"
 #include "core/Login.h"
@@ -23,6 +25,7 @@
 #include "sales/logic/SalesSave.h"
 #include "schema/OwnObjects.h"
 #include "schema/Schema.h"
+#include "search/logic/Search.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 #include "service/logic/RequestEditing.h"
@@ -318,6 +321,24 @@ TEST_F(FirmDatabase, ClientSearchFoldsLatvianLettersInADatabaseWithoutACharacter
         ASSERT_TRUE(select.next()) << typed;
         EXPECT_EQ(select.value(0).toInt(), 2) << typed;
         select.close();
+    }
+    db->detach();
+}
+
+TEST_F(FirmDatabase, TheMainWindowSearchFoldsLatvianLettersInNamesAndNotes) {
+    auto db = file.connect();
+    // Request 1's notes "Nedrukā"; its client "Saules dārzs" has requests 1, 3 and 4.
+    struct Case {
+        const char* typed;
+        std::set<int> requests;
+    };
+    for (const Case& c : {Case{"NEDRUKĀ", {1}}, Case{"saules DĀ", {1, 3, 4}}}) {
+        const search::SearchResults found =
+            search::RunSearch(*db, search::ParseSearchText(QString::fromUtf8(c.typed)),
+                              {search::RecordKind::ServiceRequest});
+        std::set<int> requests;
+        for (const search::SearchHit& hit : found.hits) requests.insert(hit.isn);
+        EXPECT_EQ(requests, c.requests) << c.typed;
     }
     db->detach();
 }
