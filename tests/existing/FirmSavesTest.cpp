@@ -1,6 +1,6 @@
 // Saves through the registers' data modules on the firm's database, as it
 // stands and prepared: each new row gets a key past the other programs'
-// MAX(ISN)+1 ones and is written as typed.
+// MAX(ISN)+1 ones and is written as typed. And a request's printout.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,11 @@
 #include "db/Transaction.h"
 #include "documents/TDokRegData.h"
 #include "projects/TProjektiData.h"
+#include "report/Layout.h"
 #include "sales/TRealizPietData.h"
 #include "schema/Schema.h"
 #include "service/TServisaPietDati.h"
+#include "service/logic/Printouts.h"
 #include "support/FirmDatabase.h"
 #include "support/TestDatabase.h"
 
@@ -166,6 +168,25 @@ TEST_P(FirmSaves, EachRegisterSavesANewRowWithAKeyPastTheOthersAndTheTextAsTyped
         projects.reset();
         db->detach();
     }
+}
+
+TEST(FirmPrintouts, ARequestPrintsInEveryLayoutWithItsClientAndNotes) {
+    db::SetTextBlobColumns(schema::textBlobColumns());
+    test::TestDatabase file(test::firmDatabasePath());
+    auto db = file.connect();
+    for (const auto layout : {service::RequestLayout::Standard, service::RequestLayout::Vork,
+                              service::RequestLayout::Maker}) {
+        SCOPED_TRACE(int(layout));
+        const service::RequestPrintout printout = service::ReadRequestPrintout(*db, layout, 1);
+        ASSERT_EQ(printout.rows.count(), 1);
+        const report::Document doc =
+            report::Lay(service::RequestPrintoutReport(printout), printout.rows,
+                        QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
+        const QString text = report::Dump(doc);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Saules dārzs"))) << qPrintable(text);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Nedrukā"))) << qPrintable(text);
+    }
+    db->detach();
 }
 
 INSTANTIATE_TEST_SUITE_P(Firm, FirmSaves, ::testing::Values(false, true),
