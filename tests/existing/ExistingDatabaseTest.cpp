@@ -151,6 +151,10 @@ TEST_F(FirmDatabase, APasswordNeedsThePreparedDatabaseAndWithTheSettingOnFitsThe
     {
         auto db = file.connect();
         admin::UserRecord ilze = admin::ReadUser(*db, 2);
+        const util::CheckResult check = admin::CheckSave(*db, ilze, "CITA1");
+        EXPECT_FALSE(check.ok());
+        EXPECT_EQ(check.focus, "ParoleEd");
+        EXPECT_TRUE(check.message.contains("dorvinex-db prepare")) << qPrintable(check.message);
         try {
             admin::SaveUser(*db, ilze, "CITA1");
             ADD_FAILURE() << "saved a password with nowhere to keep its hash";

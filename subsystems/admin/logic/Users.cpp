@@ -79,6 +79,9 @@ util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QStr
     if (name.isEmpty()) return util::CheckResult::Error("Vajag norādīt lietotāja vārdu!", "VardsEd");
     if (user.isn == 0 && typedPassword.isEmpty())
         return util::CheckResult::Error("Vajag norādīt lietotāja paroli!", "ParoleEd");
+    if (!typedPassword.isEmpty() && !schema::ReadOwnObjects(db).prepared())
+        return util::CheckResult::Error("Paroli nevar saglabāt. " + schema::PrepareCommandText(),
+                                        "ParoleEd");
     db::Statement taken(db, "SELECT COUNT(*) FROM O_USERS WHERE GNOS = :GNOS AND ISN <> :ISN");
     taken.set("GNOS", security::CodeText(name)).set("ISN", user.isn);
     if (taken.scalar().toInt() > 0)

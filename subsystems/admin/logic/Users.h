@@ -58,7 +58,8 @@ bool NameEditable(const QString& storedName);
 util::CheckResult CanDelete(const QString& name, const QString& self);
 
 /// The save checks: an agent, a name not taken by another user, a password
-/// for a new user. `typedPassword` is what the password field holds.
+/// for a new user, and a typed password only on a prepared database (its
+/// hash needs DX_PAROLES; the message names the command that prepares it). `typedPassword` is what the password field holds.
 util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QString& typedPassword);
 
 /// Writes `user` and commits. A typed password is stored in its upper-case
