@@ -4,11 +4,12 @@
 #include <QStandardPaths>
 
 #include "core/DatabaseInUse.h"
+#include "core/Passwords.h"
 #include "core/TData.h"
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "security/PasswordHash.h"
+#include "schema/OwnObjects.h"
 #include "security/TextCoding.h"
 #include "settings/SettingsStore.h"
 
@@ -44,15 +45,14 @@ QString Location(const QString& label) {
 
 namespace {
 
-// Rewrites the stored hash of user `isn` with the current iteration count,
-// unless it was changed meanwhile. Never stops the login: a hash that cannot
-// be rewritten now is rewritten at a later one.
-void UpgradeStoredHash(db::Database& db, int isn, const QString& stored, const QString& password) {
+// Writes the password of user `isn` again after a successful login (a hash
+// not kept yet, of fewer iterations, or a PASWORD that does not match the
+// setting). Never stops the login: what cannot be written now is written at
+// a later one.
+void RewritePassword(db::Database& db, int isn, const QString& password, bool codedPasswords) {
     try {
-        db::Statement update(db, "UPDATE O_USERS SET PASWORD=:NEW WHERE ISN=:ISN AND PASWORD=:OLD");
-        update.set("NEW", security::hashPassword(password)).set("ISN", isn).set("OLD", stored);
-        data::WriteAndCommit(db, [&] { update.execute(); });
-    } catch (const db::DbError&) {
+        data::WriteAndCommit(db, [&] { WritePassword(db, isn, password, codedPasswords); });
+    } catch (const std::exception&) {
     }
 }
 
@@ -81,8 +81,17 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
         return {LoginOutcome::ConnectFailed, e.message()};
     }
 
-    QString storedPassword, rights;
-    int userIsn = 0;
+    schema::OwnObjects objects;
+    try {
+        objects = schema::ReadOwnObjects(data.Database());
+    } catch (const db::DbError& e) {
+        return {LoginOutcome::ConnectFailed, e.message()};
+    }
+    if (const QString newer = schema::NewerDatabaseText(objects); !newer.isEmpty())
+        return {LoginOutcome::DatabaseTooNew, newer};
+
+    StoredPassword stored;
+    QString rights;
     bool found = false;
     try {
         db::Statement select(data.Database(),
@@ -102,11 +111,12 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
         const QVariant agent = found ? select.value("ISAGENTS") : QVariant();
         session.AgentIsn = agent.isNull() ? -1 : agent.toInt();
         if (found) {
-            userIsn = select.value("ISN").toInt();
-            storedPassword = select.value("PASWORD").toString();
+            stored.userIsn = select.value("ISN").toInt();
+            stored.pasword = select.value("PASWORD").toString();
             rights = select.value("DX_IESPEJAS").toString();
         }
         select.close();
+        if (found && objects.prepared()) stored.hash = ReadPasswordHash(data.Database(), stored.userIsn);
     } catch (const db::EncodingError&) {
         // A name with a character the database cannot hold names no user.
         found = false;
@@ -114,7 +124,8 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
         return {LoginOutcome::ConnectFailed, e.message()};
     }
     if (!found) return {LoginOutcome::UnknownUser, {}};
-    if (!security::verifyPassword(password, storedPassword)) return {LoginOutcome::WrongPassword, {}};
+    if (!PasswordMatches(stored, password, objects.codedPasswords))
+        return {LoginOutcome::WrongPassword, {}};
 
     try {
         session.OrgName = data.ReadN_ISI().value("ISIORGNOS").toString().toUpper();
@@ -124,8 +135,10 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
     session.IsAdmin = user == "ADMIN";
     session.UserName = user;
     session.RightsMatrix.ParseRights(rights, session.IsAdmin);
-    if (security::needsRehash(storedPassword))
-        UpgradeStoredHash(data.Database(), userIsn, storedPassword, password);
+    // A database not prepared has nowhere to keep a hash: the coded password
+    // stays as the warehouse program wrote it.
+    if (objects.prepared() && PasswordNeedsWriting(stored, password, objects.codedPasswords))
+        RewritePassword(data.Database(), stored.userIsn, password, objects.codedPasswords);
     return {LoginOutcome::LoggedIn, {}};
 }
 

@@ -9,10 +9,12 @@ class TData;
 
 /// How a login attempt ended.
 /// DatabaseInUse: the local file is open in another program on this computer
-/// (the embedded engine locks it), see OpenInAnotherProgram.
+/// (the embedded engine locks it), see OpenInAnotherProgram. DatabaseTooNew:
+/// a newer version of the program prepared the database (the text says so).
 enum class LoginOutcome {
     DatabaseMissing,
     DatabaseInUse,
+    DatabaseTooNew,
     ConnectFailed,
     UnknownUser,
     WrongPassword,
@@ -45,9 +47,12 @@ QString ExistenceCheckPath(const QString& location);
 /// verifies the password and fills the session. The session's login fields
 /// are set from the user row even when the password is wrong (blank when the
 /// user is unknown), as before; rights and names only on success.
-/// A name longer than the user name column is an unknown user. A stored hash
-/// made with fewer iterations than new ones get is rewritten with the current
-/// count after a successful login (and left as it is when that fails).
+/// A name longer than the user name column is an unknown user. The password
+/// is checked as core/Passwords.h says (the hash the program keeps, or the
+/// coded PASWORD); on a prepared database a successful login writes the
+/// password again when its hash is missing or of fewer iterations than new
+/// ones get, or PASWORD does not match the setting (left as it is when that
+/// fails). A database a newer program prepared is refused (DatabaseTooNew).
 LoginAttempt Login(TData& data, const QString& location, const QString& user,
                    const QString& password);
 

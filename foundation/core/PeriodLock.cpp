@@ -75,7 +75,11 @@ std::vector<DayState> MonthDays(db::Database& db, int year, int month) {
         const int day = select.value("DATUMS").toDateTime().date().day();
         if (!existing.count(day)) existing[day] = select.value("FLAG").toString() == "T";
     }
-    db::Statement insert(db, "INSERT INTO O_DIENAS_DX (ISN, DATUMS, FLAG) VALUES (NULL,:DATUMS,'F')");
+    // The key 1, as every program writing the calendar sends it: a day is
+    // locked only when its key is above 0, and the firm's database has no
+    // generator for the calendar (a database of the program's own turns the
+    // 1 into a generated key).
+    db::Statement insert(db, "INSERT INTO O_DIENAS_DX (ISN, DATUMS, FLAG) VALUES (1,:DATUMS,'F')");
     std::vector<DayState> days;
     for (int d = 1; d <= first.daysInMonth(); ++d) {
         const auto found = existing.find(d);

@@ -1,6 +1,7 @@
 #include "core/Presence.h"
 
 #include "data/RecordWrite.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "util/Clock.h"
@@ -72,9 +73,10 @@ Outcome Run(db::Database& db, int agentIsn, const QString& command) {
     db::Statement insert(
         db,
         "INSERT INTO O_SERVIS_IZP "
-        "(ISNODALA,ISAGENTS,ISKLIENT,DATUMS,DATU_VEIDS,TIME_START,TIME_END) "
-        "VALUES(:isnodala,:isagents,:isklient,:datums,:datu_veids,:time_start,:time_end)");
-    insert.set("isnodala", 1)
+        "(ISN,ISNODALA,ISAGENTS,ISKLIENT,DATUMS,DATU_VEIDS,TIME_START,TIME_END) "
+        "VALUES(:isn,:isnodala,:isagents,:isklient,:datums,:datu_veids,:time_start,:time_end)");
+    insert.set("isn", db::NewKey(db, "O_SERVIS_IZP"))
+        .set("isnodala", 1)
         .set("isagents", agentIsn)
         .set("isklient", 1)
         .set("datums", moment.date())

@@ -2,7 +2,9 @@
 
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/TextBlobs.h"
 #include "db/Transaction.h"
+#include "schema/Schema.h"
 #include "settings/SettingsStore.h"
 
 namespace dx::core {
@@ -26,6 +28,13 @@ QString TData::ConnectionPassword() {
 
 void TData::Connect(const QString& location) {
     Disconnect();
+    // An older database keeps its text blobs as sub-type 0: they are read
+    // and written as text all the same.
+    static const bool textBlobsKnown = [] {
+        db::SetTextBlobColumns(schema::textBlobColumns());
+        return true;
+    }();
+    (void)textBlobsKnown;
     db::ConnectParams params;
     params.location = location;
     params.user = ConnectionUser();

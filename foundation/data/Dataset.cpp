@@ -19,13 +19,6 @@ namespace {
 
 const QString kOldPrefix = QStringLiteral("OLD_");
 
-bool isEmptyKey(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return true;
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok && n <= 0;
-}
-
 }  // namespace
 
 Dataset::Dataset(db::Database& db, const QString& name, QObject* parent)
@@ -82,11 +75,6 @@ QVariant Dataset::param(const QString& name) const { return m_params.value(name.
 QStringList Dataset::paramNames() {
     prepare();
     return m_select->paramNames();
-}
-
-void Dataset::setKeyGenerator(const QString& field, const QString& generator) {
-    m_generatorField = field;
-    m_generator = generator;
 }
 
 // --- Fields ------------------------------------------------------------------
@@ -805,15 +793,6 @@ void Dataset::verifyNotChangedByOthers() {
 
 void Dataset::writeCurrentRow(bool inserting) {
     Row& row = m_rows[m_current];
-    if (inserting && !m_generatorField.isEmpty()) {
-        const int g = requireField(m_generatorField);
-        if (isEmptyKey(row.values[g])) {
-            db::Statement next(m_db,
-                               QString("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
-            row.values[g] = coerceToField(m_fields[g], next.scalar());
-            emit fieldChanged(m_current, g);
-        }
-    }
     for (const Field& f : m_fields)
         if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
             throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));

@@ -113,9 +113,6 @@ public:
     /// on refresh).
     void setKeyFields(const QStringList& fields) { m_keyFields = fields; }
     const QStringList& keyFields() const { return m_keyFields; }
-    /// A new row posted with `field` null or not above 0 takes
-    /// GEN_ID(generator, 1) first.
-    void setKeyGenerator(const QString& field, const QString& generator);
 
     /// Whether a bound control may put the dataset into edit by itself.
     void setAutoEdit(bool on) { m_autoEdit = on; }
@@ -369,7 +366,6 @@ private:
     std::unique_ptr<db::Statement> m_select, m_insert, m_modify, m_delete, m_refresh;
     QVariantMap m_params;  // upper-case names
     QStringList m_keyFields;
-    QString m_generatorField, m_generator;
     bool m_autoEdit = true;
     bool m_refreshAfterPost = true;
     bool m_conflictCheckOn = true;

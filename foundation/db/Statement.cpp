@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/SqlParams.h"
+#include "db/TextBlobs.h"
 #include "db/Transaction.h"
 #include "db/Win1257.h"
 
@@ -51,6 +52,15 @@ struct Buffer {
 
 int baseType(const XSQLVAR& v) { return v.sqltype & ~1; }
 
+QString upperName(const char* name, short length);
+
+// A blob of text: sub-type 1, or sub-type 0 in a column that holds text
+// (db/TextBlobs.h: an older database's text blobs).
+bool isTextBlob(const XSQLVAR& v) {
+    return v.sqlsubtype == 1 ||
+           (v.sqlsubtype == 0 && IsTextBlobColumn(upperName(v.sqlname, v.sqlname_length)));
+}
+
 FieldType fieldTypeOf(const XSQLVAR& v) {
     switch (baseType(v)) {
         case SQL_SHORT:
@@ -73,7 +83,7 @@ FieldType fieldTypeOf(const XSQLVAR& v) {
         case SQL_VARYING:
             return FieldType::Text;
         case SQL_BLOB:
-            return v.sqlsubtype == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+            return isTextBlob(v) ? FieldType::TextBlob : FieldType::BinaryBlob;
         case SQL_BOOLEAN:
             return FieldType::Boolean;
         default:
@@ -588,7 +598,7 @@ QVariant Statement::value(int index) {
             m_db.requireUsable("read blob");
             const auto call = m_db.watchCall();
             const QByteArray bytes = readBlob(m_db, *m_tr, id);
-            return v.sqlsubtype == 1 ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
+            return isTextBlob(v) ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
         }
         default:
             throw DbError("read field", QString("Neatbalstīts lauka tips %1.").arg(baseType(v)));

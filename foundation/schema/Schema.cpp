@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 
 #include "db/DbError.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "schema/OwnObjects.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 
@@ -76,9 +78,20 @@ QString definitionScript() {
     return QString::fromUtf8(file.readAll());
 }
 
-void applyDefinition(db::Database& db) {
+QSet<QString> textBlobColumns() {
+    static const QRegularExpression textBlob(R"((\w+)\s+BLOB\s+SUB_TYPE\s+1\b)",
+                                             QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> columns;
+    for (auto it = textBlob.globalMatch(definitionScript()); it.hasNext();)
+        columns << it.next().captured(1).toUpper();
+    return columns;
+}
+
+void applyDefinition(db::Database& db) { runScript(db, definitionScript()); }
+
+void runScript(db::Database& db, const QString& script) {
     db::Transaction& tr = db.defaultTransaction();
-    for (const QString& sql : splitScript(definitionScript())) {
+    for (const QString& sql : splitScript(script)) {
         try {
             db::Statement statement(db, sql);
             statement.execute();
@@ -98,14 +111,17 @@ void addUser(db::Database& db, const QString& name, const QString& password, con
 
 void addUserWithHash(db::Database& db, const QString& name, const QString& passwordHash,
                      const QString& rights, const QVariant& agentIsn) {
+    const int isn = db::NewKey(db, "O_USERS");
     db::Statement insert(db,
-                         "INSERT INTO O_USERS (GNOS, PASWORD, DX_IESPEJAS, ISAGENTS, SHOWDISABLED) "
-                         "VALUES (:GNOS, :PASWORD, :DX_IESPEJAS, :ISAGENTS, 'T')");
-    insert.set("GNOS", security::CodeText(name.toUpper()))
-        .set("PASWORD", passwordHash)
+                         "INSERT INTO O_USERS (ISN, GNOS, DX_IESPEJAS, ISAGENTS, SHOWDISABLED) "
+                         "VALUES (:ISN, :GNOS, :DX_IESPEJAS, :ISAGENTS, 'T')");
+    insert.set("ISN", isn)
+        .set("GNOS", security::CodeText(name.toUpper()))
         .set("DX_IESPEJAS", rights)
         .set("ISAGENTS", agentIsn);
     insert.execute();
+    db::Statement hash(db, "INSERT INTO DX_PAROLES (ISUSERS, PAROLE) VALUES (:ISN, :PAROLE)");
+    hash.set("ISN", isn).set("PAROLE", passwordHash).execute();
     db.defaultTransaction().commit();
 }
 
@@ -119,100 +135,51 @@ QStringList indexNames(db::Database& db) {
     return names;
 }
 
-namespace {
-
-// The repeated values of `columns` (a comma list) in `table`, one text per
-// value with the keys (ISN) of its rows; empty when every value is its own.
-// The names come from the program's definition, never from a user.
-QStringList repeatedValues(db::Database& db, const QString& table, const QString& columns) {
-    db::Statement hasKey(db,
-                         "SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
-                         "WHERE RDB$RELATION_NAME = :T AND RDB$FIELD_NAME = 'ISN'");
-    const bool keyed = hasKey.set("T", table.toUpper()).scalar().toInt() > 0;
-    QStringList parts;
-    for (const QString& c : columns.split(',')) parts << c.trimmed();
-    QString values;
-    for (const QString& c : parts)
-        values += (values.isEmpty() ? "" : " || ', ' || ") + QString("COALESCE(%1, '')").arg(c);
-    db::Statement select(db, QString("SELECT %1, COUNT(*), %2 FROM %3 GROUP BY %4 "
-                                     "HAVING COUNT(*) > 1 ORDER BY 1")
-                                 .arg(values, keyed ? "LIST(ISN, ', ')" : "''", table,
-                                      parts.join(", ")));
+StatisticsResult updateIndexStatistics(db::Database& db) {
+    // The program's own indexes and those of the tables it writes; the
+    // other programs' indexes on the tables it only reads are theirs.
+    db::Statement select(db,
+                         "SELECT TRIM(RDB$INDEX_NAME), TRIM(RDB$RELATION_NAME) FROM RDB$INDICES "
+                         "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY RDB$INDEX_NAME");
     select.execute();
-    QStringList repeated;
+    QStringList names;
     while (select.next()) {
-        QString text = QString("'%1' (%2 rindas").arg(select.value(0).toString().trimmed())
-                           .arg(select.value(1).toInt());
-        if (keyed) text += ", ISN " + select.value(2).toString();
-        repeated << text + ")";
+        const QString name = select.value(0).toString();
+        if (name.startsWith("DX_") || WrittenTables().contains(select.value(1).toString()))
+            names << name;
     }
-    return repeated;
-}
-
-}  // namespace
-
-MissingIndexes addMissingIndexes(db::Database& db) {
-    static const QRegularExpression createIndex(
-        R"(^\s*CREATE\s+(?:(?:ASC|ASCENDING|DESC|DESCENDING)\s+)?(UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\))",
-        QRegularExpression::CaseInsensitiveOption);
-    const QStringList present = indexNames(db);
-    MissingIndexes result;
+    select.close();
+    StatisticsResult result;
     db::Transaction& tr = db.defaultTransaction();
-    for (const QString& statement : splitScript(definitionScript())) {
-        const QRegularExpressionMatch m = createIndex.match(statement);
-        if (!m.hasMatch()) continue;
-        const QString name = m.captured(2).toUpper();
-        if (present.contains(name)) continue;
-        try {
-            if (!m.captured(1).isEmpty()) {
-                const QStringList repeated = repeatedValues(db, m.captured(3), m.captured(4));
-                tr.commit();
-                if (!repeated.isEmpty()) {
-                    result.duplicates << QString("Indekss %1 nav izveidots: %2 (%3) vērtības "
-                                                 "atkārtojas: %4")
-                                             .arg(name, m.captured(3).toUpper(),
-                                                  m.captured(4).trimmed().toUpper(),
-                                                  repeated.join("; "));
-                    continue;
-                }
-            }
-            // The statement is the program's own definition, never a user's.
-            db::Statement(db, statement).execute();
-            tr.commit();
-        } catch (const db::DbError& e) {
-            if (tr.isActive()) tr.rollback();
-            throw db::DbError("index", e.message() + "\n" + name, e.sqlCode(), e.engineCode());
-        }
-        result.added << name;
-    }
-    return result;
-}
-
-int updateIndexStatistics(db::Database& db) {
-    const QStringList names = indexNames(db);
-    db::Transaction& tr = db.defaultTransaction();
+    if (tr.isActive()) tr.commit();
+    static const QRegularExpression plain("^[A-Z][A-Z0-9_$]*$");
     for (const QString& name : names) {
+        // Index names come from the catalog, never from a user. Dialect 1
+        // has no quoted names: the ones here are plain upper-case ones.
+        if (!plain.match(name).hasMatch()) {
+            result.failures << QString("%1: nosaukums nav vienkāršs, izlaists").arg(name);
+            continue;
+        }
+        // Each index on its own: a missing right or a lock on one index
+        // leaves the others to be computed.
         try {
-            // Index names come from the catalog, never from a user. Dialect 1
-            // has no quoted names: the definition's are plain upper-case ones.
-            static const QRegularExpression plain("^[A-Z][A-Z0-9_$]*$");
-            if (!plain.match(name).hasMatch())
-                throw db::DbError("index statistics", "Indeksa nosaukums nav vienkāršs.");
             db::Statement(db, "SET STATISTICS INDEX " + name).execute();
             tr.commit();
+            ++result.counted;
         } catch (const db::DbError& e) {
             if (tr.isActive()) tr.rollback();
-            throw db::DbError("index statistics", e.message() + "\n" + name, e.sqlCode(),
-                              e.engineCode());
+            result.failures << QString("%1: %2").arg(name, e.message());
         }
     }
-    return int(names.size());
+    return result;
 }
 
 std::unique_ptr<db::Database> createDatabase(const db::ConnectParams& params,
                                              const QString& adminPassword) {
     auto db = db::Database::create(params);
     applyDefinition(*db);
+    // A new database: no other program reads its users' passwords.
+    RunPreparation(*db, PlanPreparation(*db, false));
     addUser(*db, "ADMIN", adminPassword, QString());
     updateIndexStatistics(*db);
     return db;

@@ -1,6 +1,7 @@
 #include "util/Stock.h"
 
 #include "db/Database.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 
 namespace dx::util {
@@ -30,9 +31,10 @@ void AdjustStock(qint64 goodsIsn, qint64 departmentIsn, bool add, db::Database& 
     if (update.affectedRows() > 0) return;
 
     db::Statement insert(
-        db, QStringLiteral("INSERT INTO O_TEKATLIK (ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
-                           "VALUES (:ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
-    insert.set(QStringLiteral("ISPRECE"), goodsIsn)
+        db, QStringLiteral("INSERT INTO O_TEKATLIK (ISN, ISPRECE, ISNODALA, NELEGALIZ, ATLIKUMS) "
+                           "VALUES (:ISN, :ISPRECE, :ISNODALA, :NELEGALIZ, :ATLIKUMS)"));
+    insert.set(QStringLiteral("ISN"), db::NewKey(db, QStringLiteral("O_TEKATLIK")))
+        .set(QStringLiteral("ISPRECE"), goodsIsn)
         .set(QStringLiteral("ISNODALA"), departmentIsn)
         .set(QStringLiteral("NELEGALIZ"), flag)
         .set(QStringLiteral("ATLIKUMS"), quantity);

@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include "admin/logic/Users.h"
+#include "core/Passwords.h"
 #include "core/TData.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
+#include "schema/OwnObjects.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -99,6 +101,12 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
     for (QPushButton* b : {btLabot, btSaglabat, btAtcelt, btAizvert}) buttons->addWidget(b);
     auto* top = new QVBoxLayout(this);
     top->addWidget(PageControl1);
+    cbNoliktavasParoles =
+        new QCheckBox(QString::fromUtf8("Noliktavas programma lasa lietotāju paroles"), this);
+    cbNoliktavasParoles->setObjectName("cbNoliktavasParoles");
+    top->addWidget(cbNoliktavasParoles);
+    connect(cbNoliktavasParoles, &QCheckBox::clicked, this,
+            &TSistemasIestatijumiForm::SwitchPasswordSetting);
     top->addLayout(buttons);
 
     connect(btLabot, &QPushButton::clicked, this, &TSistemasIestatijumiForm::Edit);
@@ -121,6 +129,36 @@ void TSistemasIestatijumiForm::Reload() {
     m_editing = false;
     ShowValues();
     SetControls();
+    ShowPasswordSetting();
+}
+
+void TSistemasIestatijumiForm::ShowPasswordSetting() {
+    schema::OwnObjects objects;
+    const bool read = widgets::TryDataAction(
+        this, [&] { objects = schema::ReadOwnObjects(m_app.Database()); });
+    cbNoliktavasParoles->setChecked(objects.codedPasswords);
+    cbNoliktavasParoles->setEnabled(read && objects.prepared());
+    cbNoliktavasParoles->setToolTip(
+        objects.prepared()
+            ? QString::fromUtf8("Ieslēgts: O_USERS.PASWORD glabā kodētu paroli noliktavas "
+                                "programmai. Izslēgts: tikai šīs programmas paroļu jaucējvērtības.")
+            : schema::PrepareCommandText());
+}
+
+void TSistemasIestatijumiForm::SwitchPasswordSetting(bool on) {
+    if (!kit::RequireRight(CanAdminister(m_app.session()), this)) {
+        ShowPasswordSetting();
+        return;
+    }
+    if (!on && !widgets::Dialogs::askYesNo(
+                   this, QString::fromUtf8("Kodētās paroles no O_USERS.PASWORD tiks izdzēstas, "
+                                           "un noliktavas programma tās vairs nevarēs nolasīt. "
+                                           "Turpināt?"))) {
+        cbNoliktavasParoles->setChecked(true);
+        return;
+    }
+    widgets::TryDataAction(this, [&] { core::SetCodedPasswords(m_app.Database(), on); });
+    ShowPasswordSetting();
 }
 
 void TSistemasIestatijumiForm::ShowValues() {

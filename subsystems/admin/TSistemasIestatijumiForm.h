@@ -19,7 +19,10 @@ namespace dx::admin {
 /// offers, each with its bold mark (the field shows the line bold when
 /// marked), and the two mail templates to clients. Browsing until "&Labot";
 /// "&Saglabāt" writes and commits (making the settings row when the database
-/// has none); closing with unsaved changes asks first.
+/// has none); closing with unsaved changes asks first. Beside them, the
+/// database's setting "the warehouse program reads the users' passwords"
+/// (`cbNoliktavasParoles`), switched at once (core::SetCodedPasswords),
+/// disabled on a database not prepared.
 class TSistemasIestatijumiForm : public QDialog {
     Q_OBJECT
 public:
@@ -41,6 +44,8 @@ private:
     void TakeValues();
     void SetControls();
     bool Changed();
+    void ShowPasswordSetting();
+    void SwitchPasswordSetting(bool on);
 
     core::TData& m_app;
     SystemSettings m_settings;
@@ -55,6 +60,7 @@ private:
     QPushButton* btSaglabat;
     QPushButton* btAtcelt;
     QPushButton* btAizvert;
+    QCheckBox* cbNoliktavasParoles;
 };
 
 }  // namespace dx::admin

@@ -2,6 +2,7 @@
 
 #include "clients/logic/ClientRecord.h"
 #include "clients/logic/ClientSearch.h"
+#include "data/NewKeys.h"
 #include "db/Database.h"
 
 namespace dx::clients {
@@ -50,8 +51,10 @@ void TClientData::setUpClients() {
         sets << c + " = :" + c;
         params << ":" + c;
     }
-    k.setInsertSql("insert into N_KLIENT (" + written.join(", ") + ") values (" +
+    // The program chooses the key (the warehouse program writes clients too).
+    k.setInsertSql("insert into N_KLIENT (ISN, " + written.join(", ") + ") values (:ISN, " +
                    params.join(", ") + ") returning ISN");
+    data::UseNewKeys(k, "N_KLIENT", "ISN");
     k.setModifySql("update N_KLIENT set " + sets.join(", ") + "\nwhere\n  ISN = :OLD_ISN");
     k.setDeleteSql("delete from n_klient\nwhere\n  ISN = :OLD_ISN");
     QString refresh = ClientListSql({}, {}).text;

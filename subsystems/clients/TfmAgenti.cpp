@@ -10,6 +10,7 @@
 #include "clients/logic/AgentSets.h"
 #include "core/TData.h"
 #include "data/Dataset.h"
+#include "data/NewKeys.h"
 #include "data/RecordWrite.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
@@ -82,8 +83,9 @@ TfmAgenti::TfmAgenti(core::TData& app, QWidget* parent)
         sets << c + " = :" + c;
         params << ":" + c;
     }
-    N_AGENTI->setInsertSql("INSERT INTO N_AGENTS (" + kAgentColumns.join(", ") + ") VALUES (" +
-                           params.join(", ") + ") RETURNING ISN");
+    N_AGENTI->setInsertSql("INSERT INTO N_AGENTS (ISN, " + kAgentColumns.join(", ") +
+                           ") VALUES (:ISN, " + params.join(", ") + ") RETURNING ISN");
+    data::UseNewKeys(*N_AGENTI, "N_AGENTS", "ISN");
     N_AGENTI->setModifySql("UPDATE N_AGENTS SET " + sets.join(", ") + " WHERE ISN = :OLD_ISN");
     N_AGENTI->setDeleteSql("DELETE FROM N_AGENTS WHERE ISN = :OLD_ISN");
     N_AGENTI->setRefreshSql("SELECT * FROM N_AGENTS WHERE ISN = :ISN");

@@ -1,5 +1,6 @@
 #include "documents/TDokRegData.h"
 
+#include "data/NewKeys.h"
 #include "documents/logic/DocumentRecord.h"
 
 namespace dx::documents {
@@ -22,6 +23,7 @@ TDokRegData::TDokRegData(db::Database& db)
     d.setKeyFields({"ISN"});
     d.setAutoEdit(false);
     d.setInsertSql(DocumentInsertSql());
+    data::UseNewKeys(d, "O_DOKREG_HEAD");
     d.setModifySql(DocumentModifySql());
     d.setReadOnly("KLIENTS");
     d.setReadOnly("KAMNODOTS");

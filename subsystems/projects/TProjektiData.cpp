@@ -1,5 +1,6 @@
 #include "projects/TProjektiData.h"
 
+#include "data/NewKeys.h"
 #include "projects/logic/ProjectLogic.h"
 
 namespace dx::projects {
@@ -21,6 +22,7 @@ TProjektiData::TProjektiData(db::Database& db)
     p.setKeyFields({"ISN"});
     p.setAutoEdit(false);
     p.setInsertSql(ProjectInsertSql());
+    data::UseNewKeys(p, "O_PROJEKTI");
     p.setModifySql(ProjectModifySql());
     p.setReadOnly("KLIENTS");
     p.setReadOnly("KLIENTTEL");

@@ -1,12 +1,16 @@
 #include "sales/TRealizPietData.h"
 
+#include "data/NewKeys.h"
 #include "db/Database.h"
 #include "sales/logic/SalesFilters.h"
+#include "sales/logic/SalesSave.h"
+#include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
 
 namespace dx::sales {
 
 using data::Dataset;
+using data::DatasetEvent;
 
 // clang-format off
 const QStringList kRequestWrittenColumns = {
@@ -79,6 +83,12 @@ void TRealizPietData::setUpRequests() {
                   {"DETPROGNOZE", "Detaļu prognoze"}});
     p.setModifySql(util::UpdateByKeySql("O_REALIZ_PIET", kRequestWrittenColumns));
     p.setInsertSql(util::InsertSql("O_REALIZ_PIET", kRequestWrittenColumns, true));
+    data::UseNewKeys(p, "O_REALIZ_PIET");
+    p.addHook(DatasetEvent::BeforePost, [](Dataset& ds) {
+        if (ds.state() == data::DatasetState::Insert)
+            service::GuardNewNumber(ds.database(), SalesRequestNumbers(),
+                                    ds.value("NUMURS").toString());
+    });
     p.setDeleteSql("delete from O_REALIZ_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(SalesRequestListBase() + " AND O_REALIZ_PIET.ISN = :ISN");
 }
@@ -104,6 +114,7 @@ void TRealizPietData::setUpSheets() {
                   {"PED_PERSONA", "Pēdējā kontakta persona"}});
     s.setModifySql(util::UpdateByKeySql("O_REALIZ_IZP", kSheetWrittenColumns));
     s.setInsertSql(util::InsertSql("O_REALIZ_IZP", kSheetWrittenColumns, true));
+    data::UseNewKeys(s, "O_REALIZ_IZP");
     s.setDeleteSql("delete from O_REALIZ_IZP where ISN = :OLD_ISN");
     s.setRefreshSql(SalesSheetListBase() + " AND O_REALIZ_IZP.ISN = :ISN");
 }

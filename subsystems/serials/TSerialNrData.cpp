@@ -1,5 +1,6 @@
 #include "serials/TSerialNrData.h"
 
+#include "data/NewKeys.h"
 #include "db/Statement.h"
 #include "goods/logic/GoodsCriteria.h"
 #include "serials/logic/SerialRecord.h"
@@ -31,6 +32,7 @@ TSerialNrData::TSerialNrData(db::Database& db)
     d.setKeyFields({"ISN"});
     d.setAutoEdit(false);
     d.setInsertSql(SerialInsertSql());
+    data::UseNewKeys(d, "O_SN", "ISN");
     d.setModifySql(SerialModifySql());
     d.setDeleteSql(SerialDeleteSql());
     d.addCalculatedField("DarantLidzDat", db::FieldType::Date);

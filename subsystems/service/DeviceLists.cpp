@@ -7,6 +7,7 @@
 
 #include "core/TData.h"
 #include "data/RecordWrite.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "kit/Navigation.h"
 #include "kit/RegisterPage.h"
@@ -146,6 +147,7 @@ void DeviceLists::Insert(const QString& sql,
     int added = 0;
     const bool written = widgets::TryDataAction(m_window, [&] {
         data::WriteAndCommit(list.database(), [&] {
+            db::MoveKeyGeneratorPastKeys(list.database(), QStringLiteral("O_DETALAS"));
             db::Statement insert(list.database(), sql + " RETURNING ISN");
             for (const auto& [name, value] : values) insert.set(name, value);
             insert.execute();

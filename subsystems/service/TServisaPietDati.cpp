@@ -4,8 +4,10 @@
 #include <QSet>
 
 #include "core/TData.h"
+#include "data/NewKeys.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
 
 namespace dx::service {
@@ -192,6 +194,11 @@ void TServisaPietDati::setUpRequests() {
     p.setModifySql(util::UpdateByKeySql("O_SERVIS_PIET", kPietWrittenColumns));
     // The key is the one the database gave, read back in the same statement.
     p.setInsertSql(util::InsertSql("O_SERVIS_PIET", kPietWrittenColumns, true));
+    data::UseNewKeys(p, "O_SERVIS_PIET");
+    p.addHook(DatasetEvent::BeforePost, [](Dataset& ds) {
+        if (ds.state() == data::DatasetState::Insert)
+            GuardNewNumber(ds.database(), ServiceRequestNumbers(), ds.value("NUMURS").toString());
+    });
     p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");
     p.addHook(DatasetEvent::AfterCancel, [this](Dataset& ds) { O_SERVIS_PIETAfterCancel(ds); });
@@ -245,8 +252,9 @@ void TServisaPietDati::setUpSheets() {
                 kTimeMask);
     s.setModifySql(util::UpdateByKeySql("O_SERVIS_IZP", kIzpWrittenColumns));
     s.setInsertSql(util::InsertSql("O_SERVIS_IZP", kIzpWrittenColumns, false));
-    // Program sheets and day marks inserted without a key share one sequence.
-    s.setKeyGenerator("ISN", "O_SERVIS_IZPGEN");
+    // The program chooses the sheets' keys (day marks and the others'
+    // MAX(ISN)+1 keys included, db::NewKey).
+    data::UseNewKeys(s, "O_SERVIS_IZP", "ISN");
     s.setDeleteSql("delete from O_SERVIS_IZP where ISN = :OLD_ISN");
     s.setRefreshSql(kIzpBaseSql + " AND O_SERVIS_IZP.ISN = :ISN");
 

@@ -134,5 +134,37 @@ TEST_F(Settings, WithoutTheRightNoEdit) {
     ASSERT_EQ(dialogs.messages.size(), 1u);
 }
 
+TEST_F(Settings, TheWarehousePasswordSettingSwitchesAtOnceAndOffClearsTheCodedPasswords) {
+    Open(true);
+    QCheckBox* box = Mark("cbNoliktavasParoles");
+    // A database create made: prepared, the setting off.
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_EQ(committed("SELECT KODETAS_PAROLES FROM DX_DATUBAZE").toString(), "T");
+    app.Database().defaultTransaction().commit();
+    run("UPDATE O_USERS SET PASWORD = 'X'");
+    app.Database().defaultTransaction().commit();
+
+    // Off asks first; "Nē" leaves it on.
+    dialogs.answers = {false};
+    box->click();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(committed("SELECT KODETAS_PAROLES FROM DX_DATUBAZE").toString(), "T");
+    dialogs.answers = {true};
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(committed("SELECT KODETAS_PAROLES FROM DX_DATUBAZE").toString(), "F");
+    EXPECT_EQ(committed("SELECT COUNT(*) FROM O_USERS WHERE PASWORD IS NOT NULL").toInt(), 0);
+}
+
+TEST_F(Settings, TheWarehousePasswordSettingIsDisabledOnADatabaseNotPrepared) {
+    Start({"DROP TABLE DX_DATUBAZE"});
+    form = std::make_unique<TSistemasIestatijumiForm>(app);
+    form->show();
+    EXPECT_FALSE(Mark("cbNoliktavasParoles")->isEnabled());
+    EXPECT_TRUE(Mark("cbNoliktavasParoles")->toolTip().contains("dorvinex-db prepare"));
+}
+
 }  // namespace
 }  // namespace dx::admin::test

@@ -42,11 +42,17 @@ protected:
     void AddUser(const QString& name, const QString& password, int agent, const QString& rights,
                  const QString& agents, const QString& prices) {
         db::Statement insert(app.Database(),
-                             "INSERT INTO O_USERS (ISN, GNOS, PASWORD, ISAGENTS, DX_IESPEJAS, "
+                             "INSERT INTO O_USERS (ISN, GNOS, ISAGENTS, DX_IESPEJAS, "
                              "ISAGENTI, AIZLIEGTCENAS, SHOWDISABLED) VALUES (GEN_ID(O_USERSGEN, "
-                             "1), :G, :P, :A, :R, :I, :C, 'T')");
-        insert.set("G", security::CodeText(name)).set("P", security::hashPassword(password));
+                             "1), :G, :A, :R, :I, :C, 'T') RETURNING ISN");
+        insert.set("G", security::CodeText(name));
         insert.set("A", agent).set("R", rights).set("I", agents).set("C", prices).execute();
+        insert.next();
+        const int isn = insert.value(0).toInt();
+        insert.close();
+        db::Statement hash(app.Database(),
+                           "INSERT INTO DX_PAROLES (ISUSERS, PAROLE) VALUES (:ISN, :PAROLE)");
+        hash.set("ISN", isn).set("PAROLE", security::hashPassword(password)).execute();
     }
     int Isn(const QString& name) {
         return committed("SELECT ISN FROM O_USERS WHERE GNOS = '" + security::CodeText(name) + "'")
@@ -65,6 +71,12 @@ protected:
     void PickAgent(int isn) {
         auto* box = child<QComboBox>(window.get(), "dblcbAgenti");
         box->setCurrentIndex(box->findData(isn));
+    }
+    // The hash the program keeps beside the user.
+    QString StoredHash(const QString& name) {
+        return committed("SELECT P.PAROLE FROM DX_PAROLES P JOIN O_USERS U ON U.ISN = P.ISUSERS "
+                         "WHERE U.GNOS = '" + security::CodeText(name) + "'")
+            .toString();
     }
     QString Stored(const QString& column, const QString& name) {
         return committed("SELECT " + column + " FROM O_USERS WHERE GNOS = '" +
@@ -220,13 +232,13 @@ TEST_F(Users, WithoutTheRightNothingIsSaved) {
 }
 
 TEST_F(Users, PasswordKeptWhenEmptyAndLowerCaseTypedLogsIn) {
-    const QString stored = Stored("PASWORD", "JANIS");
+    const QString stored = StoredHash("JANIS");
     Pick("JANIS");
     Click("btLabot");
     EXPECT_EQ(Edit("ParoleEd")->text(), "");
     PickAgent(5);
     Click("btSaglabat");
-    EXPECT_EQ(Stored("PASWORD", "JANIS"), stored);
+    EXPECT_EQ(StoredHash("JANIS"), stored);
     EXPECT_EQ(Stored("ISAGENTS", "JANIS"), "5");
 
     Click("btLabot");
@@ -235,7 +247,7 @@ TEST_F(Users, PasswordKeptWhenEmptyAndLowerCaseTypedLogsIn) {
     Edit("ParoleEd")->setText("jauna1");
     Edit("ParoleEd")->textEdited("jauna1");
     Click("btSaglabat");
-    const QString hash = Stored("PASWORD", "JANIS");
+    const QString hash = StoredHash("JANIS");
     EXPECT_NE(hash, stored);
     EXPECT_FALSE(hash.contains("JAUNA1", Qt::CaseInsensitive));
     EXPECT_EQ(Edit("ParoleEd")->text(), "");

@@ -75,9 +75,13 @@ TEST(ClientSearch, EnterAddsConditionsAndAnEmptyFieldDropsThem) {
     seek.setField(kSeekAddress, "rīga");
     seek.apply();
     const data::SqlFragment where = seek.where();
+    // The columns as windows-1257 text: in a database without a character
+    // set UPPER would fold only the ASCII letters.
     EXPECT_EQ(where.text,
-              "UPPER(N_K.GNOS) LIKE CAST(:SEEK1 AS VARCHAR(121)) ESCAPE '\\' AND "
-              "UPPER(N_K.ADRESE) LIKE CAST(:SEEK2 AS VARCHAR(121)) ESCAPE '\\'");
+              "UPPER(CAST(N_K.GNOS AS VARCHAR(250) CHARACTER SET WIN1257)) LIKE "
+              "CAST(:SEEK1 AS VARCHAR(121)) ESCAPE '\\' AND "
+              "UPPER(CAST(N_K.ADRESE AS VARCHAR(250) CHARACTER SET WIN1257)) LIKE "
+              "CAST(:SEEK2 AS VARCHAR(121)) ESCAPE '\\'");
     EXPECT_EQ(where.params.value("SEEK2").toString(), "RĪGA%");
     // The typed text is a value, never part of the statement.
     EXPECT_FALSE(ClientListSql(seek, "ISAGENTS = 5").text.contains("RĪGA"));

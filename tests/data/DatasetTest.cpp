@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "data/Dataset.h"
+#include "data/NewKeys.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -177,12 +178,12 @@ TEST_F(DatasetTest, ANewRowLearnsTheKeyTheDatabaseGave) {
         const char* how;
         bool returning;
     };
-    for (const Case c : {Case{"INSERT ... RETURNING", true}, Case{"key generator", false}}) {
+    for (const Case c : {Case{"INSERT ... RETURNING", true}, Case{"new key", false}}) {
         SCOPED_TRACE(c.how);
         auto ds = items();
         if (!c.returning) {
             ds->setInsertSql("INSERT INTO T_ITEM (ISN, ISGROUP, NAME, QTY) VALUES (:ISN, :ISGROUP, :NAME, :QTY)");
-            ds->setKeyGenerator("ISN", "T_ITEMGEN");
+            dx::data::UseNewKeys(*ds, "T_ITEM", "ISN");
         }
         ds->open();
         const int before = ds->rowCount();
@@ -204,6 +205,30 @@ TEST_F(DatasetTest, ANewRowLearnsTheKeyTheDatabaseGave) {
         ds->fetchAll();
         EXPECT_EQ(ds->rowCount(), before + 1);
     }
+}
+
+TEST_F(DatasetTest, ANewKeyIsChosenAgainAtEveryAttempt) {
+    // A key chosen for a post that failed may be another program's by the
+    // next attempt: the row keeps no key of its own between attempts.
+    auto ds = items();
+    ds->setInsertSql("INSERT INTO T_ITEM (ISN, ISGROUP, NAME, QTY) VALUES (:ISN, :ISGROUP, :NAME, :QTY)");
+    dx::data::UseNewKeys(*ds, "T_ITEM", "ISN");
+    ds->open();
+    ds->append();
+    ds->setValue("ISGROUP", 2);
+    ds->setValue("NAME", "Otrreiz");
+    ds->setValue("QTY", -1);  // the table refuses a negative quantity
+    EXPECT_THROW(dx::data::WriteRecord(*ds), DbError);
+    const int tried = ds->value("ISN").toInt();
+    ASSERT_GT(tried, 3);
+    run("INSERT INTO T_ITEM (ISN, ISGROUP, NAME) VALUES (" + QString::number(tried) +
+        ", 3, 'Cita programma')");
+    db->defaultTransaction().commit();
+    ds->setValue("QTY", 1);
+    ASSERT_NO_THROW(dx::data::WriteRecord(*ds));
+    const int key = ds->value("ISN").toInt();
+    EXPECT_GT(key, tried);
+    EXPECT_EQ(scalar(QString("SELECT NAME FROM T_ITEM WHERE ISN = %1").arg(key)).toString(), "Otrreiz");
 }
 
 TEST_F(DatasetTest, AFailedPostLeavesTheRowInEditWithWhatWasTyped) {

@@ -156,12 +156,16 @@ TEST_F(NewDatabase, HoldsTheRowsEveryDatabaseNeeds) {
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM N_ISI2").toInt(), 1);
     EXPECT_EQ(scalar("SELECT GNOS FROM N_VEIDI WHERE ISN = 1").toString(), QString::fromUtf8("Prombūtne"));
 
-    // The ADMIN user: coded name, hashed password (never the password itself).
-    Statement admin(*database, "SELECT GNOS, PASWORD FROM O_USERS");
+    // The ADMIN user: coded name, hashed password (never the password
+    // itself) in the program's own table, no coded password in PASWORD.
+    Statement admin(*database,
+                    "SELECT U.GNOS, U.PASWORD, P.PAROLE FROM O_USERS U "
+                    "JOIN DX_PAROLES P ON P.ISUSERS = U.ISN");
     admin.execute();
     ASSERT_TRUE(admin.next());
     EXPECT_EQ(security::DecodeText(admin.value("GNOS").toString()), "ADMIN");
-    const QString stored = admin.value("PASWORD").toString();
+    EXPECT_TRUE(admin.value("PASWORD").isNull());
+    const QString stored = admin.value("PAROLE").toString();
     EXPECT_FALSE(stored.contains(test::kAdminPassword));
     EXPECT_TRUE(security::verifyPassword(test::kAdminPassword, stored));
     EXPECT_FALSE(security::verifyPassword("TESTPASS", stored));

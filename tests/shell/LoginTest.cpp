@@ -461,8 +461,11 @@ TEST_F(LoginTest, TheMainWindowKeepsTheLoginOpenWhileTheDatabaseIsInAnotherProgr
 
 namespace {
 
+// The hash the program keeps beside the user (DX_PAROLES).
 QString StoredHash(db::Database& db, const QString& user) {
-    db::Statement select(db, "SELECT PASWORD FROM O_USERS WHERE GNOS=:GNOS");
+    db::Statement select(db,
+                         "SELECT P.PAROLE FROM O_USERS U JOIN DX_PAROLES P ON P.ISUSERS = U.ISN "
+                         "WHERE U.GNOS=:GNOS");
     select.set("GNOS", security::CodeText(user));
     return select.scalar().toString();
 }
@@ -475,7 +478,9 @@ TEST_F(LoginTest, AHashOfFewerIterationsIsUpgradedAtTheNextSuccessfulLoginOnly) 
     const QString old = security::hashPassword("ZILS7", 60000);
     {
         auto db = database.connect();
-        db::Statement update(*db, "UPDATE O_USERS SET PASWORD=:P WHERE GNOS=:GNOS");
+        db::Statement update(*db,
+                             "UPDATE DX_PAROLES SET PAROLE=:P WHERE ISUSERS = "
+                             "(SELECT ISN FROM O_USERS WHERE GNOS=:GNOS)");
         update.set("P", old).set("GNOS", security::CodeText("ANNA")).execute();
         db->defaultTransaction().commit();
         db->detach();

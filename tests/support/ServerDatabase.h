@@ -19,13 +19,15 @@ inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::Embedded ? "Embedded" : "Server";
 }
 
-/// A fresh database for one test on `engine`. On the server a copy of the
-/// template is placed in the server's data folder and removed again. Start
+/// A fresh database for one test on `engine`: a copy of the template, or of
+/// the database file `source`. On the server the copy is placed in the
+/// server's data folder and removed again. Start
 /// SetUp with DX_REQUIRE_ENGINE: without a server the test fails when the
 /// server is required (scripts/test started one) and is skipped otherwise.
 class EngineDatabase {
 public:
-    explicit EngineDatabase(Engine engine) {
+    explicit EngineDatabase(Engine engine, const QString& source = QString())
+        : m_local(source.isEmpty() ? templateDatabasePath() : source) {
         if (engine == Engine::Embedded) {
             m_params = m_local.params();
             return;
@@ -37,7 +39,7 @@ public:
             return;
         }
         m_serverFile = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
-        QFile::copy(templateDatabasePath(), m_serverFile);
+        QFile::copy(source.isEmpty() ? templateDatabasePath() : source, m_serverFile);
         QFile(m_serverFile).setPermissions(QFileDevice::Permissions(0x6666));
         m_params.location = server.host + ":" + m_serverFile;
         m_params.user = server.user;

@@ -10,6 +10,7 @@
 #include <QProcessEnvironment>
 #include <stdexcept>
 
+#include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 
 namespace dx::test {
@@ -46,7 +47,11 @@ QString templateDatabasePath() {
     static QString path;
     if (!path.isEmpty()) return path;
     const QByteArray hash =
-        QCryptographicHash::hash(schema::definitionScript().toUtf8(), QCryptographicHash::Sha1)
+        // The program's own objects are part of every database create makes.
+        QCryptographicHash::hash((schema::definitionScript() + "own objects " +
+                                  QString::number(schema::kOwnObjectsVersion))
+                                     .toUtf8(),
+                                 QCryptographicHash::Sha1)
             .toHex()
             .left(12);
     QDir().mkpath(DX_TEST_CACHE_DIR);

@@ -30,11 +30,17 @@ QString readAnswer(QProcess& program) {
 }  // namespace
 
 void RunTwoWorkstations(const TwoWorkstations& setup) {
-    EngineDatabase database{Engine::Server};
+    EngineDatabase database{Engine::Server, setup.source};
     DX_REQUIRE_ENGINE(database);
+    const QString countRows = "SELECT COUNT(*) FROM " + setup.table;
+    const QString countNumbers = "SELECT COUNT(DISTINCT NUMURS) FROM " + setup.table;
+    int rowsBefore = 0, numbersBefore = 0;
     {
         auto db = database.connect();
         for (const QString& sql : setup.fixture) db::Statement(*db, sql).execute();
+        db->defaultTransaction().commit();
+        rowsBefore = db::Statement(*db, countRows).scalar().toInt();
+        numbersBefore = db::Statement(*db, countNumbers).scalar().toInt();
         db->defaultTransaction().commit();
         db->detach();
     }
@@ -97,12 +103,8 @@ void RunTwoWorkstations(const TwoWorkstations& setup) {
     EXPECT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 3 * kRounds)
         << qPrintable(numbers.join(' '));
     auto db = database.connect();
-    EXPECT_EQ(db::Statement(*db, "SELECT COUNT(DISTINCT NUMURS) FROM " + setup.table)
-                  .scalar()
-                  .toInt(),
-              3 * kRounds + 1);
-    EXPECT_EQ(db::Statement(*db, "SELECT COUNT(*) FROM " + setup.table).scalar().toInt(),
-              3 * kRounds + 1);
+    EXPECT_EQ(db::Statement(*db, countNumbers).scalar().toInt(), numbersBefore + 3 * kRounds);
+    EXPECT_EQ(db::Statement(*db, countRows).scalar().toInt(), rowsBefore + 3 * kRounds);
     db->detach();
 }
 

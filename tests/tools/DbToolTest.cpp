@@ -14,6 +14,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "support/TestDatabase.h"
@@ -69,7 +70,10 @@ QString storedAdminPassword(const QString& path) {
     db::ConnectParams p;
     p.location = path;
     auto database = db::Database::attach(p);
-    return db::Statement(*database, "SELECT PASWORD FROM O_USERS").scalar().toString();
+    // The hash the program keeps beside the user; O_USERS.PASWORD stays empty
+    // on a new database.
+    EXPECT_TRUE(db::Statement(*database, "SELECT PASWORD FROM O_USERS").scalar().isNull());
+    return db::Statement(*database, "SELECT PAROLE FROM DX_PAROLES").scalar().toString();
 }
 
 // Each own index's statistics (RDB$STATISTICS, null when never computed), by name.
@@ -202,7 +206,9 @@ TEST(DbTool, DemoPrintsTheAdminPasswordOnceAndTheDemoUsersShareIt) {
     db::ConnectParams p;
     p.location = path;
     auto database = db::Database::attach(p);
-    db::Statement users(*database, "SELECT PASWORD FROM O_USERS WHERE ISAGENTS IS NOT NULL");
+    db::Statement users(*database,
+                        "SELECT P.PAROLE FROM O_USERS U JOIN DX_PAROLES P ON P.ISUSERS = U.ISN "
+                        "WHERE U.ISAGENTS IS NOT NULL");
     users.execute();
     ASSERT_TRUE(users.next());
     EXPECT_TRUE(security::verifyPassword(match.captured(1), users.value(0).toString()));
@@ -251,7 +257,13 @@ TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) 
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
     auto database = attachLocal(path);
     const auto updated = indexStatistics(*database);
-    EXPECT_TRUE(r.out.contains(QString("pārrēķināta: %1 indeksi").arg(updated.size())))
+    // The indexes of the tables the program writes and its own; the
+    // warehouse program's tables that it only reads are left to that program.
+    db::Statement written(*database,
+                          "SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+                          "AND (RDB$INDEX_NAME STARTING 'DX_' OR RDB$RELATION_NAME IN ('" +
+                              schema::WrittenTables().join("', '") + "'))");
+    EXPECT_TRUE(r.out.contains(QString("pārrēķināta: %1 indeksi").arg(written.scalar().toInt())))
         << qPrintable(r.out);
     EXPECT_FALSE(r.out.contains("ADMIN password:"));
     // Selectivity is 1 / distinct keys (kept as a float by the engine).
@@ -260,38 +272,36 @@ TEST(DbTool, CreateLeavesNoIndexWithoutStatisticsAndStatisticsComputesThemAnew) 
     EXPECT_NEAR(updated.at("IX_O_SERVIS_PIET_KLIENT_DAT").toDouble(), 1.0 / 40, 1e-6);
 }
 
-TEST(DbTool, StatisticsAddsTheIndexesAnOlderDatabaseLacks) {
+TEST(DbTool, PrepareAddsTheIndexesAnOlderDatabaseLacksUnderItsOwnNames) {
     QTemporaryDir dir;
     const QString path = dir.filePath("older.fdb");
     ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
-    const QStringList dropped = {"IX_O_SERVIS_PIET_DATUMS_DESC", "IX_O_SERVIS_IZP_DATUMS_DESC"};
-    QStringList all;
     {
         auto database = attachLocal(path);
-        all = schema::indexNames(*database);
-        for (const QString& name : dropped)
-            db::Statement(*database, "DROP INDEX " + name).execute();
+        for (const char* name : {"IX_O_SERVIS_PIET_DATUMS_DESC", "IX_O_SERVIS_IZP_DATUMS_DESC"})
+            db::Statement(*database, QString("DROP INDEX ") + name).execute();
         database->defaultTransaction().commit();
         database->detach();
     }
-    const ToolRun r = run({"statistics", path});
+    const ToolRun r = run({"prepare", path});
     ASSERT_EQ(r.code, 0) << qPrintable(r.err);
-    EXPECT_TRUE(r.out.contains(dropped.join(", ")) ||
-                r.out.contains(dropped[1] + ", " + dropped[0]))
+    EXPECT_TRUE(r.out.contains("Indekss DX_O_SERVIS_PIET_DATUMS_DESC uz O_SERVIS_PIET (DATUMS, "
+                               "ISN, dilstošs)"))
         << qPrintable(r.out);
     auto database = attachLocal(path);
-    EXPECT_EQ(schema::indexNames(*database), all);
-    for (const auto& [name, statistics] : indexStatistics(*database))
-        EXPECT_FALSE(statistics.isNull()) << qPrintable(name);
+    const QStringList names = schema::indexNames(*database);
+    EXPECT_TRUE(names.contains("DX_O_SERVIS_PIET_DATUMS_DESC"));
+    EXPECT_TRUE(names.contains("DX_O_SERVIS_IZP_DATUMS_DESC"));
+    // Indexes on the same columns under the definition's names are not made twice.
+    EXPECT_EQ(names.filter(QRegularExpression("^DX_")).size(), 2) << qPrintable(names.join(", "));
     database->detach();
-    // Nothing left to add the second time.
-    const ToolRun again = run({"statistics", path});
+    const ToolRun again = run({"prepare", path});
     EXPECT_EQ(again.code, 0);
-    EXPECT_FALSE(again.out.contains("Pievienoti")) << qPrintable(again.out);
+    EXPECT_TRUE(again.out.contains("jau ir sagatavota")) << qPrintable(again.out);
 }
 
-TEST(DbTool, StatisticsNamesRepeatedRequestNumbersInsteadOfFailingAndAddsTheIndexOnceTheyAreGone) {
-    // Service and sales requests alike: a number is one request's.
+TEST(DbTool, PrepareNamesRepeatedRequestNumbersAndLeavesThemWithoutAUniqueIndex) {
+    // Service and sales requests alike.
     struct Case {
         const char* table;
         const char* index;
@@ -302,7 +312,6 @@ TEST(DbTool, StatisticsNamesRepeatedRequestNumbersInsteadOfFailingAndAddsTheInde
         QTemporaryDir dir;
         const QString path = dir.filePath("older.fdb");
         ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
-        const QString index = c.index;
         const QString insert =
             QString("INSERT INTO %1 (ISN, NUMURS, ISKLIENT, ISPIETEICEJS%2) VALUES (%3, '%4', 1, 1%5)")
                 .arg(c.table,
@@ -312,38 +321,29 @@ TEST(DbTool, StatisticsNamesRepeatedRequestNumbersInsteadOfFailingAndAddsTheInde
             return insert.arg(isn).arg(QString(number).rightJustified(15, ' '), extra);
         };
         {
-            // An older database: no unique number, and two users stored 7 twice.
+            // No unique number, and two users stored 7 twice.
             auto database = attachLocal(path);
-            db::Statement(*database, "DROP INDEX " + index).execute();
+            db::Statement(*database, QString("DROP INDEX ") + c.index).execute();
             database->defaultTransaction().commit();
             for (const QString& sql : {row(11, "7"), row(12, "7"), row(13, "8")})
                 db::Statement(*database, sql).execute();
             database->defaultTransaction().commit();
             database->detach();
         }
-        const ToolRun r = run({"statistics", path});
+        const ToolRun r = run({"prepare", path});
         EXPECT_EQ(r.code, 0) << qPrintable(r.err);
-        EXPECT_TRUE(r.err.contains("Indekss " + index + " nav izveidots")) << qPrintable(r.err);
-        EXPECT_TRUE(r.err.contains("'7' (2 rindas, ISN 11, 12)")) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.contains(QString(c.table) + ": numurs '7' atkārtojas (2 rindas, ISN 11, 12)"))
+            << qPrintable(r.err);
         EXPECT_FALSE(r.err.contains("'8'")) << qPrintable(r.err);
-        EXPECT_TRUE(r.out.contains("Indeksu statistika pārrēķināta:")) << qPrintable(r.out);
-        {
-            auto database = attachLocal(path);
-            EXPECT_FALSE(schema::indexNames(*database).contains(index));
-            db::Statement(*database, QString("UPDATE %1 SET NUMURS = '              9' WHERE ISN = 12")
-                                         .arg(c.table))
-                .execute();
-            database->defaultTransaction().commit();
-            database->detach();
-        }
-        const ToolRun again = run({"statistics", path});
-        EXPECT_EQ(again.code, 0) << qPrintable(again.err);
-        EXPECT_TRUE(again.out.contains("Pievienoti indeksi, kuru nebija: " + index))
-            << qPrintable(again.out);
-        EXPECT_FALSE(again.err.contains("nav izveidots")) << qPrintable(again.err);
         auto database = attachLocal(path);
-        EXPECT_THROW(db::Statement(*database, row(14, "8")).execute(), db::DbError);
-        database->defaultTransaction().rollback();
+        const QStringList names = schema::indexNames(*database);
+        EXPECT_FALSE(names.contains(c.index));
+        EXPECT_EQ(db::Statement(*database,
+                                QString("SELECT COUNT(*) FROM %1 WHERE NUMURS = '%2'")
+                                    .arg(c.table, QString("7").rightJustified(15, ' ')))
+                      .scalar()
+                      .toInt(),
+                  2);
         database->detach();
     }
 }

@@ -396,7 +396,8 @@ TEST_F(DemoDataTest, ProjectsAndClientsAreLinkedWhereTheWindowsLook) {
 TEST_F(DemoDataTest, UsersHaveRightsStringsAgentsAndTheGivenPassword) {
     static const QRegularExpression rightsForm("^00_[TF]{4}01_[TF]{4}02_[TF]{4}03_[TF]{4}04_[TF]{4}"
                                                "05_[TF]{4}06_[TF]{4}07_[TF]{4}08_[TF]{4}09_[TF]{4}$");
-    const auto users = rows(db(), "SELECT U.GNOS, U.DX_IESPEJAS, U.PASWORD, A.ISN FROM O_USERS U "
+    const auto users = rows(db(), "SELECT U.GNOS, U.DX_IESPEJAS, P.PAROLE, A.ISN FROM O_USERS U "
+                                  "JOIN DX_PAROLES P ON P.ISUSERS = U.ISN "
                                   "LEFT JOIN N_AGENTS A ON A.ISN = U.ISAGENTS WHERE U.ISAGENTS IS NOT NULL");
     ASSERT_EQ(int(users.size()), count(db(), "SELECT COUNT(*) FROM N_AGENTS WHERE ISN > 1"));
     QSet<QString> rights;

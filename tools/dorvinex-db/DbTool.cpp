@@ -12,6 +12,7 @@
 
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DemoData.h"
@@ -24,15 +25,19 @@ const char kUsage[] =
     "  dorvinex-db create PATH [--admin-password P] [--db-user U] [--db-password P]\n"
     "  dorvinex-db demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]\n"
     "                        [--admin-password P] [--db-user U] [--db-password P]\n"
+    "  dorvinex-db prepare PATH [--check] [--db-user U] [--db-password P]\n"
     "  dorvinex-db statistics PATH [--db-user U] [--db-password P]\n"
     "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
     "Paroles komandrindā redz visi datora lietotāji; drošāk tās dot vidē (DX_ADMIN_PASSWORD,\n"
     "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
     "demo izveido datu bāzi kā create un aizpilda to ar demo firmas datiem; tie paši\n"
     "--seed un --today dod tos pašus datus (noklusēti: small, 1, šodiena).\n"
-    "statistics pievieno indeksus, kuru esošajā datu bāzē trūkst, un pārrēķina visu\n"
-    "indeksu statistiku; unikālu indeksu pār atkārtotām vērtībām (piem., divi pieteikumi\n"
-    "ar vienu numuru) neveido, bet nosauc atkārtotās vērtības.\n";
+    "prepare sagatavo esošu datu bāzi (arī vecākas programmas versijas datu bāzi) šai\n"
+    "programmai: pievieno tikai programmas pašas objektus (versijas rindu, paroļu tabulu,\n"
+    "ģeneratorus, indeksus), katru nosaucot pirms izpildes; --check tikai parāda, ko darītu.\n"
+    "Atkārtotus pieteikumu numurus nosauc un atstāj, kā ir.\n"
+    "statistics pārrēķina programmas indeksu un to tabulu indeksu statistiku, kurās\n"
+    "programma raksta.\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -51,6 +56,7 @@ struct Options {
     DemoSize size = DemoSize::Small;
     quint32 seed = 1;
     QDate today;
+    bool check = false;  // prepare --check: list only
 };
 
 // Parses the arguments; returns an error text, or empty on success.
@@ -89,6 +95,8 @@ QString parse(const QStringList& args, Options& o) {
             o.today = QDate::fromString(text, "dd.MM.yyyy");
             if (!o.today.isValid())
                 return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
+        } else if (a == "--check") {
+            o.check = true;
         } else if (a.startsWith("--")) {
             return QString("Nezināma opcija: %1").arg(a);
         } else {
@@ -98,11 +106,14 @@ QString parse(const QStringList& args, Options& o) {
     if (positional.size() != 2) return "Jānorāda komanda un datu bāzes vieta.";
     o.command = positional[0];
     o.path = positional[1];
-    if (o.command != "create" && o.command != "demo" && o.command != "statistics")
+    const bool existing = o.command == "statistics" || o.command == "prepare";
+    if (o.command != "create" && o.command != "demo" && !existing)
         return QString("Nezināma komanda: %1").arg(o.command);
-    if (o.command == "statistics" && (args.contains(kAdminOption) || o.today.isValid() ||
-                                      args.contains("--size") || args.contains("--seed")))
-        return "--admin-password, --size, --seed un --today neder komandai statistics.";
+    if (existing && (args.contains(kAdminOption) || o.today.isValid() ||
+                     args.contains("--size") || args.contains("--seed")))
+        return QString("--admin-password, --size, --seed un --today neder komandai %1.")
+            .arg(o.command);
+    if (o.check && o.command != "prepare") return "--check der tikai komandai prepare.";
     if (o.command == "create" &&
         (o.today.isValid() || args.contains("--size") || args.contains("--seed")))
         return "--size, --seed un --today der tikai komandai demo.";
@@ -152,7 +163,7 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
         demo.generate();
         // The indexes were made on empty tables: their statistics are taken
         // again over the rows just written.
-        indexes = schema::updateIndexStatistics(database);
+        indexes = schema::updateIndexStatistics(database).counted;
     } catch (const db::DbError& e) {
         err << "Neizdevās aizpildīt demo datus: " << e.message() << "\n";
         err.flush();
@@ -183,28 +194,69 @@ int fillDemo(db::Database& database, const Options& o, const QString& password, 
     return 0;
 }
 
-// Adds the indexes an older database lacks and computes the statistics of
-// every index of an existing database.
-int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
+db::ConnectParams existingDatabase(const Options& o) {
     db::ConnectParams params;
     params.location = o.path;
     if (!o.dbUser.isEmpty()) params.user = o.dbUser;
     params.password = o.dbPassword;
+    return params;
+}
+
+// Computes the statistics of the program's indexes and of the indexes of the
+// tables it writes; an index that cannot be done now is named and the others
+// go on.
+int updateStatistics(const Options& o, QTextStream& out, QTextStream& err) {
     try {
-        const std::unique_ptr<db::Database> database = db::Database::attach(params);
-        const schema::MissingIndexes indexes = schema::addMissingIndexes(*database);
-        if (!indexes.added.isEmpty())
-            out << "Pievienoti indeksi, kuru nebija: " << indexes.added.join(", ") << "\n";
-        // Repeated values stay as they are: the user decides which to change.
-        for (const QString& text : indexes.duplicates) err << "Brīdinājums: " << text << "\n";
+        const std::unique_ptr<db::Database> database = db::Database::attach(existingDatabase(o));
+        const schema::StatisticsResult result = schema::updateIndexStatistics(*database);
+        for (const QString& failure : result.failures)
+            err << "Brīdinājums: indeksa statistika nav pārrēķināta: " << failure << "\n";
         err.flush();
-        const int counted = schema::updateIndexStatistics(*database);
         database->detach();
-        out << "Indeksu statistika pārrēķināta: " << counted << " indeksi (" << o.path << ")\n";
+        out << "Indeksu statistika pārrēķināta: " << result.counted << " indeksi (" << o.path
+            << ")\n";
         out.flush();
         return 0;
     } catch (const db::DbError& e) {
         err << "Neizdevās pārrēķināt indeksu statistiku: " << e.message() << "\n";
+        err.flush();
+        return 1;
+    }
+}
+
+// Makes an existing database ready for the program (or, with --check, only
+// says what that would do).
+int prepare(const Options& o, QTextStream& out, QTextStream& err) {
+    try {
+        const std::unique_ptr<db::Database> database = db::Database::attach(existingDatabase(o));
+        const schema::PreparePlan plan = schema::PlanPreparation(*database);
+        if (!plan.refusal.isEmpty()) {
+            err << plan.refusal << "\n";
+            err.flush();
+            return 1;
+        }
+        for (const QString& note : plan.notes) err << "Brīdinājums: " << note << "\n";
+        err.flush();
+        if (plan.changesNothing()) {
+            out << "Datu bāze jau ir sagatavota (versija " << plan.fromVersion
+                << "); nekas nav jāmaina.\n";
+        } else if (o.check) {
+            out << "Pārbaude: prepare izdarītu (datu bāzes versija " << plan.fromVersion
+                << "):\n";
+            for (const auto& action : plan.actions) out << "  " << action.text << "\n";
+        } else {
+            schema::RunPreparation(*database, plan, [&out](const QString& text) {
+                out << "  " << text << "\n";
+                out.flush();
+            });
+            out << "Datu bāze sagatavota: versija " << schema::kOwnObjectsVersion << " ("
+                << o.path << ")\n";
+        }
+        out.flush();
+        database->detach();
+        return 0;
+    } catch (const db::DbError& e) {
+        err << "Datu bāze nav sagatavota, nekas nav mainīts: " << e.message() << "\n";
         err.flush();
         return 1;
     }
@@ -273,7 +325,8 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
         err.flush();
         return 2;
     }
-    if (o.command != "statistics" && !db::Database::isServerLocation(o.path)) {
+    const bool existing = o.command == "statistics" || o.command == "prepare";
+    if (!existing && !db::Database::isServerLocation(o.path)) {
         const QString problem = checkNewLocalPath(o.path);
         if (!problem.isEmpty()) {
             err << problem << "\n";
@@ -294,6 +347,7 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
             << " -.\n";
     err.flush();
     if (o.command == "statistics") return updateStatistics(o, out, err);
+    if (o.command == "prepare") return prepare(o, out, err);
     const bool generated = o.adminPassword.isEmpty();
     const QString adminPassword =
         generated ? security::generatePassword() : o.adminPassword.toUpper();

@@ -38,14 +38,18 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 ///   create PATH [--admin-password P] [--db-user U] [--db-password P]
 ///   demo PATH [--size small|medium|large] [--seed N] [--today dd.mm.yyyy]
 ///             [--admin-password P] [--db-user U] [--db-password P]
+///   prepare PATH [--check] [--db-user U] [--db-password P]
 ///   statistics PATH [--db-user U] [--db-password P]
 /// `demo` creates the database as `create` does, then fills it with the demo
 /// firm (DemoData), printing progress and its duration, and computes the
-/// statistics of every index over the rows written. `statistics` adds the
-/// indexes an existing database lacks and computes the statistics anew
-/// (after much data came in); a unique index over repeated values (two
-/// service requests with one number) is left out, with a warning on `err`
-/// naming the values and their rows, and the command still succeeds.
+/// statistics of every index over the rows written. `statistics` computes
+/// the statistics anew (after much data came in) of the program's own
+/// indexes and of the indexes of the tables it writes, each on its own: one
+/// that fails is named on `err` and the others go on.
+/// `prepare` makes an existing database ready (schema/OwnObjects.h): each
+/// change is written to `out` before it runs; `--check` only lists them;
+/// repeated request numbers are named on `err` and left; a refusal (a
+/// newer database, a missing right or lock) changes nothing and exits 1.
 ///
 /// The passwords: a password on the command line is visible to every user of
 /// the computer in the process list, so each is also taken from the

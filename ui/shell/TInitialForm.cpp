@@ -137,6 +137,11 @@ void TInitialForm::OKBtnClick() {
                           "Aizveriet otru programmu vai izvēlieties citu datu bāzi.");
             BasesBox->setFocus();
             return;
+        case LoginOutcome::DatabaseTooNew:
+            // Another database may be an older one; the dialog stays open.
+            widgets::Dialogs::error(this, attempt.errorText);
+            BasesBox->setFocus();
+            return;
         case LoginOutcome::ConnectFailed:
             m_loginResult = -1;
             done(QDialog::Rejected);

@@ -2,6 +2,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/Database.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 
 namespace dx::admin {
@@ -39,11 +40,8 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
     int isn = settings.isn;
     data::WriteAndCommit(db, [&] {
         if (isn == 0) {
-            db::Statement insert(db,
-                                 "INSERT INTO N_ISI2 (ISN) VALUES (GEN_ID(N_ISI2GEN, 1)) RETURNING ISN");
-            insert.execute();
-            if (insert.next()) isn = insert.value(0).toInt();
-            insert.close();
+            isn = db::NewKey(db, "N_ISI2");
+            db::Statement(db, "INSERT INTO N_ISI2 (ISN) VALUES (:ISN)").set("ISN", isn).execute();
         }
         QStringList assignments;
         for (const QString& column : columns) assignments << column + " = :" + column;

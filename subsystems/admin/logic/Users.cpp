@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "core/Passwords.h"
 #include "core/Session.h"
+#include "data/Field.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
-#include "security/PasswordHash.h"
+#include "schema/OwnObjects.h"
 #include "security/TextCoding.h"
 
 namespace dx::admin {
@@ -28,7 +31,7 @@ QList<UserEntry> ListUsers(db::Database& db) {
 UserRecord ReadUser(db::Database& db, int isn) {
     UserRecord user;
     db::Statement select(db,
-                         "SELECT ISN, ISAGENTS, GNOS, PASWORD, DX_IESPEJAS, ISAGENTI, "
+                         "SELECT ISN, ISAGENTS, GNOS, DX_IESPEJAS, ISAGENTI, "
                          "AIZLIEGTCENAS, SHOWDISABLED FROM O_USERS WHERE ISN = :ISN");
     select.set("ISN", isn);
     select.execute();
@@ -36,7 +39,6 @@ UserRecord ReadUser(db::Database& db, int isn) {
         user.isn = select.value("ISN").toInt();
         user.agent = select.value("ISAGENTS");
         user.name = security::DecodeText(select.value("GNOS").toString());
-        user.storedPassword = select.value("PASWORD").toString();
         user.rights = select.value("DX_IESPEJAS").toString();
         user.agents = select.value("ISAGENTI").toString();
         user.prices = select.value("AIZLIEGTCENAS").toString();
@@ -77,6 +79,9 @@ util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QStr
     if (name.isEmpty()) return util::CheckResult::Error("Vajag norādīt lietotāja vārdu!", "VardsEd");
     if (user.isn == 0 && typedPassword.isEmpty())
         return util::CheckResult::Error("Vajag norādīt lietotāja paroli!", "ParoleEd");
+    if (!typedPassword.isEmpty() && !schema::ReadOwnObjects(db).prepared())
+        return util::CheckResult::Error("Paroli nevar saglabāt. " + schema::PrepareCommandText(),
+                                        "ParoleEd");
     db::Statement taken(db, "SELECT COUNT(*) FROM O_USERS WHERE GNOS = :GNOS AND ISN <> :ISN");
     taken.set("GNOS", security::CodeText(name)).set("ISN", user.isn);
     if (taken.scalar().toInt() > 0)
@@ -85,46 +90,46 @@ util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QStr
 }
 
 void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword) {
+    const schema::OwnObjects objects = schema::ReadOwnObjects(db);
+    // The program keeps its hash in a table of its own; a database without
+    // it cannot take a new password yet.
+    if (!typedPassword.isEmpty() && !objects.prepared())
+        throw data::DataError("Paroli nevar saglabāt. " + schema::PrepareCommandText());
     UserRecord stored = user.isn ? ReadUser(db, user.isn) : UserRecord();
     QString name = user.name.trimmed();
     if (user.isn && !NameEditable(stored.name)) name = stored.name;
-    const QString password = typedPassword.isEmpty()
-                                 ? (user.isn ? stored.storedPassword : user.storedPassword)
-                                 : security::hashPassword(typedPassword.toUpper());
     int isn = user.isn;
     data::WriteAndCommit(db, [&] {
+        const bool inserting = isn == 0;
+        if (inserting) isn = db::NewKey(db, "O_USERS");
         const char* sql =
-            isn ? "UPDATE O_USERS SET AIZLIEGTCENAS = :AIZLIEGTCENAS, GNOS = :GNOS, "
-                  "ISAGENTI = :ISAGENTI, ISAGENTS = :ISAGENTS, DX_IESPEJAS = :DX_IESPEJAS, "
-                  "PASWORD = :PASWORD, SHOWDISABLED = :SHOWDISABLED WHERE ISN = :ISN"
-                : "INSERT INTO O_USERS (ISN, AIZLIEGTCENAS, GNOS, ISAGENTI, ISAGENTS, "
-                  "DX_IESPEJAS, PASWORD, SHOWDISABLED) VALUES (GEN_ID(O_USERSGEN, 1), "
-                  ":AIZLIEGTCENAS, :GNOS, :ISAGENTI, :ISAGENTS, :DX_IESPEJAS, :PASWORD, "
-                  ":SHOWDISABLED) RETURNING ISN";
+            inserting ? "INSERT INTO O_USERS (ISN, AIZLIEGTCENAS, GNOS, ISAGENTI, ISAGENTS, "
+                        "DX_IESPEJAS, SHOWDISABLED) VALUES (:ISN, :AIZLIEGTCENAS, :GNOS, "
+                        ":ISAGENTI, :ISAGENTS, :DX_IESPEJAS, :SHOWDISABLED)"
+                      : "UPDATE O_USERS SET AIZLIEGTCENAS = :AIZLIEGTCENAS, GNOS = :GNOS, "
+                        "ISAGENTI = :ISAGENTI, ISAGENTS = :ISAGENTS, DX_IESPEJAS = :DX_IESPEJAS, "
+                        "SHOWDISABLED = :SHOWDISABLED WHERE ISN = :ISN";
         db::Statement write(db, QString::fromLatin1(sql));
-        write.set("AIZLIEGTCENAS", user.prices)
+        write.set("ISN", isn)
+            .set("AIZLIEGTCENAS", user.prices)
             .set("GNOS", security::CodeText(name))
             .set("ISAGENTI", user.agents)
             .set("ISAGENTS", user.agent)
             .set("DX_IESPEJAS", user.rights)
-            .set("PASWORD", password)
             .set("SHOWDISABLED", user.showDisabled ? "T" : "F");
-        if (isn) {
-            write.set("ISN", isn);
-            write.execute();
-        } else {
-            write.execute();
-            if (write.next()) isn = write.value(0).toInt();
-            write.close();
-        }
+        write.execute();
+        if (!typedPassword.isEmpty())
+            core::WritePassword(db, isn, typedPassword.toUpper(), objects.codedPasswords);
     });
     user.isn = isn;
     user.name = name;
-    user.storedPassword = password;
 }
 
 void DeleteUser(db::Database& db, int isn) {
+    const bool prepared = schema::ReadOwnObjects(db).prepared();
     data::WriteAndCommit(db, [&] {
+        if (prepared)
+            db::Statement(db, "DELETE FROM DX_PAROLES WHERE ISUSERS = :ISN").set("ISN", isn).execute();
         db::Statement(db, "DELETE FROM O_USERS WHERE ISN = :ISN").set("ISN", isn).execute();
     });
 }

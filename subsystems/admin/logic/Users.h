@@ -27,7 +27,6 @@ struct UserEntry {
 struct UserRecord {
     int isn = 0;  ///< 0 for a user not saved yet
     QString name;
-    QString storedPassword;  ///< the stored hash; empty for a new user
     QVariant agent;          ///< ISAGENTS, null when none
     QString agents;          ///< ISAGENTI
     QString prices;          ///< AIZLIEGTCENAS
@@ -59,16 +58,20 @@ bool NameEditable(const QString& storedName);
 util::CheckResult CanDelete(const QString& name, const QString& self);
 
 /// The save checks: an agent, a name not taken by another user, a password
-/// for a new user. `typedPassword` is what the password field holds.
+/// for a new user, and a typed password only on a prepared database (its
+/// hash needs DX_PAROLES; the message names the command that prepares it). `typedPassword` is what the password field holds.
 util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QString& typedPassword);
 
-/// Writes `user` and commits. A typed password is stored as the hash of its
-/// upper-case form (the login upper-cases what is typed); an empty one keeps
-/// the stored hash. The administrator's name is kept whatever `user` says.
-/// A new user gets its key. Throws db::DbError; nothing is written then.
+/// Writes `user` and commits. A typed password is stored in its upper-case
+/// form (the login upper-cases what is typed) as core::WritePassword does;
+/// an empty one keeps the stored password. A typed password on a database
+/// not prepared is refused (data::DataError naming the command that
+/// prepares it). The administrator's name is kept whatever `user` says. A
+/// new user gets its key (db::NewKey). Throws db::DbError; nothing is
+/// written then.
 void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword);
 
-/// Deletes the user `isn` and commits. Throws db::DbError.
+/// Deletes the user `isn` (and the hash the program keeps) and commits. Throws db::DbError.
 void DeleteUser(db::Database& db, int isn);
 
 /// Gives the user `isn` the rights string and the visible agents of another

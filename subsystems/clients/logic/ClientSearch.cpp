@@ -1,5 +1,7 @@
 #include "clients/logic/ClientSearch.h"
 
+#include "util/Win1257Text.h"
+
 namespace dx::clients {
 
 void ClientSeek::setField(const QString& column, const QString& text) {
@@ -36,8 +38,8 @@ data::SqlFragment ClientSeek::where() const {
         const QString name = QString("SEEK%1").arg(++n);
         // The column is one of the program's four names, never typed.
         // The pattern may be longer than the column (escapes, the final "%").
-        parts << QString("UPPER(N_K.%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
-                     .arg(c.column, name)
+        parts << QString("UPPER(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
+                     .arg(util::Win1257Text("N_K." + c.column), name)
                      .arg(kMaxPattern);
         f.params.insert(name, LikePrefixPattern(c.text));
     }

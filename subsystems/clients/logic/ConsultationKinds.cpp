@@ -5,6 +5,7 @@
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 
 namespace dx::clients {
@@ -49,11 +50,12 @@ int StoreKind(db::Database& db, const Kind& kind) {
             return;
         }
         db::Statement st(db,
-                         "INSERT INTO N_VEIDI (GNOS, NEED_SEND_MAIL_KLIENTAM, "
+                         "INSERT INTO N_VEIDI (ISN, GNOS, NEED_SEND_MAIL_KLIENTAM, "
                          "NEED_SEND_MAIL_IZPILDITAJAM, NEED_SEND_MAIL_PIETEICEJAM, "
-                         "NEED_SEND_MAIL_AGENTIEM) VALUES (:NOSAUKUMS, :KLIENTAM, :IZPILDITAJAM, "
-                         ":PIETEICEJAM, :AGENTIEM) RETURNING ISN");
+                         "NEED_SEND_MAIL_AGENTIEM) VALUES (:ISN, :NOSAUKUMS, :KLIENTAM, "
+                         ":IZPILDITAJAM, :PIETEICEJAM, :AGENTIEM) RETURNING ISN");
         bind(st);
+        st.set("ISN", db::NewKey(db, "N_VEIDI"));
         st.execute();
         if (st.next()) isn = st.value(0).toInt();
     });

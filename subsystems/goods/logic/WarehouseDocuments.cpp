@@ -6,6 +6,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "util/Stock.h"
 
@@ -40,6 +41,7 @@ bool SheetMarked(db::Database& db, int sheet, const QString& markColumn) {
 int WriteOrder(db::Database& db, const SheetSource& sheet, const std::vector<DocumentLine>& lines) {
     int order = 0;
     data::WriteAndCommit(db, [&] {
+        db::MoveKeyGeneratorPastKeys(db, QStringLiteral("O_PASPAV"));
         db::Statement head(
             db,
             QStringLiteral("INSERT INTO O_PASPAV (ISNODALA, ISAGENTS, DATUMS, ISKLIENT, "
@@ -49,11 +51,12 @@ int WriteOrder(db::Database& db, const SheetSource& sheet, const std::vector<Doc
         head.next();
         order = head.value(0).toInt();
         db::Statement line(
-            db, QStringLiteral("INSERT INTO O_PASPRC (ISPASPAV, ISPRECE, DAUDZUMS, CENA, ATLAIDE, "
-                               "NODOKLIS, APSTIPRIN_DAUDZ) VALUES (:ISPASPAV, :ISPRECE, "
-                               ":DAUDZUMS, :CENA, 0, :NODOKLIS, :DAUDZUMS)"));
+            db, QStringLiteral("INSERT INTO O_PASPRC (ISN, ISPASPAV, ISPRECE, DAUDZUMS, CENA, "
+                               "ATLAIDE, NODOKLIS, APSTIPRIN_DAUDZ) VALUES (:ISN, :ISPASPAV, "
+                               ":ISPRECE, :DAUDZUMS, :CENA, 0, :NODOKLIS, :DAUDZUMS)"));
         for (const DocumentLine& l : lines) {
-            line.set("ISPASPAV", order)
+            line.set("ISN", db::NewKey(db, QStringLiteral("O_PASPRC")))
+                .set("ISPASPAV", order)
                 .set("ISPRECE", l.goods)
                 .set("DAUDZUMS", l.quantity)
                 .set("CENA", PriceWithoutTax(l.price))
@@ -110,6 +113,7 @@ int WriteInvoice(db::Database& db, const SheetSource& sheet, const QString& invo
             method = terms.value(1);
         }
         terms.close();
+        db::MoveKeyGeneratorPastKeys(db, QStringLiteral("O_PAVOUT"));
         db::Statement head(
             db,
             QStringLiteral(
@@ -135,11 +139,12 @@ int WriteInvoice(db::Database& db, const SheetSource& sheet, const QString& invo
         invoice = head.value(0).toInt();
         head.close();
         db::Statement line(
-            db, QStringLiteral("INSERT INTO O_PRCOUT (ISPAVOUT, ISPRECE, DAUDZUMS, PIECENOJ, CENA, "
-                               "NODOKLIS) VALUES (:ISPAVOUT, :ISPRECE, :DAUDZUMS, 0, :CENA, "
-                               ":NODOKLIS)"));
+            db, QStringLiteral("INSERT INTO O_PRCOUT (ISN, ISPAVOUT, ISPRECE, DAUDZUMS, PIECENOJ, "
+                               "CENA, NODOKLIS) VALUES (:ISN, :ISPAVOUT, :ISPRECE, :DAUDZUMS, 0, "
+                               ":CENA, :NODOKLIS)"));
         for (const DocumentLine& l : lines) {
-            line.set("ISPAVOUT", invoice)
+            line.set("ISN", db::NewKey(db, QStringLiteral("O_PRCOUT")))
+                .set("ISPAVOUT", invoice)
                 .set("ISPRECE", l.goods)
                 .set("DAUDZUMS", l.quantity)
                 .set("CENA", PriceWithoutTax(l.price))

@@ -4,6 +4,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/Database.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "goods/logic/WarehouseDocuments.h"
 
@@ -128,6 +129,7 @@ OrderResult WriteRequestOrder(db::Database& db, int department, int request) {
             result.client = r.clientName;
             result.date = r.date.date();
             result.number = r.number;
+            db::MoveKeyGeneratorPastKeys(db, "O_PASPAV");
             db::Statement head(db,
                                "INSERT INTO O_PASPAV (ISNODALA, ISKLIENT, ISAGENTS, DATUMS, NR_PAVADZ) "
                                "VALUES (:ISNODALA, :ISKLIENT, :ISAGENTS, :DATUMS, :NR_PAVADZ) "
@@ -142,11 +144,12 @@ OrderResult WriteRequestOrder(db::Database& db, int department, int request) {
             result.order = head.value(0).toInt();
             head.close();
             db::Statement line(db,
-                               "INSERT INTO O_PASPRC (ISPASPAV, ISPRECE, VALUTA, VAL_KURSS, CENA, "
-                               "DAUDZUMS, NODOKLIS, ATLAIDE) VALUES (:ISPASPAV, :ISPRECE, 'Ls', "
-                               "1.00, :CENA, :DAUDZUMS, 18, 0)");
+                               "INSERT INTO O_PASPRC (ISN, ISPASPAV, ISPRECE, VALUTA, VAL_KURSS, "
+                               "CENA, DAUDZUMS, NODOKLIS, ATLAIDE) VALUES (:ISN, :ISPASPAV, "
+                               ":ISPRECE, 'Ls', 1.00, :CENA, :DAUDZUMS, 18, 0)");
             for (const OrderLine& l : lines) {
-                line.set("ISPASPAV", result.order)
+                line.set("ISN", db::NewKey(db, "O_PASPRC"))
+                    .set("ISPASPAV", result.order)
                     .set("ISPRECE", l.goods)
                     .set("CENA", OrderPrice(l.price))
                     .set("DAUDZUMS", l.quantity);

@@ -88,9 +88,29 @@ QString ProjectModifySql() {
     return "UPDATE O_PROJEKTI SET " + sets.join(", ") + " WHERE ISN = :OLD_ISN";
 }
 
+namespace {
+
+// The requests linked to the project :ISN and their sheets, one row per
+// sheet (or one with an empty sheet date), as the view V_SERV_REAL_PROJ
+// lists them, with the request's key (PIETISN), which the firm's view does
+// not have: read from the tables themselves.
+QString ProjectWorksSql(const QString& columns) {
+    const QString part =
+        "SELECT P.ISPARENT ISN, P.ISN PIETISN, P.NUMURS, CAST('%1' AS VARCHAR(1)) DEP,"
+        " P.DATUMS PIETDATUMS, A.GNOS IZPVARDS, I.DATUMS IZPDAT, P.PIEZIMES PIET_PIEZ"
+        " FROM %2 P LEFT JOIN %3 I ON (I.ISPARENT = P.ISN AND I.ISPARENT_FLAG = '%4')"
+        " LEFT JOIN N_AGENTS A ON (A.ISN = P.ISIZPILDITAJS)"
+        " WHERE P.ISPARENT = :ISN AND P.ISPARENT_FLAG = 'PR'";
+    return "SELECT " + columns + " FROM (" +
+           part.arg("S", "O_SERVIS_PIET", "O_SERVIS_IZP", "SP") + " UNION ALL " +
+           part.arg("R", "O_REALIZ_PIET", "O_REALIZ_IZP", "RP") +
+           ") W ORDER BY PIETDATUMS, PIETISN, IZPDAT";
+}
+
+}  // namespace
+
 QString RelatedWorksSql() {
-    return "SELECT ISN, PIETISN, NUMURS, DEP, PIETDATUMS, IZPVARDS, IZPDAT FROM V_SERV_REAL_PROJ"
-           " WHERE ISN = :ISN ORDER BY PIETDATUMS, PIETISN, IZPDAT";
+    return ProjectWorksSql("ISN, PIETISN, NUMURS, DEP, PIETDATUMS, IZPVARDS, IZPDAT");
 }
 
 util::CheckResult CheckProjectSave(db::Database& db, const ProjectValues& v) {
@@ -121,10 +141,9 @@ ProjectPrintout ReadProjectPrintout(db::Database& db, int project) {
     head.set("ISN", project);
     head.execute();
     out.header = report::Rows::fromStatement(head);
-    db::Statement lines(db, db.readTransaction(),
-                        "SELECT DEP, PIETDATUMS, TRIM(NUMURS) NUMURS, PIET_PIEZ, IZPVARDS, IZPDAT"
-                        " FROM V_SERV_REAL_PROJ WHERE ISN = :ISN"
-                        " ORDER BY PIETDATUMS, PIETISN, IZPDAT");
+    db::Statement lines(
+        db, db.readTransaction(),
+        ProjectWorksSql("DEP, PIETDATUMS, TRIM(NUMURS) NUMURS, PIET_PIEZ, IZPVARDS, IZPDAT"));
     lines.set("ISN", project);
     lines.execute();
     out.lines = report::Rows::fromStatement(lines);

@@ -179,25 +179,27 @@ data::SqlFragment ActivitiesQuery(const ActivitiesInput& input) {
     q.params["ISKLIENT"] = input.client;
     q.params["DAT_NO"] = QDateTime(input.from, QTime(0, 0));
     q.params["DAT_PEC"] = QDateTime(input.to.addDays(1), QTime(0, 0));
-    q.text = QStringLiteral(
-        "SELECT V.NUMURS, V.DATUMS, V.LAIKS, V.DEP, V.IZPDAT, V.SAK, V.BEIG, V.IZPVARDS,"
-        " V.PIEZIMES FROM V_SERVREALIZ V"
-        " WHERE V.ISKLIENT=:ISKLIENT AND V.DATUMS>=:DAT_NO AND V.DATUMS<:DAT_PEC");
-    if (input.agent > -1) {
-        q.text += " AND V.IZPILDITAJS=:IZPILDITAJS";
-        q.params["IZPILDITAJS"] = input.agent;
-    }
-    // Rejected sheets and requests are no activity.
-    q.text +=
-        " AND NOT EXISTS (SELECT 1 FROM O_SERVIS_IZP I WHERE V.DEP='S' AND I.ISN=V.IZPISN"
-        " AND I.NOR_STATUS='T')"
-        " AND NOT EXISTS (SELECT 1 FROM O_SERVIS_PIET P WHERE V.DEP='S' AND P.ISN=V.PIETISN"
-        " AND P.NOR_STATUS='T')"
-        " AND NOT EXISTS (SELECT 1 FROM O_REALIZ_IZP I WHERE V.DEP='R' AND I.ISN=V.IZPISN"
-        " AND I.NOR_STATUS='T')"
-        " AND NOT EXISTS (SELECT 1 FROM O_REALIZ_PIET P WHERE V.DEP='R' AND P.ISN=V.PIETISN"
-        " AND P.NOR_STATUS='T')"
-        " ORDER BY V.IZPDAT, V.SAK";
+    // The rows of V_SERVREALIZ read from the tables themselves: rejected
+    // sheets and requests are no activity, and the firm's view has no keys
+    // to tell them by.
+    const QString part = QStringLiteral(
+        "SELECT P.NUMURS, P.DATUMS, P.LAIKS, CAST('%1' AS VARCHAR(1)) DEP, I.DATUMS IZPDAT,"
+        " I.%2 SAK, I.%3 BEIG, A.GNOS IZPVARDS, I.PIEZIMES"
+        " FROM %4 I JOIN %5 P ON (P.ISN = I.ISPARENT AND I.ISPARENT_FLAG = '%6')"
+        " LEFT JOIN N_AGENTS A ON (A.ISN = I.%7)"
+        " WHERE I.ISKLIENT=:ISKLIENT AND P.DATUMS>=:DAT_NO AND P.DATUMS<:DAT_PEC"
+        " AND COALESCE(I.NOR_STATUS, 'F') <> 'T' AND COALESCE(P.NOR_STATUS, 'F') <> 'T'%8");
+    const bool byAgent = input.agent > -1;
+    if (byAgent) q.params["IZPILDITAJS"] = input.agent;
+    const auto agentTest = [&](const QString& column) {
+        return byAgent ? " AND I." + column + "=:IZPILDITAJS" : QString();
+    };
+    q.text = part.arg("S", "TIME_START", "TIME_END", "O_SERVIS_IZP", "O_SERVIS_PIET", "SP",
+                      "ISAGENTS", agentTest("ISAGENTS")) +
+             " UNION ALL " +
+             part.arg("R", "LAIKS_NO", "LAIKS_LIDZ", "O_REALIZ_IZP", "O_REALIZ_PIET", "RP",
+                      "ISIZPILDITAJS", agentTest("ISIZPILDITAJS")) +
+             " ORDER BY 5, 6";
     return q;
 }
 

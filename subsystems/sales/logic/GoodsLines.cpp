@@ -2,6 +2,7 @@
 
 #include <QMap>
 
+#include "db/Keys.h"
 #include "db/Statement.h"
 
 namespace dx::sales {
@@ -47,6 +48,7 @@ std::optional<int> AddGoodsLine(db::Database& db, LineOwner owner, int ownerIsn,
     else
         sql = "INSERT INTO O_DETALAS (" + column +
               ", TEXT, IZCELT) VALUES (:OWNER, :TEXT, :IZCELT) RETURNING ISN";
+    db::MoveKeyGeneratorPastKeys(db, "O_DETALAS");
     db::Statement insert(db, sql);
     insert.set("OWNER", ownerIsn).set("TEXT", line.text).set("IZCELT", boldFlag(line.bold));
     if (withGoods) insert.set("ISPRECE", line.goods).set("CENA", orNull(line.price));
@@ -132,6 +134,7 @@ std::optional<int> GoodsLineNeighbour(db::Database& db, LineOwner owner, int own
 int CopyRequestLines(db::Database& db, int fromRequest, int toRequest) {
     // One statement: the insert trigger gives each copy its key from the
     // generator in the order the lines are read.
+    db::MoveKeyGeneratorPastKeys(db, "O_DETALAS");
     db::Statement insert(db,
                          "INSERT INTO O_DETALAS (ISRPIET, ISSPIET, ISSIZP, ISPRECE, ISSN, CENA, "
                          "SKAITS, ISSIZP_REMONTS, TEXT, IZCELT, ISRIZP) "
@@ -143,6 +146,7 @@ int CopyRequestLines(db::Database& db, int fromRequest, int toRequest) {
 }
 
 int CopyRequestLinesToSheet(db::Database& db, int request, int sheet) {
+    db::MoveKeyGeneratorPastKeys(db, "O_DETALAS");
     db::Statement insert(db,
                          "INSERT INTO O_DETALAS (TEXT, IZCELT, CENA, SKAITS, ISRIZP) "
                          "SELECT TEXT, IZCELT, CENA, SKAITS, :SHEET FROM O_DETALAS "

@@ -1,6 +1,7 @@
 #include "sales/logic/SalesSave.h"
 
 #include "core/PeriodLock.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "util/Clock.h"
 #include "util/Text.h"
@@ -160,6 +161,8 @@ FollowUpResult CreateFollowUpRequest(db::Database& db, const FollowUpSource& s) 
     address.set("ISN", s.client).execute();
     const QVariant clientAddress = address.next() ? address.value(0) : QVariant();
     address.close();
+    service::GuardNewNumber(db, SalesRequestNumbers(), free.number);
+    db::MoveKeyGeneratorPastKeys(db, "O_REALIZ_PIET");
     db::Statement insert(
         db,
         "INSERT INTO O_REALIZ_PIET (ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, ADRESE, TELEFONS, "

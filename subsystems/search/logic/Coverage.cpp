@@ -8,6 +8,7 @@
 #include "db/Transaction.h"
 #include "search/logic/Search.h"
 #include "util/Dates.h"
+#include "util/Win1257Text.h"
 
 namespace dx::search {
 
@@ -97,8 +98,9 @@ std::vector<CoverageMatch> FindCoverageClients(db::Database& db, const QString& 
     {
         db::Statement st(db, db.readTransaction(),
                          QStringLiteral("SELECT FIRST %1 ISN, GNOS FROM N_KLIENT "
-                                        "WHERE ISN > 1 AND GNOS CONTAINING :TEXT ORDER BY GNOS")
-                             .arg(limit));
+                                        "WHERE ISN > 1 AND %2 CONTAINING :TEXT ORDER BY GNOS")
+                             .arg(limit)
+                             .arg(util::Win1257Text("GNOS")));
         st.set("TEXT", text);
         st.execute();
         while (st.next()) add(st.value(0).toInt(), textOf(st.value(1)), MatchedBy::ClientName, {});

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "util/Text.h"
+#include "util/Win1257Text.h"
 
 namespace dx::search {
 
@@ -46,6 +47,7 @@ struct KindSql {
     const char* select;
     const char* from;
     const char* texts;     // searched with CONTAINING :TEXT
+    const char* notes;     // text blobs, searched the same way
     const char* number;    // compared with the number
     const char* notRejected;
     const char* order;
@@ -56,14 +58,14 @@ KindSql sqlOf(RecordKind kind) {
         case RecordKind::ServiceRequest:
             return {"O_SERVIS_PIET", "R.ISN, R.DATUMS, R.NUMURS, K.GNOS, R.ADRESE, R.PERSONA, R.PIEZIMES",
                     "O_SERVIS_PIET R JOIN N_KLIENT K ON K.ISN = R.ISKLIENT",
-                    "R.PIEZIMES|K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS|R.PIEZIME",
+                    "K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS|R.PIEZIME", "R.PIEZIMES",
                     "R.NUMURS = :NUMBER",
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T')",
                     "R.DATUMS DESC, R.ISN DESC"};
         case RecordKind::ServiceSheet:
             return {"O_SERVIS_IZP", "R.ISN, R.DATUMS, R.PASUT_NR, K.GNOS, R.ADRESE, R.PERSONA, R.PIEZIMES",
                     "O_SERVIS_IZP R JOIN N_KLIENT K ON K.ISN = R.ISKLIENT",
-                    "R.PIEZIMES|K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS|R.NEATB_JAUT",
+                    "K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS", "R.PIEZIMES|R.NEATB_JAUT",
                     "R.PASUT_NR IN (:NUMBER, :TEXT)",
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T') "
                     "AND (R.DATU_VEIDS IS NULL OR R.DATU_VEIDS NOT IN (0, 1, 2))",
@@ -71,14 +73,14 @@ KindSql sqlOf(RecordKind kind) {
         case RecordKind::SalesRequest:
             return {"O_REALIZ_PIET", "R.ISN, R.DATUMS, R.NUMURS, K.GNOS, R.ADRESE, R.PERSONA, R.PIEZIMES",
                     "O_REALIZ_PIET R JOIN N_KLIENT K ON K.ISN = R.ISKLIENT",
-                    "R.PIEZIMES|K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS|R.DETPROGNOZE",
+                    "K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS|R.DETPROGNOZE", "R.PIEZIMES",
                     "R.NUMURS = :NUMBER",
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T')",
                     "R.DATUMS DESC, R.ISN DESC"};
         case RecordKind::SalesSheet:
             return {"O_REALIZ_IZP", "R.ISN, R.DATUMS, R.NUMURS, K.GNOS, K.ADRESE, R.KONT_PERSONA, R.PIEZIMES",
                     "O_REALIZ_IZP R JOIN N_KLIENT K ON K.ISN = R.ISKLIENT",
-                    "R.PIEZIMES|K.GNOS|K.ADRESE|R.KONT_PERSONA|R.KONT_TALR|R.NEXT_ACTION",
+                    "K.GNOS|K.ADRESE|R.KONT_PERSONA|R.KONT_TALR|R.NEXT_ACTION", "R.PIEZIMES",
                     "R.NUMURS = :NUMBER",
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T')",
                     "R.DATUMS DESC, R.ISN DESC"};
@@ -91,8 +93,12 @@ KindSql sqlOf(RecordKind kind) {
 QString SearchSql(RecordKind kind, int limit, bool withFrom, bool withBefore) {
     const KindSql k = sqlOf(kind);
     QStringList conditions;
+    // As windows-1257 text: in a database without a character set
+    // CONTAINING would fold only the ASCII letters.
+    for (const QString& column : QString::fromLatin1(k.notes).split('|'))
+        conditions << util::Win1257TextBlob(column) + " CONTAINING :TEXT";
     for (const QString& column : QString::fromLatin1(k.texts).split('|'))
-        conditions << column + " CONTAINING :TEXT";
+        conditions << util::Win1257Text(column) + " CONTAINING :TEXT";
     QString window;
     if (withFrom) window += " AND R.DATUMS >= :DATE_FROM";
     if (withBefore)

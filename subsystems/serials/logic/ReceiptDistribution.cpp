@@ -5,6 +5,7 @@
 
 #include "data/RecordWrite.h"
 #include "db/Database.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 
 namespace dx::serials {
@@ -46,8 +47,8 @@ Distribution DistributeReceipt(db::Database& db, int invoice) {
                 lines.push_back({read.value("ISN").toInt(), read.value("DAUDZUMS").toDouble()});
         }
         db::Statement insert(db,
-                             "INSERT INTO O_SN (ISPRECE, ISPAVADZ, IEN_DAT, GAR_SAK, GAR_TERM,"
-                             " ISKLIENT, ISNODALA) VALUES (:ISPRECE, :ISPAVADZ, :IEN_DAT,"
+                             "INSERT INTO O_SN (ISN, ISPRECE, ISPAVADZ, IEN_DAT, GAR_SAK, GAR_TERM,"
+                             " ISKLIENT, ISNODALA) VALUES (:ISN, :ISPRECE, :ISPAVADZ, :IEN_DAT,"
                              " :GAR_SAK, :GAR_TERM, :ISKLIENT, :ISNODALA)");
         for (const Line& line : lines) {
             const double whole = std::trunc(line.quantity);
@@ -64,6 +65,7 @@ Distribution DistributeReceipt(db::Database& db, int invoice) {
                 insert.set("GAR_TERM", 12);
                 insert.set("ISKLIENT", supplier);
                 insert.set("ISNODALA", department);
+                insert.set("ISN", db::NewKey(db, "O_SN"));
                 insert.execute();
                 ++result.created;
             }

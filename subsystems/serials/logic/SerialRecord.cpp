@@ -28,7 +28,8 @@ const QStringList& SerialColumns() {
 QString SerialInsertSql() {
     QStringList params;
     for (const QString& c : SerialColumns()) params << ":" + c;
-    return "INSERT INTO O_SN (" + SerialColumns().join(", ") + ") VALUES (" +
+    // The key is the program's (TSerialNrData: db::NewKey).
+    return "INSERT INTO O_SN (ISN, " + SerialColumns().join(", ") + ") VALUES (:ISN, " +
            params.join(", ") + ") RETURNING ISN";
 }
 

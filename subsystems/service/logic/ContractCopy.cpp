@@ -1,6 +1,7 @@
 #include "service/logic/ContractCopy.h"
 
 #include "data/RecordWrite.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "service/logic/RequestEditing.h"
 #include "util/Text.h"
@@ -57,17 +58,17 @@ std::vector<int> WriteContractCopies(db::Database& db, int source, const QString
     std::vector<int> keys;
     data::WriteAndCommit(db, [&] {
         keys.clear();
-        db::Statement key(db,
-                          QStringLiteral("SELECT GEN_ID(O_SERVIS_PIETGEN, 1) FROM RDB$DATABASE"));
         db::Statement copy(db, copySql);
         db::Statement devices(
             db, QStringLiteral("INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) SELECT "
                                "CAST(:ISSPIET AS INTEGER), ISPRECE, ISSN FROM O_DETALAS "
                                "WHERE ISSPIET = :SOURCE"));
         for (const CopyDates& c : copies) {
-            const int isn = key.scalar().toInt();
+            const int isn = db::NewKey(db, QStringLiteral("O_SERVIS_PIET"));
+            db::MoveKeyGeneratorPastKeys(db, QStringLiteral("O_DETALAS"));
             QString number = NextRequestNumber(db);
             if (number.isEmpty()) number = QStringLiteral("1");
+            GuardNewNumber(db, ServiceRequestNumbers(), util::PadLeft15(number));
             copy.set("NEW_ISN", isn)
                 .set("NUMURS", util::PadLeft15(number))
                 .set("DATUMS", QDateTime(c.date, QTime(0, 0)))

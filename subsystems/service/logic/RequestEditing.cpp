@@ -1,5 +1,7 @@
 #include "service/logic/RequestEditing.h"
 
+#include <QThread>
+
 #include "core/PeriodLock.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -144,6 +146,29 @@ NumberResult ResolveNumber(db::Database& db, const NumberedTable& table, const Q
 QString TakenNumberNotice(const QString& padded) {
     return "Pieteikuma numurs '" + padded +
            "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
+}
+
+void GuardNewNumber(db::Database& db, const NumberedTable& table, const QString& padded) {
+    // Another user's numbered write holds the lock only until its commit:
+    // a few short waits before the lock conflict counts as a taken number.
+    constexpr int kLockTries = 20;
+    db::Statement lock(db, "UPDATE N_ISI2 SET ISN = ISN");
+    for (int tries = 1;; ++tries) {
+        try {
+            lock.execute();
+            break;
+        } catch (const db::DbError& e) {
+            if (tries == kLockTries || !IsNumberTakenMeanwhile(e)) throw;
+            QThread::msleep(50);
+        }
+    }
+    // Only after the lock: a number another user wrote before it is
+    // committed now and seen here.
+    db::Statement taken(db, "SELECT COUNT(*) FROM " + table.table + " WHERE NUMURS = :NUMURS");
+    if (taken.set("NUMURS", padded).scalar().toInt() > 0) {
+        constexpr long kNoDup = 335544349;
+        throw db::DbError("number", TakenNumberNotice(padded), -803, kNoDup);
+    }
 }
 
 bool IsNumberTakenMeanwhile(const db::DbError& e) {

@@ -101,6 +101,15 @@ NumberResult ResolveRequestNumber(db::Database& db, const QString& padded);
 /// numurs '<padded>' datu bazē jau eksistē!" and that the next is taken.
 QString TakenNumberNotice(const QString& padded);
 
+/// Inside the write of a new numbered row (before its insert): waits its
+/// turn behind the other users' numbered writes (a lock on the row of
+/// N_ISI2, this program's settings, held until the write commits), then
+/// refuses the write when another row holds `padded` already, with an error
+/// IsNumberTakenMeanwhile recognises. So a new number stays one row's
+/// without a unique index on the shared table, whose older rows may repeat
+/// numbers. Throws db::DbError.
+void GuardNewNumber(db::Database& db, const NumberedTable& table, const QString& padded);
+
 /// Whether the database refused a new request's post because its number is
 /// another request's: one saved meanwhile, or one another user is saving at
 /// this moment (the unique index on the number).

@@ -1,5 +1,6 @@
 #include "service/logic/SideDialogs.h"
 
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "util/Times.h"
 #include "service/logic/ControlNames.h"
@@ -54,12 +55,13 @@ bool RecordSentToClient(db::Database& db, const SentToClientRequest& r, const QD
     db::Statement insert(
         db,
         "INSERT INTO O_SERVIS_IZP "
-        "(ISKLIENT,ISAGENTS,ISNODALA,DATUMS,PASUT_DAT,TIME_START,TIME_END, "
+        "(ISN,ISKLIENT,ISAGENTS,ISNODALA,DATUMS,PASUT_DAT,TIME_START,TIME_END, "
         "PASUT_NR,PASUT_PUNKTS,NAV_IZPILD,KM,PIEZIMES,ADRESE,DATU_VEIDS, ISPARENT,ISPARENT_FLAG)\n"
-        "VALUES(:isklient,:isagents,:isnodala,:datums,:pasut_dat,:time_start,:time_end, "
+        "VALUES(:isn,:isklient,:isagents,:isnodala,:datums,:pasut_dat,:time_start,:time_end, "
         ":pasut_nr,:pasut_punkts,:nav_izpild, :km,:piezime,:adrese,:datu_veids,:isparent,"
         ":isparent_flag)");
-    insert.set("isklient", r.client.value_or(1))
+    insert.set("isn", db::NewKey(db, "O_SERVIS_IZP"))
+        .set("isklient", r.client.value_or(1))
         .set("isagents", r.executor.value_or(1))
         .set("isnodala", r.department.value_or(1))
         .set("datums", today)
