@@ -68,11 +68,13 @@ report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
     report::Rows rows({"Nr", "KLIENTS", "DATUMS", "Stundas", "DARBINIEKS", "LabotasSist",
                        "PIEZIMES", "DATU_VEIDS_GNOS"});
     while (st.next()) {
-        rows.append(
-            {rows.count() + 1, st.value(0).toString(), st.value(11),
-             IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
-             ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9), st.value(10)),
-             st.value(5).toString(), st.value(2).toString()});
+        rows.append(ReadEntry(st.value(11), st.value(0).toString(), st.value(1).toString(), [&] {
+            return QVariantList{
+                rows.count() + 1, st.value(0).toString(), st.value(11),
+                IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
+                ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9), st.value(10)),
+                st.value(5).toString(), st.value(2).toString()};
+        }));
     }
     return rows;
 }
@@ -89,7 +91,7 @@ report::Definition OwnExpandedReport(const HoursInput& input) {
                         {"", "Stundas", 14, kHours, Qt::AlignRight},
                         {"Darbinieks", "DARBINIEKS", 35, {}},
                         {"Labotās sistēmas", "LabotasSist", 30, {}},
-                        {"Darba apraksts", "PIEZIMES", 80, {}, Qt::AlignLeft, true},
+                        {"Darba apraksts", "PIEZIMES", 80},
                         {"Darba veids", "DATU_VEIDS_GNOS", 35, {}}},
                        kOwnFormColumns);
     d.summary = Band(
