@@ -365,7 +365,11 @@ private:
         m.height = band.height;
         const QString name = bandName(band.kind, group);
         // How much each text item grew, to push down what lies below it.
-        std::vector<std::pair<double, double>> growths;  // (bottom as defined, growth)
+        struct Growth {
+            QRectF defined;
+            double by;
+        };
+        std::vector<Growth> growths;
         for (const Item& item : items) {
             PlacedItem p;
             p.kind = item.kind;
@@ -381,15 +385,24 @@ private:
                 const QString text = textOf(item);
                 if (const auto kind = fit(item, text, p)) m.misfits.push_back({m.items.size(), text, *kind});
                 if (p.rect.height() > item.rect.height() + 1e-6)
-                    growths.emplace_back(item.rect.bottom(), p.rect.height() - item.rect.height());
+                    growths.push_back({item.rect, p.rect.height() - item.rect.height()});
             }
             m.items.push_back(std::move(p));
         }
+        // What lies below a grown text moves down by its growth; a frame
+        // around it grows with it.
         for (size_t i = 0; i < items.size(); ++i) {
-            double push = 0;
-            for (const auto& [bottom, growth] : growths)
-                if (items[i].rect.top() >= bottom - 1e-6) push = std::max(push, growth);
+            const QRectF& r = items[i].rect;
+            double push = 0, stretch = 0;
+            for (const Growth& g : growths) {
+                if (r.top() >= g.defined.bottom() - 1e-6)
+                    push = std::max(push, g.by);
+                else if (items[i].kind == ItemKind::Rect && r.top() <= g.defined.top() + 1e-6 &&
+                         r.bottom() >= g.defined.bottom() - 1e-6)
+                    stretch = std::max(stretch, g.by);
+            }
             m.items[i].rect.translate(0, push);
+            m.items[i].rect.setHeight(m.items[i].rect.height() + stretch);
         }
         for (const PlacedItem& p : m.items) m.height = std::max(m.height, p.rect.bottom());
         return m;
