@@ -430,7 +430,10 @@ private:
         } else if (item.wordWrap) {
             bool broken = false;
             p.lines = m_measure.wrap(p.font, text, width, broken);
-            if (broken) unfit = UnfitKind::WordBroken;
+            // A value's word wider than the box is data: broken, every
+            // character printed. A fixed text's (a caption's) is a fault of
+            // the definition.
+            if (broken && item.field.isEmpty()) unfit = UnfitKind::WordBroken;
         } else {
             p.lines = QString(text).replace("\r\n", "\n").split('\n');
             const auto widest = [&] {

@@ -38,7 +38,7 @@ struct Page {
 enum class UnfitKind {
     FigureWider,  ///< a figure wider than its box: the box was widened (a faulty definition)
     Shortened,    ///< text left out, the last line ending with "…"
-    WordBroken,   ///< a word wider than the whole box, broken inside
+    WordBroken,   ///< a fixed text's word wider than the whole box, broken inside
     CutAtPage,    ///< lines lower than a whole page left out
 };
 

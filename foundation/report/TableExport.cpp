@@ -215,22 +215,30 @@ void WriteXlsx(const Table& table, const QString& path, util::Progress* progress
 
 namespace {
 
-// The column header's caption standing over `item` (most overlapped), or
-// nothing.
+// The column header's captions standing over the whole of `item`, from the
+// top, joined by " - " ("Pieteikums - Datums"); else the caption overlapping
+// it most; or nothing.
 QString captionOver(const Definition& definition, const Item& item) {
-    QString caption;
+    if (!definition.columnHeader) return {};
+    std::vector<const Item*> over;
+    const Item* most = nullptr;
     double best = 0;
-    if (!definition.columnHeader) return caption;
     for (const Item& h : definition.columnHeader->items) {
         if (h.kind != ItemKind::Text || h.text.isEmpty() || !h.field.isEmpty()) continue;
         const double overlap = std::min(h.rect.right(), item.rect.right()) -
                                std::max(h.rect.left(), item.rect.left());
+        if (overlap >= 0.9 * item.rect.width()) over.push_back(&h);
         if (overlap > best) {
             best = overlap;
-            caption = h.text;
+            most = &h;
         }
     }
-    return caption.simplified();
+    if (over.empty() && most) over.push_back(most);
+    std::stable_sort(over.begin(), over.end(),
+                     [](const Item* a, const Item* b) { return a->rect.top() < b->rect.top(); });
+    QStringList captions;
+    for (const Item* h : over) captions << h->text.simplified();
+    return captions.join(" - ");
 }
 
 Column columnOf(const Item& item, const QString& title) {

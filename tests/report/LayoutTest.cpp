@@ -131,10 +131,10 @@ const Case kCases[] = {
          Definition d = base();
          Group outer{"G", std::nullopt,
                      Band(BandKind::GroupFooter, 5,
-                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)})};
+                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)}), {}};
          Group inner{"H", std::nullopt,
                      Band(BandKind::GroupFooter, 5,
-                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 1)})};
+                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 1)}), {}};
          d.groups = {outer, inner};
          d.detail->items.pop_back();
          return d;
@@ -571,8 +571,8 @@ TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
     Definition d;
     SetColumns(d,
                {{"Nr.", "NR", 10, {FormatKind::Number, 0}, Qt::AlignRight},
-                {"", "STUNDAS", 12, {FormatKind::Duration}},
-                {"Piezīmes", "PIEZIMES", 40, {}, Qt::AlignLeft, true}},
+                {"", "STUNDAS", 12, {FormatKind::Duration}, Qt::AlignRight, "stundas"},
+                {"Piezīmes", "PIEZIMES", 40}},
                {.captionTop = 5, .fieldTop = 0.3});
     ASSERT_TRUE(d.columnHeader && d.detail);
     EXPECT_EQ(d.columnHeader->height, 11);
@@ -590,8 +590,10 @@ TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
     EXPECT_EQ(values[0].rect, QRectF(0.5, 0.3, 9, 4.5));
     EXPECT_EQ(values[0].align, Qt::AlignRight);
     EXPECT_EQ(values[1].rect, QRectF(10.5, 0.3, 11, 4.5));
-    EXPECT_FALSE(values[1].wordWrap);
-    EXPECT_TRUE(values[2].wordWrap);
+    EXPECT_EQ(values[1].caption, "stundas");  // its own title in an export
+    // Texts and captions break between words and grow their band.
+    EXPECT_TRUE(values[2].wordWrap && values[2].autoHeight);
+    EXPECT_TRUE(captions[1].wordWrap && captions[1].autoHeight);
 }
 
 TEST(LayoutCancel, ACancelledProgressStopsTheLayout) {

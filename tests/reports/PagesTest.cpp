@@ -50,7 +50,8 @@ std::vector<Report> Reports() {
     requests.client = test::LongText();
     ContractsHeading contracts{"LĪGUMI", test::LongText(), test::LongText(), test::LongText(), {}};
     const QHash<QString, int> sheets{{"LIG_VEIDS", 3}, {"PASUT_NR", 20}, {"LAIKS", 13},
-                                     {"DARBA_VEIDS", 50}, {"MARS_LAPAS_NUM", 10}};
+                                     {"DARBA_VEIDS", 50}, {"MARS_LAPAS_NUM", 10},
+                                     {"DDMM", 11}};
     return {
         {"hours summary", [] { return HoursSummaryReport(Hours()); }, sheets},
         {"hours expanded", [] { return ExpandedReport(Hours()); }, sheets},
@@ -77,7 +78,8 @@ TEST(ReportPages, NoTextLeavesItsBoxOrIsCutWithLongTextsAndLargeTotals) {
         SCOPED_TRACE(r.name);
         const report::Definition d = r.definition();
         const report::Document doc = report::Lay(d, test::LongRows(d, 40, r.limits), kPrinted);
-        EXPECT_TRUE(doc.unfit.empty()) << DescribeUnfit(doc).toStdString();
+        EXPECT_TRUE(doc.unfit.empty()) << doc.unfit.size() << " unfit, the first:\n"
+                                       << DescribeUnfit(doc).left(1500).toStdString();
     }
 }
 

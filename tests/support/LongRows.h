@@ -63,6 +63,11 @@ inline report::Rows LongRows(const report::Definition& definition, int count = 4
                               QString::number(r / (level == 0 ? 12 : 4));
                 continue;
             }
+            // A running number has four digits at most.
+            if (QStringList{"Nr", "NR", "Npk"}.contains(field)) {
+                values << 9000 + r;
+                continue;
+            }
             switch (kinds.value(field)) {
                 case report::FormatKind::Number: values << 987654.32 / count; break;
                 case report::FormatKind::Duration: values << 12345.0 / count; break;

@@ -135,7 +135,7 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
         Item::Field(px(0, 1, width, 14), "DAY", {}, FontSpec{8, true}, Qt::AlignHCenter));
     day.items.back().text = "Datums: {value}";
     addHourLines(day.items, scale);
-    d.groups.push_back({"DAY", day, std::nullopt});
+    d.groups.push_back({"DAY", day, std::nullopt, "Datums"});
 
     // An agent's line: the name, the hour lines and one bar per job, as many
     // bars as the fullest line has.

@@ -42,7 +42,7 @@ Band PageHeader(const QString& organisation, const QString& title, double width)
     const FontSpec small{8};
     Band b(
         BandKind::PageHeader, 17,
-        {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}),
+        {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}).wrap(),
          Item::Label({width * 0.6, 0, width * 0.4, 4}, "Drukāts : {date} {time}", small,
                      Qt::AlignRight),
          Item::Label({width * 0.6, 4, width * 0.4, 4}, "Lappuse : {page}", small, Qt::AlignRight),
@@ -105,7 +105,8 @@ report::Definition MonthTable(const QString& name, const QString& organisation,
     const double w = d.page.contentWidth();
     d.pageHeader = PageHeader(organisation, title, w);
     d.title = std::move(namesBand);
-    const double nr = numbered ? 9 : 0, client = 62, month = 14, total = 28;
+    // Month figures wide enough for five-digit hours.
+    const double nr = numbered ? 9 : 0, client = 50, month = 15, total = 28;
     const FontSpec head{7.5, true};
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);

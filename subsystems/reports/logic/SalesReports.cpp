@@ -388,6 +388,7 @@ report::Definition RealisedGoodsReport(const RealisedGoodsChoices& c) {
     };
     report::Group agents;
     agents.key = "AGENTS";
+    agents.caption = "Aģents";
     agents.header =
         Band(BandKind::GroupHeader, 6, {Item::Field({0, 0.5, w, 5}, "AGENTS", {}, {9, true})});
     agents.header->keepTogether = true;
