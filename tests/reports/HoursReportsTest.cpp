@@ -364,7 +364,8 @@ TEST_F(OwnForms, RouteSheetsInNumberOrder) {
     ASSERT_GE(at9, 0);
     EXPECT_EQ(at17, at9 + 1);
     EXPECT_EQ(rows.value(at17, "LAIKS").toString(), "09:00 - 10:00");
-    const QString texts = Texts(RouteSheetsReport(in), rows);
+    // Texts that break into lines read as one line here.
+    const QString texts = Texts(RouteSheetsReport(in), rows).replace('\n', ' ');
     for (const char* expected :
          {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM AR MARŠR. LAPU NUMURIEM 15.01.2024-10.03.2024",
           "Mars. lapas num.", "Laika periods", "09:00 - 10:00", "17"})

@@ -29,7 +29,7 @@ HoursInput Hours() {
     in.from = QDate(2026, 1, 1);
     in.to = QDate(2026, 12, 31);
     in.organisation = test::LongText();
-    in.title = ExpandedTitle(in.from, in.to);
+    in.title = RouteSheetsTitle(in.from, in.to);  // the longest title
     return in;
 }
 

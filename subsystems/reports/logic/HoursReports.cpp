@@ -46,7 +46,7 @@ Band PageHeader(const QString& organisation, const QString& title, double width)
          Item::Label({width * 0.6, 0, width * 0.4, 4}, "Drukāts : {date} {time}", small,
                      Qt::AlignRight),
          Item::Label({width * 0.6, 4, width * 0.4, 4}, "Lappuse : {page}", small, Qt::AlignRight),
-         Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter)});
+         Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter).wrap()});
     return b;
 }
 
