@@ -92,7 +92,7 @@ TEST(GanttPrint, TheNameColumnStaysClearAtEveryHourRange) {
         input.hours = hours;
         input.rows = {{GanttRow::DateRow, "12.03.2024", kDay, {}},
                       {GanttRow::AgentRow, "Aģente ar ļoti garu vārdu un uzvārdu Bērziņa-Kalniņa", kDay,
-                       {{"00:00", 2}, {"06:30", 3}, {"22:00", 5}}}};
+                       {{"00:00", 2}, {"06:30", 3}, {"11:30", 1}, {"22:00", 5}}}};
         const dx::report::Document doc = lay(input);
         const double names = doc.page.left + GanttPrintScale::mm(kPrintNamePixels);
         const double right = doc.page.left + GanttPrintScale::mm(kPrintWidthPixels);

@@ -97,6 +97,14 @@ Group summedByG(double height) {
     return g;
 }
 
+// A group on G with the header "Grupa <G>" and a footer summing N.
+Group headedAndSummedByG() {
+    Group g = summedByG(5);
+    g.header = Band(BandKind::GroupHeader, 5, {Item::Field(QRectF(0, 0, 60, 4), "G")});
+    g.header->items[0].text = "Grupa {value}";
+    return g;
+}
+
 Definition base() {
     Definition d;
     d.name = "Pārbaude";
@@ -108,13 +116,7 @@ const Case kCases[] = {
     {"GroupChangePrintsFooterThenHeaderWithGroupSums",
      [] {
          Definition d = base();
-         Group g;
-         g.key = "G";
-         g.header = Band(BandKind::GroupHeader, 5, {Item::Field(QRectF(0, 0, 60, 4), "G")});
-         g.header->items[0].text = "Grupa {value}";
-         g.footer = Band(BandKind::GroupFooter, 5,
-                         {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
-         d.groups.push_back(g);
+         d.groups.push_back(headedAndSummedByG());
          return d;
      },
      [] {
@@ -272,13 +274,7 @@ const Case kCases[] = {
     {"GroupContinuingOnANewPageRepeatsItsHeader",
      [] {
          Definition d = base();
-         Group g;
-         g.key = "G";
-         g.header = Band(BandKind::GroupHeader, 5, {Item::Field(QRectF(0, 0, 60, 4), "G")});
-         g.header->items[0].text = "Grupa {value}";
-         g.footer = Band(BandKind::GroupFooter, 5,
-                         {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
-         d.groups.push_back(g);
+         d.groups.push_back(headedAndSummedByG());
          d.columnHeader = Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
          return d;
      },

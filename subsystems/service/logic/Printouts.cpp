@@ -307,9 +307,9 @@ void cell(std::vector<Item>& items, double x, double y, double w, double h, cons
                                 caption, kSmallBold)
                         .wrap(false));
     if (!field.isEmpty()) {
-        Item value = Item::Field(QRectF(x + 0.8, y + 4, w - 1.6, h - 4.5), field, format, kNormal);
-        value.wordWrap = true;
-        items.push_back(value);
+        // A long value grows its cell (and moves what lies below it down).
+        items.push_back(
+            Item::Field(QRectF(x + 0.8, y + 4, w - 1.6, h - 4.5), field, format, kNormal).wrap());
     }
 }
 
