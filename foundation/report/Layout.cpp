@@ -68,7 +68,9 @@ public:
             qsizetype indent = 0;
             while (indent < paragraph.size() && paragraph[indent] == ' ') ++indent;
             QStringList words = paragraph.mid(indent).split(' ');
-            words[0].prepend(QString(indent, ' '));
+            // An indent wider than the line with its word is left out.
+            if (width(font, QString(indent, ' ') + words[0]) <= widthMm)
+                words[0].prepend(QString(indent, ' '));
             for (const QString& word : words) {
                 const QString candidate = line.isEmpty() ? word : line + ' ' + word;
                 if (width(font, candidate) <= widthMm || candidate.isEmpty()) {

@@ -575,9 +575,9 @@ TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
     const std::vector<Item>& captions = d.columnHeader->items;
     ASSERT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions[0].text, "Nr.");
-    EXPECT_EQ(captions[0].rect, QRectF(0, 5, 10, 5));
+    EXPECT_EQ(captions[0].rect, QRectF(0.5, 5, 9, 5));
     EXPECT_EQ(captions[1].text, "Piezīmes");
-    EXPECT_EQ(captions[1].rect, QRectF(22, 5, 40, 5));
+    EXPECT_EQ(captions[1].rect, QRectF(22.5, 5, 39, 5));
     EXPECT_EQ(captions[2].rect, QRectF(0, 10.5, 62, 0));  // the line under them
 
     const std::vector<Item>& values = d.detail->items;

@@ -406,13 +406,13 @@ report::Definition ExpandedReport(const HoursInput& input) {
         {"", "StundasCela", 15, kHours, Qt::AlignRight, "ceļā"},
         {"", "StundasVirs", 15, kHours, Qt::AlignRight, "virsst."},
         {"", "StundasCelaVirs", 15, kHours, Qt::AlignRight, "virsst. ceļā"},
-        {"Darba apraksts", "PIEZIMES", 34},
+        {"Darba apraksts", "PIEZIMES", 30},
         {"Līg. veids", "LIG_VEIDS", 12},
         {"KM", "KM", 13, kWhole, Qt::AlignRight},
         {"Darba veids", "DARBA_VEIDS", 20},
         {"Iekārtas (nosaukums, S/N)", "IEKARTA", 24},
         {"Nr", "PASUT_NR", 13},
-        {"Adrese", "ADRESE", 15},
+        {"Adrese", "ADRESE", 19},
     };
     Band header(BandKind::ColumnHeader, 10);
     Band detail(BandKind::Detail, 4.5);
