@@ -8,10 +8,13 @@ double AddColumns(Band& header, Band& detail, const std::vector<PrintedColumn>& 
     for (const PrintedColumn& c : columns) {
         if (*c.caption)
             header.items.push_back(
-                Item::Label({x, style.captionTop, c.width, 5}, c.caption, style.captionFont));
+                Item::Label({x + 0.5, style.captionTop, c.width - 1, 5}, c.caption,
+                            style.captionFont, c.align)
+                    .wrap());
         Item field = Item::Field({x + 0.5, style.fieldTop, c.width - 1, 4.5}, c.field, c.format,
                                  style.textFont, c.align);
-        if (c.wrap) field.wrap();
+        field.wrap();  // a figure never breaks, whatever its item says
+        if (*c.title) field.titled(c.title);
         detail.items.push_back(field);
         x += c.width;
     }

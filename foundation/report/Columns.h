@@ -7,14 +7,18 @@
 namespace dx::report {
 
 /// One column of a report laid out as a table: its caption in the column
-/// header and the field printed below it.
+/// header and the field printed below it. A text value breaks into more
+/// lines between words and the row grows; a figure never breaks (its
+/// column must be wide enough, else the layout lists it as unfit).
 struct PrintedColumn {
     const char* caption;
     const char* field;
     double width;
     Format format = {};
     Qt::Alignment align = Qt::AlignLeft;
-    bool wrap = false;  ///< long values break into more lines
+    /// The column's own title in a table export when `caption` is empty and
+    /// the caption of the column to its left stands over it too.
+    const char* title = "";
 };
 
 /// Where and in which fonts the columns stand.
@@ -27,8 +31,9 @@ struct ColumnStyle {
 };
 
 /// Adds the columns side by side from the left edge: each caption (an empty
-/// one adds nothing) to `header`, 5 mm high and as wide as its column; each
-/// value to `detail`, 0.5 mm in from its column's edges, 4.5 mm high.
+/// one adds nothing) to `header`, 5 mm high (growing the header when it
+/// breaks between words) and as wide as its column; each value to `detail`,
+/// 0.5 mm in from its column's edges, 4.5 mm high.
 /// Returns the width of all the columns.
 double AddColumns(Band& header, Band& detail, const std::vector<PrintedColumn>& columns,
                   const ColumnStyle& style = {});

@@ -72,6 +72,15 @@ enum class SumScope {
 /// One thing printed in a band. Positions are millimetres from the band's
 /// top-left corner.
 ///
+/// A text never leaves its box and is never cut without a sign. A figure (a
+/// number, duration, date or sum) is never broken or shortened: when it is
+/// wider than its box the layout widens the box away from its alignment and
+/// lists the item as unfit, a fault of the definition. Any other text, by the
+/// item's choice: breaks into lines at blanks (`wordWrap`; inside a word only
+/// when the word alone is wider than the box), growing the band
+/// (`autoHeight`); or stays on its lines, set in a smaller font down to
+/// `minFontSize` when given, ending with "…" where it still does not fit.
+///
 /// A text item prints `text`, with "{page}", "{pages}", "{date}" and "{time}"
 /// replaced by the page number, the page count and the print date and time,
 /// and "{value}" by the formatted value (of `field`, or of the sum). An item
@@ -90,8 +99,15 @@ struct Item {
     FontSpec font;
     /// Breaks the text into lines within the item's width.
     bool wordWrap = false;
-    /// Grows the item (and the band) to hold every line.
+    /// Grows the item (and the band) to hold every line; a band higher than
+    /// the rest of the page continues on the next one.
     bool autoHeight = false;
+    /// The smallest font size in points a text too wide for its box may be
+    /// set in before it is shortened with "…"; 0 keeps the item's size.
+    double minFontSize = 0;
+    /// The column's own title in a table export, where the column header's
+    /// caption stands over several columns ("norm.", "ceļā", ...).
+    QString caption;
     /// Pen width in millimetres for lines, rectangles and a text item's frame.
     double penWidth = 0.2;
     /// A text item framed by a rectangle.
@@ -115,6 +131,14 @@ struct Item {
     Item& wrap(bool autoGrow = true) {
         wordWrap = true;
         autoHeight = autoGrow;
+        return *this;
+    }
+    Item& shrink(double smallest) {
+        minFontSize = smallest;
+        return *this;
+    }
+    Item& titled(QString title) {
+        caption = std::move(title);
         return *this;
     }
     Item& named(QString n) {
@@ -163,10 +187,16 @@ struct Band {
 /// A change of `key` (a field) starts a new group: its footer closes the
 /// previous one and its header opens the next. Groups nest in the order
 /// given, the first the outermost.
+///
+/// Where a group continues on the next page, its header is printed again
+/// with "(turpinājums)"; its footer is kept on the page with at least the
+/// group's last detail row.
 struct Group {
     QString key;
     std::optional<Band> header;
     std::optional<Band> footer;
+    /// The group's title as a column of a table export ("Klients").
+    QString caption;
 };
 
 /// A banded report: which bands there are, on what page.

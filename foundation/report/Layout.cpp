@@ -56,9 +56,10 @@ public:
         return metrics(font).horizontalAdvance(text) * kMmPerPixel;
     }
 
-    // Breaks `text` into lines no wider than `widthMm`: at blanks where it
-    // can, inside a word longer than a whole line where it must.
-    QStringList wrap(const FontSpec& font, const QString& text, double widthMm) {
+    // Breaks `text` into lines no wider than `widthMm`: at blanks, and inside
+    // a word only when the word alone is wider than a whole line (`broken`
+    // is then set).
+    QStringList wrap(const FontSpec& font, const QString& text, double widthMm, bool& broken) {
         QStringList lines;
         const QString normalised = QString(text).replace("\r\n", "\n").replace('\r', '\n');
         for (const QString& paragraph : normalised.split('\n')) {
@@ -67,7 +68,9 @@ public:
             qsizetype indent = 0;
             while (indent < paragraph.size() && paragraph[indent] == ' ') ++indent;
             QStringList words = paragraph.mid(indent).split(' ');
-            words[0].prepend(QString(indent, ' '));
+            // An indent wider than the line with its word is left out.
+            if (width(font, QString(indent, ' ') + words[0]) <= widthMm)
+                words[0].prepend(QString(indent, ' '));
             for (const QString& word : words) {
                 const QString candidate = line.isEmpty() ? word : line + ' ' + word;
                 if (width(font, candidate) <= widthMm || candidate.isEmpty()) {
@@ -77,6 +80,7 @@ public:
                 if (!line.isEmpty()) lines << line;
                 line = word;
                 while (line.size() > 1 && width(font, line) > widthMm) {
+                    broken = true;
                     int fit = 1;
                     while (fit < line.size() && width(font, line.left(fit + 1)) <= widthMm) ++fit;
                     lines << line.left(fit);
@@ -86,6 +90,14 @@ public:
             lines << line;
         }
         return lines;
+    }
+
+    // `line` shortened to fit `widthMm` with "…" at its end.
+    QString ellipsized(const FontSpec& font, const QString& line, double widthMm) {
+        static const QString dots = QStringLiteral("\u2026");
+        QString kept = line;
+        while (!kept.isEmpty() && width(font, kept + dots) > widthMm) kept.chop(1);
+        return kept.trimmed() + dots;
     }
 
 private:
@@ -102,10 +114,33 @@ private:
     std::map<int, QFontMetricsF> m_metrics;
 };
 
+// A figure is never broken or shortened.
+bool isFigure(const Item& item) {
+    if (item.sum != SumScope::None) return true;
+    if (item.field.isEmpty()) return false;
+    switch (item.format.kind) {
+        case FormatKind::Number:
+        case FormatKind::Duration:
+        case FormatKind::Date:
+        case FormatKind::DateTime: return true;
+        case FormatKind::Plain: return false;
+    }
+    return false;
+}
+
+// A text that did not fit, noted when its item is measured and listed when
+// it is placed (a band measured ahead and measured again is listed once).
+struct Misfit {
+    size_t item;
+    QString text;
+    UnfitKind kind;
+};
+
 // One band measured for one printing: its items placed relative to the
 // band's top, and its height.
 struct Measured {
     std::vector<PlacedItem> items;
+    std::vector<Misfit> misfits;
     double height = 0;
 };
 
@@ -160,6 +195,7 @@ public:
         }
         m_rowsDone = true;
         if (count > 0) footers(0, count - 1);
+        m_continuing = 0;
         if (m_d.summary) {
             m_row = count - 1;
             place(*m_d.summary, 0);
@@ -188,8 +224,23 @@ private:
         for (int level = int(m_d.groups.size()) - 1; level >= fromLevel; --level) {
             if (!m_d.groups[level].footer) continue;
             m_row = lastRow;
+            m_continuing = level + 1;
             place(*m_d.groups[level].footer, level);
         }
+    }
+
+    // The height of the footers that close after row `r` (and of the
+    // summary after the last row), measured as they will print.
+    double closingHeight(int r) {
+        const int count = m_rows.count();
+        const int from = r + 1 < count ? changedLevel(r + 1) : 0;
+        double height = 0;
+        for (int level = int(m_d.groups.size()) - 1; level >= from; --level)
+            if (m_d.groups[level].footer)
+                if (auto m = measure(*m_d.groups[level].footer, level)) height += m->height;
+        if (r + 1 == count && m_d.summary)
+            if (auto m = measure(*m_d.summary, 0)) height += m->height;
+        return height;
     }
 
     void printRow(int r, int changed) {
@@ -213,26 +264,31 @@ private:
         }
         const bool keepDetail = m_d.detail && m_d.detail->keepTogether;
         // A header kept together goes on with the detail band; a detail band
-        // kept together goes on with its children.
+        // kept together goes on with its children; the footers that follow
+        // go on with the detail band and its children.
+        const double closing = closingHeight(r);
         double together = 0;
         for (size_t i = 0; i < block.size(); ++i) {
             if (!measured[i]) continue;
             const bool isHeader = i < headers;
             const bool isDetail = m_d.detail && i == headers;
             if ((isHeader && keepHeaders) || (isDetail && (keepHeaders || keepDetail)) ||
-                (!isHeader && !isDetail && keepDetail))
+                (!isHeader && !isDetail && keepDetail) || (!isHeader && closing > 0))
                 together += measured[i]->height;
         }
-        if (keepHeaders || keepDetail) makeRoom(together);
+        m_continuing = changed;
+        if (keepHeaders || keepDetail || closing > 0) makeRoom(together + closing);
 
         bool detailPrinted = !m_d.detail;
         for (size_t i = 0; i < block.size(); ++i) {
             if (!measured[i]) continue;
             const Band& band = *block[i].first;
             if (band.startNewPage && !m_pageEmpty) newPage();
-            putMeasured(*measured[i]);
+            if (i == headers) m_continuing = int(m_d.groups.size());
+            putMeasured(std::move(*measured[i]));
             if (m_d.detail && i == headers) detailPrinted = true;
         }
+        m_continuing = int(m_d.groups.size());
         if (detailPrinted) addToSums(r);
     }
 
@@ -311,7 +367,11 @@ private:
         m.height = band.height;
         const QString name = bandName(band.kind, group);
         // How much each text item grew, to push down what lies below it.
-        std::vector<std::pair<double, double>> growths;  // (bottom as defined, growth)
+        struct Growth {
+            QRectF defined;
+            double by;
+        };
+        std::vector<Growth> growths;
         for (const Item& item : items) {
             PlacedItem p;
             p.kind = item.kind;
@@ -325,59 +385,180 @@ private:
             p.image = item.image;
             if (item.kind == ItemKind::Text) {
                 const QString text = textOf(item);
-                p.lineHeight = m_measure.lineHeight(item.font);
-                p.lines = item.wordWrap ? m_measure.wrap(item.font, text, item.rect.width())
-                                        : text.split('\n');
-                const double needed = p.lines.size() * p.lineHeight;
-                if (item.autoHeight && needed > item.rect.height()) {
-                    growths.emplace_back(item.rect.bottom(), needed - item.rect.height());
-                    p.rect.setHeight(needed);
-                } else if (!item.autoHeight) {
-                    // What does not fit the item is not printed over what
-                    // follows it.
-                    const int fits = std::max(1, int(item.rect.height() / p.lineHeight + 1e-6));
-                    if (p.lines.size() > fits) p.lines = p.lines.mid(0, fits);
-                }
+                if (const auto kind = fit(item, text, p)) m.misfits.push_back({m.items.size(), text, *kind});
+                if (p.rect.height() > item.rect.height() + 1e-6)
+                    growths.push_back({item.rect, p.rect.height() - item.rect.height()});
             }
             m.items.push_back(std::move(p));
         }
+        // What lies below a grown text moves down by its growth; a frame
+        // around it grows with it.
         for (size_t i = 0; i < items.size(); ++i) {
-            double push = 0;
-            for (const auto& [bottom, growth] : growths)
-                if (items[i].rect.top() >= bottom - 1e-6) push = std::max(push, growth);
+            const QRectF& r = items[i].rect;
+            double push = 0, stretch = 0;
+            for (const Growth& g : growths) {
+                if (r.top() >= g.defined.bottom() - 1e-6)
+                    push = std::max(push, g.by);
+                else if (items[i].kind == ItemKind::Rect && r.top() <= g.defined.top() + 1e-6 &&
+                         r.bottom() >= g.defined.bottom() - 1e-6)
+                    stretch = std::max(stretch, g.by);
+            }
             m.items[i].rect.translate(0, push);
+            m.items[i].rect.setHeight(m.items[i].rect.height() + stretch);
         }
         for (const PlacedItem& p : m.items) m.height = std::max(m.height, p.rect.bottom());
         return m;
     }
 
+    // Sets the lines of text item `p` so that they stay within its box, by
+    // the item's choice; returns how the text did not fit, if it did not.
+    std::optional<UnfitKind> fit(const Item& item, const QString& text, PlacedItem& p) {
+        std::optional<UnfitKind> unfit;
+        p.lineHeight = m_measure.lineHeight(p.font);
+        const double width = item.rect.width();
+        if (isFigure(item)) {
+            p.lines = text.split('\n');
+            double widest = 0;
+            for (const QString& line : p.lines) widest = std::max(widest, m_measure.width(p.font, line));
+            if (widest > width + 1e-6) {
+                // Widened away from its alignment, so that it reads whole.
+                const double extra = widest - width;
+                const Qt::Alignment h = item.align & Qt::AlignHorizontal_Mask;
+                if (h & Qt::AlignRight) p.rect.adjust(-extra, 0, 0, 0);
+                else if (h & Qt::AlignHCenter) p.rect.adjust(-extra / 2, 0, extra / 2, 0);
+                else p.rect.adjust(0, 0, extra, 0);
+                unfit = UnfitKind::FigureWider;
+            }
+        } else if (item.wordWrap) {
+            bool broken = false;
+            p.lines = m_measure.wrap(p.font, text, width, broken);
+            // A value's word wider than the box is data: broken, every
+            // character printed. A fixed text's (a caption's) is a fault of
+            // the definition.
+            if (broken && item.field.isEmpty()) unfit = UnfitKind::WordBroken;
+        } else {
+            p.lines = QString(text).replace("\r\n", "\n").split('\n');
+            const auto widest = [&] {
+                double w = 0;
+                for (const QString& line : p.lines) w = std::max(w, m_measure.width(p.font, line));
+                return w;
+            };
+            while (widest() > width + 1e-6 && p.font.size - 0.5 >= item.minFontSize - 1e-6 &&
+                   item.minFontSize > 0)
+                p.font.size -= 0.5;
+            p.lineHeight = m_measure.lineHeight(p.font);
+            for (QString& line : p.lines)
+                if (m_measure.width(p.font, line) > width + 1e-6) {
+                    line = m_measure.ellipsized(p.font, line, width);
+                    unfit = UnfitKind::Shortened;
+                }
+        }
+        const double needed = p.lines.size() * p.lineHeight;
+        if (item.autoHeight && needed > item.rect.height()) {
+            p.rect.setHeight(needed);
+        } else if (!item.autoHeight) {
+            // What does not fit the item is not printed over what follows it.
+            const int fits = std::max(1, int(item.rect.height() / p.lineHeight + 1e-6));
+            if (p.lines.size() > fits) {
+                p.lines = p.lines.mid(0, fits);
+                p.lines.back() = m_measure.ellipsized(p.font, p.lines.back() + QStringLiteral(" "), width);
+                unfit = UnfitKind::Shortened;
+            }
+        }
+        return unfit;
+    }
+
     void place(const Band& band, int group) {
         if (band.startNewPage && !m_pageEmpty) newPage();
         std::optional<Measured> m = measure(band, group);
-        if (m) putMeasured(*m);
+        if (m) putMeasured(std::move(*m));
     }
 
     void makeRoom(double height) {
         if (!m_pageEmpty && m_y + height > m_bottom + 1e-6) newPage();
     }
 
-    void putMeasured(const Measured& m) {
+    void putMeasured(Measured m) {
         makeRoom(m.height);
+        // A band higher than the rest of an empty page continues on the next
+        // (not the page's own headers: a page is never too small for them).
+        while (!m_inPageHeaders && m_y + m.height > m_bottom + 1e-6) {
+            std::optional<Measured> rest = split(m, m_bottom - m_y);
+            if (!rest) break;
+            putAt(m, m_y, m_bottom);
+            newPage();
+            m = std::move(*rest);
+        }
         putAt(m, m_y, m_bottom);
         m_y += m.height;
         m_pageEmpty = false;
     }
 
-    // Puts a band's items at `top`; whatever reaches below `limit` (a band
+    // Splits `m` where `room` millimetres end: `m` keeps what lies above the
+    // cut, the result holds the rest moved up to start at the cut. The cut
+    // lies between lines of every text crossing it; nothing when not even
+    // one line fits.
+    std::optional<Measured> split(Measured& m, double room) {
+        double cut = room;
+        for (const PlacedItem& p : m.items)
+            if (p.kind == ItemKind::Text && p.rect.top() < cut && p.rect.bottom() > cut + 1e-6) {
+                const int fits = int((cut - p.rect.top()) / p.lineHeight + 1e-6);
+                cut = std::min(cut, p.rect.top() + fits * p.lineHeight);
+            }
+        if (cut <= 1e-6) return std::nullopt;
+        Measured rest;
+        rest.height = m.height - cut;
+        std::vector<PlacedItem> kept;
+        std::vector<Misfit> keptMisfits;
+        for (size_t i = 0; i < m.items.size(); ++i) {
+            PlacedItem& p = m.items[i];
+            auto moveMisfits = [&](size_t to, bool toRest) {
+                for (const Misfit& f : m.misfits)
+                    if (f.item == i) (toRest ? rest.misfits : keptMisfits).push_back({to, f.text, f.kind});
+            };
+            if (p.rect.top() >= cut - 1e-6 && (p.rect.height() > 0 || p.rect.top() > cut + 1e-6)) {
+                p.rect.translate(0, -cut);
+                moveMisfits(rest.items.size(), true);
+                rest.items.push_back(std::move(p));
+                continue;
+            }
+            if (p.rect.bottom() > cut + 1e-6 && p.kind != ItemKind::Line) {
+                PlacedItem below = p;
+                below.rect = QRectF(p.rect.left(), 0, p.rect.width(), p.rect.bottom() - cut);
+                if (p.kind == ItemKind::Text) {
+                    const int fits = int((cut - p.rect.top()) / p.lineHeight + 1e-6);
+                    below.lines = p.lines.mid(fits);
+                    p.lines = p.lines.mid(0, fits);
+                }
+                p.rect.setBottom(cut);
+                // A picture stays on the page, drawn smaller.
+                if (p.kind != ItemKind::Image) rest.items.push_back(std::move(below));
+            }
+            moveMisfits(kept.size(), false);
+            kept.push_back(std::move(p));
+        }
+        m.items = std::move(kept);
+        m.misfits = std::move(keptMisfits);
+        m.height = cut;
+        return rest;
+    }
+
+    // Puts a band's items at `top`; a text reaching below `limit` (a line
     // higher than a whole page) is cut there.
     void putAt(const Measured& m, double top, double limit) {
         Page& page = m_doc.pages.back();
+        for (const Misfit& f : m.misfits)
+            m_doc.unfit.push_back({m_doc.pageCount(), m.items[f.item].band, f.text, f.kind});
         for (PlacedItem p : m.items) {
             p.rect.translate(m_d.page.left, top);
             if (p.rect.top() >= limit - 1e-6 && p.rect.height() > 0) continue;
             if (p.kind == ItemKind::Text && p.rect.bottom() > limit + 1e-6) {
                 const int fits = std::max(1, int((limit - p.rect.top()) / p.lineHeight + 1e-6));
-                p.lines = p.lines.mid(0, fits);
+                if (fits < p.lines.size()) {
+                    p.lines = p.lines.mid(0, fits);
+                    m_doc.unfit.push_back({m_doc.pageCount(), p.band, p.lines.join('\n'),
+                                           UnfitKind::CutAtPage});
+                }
                 p.rect.setBottom(limit);
             }
             page.items.push_back(std::move(p));
@@ -391,11 +572,36 @@ private:
         m_pageEmpty = true;
         for (auto& s : m_pageSums) s.second = 0;
         const int savedRow = m_row;
+        m_inPageHeaders = true;
         if (m_d.pageHeader) place(*m_d.pageHeader, 0);
         if (m_doc.pageCount() == 1 && m_d.title) place(*m_d.title, 0);
         if (m_d.columnHeader) place(*m_d.columnHeader, 0);
         m_row = savedRow;
+        for (int level = 0; level < m_continuing; ++level)
+            if (m_d.groups[level].header) place(continued(*m_d.groups[level].header), level);
+        m_inPageHeaders = false;
         m_pageEmpty = true;
+    }
+
+    // A group's header as printed again where the group continues: its text
+    // of the group's value (or its first text) followed by "(turpinājums)".
+    Band continued(const Band& header) const {
+        Band band = header;
+        band.startNewPage = false;
+        Item* text = nullptr;
+        for (Item& item : band.items) {
+            if (item.kind != ItemKind::Text) continue;
+            if (!text) text = &item;
+            if (!item.field.isEmpty()) {
+                text = &item;
+                break;
+            }
+        }
+        if (text) {
+            if (!text->field.isEmpty() && !text->text.contains("{value}")) text->text += "{value}";
+            text->text += QStringLiteral(" (turpinājums)");
+        }
+        return band;
     }
 
     void endPage() {
@@ -421,6 +627,9 @@ private:
     bool m_pageEmpty = true;
     int m_row = -1;
     bool m_rowsDone = false;
+    // The group levels (from the outermost) that go on across a page break.
+    int m_continuing = 0;
+    bool m_inPageHeaders = false;
     QStringList m_sumFields;
     bool m_sumFieldsKnown = false;
     std::map<QString, double> m_reportSums;
@@ -455,6 +664,21 @@ QString Dump(const Document& document) {
             }
             out += '\n';
         }
+    }
+    return out;
+}
+
+QString DescribeUnfit(const Document& document) {
+    QString out;
+    for (const UnfitText& u : document.unfit) {
+        const char* kind = "";
+        switch (u.kind) {
+            case UnfitKind::FigureWider: kind = "figure wider than its box"; break;
+            case UnfitKind::Shortened: kind = "shortened"; break;
+            case UnfitKind::WordBroken: kind = "word broken"; break;
+            case UnfitKind::CutAtPage: kind = "cut at the page's foot"; break;
+        }
+        out += QStringLiteral("page %1 %2 %3: %4\n").arg(u.page).arg(u.band, kind, u.text);
     }
     return out;
 }

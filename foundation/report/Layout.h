@@ -34,11 +34,29 @@ struct Page {
     std::vector<PlacedItem> items;
 };
 
+/// Why a text did not fit its box.
+enum class UnfitKind {
+    FigureWider,  ///< a figure wider than its box: the box was widened (a faulty definition)
+    Shortened,    ///< text left out, the last line ending with "…"
+    WordBroken,   ///< a fixed text's word wider than the whole box, broken inside
+    CutAtPage,    ///< lines lower than a whole page left out
+};
+
+/// An item whose text did not fit, as laid out.
+struct UnfitText {
+    int page = 0;  ///< 1-based
+    QString band;
+    QString text;  ///< the whole text
+    UnfitKind kind = UnfitKind::Shortened;
+};
+
 /// A laid-out report: its pages, ready to draw on any device.
 struct Document {
     QString name;
     PageSetup page;
     std::vector<Page> pages;
+    /// Every item whose text did not fit its box, in placing order.
+    std::vector<UnfitText> unfit;
 
     int pageCount() const { return int(pages.size()); }
 };
@@ -78,9 +96,13 @@ struct Cancelled {};
 /// `progress` (may be null); throws Cancelled when it was cancelled.
 ///
 /// Bands never overlap the page footer: a band that does not fit on the
-/// rest of the page goes to the next one (a band higher than a whole page is
-/// cut at the page's foot). Sums per page belong to the rows placed on that
-/// page; group sums reset at each group's header.
+/// rest of the page goes to the next one; a band higher than a whole page
+/// continues on the next pages, its long texts split between lines. Sums per
+/// page belong to the rows placed on that page; group sums reset at each
+/// group's header. A group's footers (and, after the last row, the summary)
+/// go to the next page together with the row before them; a group that
+/// continues on a new page has its header printed again with
+/// "(turpinājums)". Texts that did not fit are listed in `Document::unfit`.
 Document Lay(const Definition& definition, const Rows& rows, const QDateTime& printed,
              util::Progress* progress = nullptr);
 
@@ -88,6 +110,10 @@ Document Lay(const Definition& definition, const Rows& rows, const QDateTime& pr
 /// item its band, its top and left edges in millimetres (one decimal) and,
 /// for text, its lines joined by " / ". For tests.
 QString Dump(const Document& document);
+
+/// The unfit texts one per line ("page 3 detail shortened: <text>"), for
+/// test messages; empty when every text fitted.
+QString DescribeUnfit(const Document& document);
 
 /// The texts of page `index` (0-based), in placing order, each item's lines
 /// joined by "\n".

@@ -50,7 +50,7 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
                 for (int i = 0; i < item.lines.size(); ++i) {
                     const QRectF line(r.left(), r.top() + i * item.lineHeight * sy, r.width(),
                                       item.lineHeight * sy);
-                    painter.drawText(line, int(horizontal | Qt::AlignTop) | Qt::TextSingleLine,
+                    painter.drawText(line, int(horizontal | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
                                      item.lines[i]);
                 }
                 break;

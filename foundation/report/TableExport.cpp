@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -212,6 +213,61 @@ void WriteXlsx(const Table& table, const QString& path, util::Progress* progress
     temp.setAutoRemove(false);
 }
 
+namespace {
+
+// The column header's captions standing over the whole of `item`, from the
+// top, joined by " - " ("Pieteikums - Datums"); else the caption overlapping
+// it most; or nothing.
+QString captionOver(const Definition& definition, const Item& item) {
+    if (!definition.columnHeader) return {};
+    std::vector<const Item*> over;
+    const Item* most = nullptr;
+    double best = 0;
+    for (const Item& h : definition.columnHeader->items) {
+        if (h.kind != ItemKind::Text || h.text.isEmpty() || !h.field.isEmpty()) continue;
+        const double overlap = std::min(h.rect.right(), item.rect.right()) -
+                               std::max(h.rect.left(), item.rect.left());
+        if (overlap >= 0.9 * item.rect.width()) over.push_back(&h);
+        if (overlap > best) {
+            best = overlap;
+            most = &h;
+        }
+    }
+    if (over.empty() && most) over.push_back(most);
+    std::stable_sort(over.begin(), over.end(),
+                     [](const Item* a, const Item* b) { return a->rect.top() < b->rect.top(); });
+    QStringList captions;
+    for (const Item* h : over) captions << h->text.simplified();
+    return captions.join(" - ");
+}
+
+Column columnOf(const Item& item, const QString& title) {
+    Column column;
+    column.title = title;
+    switch (item.format.kind) {
+        case FormatKind::Number:
+            column.type = ColumnType::Number;
+            column.decimals = item.format.decimals;
+            break;
+        case FormatKind::Date: column.type = ColumnType::Date; break;
+        case FormatKind::DateTime: column.type = ColumnType::DateTime; break;
+        case FormatKind::Duration: column.type = ColumnType::Duration; break;
+        case FormatKind::Plain: break;
+    }
+    return column;
+}
+
+// The item of a group's header that prints the group's value, if any.
+const Item* groupValueItem(const Group& group) {
+    if (!group.header) return nullptr;
+    for (const Item& i : group.header->items)
+        if (i.kind == ItemKind::Text && i.field.compare(group.key, Qt::CaseInsensitive) == 0)
+            return &i;
+    return nullptr;
+}
+
+}  // namespace
+
 Table TableOfReport(const Definition& definition, const Rows& rows) {
     Table table;
     table.name = definition.name;
@@ -223,32 +279,33 @@ Table TableOfReport(const Definition& definition, const Rows& rows) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item* a, const Item* b) { return a->rect.left() < b->rect.left(); });
     QStringList fields;
+    // Every grouping value first, on each row, unless the rows print it.
+    for (const Group& group : definition.groups) {
+        const bool printed = std::any_of(items.begin(), items.end(), [&](const Item* i) {
+            return i->field.compare(group.key, Qt::CaseInsensitive) == 0;
+        });
+        if (printed || fields.contains(group.key, Qt::CaseInsensitive)) continue;
+        const Item* shown = groupValueItem(group);
+        table.columns.push_back(shown ? columnOf(*shown, {}) : Column{});
+        table.columns.back().title = group.caption.isEmpty() ? group.key : group.caption;
+        fields << group.key;
+    }
     for (const Item* item : items) {
-        Column column;
-        column.title = item->field;
-        double best = 0;
-        if (definition.columnHeader)
-            for (const Item& h : definition.columnHeader->items) {
-                if (h.kind != ItemKind::Text || h.text.isEmpty() || !h.field.isEmpty()) continue;
-                const double overlap = std::min(h.rect.right(), item->rect.right()) -
-                                       std::max(h.rect.left(), item->rect.left());
-                if (overlap > best) {
-                    best = overlap;
-                    column.title = h.text;
-                }
-            }
-        switch (item->format.kind) {
-            case FormatKind::Number:
-                column.type = ColumnType::Number;
-                column.decimals = item->format.decimals;
-                break;
-            case FormatKind::Date: column.type = ColumnType::Date; break;
-            case FormatKind::DateTime: column.type = ColumnType::DateTime; break;
-            case FormatKind::Duration: column.type = ColumnType::Duration; break;
-            case FormatKind::Plain: break;
-        }
-        table.columns.push_back(column);
+        const QString over = captionOver(definition, *item);
+        QString title = over.isEmpty() ? item->field : over;
+        if (!item->caption.isEmpty())
+            title = over.isEmpty() ? item->caption : over + " - " + item->caption;
+        table.columns.push_back(columnOf(*item, title));
         fields << item->field;
+    }
+    // Each title once: a repeated one takes its field's name, then a number.
+    QStringList seen;
+    for (size_t c = 0; c < table.columns.size(); ++c) {
+        QString& title = table.columns[c].title;
+        if (seen.contains(title, Qt::CaseInsensitive)) title += " (" + fields[int(c)] + ")";
+        for (int n = 2; seen.contains(title, Qt::CaseInsensitive); ++n)
+            title = table.columns[c].title + QStringLiteral(" %1").arg(n);
+        seen << title;
     }
     for (int r = 0; r < rows.count(); ++r) {
         QVariantList values;

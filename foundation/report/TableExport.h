@@ -53,10 +53,14 @@ void WriteCsv(const Table& table, const QString& path, util::Progress* progress 
 /// totals as numbers. Whole or not at all.
 void WriteXlsx(const Table& table, const QString& path, util::Progress* progress = nullptr);
 
-/// The rows of a report as a table: one column per field item of the detail
-/// band, left to right, titled by the column header's label above it (or
-/// the field's name), typed by the item's format; totals under the columns
-/// whose field the summary sums over the report.
+/// The rows of a report as a table, so that it filters and pivots: first a
+/// column per group whose value the detail band does not print (titled by
+/// the group's caption, or its key), then one per field item of the detail
+/// band, left to right, titled by the column header's caption above it
+/// joined with the item's own caption where it has one (or the field's
+/// name), typed by the item's format. Every title is unique: a repeated one
+/// gets its field's name in brackets. Totals under the columns whose field
+/// the summary sums over the report.
 Table TableOfReport(const Definition& definition, const Rows& rows);
 
 }  // namespace dx::report

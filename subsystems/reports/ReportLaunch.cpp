@@ -26,6 +26,11 @@ bool ReadAndShow(QWidget* parent, const std::function<void()>& read,
     bool ok = false;
     try {
         ok = widgets::TryDataAction(parent, read);
+    } catch (const UnreadableTime& e) {
+        widgets::Dialogs::error(
+            parent, QStringLiteral("Laiku \"%1\" nevar nolasīt (%2); atskaite netiek veidota.")
+                        .arg(e.text(), e.sheet()));
+        return false;
     } catch (const util::ConversionError& e) {
         widgets::Dialogs::error(
             parent,

@@ -15,6 +15,7 @@
 #include "documents/logic/DocumentReport.h"
 #include "report/Layout.h"
 #include "reports/TAtlaseAtsk.h"
+#include "support/LongRows.h"
 #include "widgets/ReportPreview.h"
 
 using namespace dx;
@@ -63,6 +64,22 @@ TEST_F(DocumentReportTest, PeriodIncludesItsLastDayWholeInReceiptOrder) {
     EXPECT_TRUE(text.contains("31.03.2024"));
     for (const char* caption : {"Saņemšanas datums", "Iekšējais Nr", "Atbildes termiņš", "Saturs"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+}
+
+TEST(DocumentReportPages, LongValuesAndCaptionsAreNeverCut) {
+    DocumentReportInput input;
+    input.from = QDate(2024, 3, 1);
+    input.to = QDate(2024, 3, 31);
+    input.title = DocumentReportTitle(input.from, input.to);
+    input.organisation = dx::test::LongText();
+    const report::Definition d = DocumentReport(input);
+    const report::Document doc = report::Lay(
+        d, dx::test::LongRows(d, 40, {{"INTER_NR", 15}, {"NUMURS", 15}, {"INOUTSTR", 10}}),
+        QDateTime(QDate(2024, 3, 13), QTime(10, 0)));
+    EXPECT_TRUE(doc.unfit.empty()) << report::DescribeUnfit(doc).toStdString();
+    // The direction's caption breaks between its words only.
+    EXPECT_TRUE(report::PageTexts(doc, 0).contains("Ienākošais /\nIzejošais /\nIekšējais"))
+        << qPrintable(report::PageTexts(doc, 0).join('|'));
 }
 
 TEST_F(DocumentReportTest, DocumentWithoutDirectionPrintsNone) {

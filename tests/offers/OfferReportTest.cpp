@@ -156,7 +156,8 @@ TEST(OfferPages, ColumnTitlesOnlyAboveLines) {
         offer.headers[0] = {"Galvene", false};
         for (int i = 0; i < count; ++i)
             offer.lines.push_back(Goods(QStringLiteral("Prece %1").arg(i + 1), 1.0, 1.0));
-        offer.footers[0] = {QString("Kājenes teksts ").repeated(60), false};
+        // Closing rows longer than a page: they go on with the last line and continue alone.
+        offer.footers[0] = {QString("Kājenes teksts ").repeated(900), false};
         const report::Document doc = LayOut(offer, true);
         for (int p = 0; p < doc.pageCount(); ++p) {
             bool lines = false, titles = false, title = false;

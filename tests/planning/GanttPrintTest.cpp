@@ -84,6 +84,35 @@ TEST(GanttPrint, EachDayOnItsPageWithHourLabelsRowsAndBars) {
     EXPECT_EQ(scale.HoursToWidth(1), 181);
 }
 
+TEST(GanttPrint, TheNameColumnStaysClearAtEveryHourRange) {
+    // Jobs before the grid's first hour, across it and past its last hour.
+    for (const HourRange hours : {HourRange{1, 5}, HourRange{0, 23}, HourRange{7, 21}, HourRange{12, 12}}) {
+        SCOPED_TRACE(hours.first);
+        GanttPrintInput input = inputOf({});
+        input.hours = hours;
+        input.rows = {{GanttRow::DateRow, "12.03.2024", kDay, {}},
+                      {GanttRow::AgentRow, "Aģente ar ļoti garu vārdu un uzvārdu Bērziņa-Kalniņa", kDay,
+                       {{"00:00", 2}, {"06:30", 3}, {"11:30", 1}, {"22:00", 5}}}};
+        const dx::report::Document doc = lay(input);
+        const double names = doc.page.left + GanttPrintScale::mm(kPrintNamePixels);
+        const double right = doc.page.left + GanttPrintScale::mm(kPrintWidthPixels);
+        const auto bars = barsOf(doc, 0);
+        EXPECT_FALSE(bars.empty());
+        for (const PlacedItem* bar : bars) {
+            EXPECT_GE(bar->rect.left(), names - 0.01);
+            EXPECT_LE(bar->rect.right(), right + 0.01);
+        }
+        // The name is drawn over anything near it, whole.
+        const auto texts = itemsOf(doc, 0, "detail", ItemKind::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        const PlacedItem* lastOfRow = nullptr;
+        for (const PlacedItem& p : doc.pages[0].items)
+            if (p.band == "detail") lastOfRow = &p;
+        EXPECT_EQ(texts[0], lastOfRow);
+        EXPECT_TRUE(doc.unfit.empty()) << dx::report::DescribeUnfit(doc).toStdString();
+    }
+}
+
 TEST(GanttPrint, ADurationOfZeroPrintsATenthOfAnHour) {
     const GanttPrintInput input = inputOf({planned(1, 2, kDay, "10:00", 0)});
     const dx::report::Document doc = lay(input);

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <optional>
 
 #include "report/Columns.h"
 #include "report/Layout.h"
@@ -96,6 +97,14 @@ Group summedByG(double height) {
     return g;
 }
 
+// A group on G with the header "Grupa <G>" and a footer summing N.
+Group headedAndSummedByG() {
+    Group g = summedByG(5);
+    g.header = Band(BandKind::GroupHeader, 5, {Item::Field(QRectF(0, 0, 60, 4), "G")});
+    g.header->items[0].text = "Grupa {value}";
+    return g;
+}
+
 Definition base() {
     Definition d;
     d.name = "Pārbaude";
@@ -107,13 +116,7 @@ const Case kCases[] = {
     {"GroupChangePrintsFooterThenHeaderWithGroupSums",
      [] {
          Definition d = base();
-         Group g;
-         g.key = "G";
-         g.header = Band(BandKind::GroupHeader, 5, {Item::Field(QRectF(0, 0, 60, 4), "G")});
-         g.header->items[0].text = "Grupa {value}";
-         g.footer = Band(BandKind::GroupFooter, 5,
-                         {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)});
-         d.groups.push_back(g);
+         d.groups.push_back(headedAndSummedByG());
          return d;
      },
      [] {
@@ -130,10 +133,10 @@ const Case kCases[] = {
          Definition d = base();
          Group outer{"G", std::nullopt,
                      Band(BandKind::GroupFooter, 5,
-                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)})};
+                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 0)}), {}};
          Group inner{"H", std::nullopt,
                      Band(BandKind::GroupFooter, 5,
-                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 1)})};
+                          {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Group, 1)}), {}};
          d.groups = {outer, inner};
          d.detail->items.pop_back();
          return d;
@@ -231,7 +234,7 @@ const Case kCases[] = {
          EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:10.00"));      // B
          EXPECT_TRUE(texts(doc, 2).contains("summary:Kopā: 25.00"));
      }},
-    {"GroupFooterNeverOverlapsThePageFooter",
+    {"GroupFooterGoesOnWithTheGroupsLastRowAndNeverOverlapsThePageFooter",
      [] {
          Definition d = base();
          d.detail = detail(20);
@@ -240,7 +243,7 @@ const Case kCases[] = {
          return d;
      },
      // 12 + 13 * 20 = 272: a group footer of 15 would reach 287, below the
-     // page footer's top at 275.
+     // page footer's top at 275; the 13th row goes on with it.
      [] { return numbered(13); },
      [](const Document& doc) {
          ASSERT_EQ(doc.pageCount(), 2);
@@ -248,11 +251,49 @@ const Case kCases[] = {
          const Line* groupSum = find(all, "91.00", "groupFooter0");
          ASSERT_NE(groupSum, nullptr);
          EXPECT_EQ(groupSum->page, 2);
-         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:91.00"));
-         EXPECT_TRUE(texts(doc, 2).contains("pageFooter:0.00"));
+         EXPECT_EQ(find(all, "rinda 13")->page, 2);
+         EXPECT_EQ(find(all, "rinda 12")->page, 1);
+         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:78.00"));
+         EXPECT_TRUE(texts(doc, 2).contains("pageFooter:13.00"));
          for (const auto& page : doc.pages)
              for (const PlacedItem& item : page.items)
                  if (item.band != "pageFooter") EXPECT_LE(item.rect.bottom(), 275.0 + 1e-6);
+     }},
+    {"SummaryGoesOnWithTheLastRow",
+     [] {
+         Definition d = base();
+         d.detail = detail(20);
+         d.summary = Band(BandKind::Summary, 15, {Item::Sum(QRectF(50, 0, 20, 4), "N", SumScope::Report)});
+         return d;
+     },
+     [] { return numbered(14); },  // 12 + 14 * 20 = 292 leaves no room for the summary
+     [](const Document& doc) {
+         ASSERT_EQ(doc.pageCount(), 2);
+         EXPECT_EQ(texts(doc, 2), QStringList({"detail:rinda 14", "detail:14.00", "summary:105.00"}));
+     }},
+    {"GroupContinuingOnANewPageRepeatsItsHeader",
+     [] {
+         Definition d = base();
+         d.groups.push_back(headedAndSummedByG());
+         d.columnHeader = Band(BandKind::ColumnHeader, 5, {Item::Label(QRectF(0, 0, 40, 4), "Teksts")});
+         return d;
+     },
+     [] {
+         Rows r = numbered(60, "A");
+         r.append({QString("B"), QString("x"), 1.0, QString("b")});
+         return r;
+     },
+     [](const Document& doc) {
+         ASSERT_EQ(doc.pageCount(), 2);
+         const QStringList second = texts(doc, 2);
+         ASSERT_GE(second.size(), 3);
+         EXPECT_EQ(second.mid(0, 3), QStringList({"columnHeader:Teksts",
+                                                  "groupHeader0:Grupa A (turpinājums)",
+                                                  second[2]}));
+         EXPECT_TRUE(second[2].startsWith("detail:rinda "));
+         // The next group's header is printed as it is.
+         EXPECT_TRUE(second.contains("groupHeader0:Grupa B"));
+         EXPECT_TRUE(second.contains("groupFooter0:1830.00"));  // 1 + ... + 60
      }},
     {"HiddenBandIsLeftOutAndNotSummed",
      [] {
@@ -364,24 +405,32 @@ const Case kCases[] = {
          EXPECT_EQ(texts(doc, 2),
                    QStringList({"detail:rinda 7", "detail:7.00", "child:bērns rinda 7"}));
      }},
-    {"BandHigherThanAPageIsCutAtItsFoot",
+    {"BandHigherThanAPageContinuesOnTheNextPagesBetweenLines",
      [] {
          Definition d = base();
          QString lines;
          for (int i = 1; i <= 120; ++i) lines += QStringLiteral("teksts %1\n").arg(i);
-         d.detail =
-             Band(BandKind::Detail, 5, {Item::Label(QRectF(0, 0, 80, 4), lines.trimmed()).wrap()});
+         d.detail = Band(BandKind::Detail, 5,
+                         {Item::Label(QRectF(0, 0, 80, 4), lines.trimmed()).wrap(),
+                          Item::Label(QRectF(0, 5, 80, 4), "zem teksta")});
          d.pageFooter = footer(6, {Item::Label(QRectF(0, 0, 40, 4), "kāja")});
          return d;
      },
      [] { return numbered(1); },
      [](const Document& doc) {
-         ASSERT_EQ(doc.pageCount(), 1);
-         const PlacedItem& text = doc.pages[0].items[0];
-         EXPECT_LE(text.rect.bottom(), 297 - 12 - 6 + 1e-6);
-         EXPECT_LT(text.lines.size(), 120);
-         EXPECT_EQ(text.lines.first(), "teksts 1");
-         EXPECT_TRUE(texts(doc, 1).contains("pageFooter:kāja"));
+         ASSERT_EQ(doc.pageCount(), 2);
+         QStringList all;
+         for (int p = 0; p < doc.pageCount(); ++p) {
+             const PlacedItem& text = doc.pages[p].items[0];
+             EXPECT_LE(text.rect.bottom(), 297 - 12 - 6 + 1e-6);
+             all << text.lines;
+             EXPECT_TRUE(texts(doc, p + 1).contains("pageFooter:kāja"));
+         }
+         EXPECT_EQ(all.size(), 120);
+         EXPECT_EQ(all.first(), "teksts 1");
+         EXPECT_EQ(all.last(), "teksts 120");
+         EXPECT_EQ(texts(doc, 2).mid(1, 1), QStringList({"detail:zem teksta"}));
+         EXPECT_TRUE(doc.unfit.empty()) << DescribeUnfit(doc).toStdString();
      }},
     {"PageHeaderHigherThanThePageDoesNotRunAway",
      [] {
@@ -431,6 +480,77 @@ TEST_P(Layout, Case) {
 INSTANTIATE_TEST_SUITE_P(Definitions, Layout, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+
+// How a text meets its box: by the item's choice, and a figure never cut.
+struct FitCase {
+    const char* name;
+    Item item;
+    QVariant value;  // of field "N" when the item has it
+    QStringList lines;
+    std::optional<UnfitKind> unfit;
+    double width = 0;  // the placed box's width (0: as defined)
+};
+
+const FitCase kFitCases[] = {
+    {"FigureWiderThanItsBoxIsWidenedNotCut",
+     Item::Field(QRectF(40, 0, 8, 4), "N", {FormatKind::Number, 2}, {8, true}, Qt::AlignRight),
+     123456.78, {"123456.78"}, UnfitKind::FigureWider, -1},
+    {"DurationWiderThanItsBoxIsWidenedNotCut",
+     Item::Field(QRectF(40, 0, 6, 4), "N", {FormatKind::Duration}, {8, true}, Qt::AlignRight),
+     2211.0, {"2211:00"}, UnfitKind::FigureWider, -1},
+    {"FigureThatFitsIsAsItIs",
+     Item::Field(QRectF(40, 0, 30, 4), "N", {FormatKind::Number, 2}, {8}, Qt::AlignRight),
+     123456.78, {"123456.78"}, std::nullopt, 30},
+    {"TextTooWideEndsWithEllipsis", Item::Label(QRectF(0, 0, 20, 4), "AS Akmenavoti Tehnika"),
+     {}, {"AS Akmen\u2026"}, UnfitKind::Shortened, 20},
+    {"TextShrinksWithinItsLimit",
+     Item::Label(QRectF(0, 0, 30, 4), "AS Akmenavoti Tehnika", {9}).shrink(6), {},
+     {"AS Akmenavoti Tehnika"}, std::nullopt, 30},
+    {"CaptionBreaksBetweenWords", Item::Label(QRectF(0, 0, 10, 9), "Līg. veids", {7, true}).wrap(false),
+     {}, {"Līg.", "veids"}, std::nullopt, 10},
+    {"WordWiderThanTheBoxIsBrokenAndListed",
+     Item::Label(QRectF(0, 0, 8, 9), "Līg.veids", {7, true}).wrap(false), {}, {"Līg.v", "eids"},
+     UnfitKind::WordBroken, 8},
+    {"WrappedTextThatMayNotGrowEndsWithEllipsis",
+     Item::Label(QRectF(0, 0, 20, 7.5), "Konsultācija par tīkla iekārtu nomaiņu birojā").wrap(false),
+     {}, {"Konsultācija", "par tīkla\u2026"}, UnfitKind::Shortened, 20},
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class Fit : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, Case) {
+    const FitCase& c = GetParam();
+    Definition d = base();
+    d.detail = Band(BandKind::Detail, 5, {c.item});
+    Rows r({"N"});
+    r.append({c.value});
+    const Document doc = Lay(d, r, kPrinted);
+    ASSERT_EQ(doc.pages[0].items.size(), 1u);
+    const PlacedItem& placed = doc.pages[0].items[0];
+    EXPECT_EQ(placed.lines, c.lines);
+    for (const QString& line : placed.lines)
+        EXPECT_LE(TextWidth(placed.font, line), placed.rect.width() + 1e-6) << line.toStdString();
+    if (c.width > 0) EXPECT_NEAR(placed.rect.width(), c.width, 1e-6);
+    if (c.width < 0) {
+        // Widened away from the alignment: a right-aligned figure keeps its right edge.
+        EXPECT_NEAR(placed.rect.right(), d.page.left + c.item.rect.right(), 1e-6);
+        EXPECT_GT(placed.rect.width(), c.item.rect.width());
+    }
+    if (c.unfit) {
+        ASSERT_EQ(doc.unfit.size(), 1u);
+        EXPECT_EQ(doc.unfit[0].kind, *c.unfit);
+        EXPECT_EQ(doc.unfit[0].band, "detail");
+        EXPECT_EQ(doc.unfit[0].page, 1);
+    } else {
+        EXPECT_TRUE(doc.unfit.empty()) << DescribeUnfit(doc).toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Fit, ::testing::ValuesIn(kFitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LayoutFormats, ValuesPrintAsTheProcessConventionsSay) {
     EXPECT_EQ(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(0, 0)), {FormatKind::Date}),
               "05.03.2024");
@@ -447,17 +567,17 @@ TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
     Definition d;
     SetColumns(d,
                {{"Nr.", "NR", 10, {FormatKind::Number, 0}, Qt::AlignRight},
-                {"", "STUNDAS", 12, {FormatKind::Duration}},
-                {"Piezīmes", "PIEZIMES", 40, {}, Qt::AlignLeft, true}},
+                {"", "STUNDAS", 12, {FormatKind::Duration}, Qt::AlignRight, "stundas"},
+                {"Piezīmes", "PIEZIMES", 40}},
                {.captionTop = 5, .fieldTop = 0.3});
     ASSERT_TRUE(d.columnHeader && d.detail);
     EXPECT_EQ(d.columnHeader->height, 11);
     const std::vector<Item>& captions = d.columnHeader->items;
     ASSERT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions[0].text, "Nr.");
-    EXPECT_EQ(captions[0].rect, QRectF(0, 5, 10, 5));
+    EXPECT_EQ(captions[0].rect, QRectF(0.5, 5, 9, 5));
     EXPECT_EQ(captions[1].text, "Piezīmes");
-    EXPECT_EQ(captions[1].rect, QRectF(22, 5, 40, 5));
+    EXPECT_EQ(captions[1].rect, QRectF(22.5, 5, 39, 5));
     EXPECT_EQ(captions[2].rect, QRectF(0, 10.5, 62, 0));  // the line under them
 
     const std::vector<Item>& values = d.detail->items;
@@ -466,8 +586,10 @@ TEST(Columns, CaptionsStandOverTheirValuesSideBySide) {
     EXPECT_EQ(values[0].rect, QRectF(0.5, 0.3, 9, 4.5));
     EXPECT_EQ(values[0].align, Qt::AlignRight);
     EXPECT_EQ(values[1].rect, QRectF(10.5, 0.3, 11, 4.5));
-    EXPECT_FALSE(values[1].wordWrap);
-    EXPECT_TRUE(values[2].wordWrap);
+    EXPECT_EQ(values[1].caption, "stundas");  // its own title in an export
+    // Texts and captions break between words and grow their band.
+    EXPECT_TRUE(values[2].wordWrap && values[2].autoHeight);
+    EXPECT_TRUE(captions[1].wordWrap && captions[1].autoHeight);
 }
 
 TEST(LayoutCancel, ACancelledProgressStopsTheLayout) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ReportFixture.h"
 #include "report/Layout.h"
 #include "reports/logic/HoursReports.h"
 #include "reports/logic/OwnForms.h"
 #include "reports/logic/SelectionPages.h"
+#include "service/logic/SheetClashes.h"
 #include "support/QStringPrinter.h"
 #include "util/Times.h"
 
@@ -121,10 +123,39 @@ TEST_F(Summary, InvoicedOnlyKeepsTheEntriesToBeInvoiced) {
               sqlMinutes("TIME_START", "TIME_END", "AND (REK_DARBS = 1 OR REK_TRANSP = 1)"));
 }
 
-TEST_F(Summary, AnEndThatIsNoTimeStopsTheReport) {
+TEST_F(Summary, AnEndThatIsNoTimeStopsTheReportNamingItsSheet) {
     run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
         " TIME_END) VALUES (20, 10, 2, '20.01.2024', 5, '08:00', '  :  ')");
-    EXPECT_THROW(ReadHoursSummary(*db, Input()), util::ConversionError);
+    const std::vector<std::pair<const char*, std::function<void()>>> readers{
+        {"summary", [&] { ReadHoursSummary(*db, Input()); }},
+        {"expanded", [&] { ReadExpanded(*db, Input()); }},
+        {"own expanded", [&] { ReadOwnExpanded(*db, Input()); }},
+    };
+    for (const auto& [name, read] : readers) {
+        SCOPED_TRACE(name);
+        try {
+            read();
+            ADD_FAILURE() << "no error";
+        } catch (const UnreadableTime& e) {
+            EXPECT_EQ(e.text(), "  :  ");
+            EXPECT_EQ(e.sheet(), "darba lapa 20.01.2024, klients SIA Ābols, darbinieks Anna Kalniņa");
+        }
+    }
+}
+
+TEST_F(Summary, AnEntryOverMidnightCountsIntoTheNextMorningInEveryReport) {
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+        " TIME_END) VALUES (20, 12, 3, '20.01.2024', 5, '23:30', '00:30')");
+    const auto hoursOf = [](const report::Rows& rows, const QString& key, const QString& field) {
+        double total = 0;
+        for (int i = 0; i < rows.count(); ++i)
+            if (rows.value(i, key) == "Cits klients") total += rows.value(i, field).toDouble();
+        return Minutes(total);
+    };
+    EXPECT_EQ(hoursOf(ReadHoursSummary(*db, Input()), "KLIENTS", "Stundas"), 60);
+    EXPECT_EQ(hoursOf(ReadExpanded(*db, Input()), "KLIENTS", "Stundas"), 60);
+    EXPECT_EQ(hoursOf(ReadClientMonths(*db, Input()), "ShKlients", "KOPA"), 60);
+    EXPECT_EQ(hoursOf(ReadOwnExpanded(*db, Input()), "KLIENTS", "Stundas"), 60);
 }
 
 TEST(IntervalHours, EmptyStartCountsNothing) {
@@ -132,9 +163,21 @@ TEST(IntervalHours, EmptyStartCountsNothing) {
     EXPECT_EQ(IntervalHours("  :  ", "10:00"), 0);
     EXPECT_EQ(IntervalHours("  :  ", "  :  "), 0);
     EXPECT_EQ(IntervalHours("08:00", "12:30"), 4.5);
-    EXPECT_EQ(IntervalHours("12:30", "08:00"), -4.5);
     EXPECT_EQ(ValidIntervalHours("08:00", "  :  "), 0);
     EXPECT_EQ(ValidIntervalHours("08:00", "25:00"), 0);
+}
+
+TEST(IntervalHours, CountedAsTheSheetClashCheckCountsThePeriod) {
+    const std::pair<const char*, const char*> periods[] = {
+        {"08:00", "12:30"}, {"23:30", "00:30"}, {"12:30", "08:00"}, {"22:00", "06:15"},
+        {"00:00", "24:00"}, {"23:59", "00:00"}};
+    for (const auto& [start, end] : periods) {
+        SCOPED_TRACE(std::string(start) + "-" + end);
+        const auto span = service::PeriodSpan(QDate(2024, 1, 16), start, end);
+        ASSERT_TRUE(span);
+        EXPECT_EQ(Minutes(IntervalHours(start, end)), span->to - span->from);
+        EXPECT_EQ(Minutes(ValidIntervalHours(start, end)), span->to - span->from);
+    }
 }
 
 TEST(MonthCaptions, PeriodsOverAYearEndAndLongerThanTwelveMonths) {
@@ -321,7 +364,8 @@ TEST_F(OwnForms, RouteSheetsInNumberOrder) {
     ASSERT_GE(at9, 0);
     EXPECT_EQ(at17, at9 + 1);
     EXPECT_EQ(rows.value(at17, "LAIKS").toString(), "09:00 - 10:00");
-    const QString texts = Texts(RouteSheetsReport(in), rows);
+    // Texts that break into lines read as one line here.
+    const QString texts = Texts(RouteSheetsReport(in), rows).replace('\n', ' ');
     for (const char* expected :
          {"LAIKA PATĒRIŅŠ PA DARBINIEKIEM AR MARŠR. LAPU NUMURIEM 15.01.2024-10.03.2024",
           "Mars. lapas num.", "Laika periods", "09:00 - 10:00", "17"})

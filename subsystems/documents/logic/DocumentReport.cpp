@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 
@@ -81,42 +82,25 @@ report::Definition DocumentReport(const DocumentReportInput& input) {
          {"Dokumentu tips(-i):", s.names(SelectionPage::DocumentKinds)}},
         w);
 
-    struct Column {
-        const char* field;
-        const char* caption;
-        double width;
-        Format format;
-    };
     const Format date{FormatKind::Date};
-    const Column columns[] = {
-        {"DAT_SANEM", "Saņemšanas datums", 22, date},
-        {"DOK_DATUMS", "Dokumenta datums", 20, date},
-        {"INTER_NR", "Iekšējais Nr", 16, {}},
-        {"NUMURS", "Dokumenta Nr", 19, {}},
-        {"KLIENTS_GNOS", "Klients", 36, {}},
-        {"DOK_TIPS", "Dokumenta tips", 28, {}},
-        {"TERMINS", "Atbildes termiņš", 20, date},
-        {"KAMNODOTS_GNOS", "Dokuments nodots (kam)", 28, {}},
-        {"INOUTSTR", "Ienākošais /Izejošais/Iekšējais", 26, {}},
-        {"SATURS", "Saturs", 0, {}},
+    std::vector<report::PrintedColumn> columns{
+        {"Saņemšanas datums", "DAT_SANEM", 22, date},
+        {"Dokumenta datums", "DOK_DATUMS", 20, date},
+        {"Iekšējais Nr", "INTER_NR", 16},
+        {"Dokumenta Nr", "NUMURS", 19},
+        {"Klients", "KLIENTS_GNOS", 36},
+        {"Dokumenta tips", "DOK_TIPS", 28},
+        {"Atbildes termiņš", "TERMINS", 20, date},
+        {"Dokuments nodots (kam)", "KAMNODOTS_GNOS", 28},
+        {"Ienākošais / Izejošais / Iekšējais", "INOUTSTR", 26},
     };
-    const FontSpec head{7, true};
-    const FontSpec body{7.5};
+    double used = 0;
+    for (const report::PrintedColumn& c : columns) used += c.width;
+    columns.push_back({"Saturs", "SATURS", w - used});
     constexpr double kHeaderHeight = 10.5, kLine = 8;
     Band header(BandKind::ColumnHeader, kHeaderHeight + 1);
     Band detail(BandKind::Detail, kLine);
-    double x = 0;
-    for (const Column& c : columns) {
-        const double width = c.width > 0 ? c.width : w - x;
-        Item caption = Item::Label({x, 0, width - 1, kHeaderHeight}, c.caption, head);
-        caption.wrap(false);
-        header.items.push_back(caption);
-        Item value = Item::Field({x, 0.5, width - 1, kLine - 1}, c.field, c.format, body);
-        // Long texts break within the line and never make it taller.
-        value.wrap(false);
-        detail.items.push_back(value);
-        x += width;
-    }
+    report::AddColumns(header, detail, columns, {FontSpec{7, true}, FontSpec{7.5}, 0, 0.5, kLine});
     header.items.push_back(Item::HLine(0, kHeaderHeight + 0.5, w));
     detail.items.push_back(Item::HLine(0, kLine - 0.2, w, 0.1));
     d.columnHeader = header;

@@ -202,6 +202,7 @@ report::Definition OfferReport(const OfferPrintout& offer, bool withTotal) {
 
     report::Group sections;
     sections.key = "SECTION";
+    sections.caption = "Sadaļa";
     Band subtotal(BandKind::GroupFooter, 6);
     Item sum = Item::Field(QRectF(kX[2], 0.5, kW[2] + kW[3] - 0.5, 5), "SECTION_TOTAL",
                            {FormatKind::Number, 2}, kBold, Qt::AlignRight);

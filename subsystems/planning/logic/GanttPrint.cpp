@@ -53,6 +53,14 @@ int GanttPrintScale::HoursToWidth(double h) const {
     return h > 0 ? int(std::floor(h * hourWidth + 1e-6)) : int(std::floor(0.1 * hourWidth + 1e-6));
 }
 
+std::pair<int, int> GanttPrintScale::Bar(const QString& start, double hours) const {
+    const int left = TimeToX(start);
+    const int right = left + HoursToWidth(hours);
+    const int from = std::max(left, int(kPrintNamePixels));
+    const int to = std::min(right, int(kPrintWidthPixels));
+    return {from, std::max(to - from, 0)};
+}
+
 double GanttPrintScale::mm(double pixels) {
     // 1047 pixels are the 277 mm between the margins of a landscape A4.
     return pixels * 277.0 / kPrintWidthPixels;
@@ -127,14 +135,13 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
         Item::Field(px(0, 1, width, 14), "DAY", {}, FontSpec{8, true}, Qt::AlignHCenter));
     day.items.back().text = "Datums: {value}";
     addHourLines(day.items, scale);
-    d.groups.push_back({"DAY", day, std::nullopt});
+    d.groups.push_back({"DAY", day, std::nullopt, "Datums"});
 
     // An agent's line: the name, the hour lines and one bar per job, as many
     // bars as the fullest line has.
     size_t bars = 0;
     for (const GanttPrintInput::Row& r : input.rows) bars = std::max(bars, r.jobs.size());
     Band detail(BandKind::Detail, GanttPrintScale::mm(kDetailHeight));
-    detail.items.push_back(Item::Field(px(0, 1, kPrintNamePixels - 4, 14), "NAME").named("name"));
     addHourLines(detail.items, scale);
     const int barHeight = int(kDetailHeight / 2);
     const int barTop = int((kDetailHeight - barHeight) / 2);
@@ -143,6 +150,9 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
         bar.name = QStringLiteral("bar%1").arg(j);
         detail.items.push_back(bar);
     }
+    // The name is drawn last, in front of anything near it.
+    detail.items.push_back(
+        Item::Field(px(0, 1, kPrintNamePixels - 4, 14), "NAME").wrap().named("name"));
     auto rows = std::make_shared<const std::vector<GanttPrintInput::Row>>(input.rows);
     detail.beforePrint = [rows, scale](report::BandContext& context) {
         const int index = context.value("ROW_INDEX").toInt();
@@ -161,9 +171,13 @@ report::Definition GanttPrintDefinition(const GanttPrintInput& input) {
                 continue;
             }
             const auto& [start, hours] = row.jobs[j++];
-            const int left = scale.TimeToX(start);
+            const auto [left, barWidth] = scale.Bar(start, hours);
+            if (barWidth <= 0) {
+                it = items.erase(it);
+                continue;
+            }
             it->rect = QRectF(GanttPrintScale::mm(left), it->rect.top(),
-                              GanttPrintScale::mm(scale.HoursToWidth(hours)), it->rect.height());
+                              GanttPrintScale::mm(barWidth), it->rect.height());
             QRandomGenerator* random = QRandomGenerator::global();
             it->fill = QColor(random->bounded(255), random->bounded(255), random->bounded(255));
             ++it;

@@ -49,6 +49,11 @@ struct GanttPrintScale {
     int TimeToX(int hour, int minute) const;
     /// Pixels of a duration; not above 0 gives a tenth of an hour.
     int HoursToWidth(double hours) const;
+    /// The left edge and width in pixels of a bar from `start` for `hours`,
+    /// kept within the hour grid: a bar before the first hour or past the
+    /// last is cut at the grid's edge, so the name column stays clear; a
+    /// bar wholly outside the grid has width 0. Throws as TimeToX.
+    std::pair<int, int> Bar(const QString& start, double hours) const;
     /// Millimetres of a pixel count on the page.
     static double mm(double pixels);
 

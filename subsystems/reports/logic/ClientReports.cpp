@@ -101,10 +101,10 @@ QStringList ReadHobbies(db::Database& db) {
 report::Definition PersonsReport() {
     report::Definition d;
     d.name = QStringLiteral("Klientu personu atskaite");
-    report::SetColumns(d, {{"Firmas nosaukums", "GNOS", 50, {}, Qt::AlignLeft, true},
-                           {"Vārds, Uzvārds", "VARDS", 42, {}, Qt::AlignLeft, true},
+    report::SetColumns(d, {{"Firmas nosaukums", "GNOS", 50},
+                           {"Vārds, Uzvārds", "VARDS", 42},
                            {"Dz. datums", "DZ_DAT", 22, kDate},
-                           {"Hobijs", "HOB", 36, {}, Qt::AlignLeft, true},
+                           {"Hobijs", "HOB", 36},
                            {"Telefons", "TEL", 33}});
     return d;
 }
@@ -240,7 +240,7 @@ report::Definition ActivitiesReport(const ActivitiesInput& input) {
                         {"Izp. datums", "IZPDAT", 22, kDate},
                         {"Izp. laiks", "LAIKI", 24},
                         {"Darbinieks", "IZPVARDS", 40},
-                        {"Piezīmes", "PIEZIMES", 106, {}, Qt::AlignLeft, true}},
+                        {"Piezīmes", "PIEZIMES", 106}},
                        {.captionTop = 5});
     d.columnHeader->items.push_back(
         Item::Label({10, 0, 58, 5}, "Pieteikums", FontSpec{8, true}, Qt::AlignHCenter));

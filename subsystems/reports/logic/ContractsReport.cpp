@@ -95,11 +95,11 @@ report::Definition ContractsReport(const ContractsHeading& h) {
     d.pageHeader = parts::PageHeader(h.organisation, h.title, w);
     d.title = parts::NamesBand(
         {{"Iekārta :", h.goods}, {"Klients :", h.client}, {"Preču grupa :", h.goodsGroup}}, w);
-    report::SetColumns(d, {{"Klienta nosaukums", "GNOS", 55, {}, Qt::AlignLeft, true},
-                           {"Iekārta", "GNOS1", 50, {}, Qt::AlignLeft, true},
-                           {"S/N", "IEN_SN", 30, {}, Qt::AlignLeft, true},
+    report::SetColumns(d, {{"Klienta nosaukums", "GNOS", 55},
+                           {"Iekārta", "GNOS1", 50},
+                           {"S/N", "IEN_SN", 30},
                            {"Lig. term.", "LIG_TERM", 22, {FormatKind::Date}},
-                           {"Lig. Nr.", "LIG_NUMURS", 26, {}, Qt::AlignLeft, true}});
+                           {"Lig. Nr.", "LIG_NUMURS", 26}});
     return d;
 }
 

@@ -42,11 +42,11 @@ Band PageHeader(const QString& organisation, const QString& title, double width)
     const FontSpec small{8};
     Band b(
         BandKind::PageHeader, 17,
-        {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}),
+        {Item::Label({0, 0, width * 0.6, 5}, organisation, FontSpec{9, true}).wrap(),
          Item::Label({width * 0.6, 0, width * 0.4, 4}, "Drukāts : {date} {time}", small,
                      Qt::AlignRight),
          Item::Label({width * 0.6, 4, width * 0.4, 4}, "Lappuse : {page}", small, Qt::AlignRight),
-         Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter)});
+         Item::Label({0, 9, width, 6}, title, FontSpec{11, true}, Qt::AlignHCenter).wrap()});
     return b;
 }
 
@@ -105,7 +105,8 @@ report::Definition MonthTable(const QString& name, const QString& organisation,
     const double w = d.page.contentWidth();
     d.pageHeader = PageHeader(organisation, title, w);
     d.title = std::move(namesBand);
-    const double nr = numbered ? 9 : 0, client = 62, month = 14, total = 28;
+    // Month figures wide enough for five-digit hours.
+    const double nr = numbered ? 9 : 0, client = 50, month = 15, total = 28;
     const FontSpec head{7.5, true};
     Band header(BandKind::ColumnHeader, 6);
     Band detail(BandKind::Detail, 4.5);
@@ -115,7 +116,7 @@ report::Definition MonthTable(const QString& name, const QString& organisation,
         detail.items.push_back(Item::Field({0, 0, nr, 4.5}, "Nr", kWhole, FontSpec{8}));
     }
     header.items.push_back(Item::Label({nr, 0, client, 5}, "Klienta nosaukums", head));
-    detail.items.push_back(Item::Field({nr, 0, client, 4.5}, "ShKlients", {}, FontSpec{8}));
+    detail.items.push_back(Item::Field({nr, 0, client, 4.5}, "ShKlients", {}, FontSpec{8}).wrap());
     summary.items.push_back(Item::Label({nr, 1, client, 5}, "Kopā :", FontSpec{8, true}));
     for (int m = 0; m < 12; ++m) {
         const double x = nr + client + m * month;
@@ -150,17 +151,24 @@ QString InvoicedOnly(bool invoicedOnly) {
                : QString();
 }
 
+namespace {
+
+// An end before the start runs into the next morning.
+double OverMidnight(double hours) { return hours < 0 ? hours + 24 : hours; }
+
+}  // namespace
+
 double IntervalHours(const QVariant& start, const QVariant& end) {
     if (start.isNull() || util::IsBlankTime(start.toString()) ||
         start.toString().trimmed().isEmpty())
         return 0;
-    return util::HoursBetween(start.toString(), end.toString());
+    return OverMidnight(util::HoursBetween(start.toString(), end.toString()));
 }
 
 double ValidIntervalHours(const QVariant& start, const QVariant& end) {
     const QString s = start.toString(), e = end.toString();
     if (!util::IsValidTime(s) || !util::IsValidTime(e)) return 0;
-    return util::HoursBetween(s, e);
+    return OverMidnight(util::HoursBetween(s, e));
 }
 
 QStringList MonthCaptions(const QDate& from, const QDate& to, bool padMonth) {
@@ -220,7 +228,7 @@ QString HoursSummarySql(const HoursInput& input) {
                " O_SERVIS_IZP.TIME_START_CELA, O_SERVIS_IZP.TIME_END_CELA,"
                " O_SERVIS_IZP.TIME_START_VIRS, O_SERVIS_IZP.TIME_END_VIRS,"
                " O_SERVIS_IZP.TIME_START_CELA_VIRS, O_SERVIS_IZP.TIME_END_CELA_VIRS,"
-               " O_SERVIS_IZP.KM"
+               " O_SERVIS_IZP.KM, O_SERVIS_IZP.DATUMS"
                " FROM O_SERVIS_IZP"
                " JOIN N_KLIENT ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
                " JOIN N_AGENTS ON O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN"
@@ -237,11 +245,13 @@ report::Rows ReadHoursSummary(db::Database& db, const HoursInput& input) {
     report::Rows rows({"KLIENTS", "DARBINIEKS", "Stundas", "StundasCela", "StundasVirs",
                        "StundasVirsCela", "KM"});
     while (st.next()) {
-        rows.append({st.value(0).toString(), st.value(1).toString(),
-                     IntervalHours(st.value(2), st.value(3)),
-                     IntervalHours(st.value(4), st.value(5)),
-                     IntervalHours(st.value(6), st.value(7)),
-                     IntervalHours(st.value(8), st.value(9)), st.value(10).toInt()});
+        const QString client = st.value(0).toString(), agent = st.value(1).toString();
+        rows.append(ReadEntry(st.value(11), client, agent, [&] {
+            return QVariantList{client, agent, IntervalHours(st.value(2), st.value(3)),
+                                IntervalHours(st.value(4), st.value(5)),
+                                IntervalHours(st.value(6), st.value(7)),
+                                IntervalHours(st.value(8), st.value(9)), st.value(10).toInt()};
+        }));
     }
     return rows;
 }
@@ -272,8 +282,9 @@ report::Definition HoursSummaryReport(const HoursInput& input) {
     };
     report::Group client;
     client.key = "KLIENTS";
+    client.caption = "Klients";
     client.header = Band(BandKind::GroupHeader, 5,
-                         {Item::Field({0, 0.5, w, 4.5}, "KLIENTS", {}, FontSpec{9, true})});
+                         {Item::Field({0, 0.5, w, 4.5}, "KLIENTS", {}, FontSpec{9, true}).wrap()});
     client.header->keepTogether = true;
     Band footer(BandKind::GroupFooter, 6,
                 {Item::Label({agentX, 0.5, 60, 4.5}, "Kopā klientam", FontSpec{8, true}),
@@ -282,10 +293,13 @@ report::Definition HoursSummaryReport(const HoursInput& input) {
     client.footer = footer;
     d.groups.push_back(client);
     Band detail(BandKind::Detail, 4.5,
-                {Item::Field({agentX, 0, hoursX - agentX, 4.5}, "DARBINIEKS", {}, FontSpec{8})});
+                {Item::Field({agentX, 0, hoursX - agentX, 4.5}, "DARBINIEKS", {}, FontSpec{8})
+                     .wrap()});
+    const char* const kinds[] = {"norm.", "ceļā", "virsst.", "virsst. ceļā"};
     for (int i = 0; i < 4; ++i)
         detail.items.push_back(Item::Field({hoursX + i * hourW, 0, hourW, 4.5}, fields[i], kHours,
-                                           FontSpec{8}, Qt::AlignRight));
+                                           FontSpec{8}, Qt::AlignRight)
+                                   .titled(kinds[i]));
     detail.items.push_back(
         Item::Field({kmX, 0, kmW, 4.5}, "KM", kWhole, FontSpec{8}, Qt::AlignRight));
     d.detail = detail;
@@ -359,13 +373,15 @@ report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {
                        "StundasVirs", "StundasCelaVirs", "PIEZIMES", "LIG_VEIDS", "KM",
                        "DARBA_VEIDS", "IEKARTA", "PASUT_NR", "ADRESE"});
     while (st.next()) {
-        rows.append(
-            {rows.count() + 1, st.value(1).toString(), st.value(2).toString(), st.value(12),
-             IntervalHours(st.value(3), st.value(4)), IntervalHours(st.value(5), st.value(6)),
-             IntervalHours(st.value(7), st.value(8)), IntervalHours(st.value(9), st.value(10)),
-             st.value(11).toString(), st.value(13).toString(), st.value(16).toInt(),
-             st.value(17).toString(), devices.value(st.value(0).toInt()).left(90),
-             st.value(15).toString(), st.value(14).toString()});
+        rows.append(ReadEntry(st.value(12), st.value(1).toString(), st.value(2).toString(), [&] {
+            return QVariantList{
+                rows.count() + 1, st.value(1).toString(), st.value(2).toString(), st.value(12),
+                IntervalHours(st.value(3), st.value(4)), IntervalHours(st.value(5), st.value(6)),
+                IntervalHours(st.value(7), st.value(8)), IntervalHours(st.value(9), st.value(10)),
+                st.value(11).toString(), st.value(13).toString(), st.value(16).toInt(),
+                st.value(17).toString(), devices.value(st.value(0).toInt()).left(90),
+                st.value(15).toString(), st.value(14).toString()};
+        }));
     }
     return rows;
 }
@@ -378,50 +394,42 @@ report::Definition ExpandedReport(const HoursInput& input) {
                      {{"Pasūtījuma nr.:", s.names(SelectionPage::OrderNumbers)},
                       {"Darba veids(i:)", s.names(SelectionPage::WorkKinds)},
                       {"Iekārta(s):", s.names(SelectionPage::Equipment)}});
+    // Figures wide enough for five-digit hours and six-digit kilometres in
+    // the totals.
+    const char* const spanning = "Datums un izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)";
     const std::vector<report::PrintedColumn> columns{
-        {"Nr.", "Nr", 8, kWhole, Qt::AlignLeft},
-        {"Klients", "KLIENTS", 30, {}, Qt::AlignLeft},
-        {"Darbinieks", "DARBINIEKS", 24, {}, Qt::AlignLeft},
-        {"Datums un izlietotās stundas (norm., ceļā, virsst., virsst. ceļā)",
-         "DATUMS",
-         17,
-         {FormatKind::Date},
-         Qt::AlignLeft},
-        {"", "Stundas", 11, kHours, Qt::AlignRight},
-        {"", "StundasCela", 11, kHours, Qt::AlignRight},
-        {"", "StundasVirs", 11, kHours, Qt::AlignRight},
-        {"", "StundasCelaVirs", 11, kHours, Qt::AlignRight},
-        {"Darba apraksts", "PIEZIMES", 40, {}, Qt::AlignLeft},
-        {"Līg.veids", "LIG_VEIDS", 10, {}, Qt::AlignLeft},
-        {"KM", "KM", 9, kWhole, Qt::AlignRight},
-        {"Darba veids", "DARBA_VEIDS", 22, {}, Qt::AlignLeft},
-        {"Iekārtas (nosaukums, S/N)", "IEKARTA", 26, {}, Qt::AlignLeft},
-        {"Nr", "PASUT_NR", 14, {}, Qt::AlignLeft},
-        {"Adrese", "ADRESE", 21, {}, Qt::AlignLeft},
+        {"Nr.", "Nr", 8, kWhole},
+        {"Klients", "KLIENTS", 30},
+        {"Darbinieks", "DARBINIEKS", 24},
+        {spanning, "DATUMS", 17, {FormatKind::Date}, Qt::AlignLeft, "datums"},
+        {"", "Stundas", 15, kHours, Qt::AlignRight, "norm."},
+        {"", "StundasCela", 15, kHours, Qt::AlignRight, "ceļā"},
+        {"", "StundasVirs", 15, kHours, Qt::AlignRight, "virsst."},
+        {"", "StundasCelaVirs", 15, kHours, Qt::AlignRight, "virsst. ceļā"},
+        {"Darba apraksts", "PIEZIMES", 30},
+        {"Līg. veids", "LIG_VEIDS", 12},
+        {"KM", "KM", 13, kWhole, Qt::AlignRight},
+        {"Darba veids", "DARBA_VEIDS", 20},
+        {"Iekārtas (nosaukums, S/N)", "IEKARTA", 24},
+        {"Nr", "PASUT_NR", 13},
+        {"Adrese", "ADRESE", 19},
     };
     Band header(BandKind::ColumnHeader, 10);
     Band detail(BandKind::Detail, 4.5);
-    Band summary(BandKind::Summary, 7,
-                 {Item::Label({0, 1, 60, 5}, "Kopā atskaitē:", FontSpec{8, true})});
-    double x = 0;
-    for (const report::PrintedColumn& c : columns) {
-        if (*c.caption) {
-            const double width = QString(c.field) == "DATUMS" ? 17 + 44 : c.width;
-            Item caption = Item::Label({x, 0, width, 9}, c.caption, FontSpec{7, true});
-            caption.wrap(false);
-            header.items.push_back(caption);
-        }
-        Item field =
-            Item::Field({x + 0.5, 0, c.width - 1, 4.5}, c.field, c.format, FontSpec{7.5}, c.align);
-        if (QString(c.field) == "PIEZIMES" || QString(c.field) == "IEKARTA") field.wrap();
-        detail.items.push_back(field);
-        if (c.format.kind == FormatKind::Duration || QString(c.field) == "KM")
-            summary.items.push_back(Item::Sum({x, 1, c.width, 5}, c.field, SumScope::Report, 0,
-                                              c.format, FontSpec{8, true}));
-        x += c.width;
-    }
+    const double x = report::AddColumns(header, detail, columns,
+                                        {FontSpec{7, true}, FontSpec{7.5}, 0, 0, 4.5});
+    // The dates' caption stands over the four hours' columns too.
+    for (Item& caption : header.items)
+        if (caption.text == spanning) caption.rect.setWidth(17 + 4 * 15);
     header.items.push_back(Item::HLine(0, 9.5, x));
-    summary.items.push_back(Item::HLine(0, 0.3, x));
+    Band summary(BandKind::Summary, 7,
+                 {Item::HLine(0, 0.3, x),
+                  Item::Label({0, 1, 60, 5}, "Kopā atskaitē:", FontSpec{8, true})});
+    for (const Item& field : detail.items)
+        if (field.format.kind == FormatKind::Duration || field.field == "KM")
+            summary.items.push_back(Item::Sum({field.rect.left() - 0.5, 1, field.rect.width() + 1, 5},
+                                              field.field, SumScope::Report, 0, field.format,
+                                              FontSpec{8, true}));
     d.columnHeader = header;
     d.detail = detail;
     d.summary = summary;

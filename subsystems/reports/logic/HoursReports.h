@@ -8,6 +8,7 @@
 #include "report/Definition.h"
 #include "report/Rows.h"
 #include "reports/logic/Selection.h"
+#include "util/Times.h"
 
 namespace dx::db {
 class Database;
@@ -33,13 +34,41 @@ struct HoursInput {
 QString InvoicedOnly(bool invoicedOnly);
 
 /// Hours of one interval of an entry: 0 when the start is null or an empty
-/// masked time, else the end less the start in hours. Throws
-/// util::ConversionError for an end that is not a time.
+/// masked time, else the end less the start in hours; an end earlier than
+/// the start lies on the next day (23:30-00:30 is one hour), as the sheet's
+/// clash check counts it. Throws util::ConversionError for an end that is
+/// not a time.
 double IntervalHours(const QVariant& start, const QVariant& end);
 
 /// Hours of the normal interval as the month tables count them: both texts
-/// valid times of day, else 0.
+/// valid times of day, else 0; over midnight as IntervalHours.
 double ValidIntervalHours(const QVariant& start, const QVariant& end);
+
+/// A time of an entry that cannot be read, with the sheet that holds it.
+class UnreadableTime : public util::ConversionError {
+public:
+    UnreadableTime(const QString& text, QString sheet)
+        : util::ConversionError(text), m_sheet(std::move(sheet)) {}
+    /// "darba lapa 20.01.2024, klients SIA Ābols, darbinieks Anna Kalniņa"
+    const QString& sheet() const { return m_sheet; }
+
+private:
+    QString m_sheet;
+};
+
+/// Runs `read` over one entry's times; a time that cannot be read is thrown
+/// again as UnreadableTime naming the entry's sheet (its date, client and
+/// agent).
+template <class Read>
+auto ReadEntry(const QVariant& date, const QString& client, const QString& agent, Read read) {
+    try {
+        return read();
+    } catch (const util::ConversionError& e) {
+        const QDate day = date.typeId() == QMetaType::QDateTime ? date.toDateTime().date() : date.toDate();
+        throw UnreadableTime(e.text(), QStringLiteral("darba lapa %1, klients %2, darbinieks %3")
+                                           .arg(day.toString("dd.MM.yyyy"), client, agent));
+    }
+}
 
 /// Captions of the twelve month columns of a period: each month of the
 /// period from its first, "mm.yyyy" (`padMonth`) or "m.yyyy"; "-" for a

@@ -68,11 +68,13 @@ report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
     report::Rows rows({"Nr", "KLIENTS", "DATUMS", "Stundas", "DARBINIEKS", "LabotasSist",
                        "PIEZIMES", "DATU_VEIDS_GNOS"});
     while (st.next()) {
-        rows.append(
-            {rows.count() + 1, st.value(0).toString(), st.value(11),
-             IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
-             ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9), st.value(10)),
-             st.value(5).toString(), st.value(2).toString()});
+        rows.append(ReadEntry(st.value(11), st.value(0).toString(), st.value(1).toString(), [&] {
+            return QVariantList{
+                rows.count() + 1, st.value(0).toString(), st.value(11),
+                IntervalHours(st.value(3), st.value(4)), st.value(1).toString(),
+                ChangedSystems(st.value(6), st.value(7), st.value(8), st.value(9), st.value(10)),
+                st.value(5).toString(), st.value(2).toString()};
+        }));
     }
     return rows;
 }
@@ -86,16 +88,16 @@ report::Definition OwnExpandedReport(const HoursInput& input) {
                        {{"Nr.", "Nr", 9, kWhole},
                         {"Klients", "KLIENTS", 45, {}},
                         {"Datums un izlietotās stundas", "DATUMS", 22, {FormatKind::Date}},
-                        {"", "Stundas", 14, kHours, Qt::AlignRight},
+                        {"", "Stundas", 14, kHours, Qt::AlignRight, "stundas"},
                         {"Darbinieks", "DARBINIEKS", 35, {}},
                         {"Labotās sistēmas", "LabotasSist", 30, {}},
-                        {"Darba apraksts", "PIEZIMES", 80, {}, Qt::AlignLeft, true},
+                        {"Darba apraksts", "PIEZIMES", 80},
                         {"Darba veids", "DATU_VEIDS_GNOS", 35, {}}},
                        kOwnFormColumns);
     d.summary = Band(
         BandKind::Summary, 7,
         {Item::HLine(0, 0.3, 270), Item::Label({9, 1, 60, 5}, "Kopā atskaitē", FontSpec{8, true}),
-         Item::Sum({76, 1, 14, 5}, "Stundas", SumScope::Report, 0, kHours, FontSpec{8, true})});
+         Item::Sum({70, 1, 20, 5}, "Stundas", SumScope::Report, 0, kHours, FontSpec{8, true})});
     return d;
 }
 
@@ -452,11 +454,11 @@ report::Definition AgentHoursReport(const HoursInput& input, const QStringList& 
         for (int k = 0; k < kAgentColumns; ++k) {
             const double x = x0 + k * colW;
             band.items.push_back(Item::Field({x, 0.5, hourW, 4.2},
-                                             QStringLiteral("%1H%2").arg(scope).arg(k), {}, bold,
-                                             Qt::AlignRight));
+                                             QStringLiteral("%1H%2").arg(scope).arg(k), kWhole,
+                                             bold, Qt::AlignRight));
             band.items.push_back(Item::Field({x + hourW, 0.5, minuteW - 2, 4.2},
-                                             QStringLiteral("%1M%2").arg(scope).arg(k), {}, bold,
-                                             Qt::AlignRight));
+                                             QStringLiteral("%1M%2").arg(scope).arg(k), kWhole,
+                                             bold, Qt::AlignRight));
         }
     };
     for (int k = 0; k < kAgentColumns; ++k) {
@@ -476,6 +478,7 @@ report::Definition AgentHoursReport(const HoursInput& input, const QStringList& 
 
     report::Group month;
     month.key = "MENES";
+    month.caption = "Mēnesis";
     Band monthFooter(
         BandKind::GroupFooter, 6,
         {Item::HLine(0, 0.2, width), Item::Label({0, 0.5, x0, 4.2}, "", bold).named("MonthName")});
@@ -489,6 +492,7 @@ report::Definition AgentHoursReport(const HoursInput& input, const QStringList& 
     month.footer = monthFooter;
     report::Group week;
     week.key = "NEDELA";
+    week.caption = "Nedēļa";
     Band weekFooter(BandKind::GroupFooter, 5,
                     {Item::Field({0, 0.5, nrW, 4.2}, "WEEK", kWhole, FontSpec{7.5, false, true}),
                      Item::Field({nrW, 0.5, dateW, 4.2}, "DDMM", {}, FontSpec{7.5, false, true})});

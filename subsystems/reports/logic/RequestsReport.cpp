@@ -131,12 +131,12 @@ report::Definition RequestsReport(const RequestsHeading& h, int rowCount) {
         {"Numurs", "NUMURS", 20, {}},
         {"Datums", "DATUMS", 20, date},
         {"Laiks", "LAIKS", 13, {}},
-        {"Klients", "KLIENTS", 50, {}, Qt::AlignLeft, true},
+        {"Klients", "KLIENTS", 50},
         {"Datums", "PLAN_DAT", 20, date},
         {"Laiks", "PLAN_LAIKS", 13, {}},
-        {"Izpildītājs", "AGENTS", 35, {}, Qt::AlignLeft, true},
-        {"Statuss", "ShStatuss", 28, {}, Qt::AlignLeft, true},
-        {"Piezīmes", "PIEZIMES", 61, {}, Qt::AlignLeft, true}};
+        {"Izpildītājs", "AGENTS", 35},
+        {"Statuss", "ShStatuss", 28},
+        {"Piezīmes", "PIEZIMES", 61}};
     Band header(
         BandKind::ColumnHeader, 11,
         {Item::Label({10, 0, 53, 5}, "Pieteikums", label, Qt::AlignHCenter), Item::HLine(10, 5, 53),

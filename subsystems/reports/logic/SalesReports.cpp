@@ -212,11 +212,6 @@ Band Footer(const core::Organisation& o, double width) {
                      Qt::AlignRight)});
 }
 
-// Every value of the sales reports breaks into more lines when long.
-void WrappedColumns(report::Definition& d, std::vector<report::PrintedColumn> columns) {
-    for (report::PrintedColumn& c : columns) c.wrap = true;
-    report::SetColumns(d, columns);
-}
 
 }  // namespace
 
@@ -252,14 +247,14 @@ report::Definition SalesReport(SalesReportForm form, const SalesReportChoices& c
     d.title = Band(BandKind::Title, std::max(y + 2, 20.0), t);
     const Format date{FormatKind::Date};
     if (summary)
-        WrappedColumns(d, {{"Nr.", "NR", 12, {}},
+        report::SetColumns(d, {{"Nr.", "NR", 12, {}},
                            {"Klients", "GNOS", 65, {}},
                            {"Pēd. kontakts", "PED_DATUMS", 25, date},
                            {"Izpildītājs", "GNOS1", 45, {}},
                            {"Statuss", "STATUSS", 40, {}},
                            {"Piezīmes", "PIEZIMES", w - 187, {}}});
     else
-        WrappedColumns(d, {{"Nr.", "NR", 10, {}},
+        report::SetColumns(d, {{"Nr.", "NR", 10, {}},
                            {"Piet. datums", "DATUMS", 21, date},
                            {"Laiks", "LAIKS", 12, {}},
                            {"Klients", "KL", 50, {}},
@@ -367,7 +362,7 @@ report::Definition RealisedGoodsReport(const RealisedGoodsChoices& c) {
                           Qt::AlignHCenter)});
     const Format date{FormatKind::Date};
     const Format number{FormatKind::Number, 2};
-    WrappedColumns(d, {{"Datums", "DATUMS", 22, date},
+    report::SetColumns(d, {{"Datums", "DATUMS", 22, date},
                        {"Klients", "GNOS", 60, {}},
                        {"Pavadzīmes Nr.", "NR_PAVADZ", 28, {}},
                        {"Artukuls", "ARTIKULS", 25, {}},
@@ -393,6 +388,7 @@ report::Definition RealisedGoodsReport(const RealisedGoodsChoices& c) {
     };
     report::Group agents;
     agents.key = "AGENTS";
+    agents.caption = "Aģents";
     agents.header =
         Band(BandKind::GroupHeader, 6, {Item::Field({0, 0.5, w, 5}, "AGENTS", {}, {9, true})});
     agents.header->keepTogether = true;

@@ -248,10 +248,11 @@ double standardCopy(std::vector<Item>& items, double y, bool forCustomer) {
     y += 1;
     labelled(items, 0, y, "Darba veids:", 30, "VEIDS", 150);
     y += 5;
-    // The description begins after a blank indent on its first line.
-    Item problem = Item::Field(QRectF(0, y, kWidth, 14), "PIEZIMES", {}, {9, false, true});
+    // The description begins after a blank indent on its first line; a long
+    // one grows the copy, whatever follows moving down (onto the next page
+    // if need be).
+    Item problem = Item::Field(QRectF(0, y, kWidth, 14), "PIEZIMES", {}, {9, false, true}).wrap();
     problem.text = QString(19, ' ') + "{value}";
-    problem.wordWrap = true;
     items.push_back(problem);
     y += 15;
     if (forCustomer) {
@@ -267,10 +268,8 @@ double standardCopy(std::vector<Item>& items, double y, bool forCustomer) {
     }
     items.push_back(Item::Box(QRectF(0, y, kWidth, 16)));
     items.push_back(Item::Label(QRectF(1, y + 0.5, 30, 4.5), "Piezīmes:", kBold));
-    Item again =
-        Item::Field(QRectF(22, y + 0.5, kWidth - 23, 15), "PIEZIMES", {}, {9, false, true});
-    again.wordWrap = true;
-    items.push_back(again);
+    items.push_back(
+        Item::Field(QRectF(22, y + 0.5, kWidth - 23, 15), "PIEZIMES", {}, {9, false, true}).wrap());
     y += 18;
     items.push_back(Item::Label(QRectF(0, y, 60, 5), "Saņemts -  pretenziju nav:"));
     items.push_back(Item::Label(QRectF(62, y, 121, 5), kAcknowledgement));
@@ -308,9 +307,9 @@ void cell(std::vector<Item>& items, double x, double y, double w, double h, cons
                                 caption, kSmallBold)
                         .wrap(false));
     if (!field.isEmpty()) {
-        Item value = Item::Field(QRectF(x + 0.8, y + 4, w - 1.6, h - 4.5), field, format, kNormal);
-        value.wordWrap = true;
-        items.push_back(value);
+        // A long value grows its cell (and moves what lies below it down).
+        items.push_back(
+            Item::Field(QRectF(x + 0.8, y + 4, w - 1.6, h - 4.5), field, format, kNormal).wrap());
     }
 }
 

@@ -111,6 +111,27 @@ TEST_F(Printouts, StandardLayoutTwoCopiesOnOnePageWithTheFirstFourDevices) {
         EXPECT_EQ(count(t, QString::fromUtf8(box)), 1) << box;
 }
 
+TEST_F(Printouts, LongValuesAreNeverCutInAnyLayout) {
+    // A description of many lines, names at their columns' limits.
+    QString description;
+    for (int i = 1; i <= 60; ++i) description += QStringLiteral("Rinda%1 printera papīra padevējs iestrēgst. ").arg(i);
+    const QString longName = QStringLiteral("Akmenavoti Tehnoloģiju Konsultācijas Sabiedrība Daugavpils");
+    run("UPDATE N_KLIENT SET GNOS = '" + longName + "' WHERE ISN = 10");
+    run("UPDATE O_SERVIS_PIET SET PIEZIMES = '" + description.trimmed() +
+        "', ADRESE = 'Ugunsdrošības Sistēmu iela 123, Daugavpils, LV-5401, Latvija'");
+    for (const RequestLayout layout : {RequestLayout::Standard, RequestLayout::Vork, RequestLayout::Maker}) {
+        SCOPED_TRACE(int(layout));
+        const report::Document doc = lay(layout);
+        EXPECT_TRUE(doc.unfit.empty()) << report::DescribeUnfit(doc).toStdString();
+        if (layout != RequestLayout::Standard) continue;
+        // Both copies and the executor's notes hold every line of it.
+        int lines = 0;
+        for (int p = 0; p < doc.pageCount(); ++p)
+            for (const QString& t : report::PageTexts(doc, p)) lines += int(t.count("Rinda60"));
+        EXPECT_EQ(lines, 3);
+    }
+}
+
 TEST_F(Printouts, StandardLayoutLeavesTheLinesOfMissingDevicesEmpty) {
     run("DELETE FROM O_DETALAS WHERE ISN > 701");
     const QStringList t = report::PageTexts(lay(RequestLayout::Standard), 0);
