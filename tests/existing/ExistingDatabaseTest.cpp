@@ -90,9 +90,9 @@ TEST_F(FirmDatabase, LogsInWithTheCodedPasswordsAsTheyStandAndWritesNothing) {
         EXPECT_EQ(LogIn(c.user, c.password), c.outcome);
     }
     EXPECT_EQ(Pasword("ILZE"), security::CodeText("KALNS7"));
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'DX_'")
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Value("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME STARTING 'DX_'").toInt(),
+        0);
 }
 
 TEST_F(FirmDatabase, APreparedDatabaseKeepsAHashBesideTheCodedPasswordWrittenAtTheFirstLogin) {
@@ -207,8 +207,9 @@ TEST_F(FirmDatabase, TheCalendarKeyedOneLocksItsDaysAndIsFilledOnce) {
                           Case{QDate(2020, 2, 10), true}, Case{QDate(2020, 1, 12), true}})
         EXPECT_EQ(core::periodlock::IsDayOpen(*db, c.day), c.open) << qPrintable(c.day.toString());
     const auto march = [&] {
-        return db::Statement(*db, "SELECT COUNT(*) FROM O_DIENAS_DX WHERE ISN = 1 AND "
-                                  "DATUMS BETWEEN '01.03.2020' AND '31.03.2020'")
+        return db::Statement(*db,
+                             "SELECT COUNT(*) FROM O_DIENAS_DX WHERE ISN = 1 AND "
+                             "DATUMS BETWEEN '01.03.2020' AND '31.03.2020'")
             .scalar()
             .toInt();
     };
@@ -232,6 +233,20 @@ TEST_F(FirmDatabase, NewKeysPassTheOtherProgramsKeysWhetherAGeneratorLagsOrIsMis
     EXPECT_EQ(db::NewKey(*db, "O_SERVIS_PIET"), 5);
     EXPECT_EQ(db::NewKey(*db, "O_SERVIS_PIET"), 6);
     db->defaultTransaction().rollback();
+
+    // Keys far apart, and up to the largest an integer holds: the largest
+    // is found exactly, with or without a generator.
+    for (const int far : {1000, 70001, 123457, 2147483646}) {
+        db::Statement(*db, QString("INSERT INTO O_SERVIS_IZP (ISN) VALUES (%1)").arg(far))
+            .execute();
+        db::Statement(*db, QString("INSERT INTO O_SERVIS_PIET (ISN, ISKLIENT, ISPIETEICEJS) "
+                                   "VALUES (%1, 2, 2)")
+                               .arg(far))
+            .execute();
+        for (const char* table : {"O_SERVIS_IZP", "O_SERVIS_PIET"})
+            EXPECT_EQ(db::NewKey(*db, table), far + 1) << table << " " << far;
+        db->defaultTransaction().rollback();
+    }
 
     // A sales follow-up request: the trigger's generator stood at 0 beside
     // two requests, the number is the next one.
@@ -361,10 +376,9 @@ TEST_F(FirmDatabase, NotesInBlobsOfSubTypeZeroAreReadAndWrittenAsWindows1257Text
     // The bytes the earlier program reads: windows-1257, one a letter.
     db::Statement length(*db, "SELECT OCTET_LENGTH(PIEZIMES) FROM O_SERVIS_PIET WHERE ISN = 2");
     EXPECT_EQ(length.scalar().toInt(), typed.size());
-    EXPECT_EQ(db::Statement(*db, "SELECT PIEZIMES FROM O_SERVIS_PIET WHERE ISN = 1")
-                  .scalar()
-                  .toString(),
-              QString::fromUtf8("Nedrukā"));
+    EXPECT_EQ(
+        db::Statement(*db, "SELECT PIEZIMES FROM O_SERVIS_PIET WHERE ISN = 1").scalar().toString(),
+        QString::fromUtf8("Nedrukā"));
     db->defaultTransaction().rollback();
     db->detach();
 }
