@@ -1,18 +1,10 @@
 #include "reports/ReportLaunch.h"
 
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QDateEdit>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "db/Database.h"
-#include "db/Statement.h"
 #include "kit/FormBuilder.h"
 #include "util/Times.h"
 #include "widgets/Dialogs.h"

@@ -9,11 +9,7 @@
 #include "report/Rows.h"
 #include "reports/logic/HoursReports.h"
 
-class QButtonGroup;
 class QDialog;
-class QComboBox;
-class QGroupBox;
-class QDateEdit;
 class QLabel;
 class QHBoxLayout;
 class QPushButton;
