@@ -45,9 +45,13 @@ TEST(GanttLayout, HourRangeAndHourLines) {
         // A start hour of 0 gives first hour 1; a reach past midnight 24.
         {"early and long", TimeMode::Planned, {planned(1, 2, kDay, "00:30", 30)}, {1, 24}},
         // A record with an end that is no time leaves the range alone.
-        {"invalid end", TimeMode::Real,
-         {real(1, 2, kDay, "10:00", "  :  "), real(2, 2, kDay, "12:00", "13:10")}, {12, 13}},
-        {"9:30 without a leading zero", TimeMode::Planned, {planned(1, 2, kDay, "9:30", 1)},
+        {"invalid end",
+         TimeMode::Real,
+         {real(1, 2, kDay, "10:00", "  :  "), real(2, 2, kDay, "12:00", "13:10")},
+         {12, 13}},
+        {"9:30 without a leading zero",
+         TimeMode::Planned,
+         {planned(1, 2, kDay, "9:30", 1)},
          {8, 11}},
     };
     for (const RangeCase& c : cases) {
@@ -88,7 +92,8 @@ TEST(GanttLayout, OneJobsDateRowHeaderAndBar) {
     ASSERT_EQ(agent.jobs.size(), 1u);
     EXPECT_EQ(agent.jobs[0].isn, 7);
     EXPECT_EQ(agent.jobs[0].bar, QRect(180, 30, 150, kCaptionHeight));
-    EXPECT_EQ(agent.jobs[0].hint, "Klients Klients, sākums 12.03.2024 plkst. 15:00, ilgums 2.5 st.");
+    EXPECT_EQ(agent.jobs[0].hint,
+              "Klients Klients, sākums 12.03.2024 plkst. 15:00, ilgums 2.5 st.");
     EXPECT_EQ(layout.hourLineHeight, 30 + kCaptionHeight);
 }
 
@@ -104,6 +109,11 @@ TEST(GanttLayout, BarGeometry) {
         {"duration 0", planned(1, 2, kDay, "10:00", 0), TimeMode::Planned, 180, 10},
         {"negative duration", real(1, 2, kDay, "12:00", "11:00"), TimeMode::Real, 180, 10},
         {"a quarter hour", planned(1, 2, kDay, "10:45", 0.25), TimeMode::Planned, 225, 15},
+        // The grid starts at 1:00 and ends at 24:00: bars stay clear of the
+        // names on both sides.
+        {"planned at midnight", planned(1, 2, kDay, "00:00", 2), TimeMode::Planned, 120, 60},
+        {"wholly before the grid", planned(1, 2, kDay, "00:00", 0.5), TimeMode::Planned, 120, 10},
+        {"past the last hour", planned(1, 2, kDay, "23:00", 3), TimeMode::Planned, 180, 120},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,10 +128,10 @@ TEST(GanttLayout, BarGeometry) {
 TEST(GanttLayout, AgentsShareARowPerDayAndEachDayHasItsHeader) {
     const QDate next = kDay.addDays(1);
     // The chart's order: newest day first, by start within a day.
-    const GanttLayout layout = BuildGanttLayout(
-        {planned(1, 2, next, "09:00", 1), planned(2, 3, next, "10:00", 1),
-         planned(3, 2, next, "13:00", 2), planned(4, 2, kDay, "08:00", 1)},
-        TimeMode::Planned);
+    const GanttLayout layout =
+        BuildGanttLayout({planned(1, 2, next, "09:00", 1), planned(2, 3, next, "10:00", 1),
+                          planned(3, 2, next, "13:00", 2), planned(4, 2, kDay, "08:00", 1)},
+                         TimeMode::Planned);
     struct Expected {
         GanttRow::Kind kind;
         int agent;
@@ -130,8 +140,8 @@ TEST(GanttLayout, AgentsShareARowPerDayAndEachDayHasItsHeader) {
         int bars;
     };
     const Expected expected[] = {
-        {GanttRow::DateRow, -1, next, 15, 0},  {GanttRow::AgentRow, 2, next, 30, 2},
-        {GanttRow::AgentRow, 3, next, 45, 1},  {GanttRow::DateRow, -1, kDay, 75, 0},
+        {GanttRow::DateRow, -1, next, 15, 0}, {GanttRow::AgentRow, 2, next, 30, 2},
+        {GanttRow::AgentRow, 3, next, 45, 1}, {GanttRow::DateRow, -1, kDay, 75, 0},
         {GanttRow::AgentRow, 2, kDay, 90, 1},
     };
     ASSERT_EQ(layout.rows.size(), std::size(expected));
@@ -177,26 +187,40 @@ struct OverlapCase {
 
 TEST(GanttLayout, JobsOfOneAgentThatShareAMinuteAreMarked) {
     const OverlapCase cases[] = {
-        {"apart", TimeMode::Real,
-         {real(1, 2, kDay, "08:00", "09:00"), real(2, 2, kDay, "10:00", "11:00")}, {false, false}},
-        {"end to start", TimeMode::Real,
-         {real(1, 2, kDay, "08:00", "10:00"), real(2, 2, kDay, "10:00", "11:00")}, {false, false}},
-        {"one minute shared", TimeMode::Real,
-         {real(1, 2, kDay, "08:00", "10:01"), real(2, 2, kDay, "10:00", "11:00")}, {true, true}},
-        {"only the two that overlap", TimeMode::Real,
+        {"apart",
+         TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "09:00"), real(2, 2, kDay, "10:00", "11:00")},
+         {false, false}},
+        {"end to start",
+         TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:00"), real(2, 2, kDay, "10:00", "11:00")},
+         {false, false}},
+        {"one minute shared",
+         TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:01"), real(2, 2, kDay, "10:00", "11:00")},
+         {true, true}},
+        {"only the two that overlap",
+         TimeMode::Real,
          {real(1, 2, kDay, "08:00", "09:00"), real(2, 2, kDay, "10:00", "12:00"),
           real(3, 2, kDay, "11:00", "11:30")},
          {false, true, true}},
-        {"over midnight reaches a later start", TimeMode::Real,
-         {real(1, 2, kDay, "20:00", "01:00"), real(2, 2, kDay, "22:00", "23:00")}, {true, true}},
-        {"other agents' jobs never", TimeMode::Real,
-         {real(1, 2, kDay, "08:00", "10:00"), real(2, 3, kDay, "09:00", "11:00")}, {false, false}},
-        {"planned by duration", TimeMode::Planned,
+        {"over midnight reaches a later start",
+         TimeMode::Real,
+         {real(1, 2, kDay, "20:00", "01:00"), real(2, 2, kDay, "22:00", "23:00")},
+         {true, true}},
+        {"other agents' jobs never",
+         TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "10:00"), real(2, 3, kDay, "09:00", "11:00")},
+         {false, false}},
+        {"planned by duration",
+         TimeMode::Planned,
          {planned(1, 2, kDay, "09:00", 1.5), planned(2, 2, kDay, "10:15", 1),
           planned(3, 2, kDay, "11:15", 1)},
          {true, true, false}},
-        {"an end that is no time", TimeMode::Real,
-         {real(1, 2, kDay, "08:00", "  :  "), real(2, 2, kDay, "08:00", "09:00")}, {false, false}},
+        {"an end that is no time",
+         TimeMode::Real,
+         {real(1, 2, kDay, "08:00", "  :  "), real(2, 2, kDay, "08:00", "09:00")},
+         {false, false}},
     };
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.name);

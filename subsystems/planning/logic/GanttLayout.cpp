@@ -8,9 +8,7 @@
 
 namespace dx::planning {
 
-HourRange ClampHourRange(int a, int b) {
-    return {a <= 0 ? 1 : a, b > 24 ? 24 : b};
-}
+HourRange ClampHourRange(int a, int b) { return {a <= 0 ? 1 : a, b > 24 ? 24 : b}; }
 
 HourRange FindHourRange(const std::vector<GanttRecord>& records, TimeMode mode) {
     int lowest = 24;
@@ -43,10 +41,19 @@ int HoursToWidth(double hours) {
     return hours > 0 ? int(std::floor(kHourWidth * hours + 1e-9)) : 10;
 }
 
+// A bar kept within the hour grid, clear of the agents' names on both sides
+// (a job before the first hour or past the last shows its part within;
+// one wholly outside a short mark at the grid's edge).
+QRect BarWithinGrid(int left, int width, const HourRange& hours, int top, int height) {
+    const int gridRight = kGridLeft + hours.count() * kHourWidth;
+    const int from = std::clamp(left, kGridLeft, gridRight - 10);
+    const int to = std::min(left + width, gridRight);
+    return QRect(from, top, std::max(to - from, 10), height);
+}
+
 QString JobHint(const GanttRecord& r) {
     return QStringLiteral("Klients %1, sākums %2 plkst. %3, ilgums %4 st.")
-        .arg(r.client, r.date.toString("dd.MM.yyyy"), r.start,
-             QString::number(r.duration, 'f', 1));
+        .arg(r.client, r.date.toString("dd.MM.yyyy"), r.start, QString::number(r.duration, 'f', 1));
 }
 
 QRect GanttLayout::bounds() const {
@@ -71,7 +78,8 @@ public:
     Builder(GanttLayout& layout) : m(layout) {}
 
     void addHourLines() {
-        for (int k = 0; k <= m.hours.count(); ++k) m.hourLineX.push_back(kGridLeft + kHourWidth * k);
+        for (int k = 0; k <= m.hours.count(); ++k)
+            m.hourLineX.push_back(kGridLeft + kHourWidth * k);
     }
 
     void addDateRow(const QDate& date) {
@@ -79,18 +87,18 @@ public:
         header.y = rowTop();
         header.lineWidth = HoursToWidth(m.hours.count()) + 260;
         for (int h = m.hours.first; h <= m.hours.last; ++h)
-            header.hours.push_back({QStringLiteral("%1:00").arg(h),
-                                    QRect(140 + kHourWidth * (h - m.hours.first), header.y + 1,
-                                          40, kCaptionHeight)});
+            header.hours.push_back(
+                {QStringLiteral("%1:00").arg(h),
+                 QRect(140 + kHourWidth * (h - m.hours.first), header.y + 1, 40, kCaptionHeight)});
         m.headers.push_back(std::move(header));
         ++m_headerCount;
 
         GanttRow row;
         row.kind = GanttRow::DateRow;
         row.date = date;
-        row.caption = {"Datums: " + date.toString("dd.MM.yyyy"),
-                       QRect(140, rowTop(), HoursToWidth(m.hours.last - m.hours.first),
-                             kCaptionHeight)};
+        row.caption = {
+            "Datums: " + date.toString("dd.MM.yyyy"),
+            QRect(140, rowTop(), HoursToWidth(m.hours.last - m.hours.first), kCaptionHeight)};
         m.rows.push_back(std::move(row));
         stretchHourLines();
     }
@@ -125,8 +133,8 @@ private:
         job.start = r.start;
         job.duration = r.duration;
         job.client = r.client;
-        job.bar = QRect(TimeToX(r.start, m.hours.first), row.caption.rect.top(),
-                        HoursToWidth(r.duration), row.caption.rect.height());
+        job.bar = BarWithinGrid(TimeToX(r.start, m.hours.first), HoursToWidth(r.duration), m.hours,
+                                row.caption.rect.top(), row.caption.rect.height());
         job.hint = JobHint(r);
         if (util::IsValidTime(r.start)) {
             const util::HoursMinutes t = util::SplitTime(r.start);
