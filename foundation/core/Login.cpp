@@ -78,7 +78,7 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
         data.Connect(location);
     } catch (const db::DbError& e) {
         if (OpenInAnotherProgram(e, location)) return {LoginOutcome::DatabaseInUse, e.message()};
-        return {LoginOutcome::ConnectFailed, e.message()};
+        return {LoginOutcome::ConnectFailed, e.message(), db::ConnectionAdvice(e)};
     }
 
     schema::OwnObjects objects;

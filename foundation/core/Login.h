@@ -24,6 +24,9 @@ enum class LoginOutcome {
 struct LoginAttempt {
     LoginOutcome outcome;
     QString errorText;  ///< the server's text when the connection failed
+    /// For a failed connection that db::ConnectionAdvice explains: the
+    /// explanation (with the server's text); empty otherwise.
+    QString advice = {};
 };
 
 /// The database list (settings section "Bazes": label -> location).

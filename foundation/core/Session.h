@@ -61,6 +61,10 @@ struct Session {
     bool RtKonsVeidiLabot() const { return Right(8, 1); }
     bool RtKonsVeidiJauns() const { return Right(8, 2); }
     bool RtKonsVeidiDzest() const { return Right(8, 3); }
+
+    /// The administrator's work (users, system settings, closing periods,
+    /// renaming document types): the administrator or the settings right.
+    bool MayAdminister() const { return IsAdmin || RtIestadijumi(); }
 };
 
 }  // namespace dx::core

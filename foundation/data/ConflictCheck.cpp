@@ -30,6 +30,24 @@ std::unique_ptr<ConflictCheck> ConflictCheck::ForModifySql(const QString& modify
     return check;
 }
 
+void ConflictCheck::VerifyUnchanged(db::Database& db, const QString& table,
+                                    const QString& keyColumn, const QVariant& key,
+                                    const QVariantMap& read) {
+    ConflictCheck check;
+    check.m_table = table;
+    check.m_keyColumn = keyColumn;
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        check.m_written.emplace_back(it.key(), it.key());
+    check.Verify(db, key, [&](const QString& column, const QVariant& stored) {
+        return SameValue(read.value(column), stored);
+    });
+}
+
+bool ConflictCheck::SameValue(const QVariant& read, const QVariant& stored) {
+    if (read.isNull() || stored.isNull()) return read.isNull() == stored.isNull();
+    return read == stored;
+}
+
 void ConflictCheck::Verify(db::Database& db, const QVariant& key, const Matches& matches) {
     if (!m_select) {
         QStringList columns;

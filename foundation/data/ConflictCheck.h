@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,16 @@ public:
     /// difference, db::DbError from the server (a lock conflict among them).
     /// A row that is gone passes: the update then finds nothing and says so.
     void Verify(db::Database& db, const QVariant& key, const Matches& matches);
+
+    /// The same check for a row a command writes without a dataset: the
+    /// columns of `read` (column name → the value the user read) of the row
+    /// of `table` whose `keyColumn` is `key` are read again and locked, and
+    /// must still hold what `read` says. Names are fixed names of the
+    /// program, never typed text. Throws as Verify.
+    static void VerifyUnchanged(db::Database& db, const QString& table, const QString& keyColumn,
+                                const QVariant& key, const QVariantMap& read);
+    /// Whether a stored value is still the one read (NULL equals only NULL).
+    static bool SameValue(const QVariant& read, const QVariant& stored);
 
     /// The key parameter of the update, e.g. "OLD_ISN".
     const QString& KeyParam() const { return m_keyParam; }

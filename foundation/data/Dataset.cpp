@@ -315,6 +315,7 @@ void Dataset::open() {
     m_current = m_rows.empty() ? -1 : 0;
     m_state = DatasetState::Browse;
     m_modified = false;
+    m_inputErrors.clear();
     emit resetDone();
     emit stateChanged(m_state);
     emit currentRowChanged(m_current);
@@ -331,6 +332,7 @@ void Dataset::close() {
     m_current = -1;
     m_state = DatasetState::Inactive;
     m_modified = false;
+    m_inputErrors.clear();
     m_saved = Row();
     emit resetDone();
     emit stateChanged(m_state);
@@ -649,6 +651,7 @@ void Dataset::loadBlobs(const std::vector<int>& rows) {
 // --- Editing -----------------------------------------------------------------
 
 void Dataset::setState(DatasetState state) {
+    if (state != DatasetState::Edit && state != DatasetState::Insert) m_inputErrors.clear();
     if (m_state == state) return;
     m_state = state;
     emit stateChanged(state);
@@ -741,6 +744,7 @@ void Dataset::post() { post({}); }
 void Dataset::post(const std::function<void()>& finish) {
     if (!isEditing())
         throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
+    if (!m_inputErrors.isEmpty()) throw DataError(m_inputErrors.first());
     runHooks(DatasetEvent::BeforePost);
     const bool inserting = m_state == DatasetState::Insert;
     // What the row holds before the write: a write or finish that fails puts
@@ -785,9 +789,7 @@ void Dataset::verifyNotChangedByOthers() {
                            const int f = fieldIndex(param);
                            if (f < 0) return true;
                            const QVariant now = coerceToField(m_fields[f], stored);
-                           const QVariant& read = m_saved.values[f];
-                           if (read.isNull() || now.isNull()) return read.isNull() == now.isNull();
-                           return read == now;
+                           return ConflictCheck::SameValue(m_saved.values[f], now);
                        });
 }
 
@@ -842,6 +844,7 @@ void Dataset::cancel() {
         emit rowRemoved(position);
         m_modified = false;
         m_state = DatasetState::Browse;
+        m_inputErrors.clear();
         m_current = std::min(m_beforeInsert, rowCount() - 1);
         if (m_current < 0 && !m_rows.empty()) m_current = 0;
         emit currentRowChanged(m_current);
@@ -849,6 +852,12 @@ void Dataset::cancel() {
     }
     runHooks(DatasetEvent::AfterCancel);
 }
+
+void Dataset::setInputError(const QString& field, const QString& message) {
+    if (isEditing()) m_inputErrors.insert(field.toUpper(), message);
+}
+
+void Dataset::clearInputError(const QString& field) { m_inputErrors.remove(field.toUpper()); }
 
 void Dataset::remove() {
     if (m_state == DatasetState::Insert) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -273,6 +274,14 @@ public:
     /// Drops the edit: an edited row gets its read values back, a new row
     /// disappears and the row current before it is current again.
     void cancel();
+    /// An input a control could not take into `field` (a date that does not
+    /// exist): the field keeps its value and post() refuses with `message`
+    /// (DataError) until the control takes a value again or the edit ends.
+    void setInputError(const QString& field, const QString& message);
+    void clearInputError(const QString& field);
+    bool hasInputError(const QString& field) const {
+        return m_inputErrors.contains(field.toUpper());
+    }
     /// Deletes the current row through the delete statement. An edit in
     /// progress is cancelled first, through its cancel hooks; a new row in
     /// insert state is only dropped (cancel()).
@@ -367,6 +376,7 @@ private:
     QVariantMap m_params;  // upper-case names
     QStringList m_keyFields;
     bool m_autoEdit = true;
+    QMap<QString, QString> m_inputErrors;  // field → message, while editing
     bool m_refreshAfterPost = true;
     bool m_conflictCheckOn = true;
     bool m_conflictParsed = false;

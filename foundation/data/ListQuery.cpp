@@ -68,7 +68,7 @@ void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp) {
     setUp();
     list.open();
     // (A new record never saved has no key to come back to.)
-    if (!current.isNull() && current.toInt() >= 1) list.locate("ISN", current);
+    if (!current.isNull() && current.toInt() >= 1) list.locate("ISN", current, kNearRows);
 }
 
 }  // namespace dx::data

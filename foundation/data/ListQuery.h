@@ -54,8 +54,9 @@ public:
     /// caller opens it.
     void applyTo(Dataset& list) const;
     /// Reads `list` again with this query (an edit in progress is cancelled),
-    /// back on the row whose key ("ISN") was current, when the list still
-    /// has it. `beforeOpen` runs with the list closed.
+    /// back on the row whose key ("ISN") was current when the list still has
+    /// it within its first kNearRows rows (ReopenAtCurrent). `beforeOpen`
+    /// runs with the list closed.
     void reopen(Dataset& list, const std::function<void()>& beforeOpen = {}) const;
 
 private:
@@ -68,9 +69,14 @@ private:
     SqlFragment m_filter;
 };
 
+/// Rows a list read again looks through for the row that was current: after
+/// a change of order its place may be anywhere, and finding it reads every
+/// row before it, so a row further down leaves the list at its top.
+inline constexpr int kNearRows = 1000;
+
 /// Reads `list` again (an edit in progress is cancelled) after `setUp` has
-/// run with it closed, back on the row whose key ("ISN") was current, when
-/// the list still has it.
+/// run with it closed, back on the row whose key ("ISN") was current when
+/// the list has it within its first kNearRows rows; otherwise at the top.
 void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp);
 
 }  // namespace dx::data

@@ -20,7 +20,8 @@ Database* ConnectionLost::database() const {
 
 EncodingError::EncodingError(char32_t character)
     : DbError("encode",
-              QString("Simbolu \"%1\" (U+%2) nevar saglabāt datu bāzē (kodu tabula windows-1257).")
+              QString("Simbola \"%1\" (U+%2) datu bāzes kodu tabulā windows-1257 nav: to nevar ne "
+                      "saglabāt, ne meklēt.")
                   .arg(QString::fromUcs4(&character, 1))
                   .arg(QString::number(uint(character), 16).rightJustified(4, '0').toUpper())),
       m_character(character) {}

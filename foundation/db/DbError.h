@@ -57,4 +57,11 @@ private:
     char32_t m_character;
 };
 
+/// What a failure to reach or use the database means, in Latvian, with
+/// what the user can do, followed by the server's own text: for the
+/// failures of the connection (no server, a lost connection, the server's
+/// login refused, a database shut down or not found). Empty for any other
+/// failure, which is shown as "Sistēmas kļūda: " + the server's text.
+QString ConnectionAdvice(const DbError& error);
+
 }  // namespace dx::db

@@ -44,6 +44,50 @@ QString statusText(const ISC_STATUS* status) {
     return lines.join('\n');
 }
 
+QString ConnectionAdvice(const DbError& error) {
+    QString advice;
+    switch (error.engineCode()) {
+        case isc_network_error:
+        case isc_net_connect_err:
+        case isc_net_connect_listen_err:
+        case isc_net_lookup_err:
+        case isc_connect_reject:
+        case isc_unavailable:
+            advice = QStringLiteral(
+                "Datu bāzes serveris nav sasniedzams. Pārbaudiet, vai serveris ir ieslēgts un "
+                "tīkls darbojas, un vai iestatījumu sadaļā \"Bazes\" ir pareizs servera "
+                "nosaukums; tad mēģiniet vēlreiz.");
+            break;
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+            advice = QStringLiteral(
+                "Savienojums ar datu bāzes serveri pārtrūka (tīkls vai serveris). Saglabātais "
+                "nav zaudēts; nesaglabātais ir jāsaglabā vēlreiz, kad savienojums ir atjaunots.");
+            break;
+        case isc_login:
+            advice = QStringLiteral(
+                "Datu bāzes serveris neatzina programmas servera lietotāju vai paroli "
+                "(iestatījumu sadaļa \"Connection\"). Vērsieties pie administratora.");
+            break;
+        case isc_shutdown:
+        case isc_att_shutdown:
+            advice = QStringLiteral(
+                "Datu bāze ir slēgta (apkope vai servera apturēšana). Mēģiniet vēlreiz vēlāk "
+                "vai vērsieties pie administratora.");
+            break;
+        case isc_io_error:
+            advice = QStringLiteral(
+                "Datu bāzes failu nevar atvērt: tas nav atrasts norādītajā vietā vai serverim "
+                "nav tiesību to lasīt. Pārbaudiet datu bāzes vietu iestatījumu sadaļā \"Bazes\".");
+            break;
+        default:
+            return {};
+    }
+    return advice + QStringLiteral("\n\nServera ziņojums: ") + error.message();
+}
+
 void throwIfError(const ISC_STATUS* status, const char* where) {
     if (failed(status))
         throw DbError(where, statusText(status), int(isc_sqlcode(status)), long(status[1]));

@@ -32,4 +32,42 @@ QDate AddMonths(const QDate& date, int months) {
     return sameDay.isValid() ? sameDay : QDate(int(year), month, 1);
 }
 
+TypedDate ReadTypedDate(const QString& day, const QString& month, const QString& year,
+                        const AcceptedYears& years) {
+    using Kind = TypedDate::Kind;
+    const QString d = day.trimmed(), m = month.trimmed(), y = year.trimmed();
+    if (d.isEmpty() && m.isEmpty() && y.isEmpty()) return {Kind::Empty, {}};
+    bool okDay = false, okMonth = false, okYear = false;
+    const int dayNumber = d.toInt(&okDay);
+    const int monthNumber = m.toInt(&okMonth);
+    int yearNumber = y.toInt(&okYear);
+    if (!okDay || !okMonth || !okYear || (y.size() != 2 && y.size() != 4))
+        return {Kind::Incomplete, {}};
+    if (y.size() == 2) yearNumber += 2000;
+    const QDate date(yearNumber, monthNumber, dayNumber);
+    if (!date.isValid()) return {Kind::NoSuchDate, {}};
+    if (yearNumber < years.first || yearNumber > years.last) return {Kind::YearOutside, date};
+    return {Kind::Date, date};
+}
+
+QString TypedDateRefusal(const TypedDate& typed, const QString& caption, const QString& shown,
+                         const AcceptedYears& years) {
+    switch (typed.kind) {
+        case TypedDate::Kind::Incomplete:
+            return QString("Laukā \"%1\" datums nav ievadīts pilnībā: %2.").arg(caption, shown);
+        case TypedDate::Kind::NoSuchDate:
+            return QString("Laukā \"%1\" ievadītais datums %2 neeksistē.").arg(caption, shown);
+        case TypedDate::Kind::YearOutside:
+            return QString("Laukā \"%1\" gadam jābūt no %2 līdz %3 (ievadīts %4).")
+                .arg(caption)
+                .arg(years.first)
+                .arg(years.last)
+                .arg(shown);
+        case TypedDate::Kind::Empty:
+        case TypedDate::Kind::Date:
+            break;
+    }
+    return {};
+}
+
 }  // namespace dx::util

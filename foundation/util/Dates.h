@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 namespace dx::util {
 
@@ -17,5 +18,32 @@ int MonthOf(const QDate& date);
 /// An invalid date, and a result beyond the years QDate holds, give an
 /// invalid date.
 QDate AddMonths(const QDate& date, int months);
+
+/// A date as the user typed it into a date field: day, month and year texts
+/// (blanks allowed around digits; a two-digit year is of this century).
+struct TypedDate {
+    enum class Kind {
+        Empty,        ///< nothing typed: no date
+        Incomplete,   ///< some parts missing or not numbers
+        NoSuchDate,   ///< 31.02.2026
+        YearOutside,  ///< a year outside the accepted years
+        Date,         ///< `date` is the date typed
+    };
+    Kind kind = Kind::Empty;
+    QDate date;
+};
+
+/// The years a typed date may fall in.
+struct AcceptedYears {
+    int first = 2000;
+    int last = 2099;
+};
+
+TypedDate ReadTypedDate(const QString& day, const QString& month, const QString& year,
+                        const AcceptedYears& years = {});
+
+/// The message refusing `typed` (not Empty or Date) in the field `caption`.
+QString TypedDateRefusal(const TypedDate& typed, const QString& caption, const QString& shown,
+                         const AcceptedYears& years = {});
 
 }  // namespace dx::util

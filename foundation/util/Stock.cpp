@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
+#include "util/Numbers.h"
 
 namespace dx::util {
 
@@ -27,6 +28,12 @@ void AdjustStock(qint64 goodsIsn, qint64 departmentIsn, bool add, db::Database& 
         .set(QStringLiteral("ISNODALA"), departmentIsn)
         .set(QStringLiteral("NELEGALIZ"), flag)
         .set(QStringLiteral("ATLIKUMS"), quantity);
+    update.execute();
+    if (update.affectedRows() > 0) return;
+    // No row yet: another user may be making it at this moment. Behind the
+    // write turn, that user's row is committed and the update finds it, so
+    // a goods item never gets a second row in a department.
+    TakeWriteTurn(db);
     update.execute();
     if (update.affectedRows() > 0) return;
 

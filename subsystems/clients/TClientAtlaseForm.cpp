@@ -101,7 +101,7 @@ void TClientAtlaseForm::ReopenAgents() {
     try {
         m_agents->reopen();
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
     }
 }
 

@@ -96,7 +96,7 @@ void TfmClientList::LoadClients() {
     try {
         m_lists.fill(ReadPickableClients(m_db));
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
     }
     ShowLists();
 }

@@ -19,8 +19,8 @@ const QString kWindow = QStringLiteral("TDatVadForm");
 class DataManagement : private kit::ModuleOwner<TDatVadData>, public TDatVadForm {
 public:
     DataManagement(std::unique_ptr<TDatVadData> data, const kit::Navigation& navigation,
-                   QWidget* owner)
-        : ModuleOwner(std::move(data)), TDatVadForm(*module, navigation, owner) {}
+                   const core::Session& session, QWidget* owner)
+        : ModuleOwner(std::move(data)), TDatVadForm(*module, navigation, session, owner) {}
 };
 
 }  // namespace
@@ -29,7 +29,7 @@ void RegisterDataManagementWindows(core::TData& app, shell::WindowRegistry& wind
                                    kit::Navigation& navigation) {
     windows.Register(kWindow, [&app, &navigation](QWidget* owner) -> QWidget* {
         return new DataManagement(std::make_unique<TDatVadData>(app.Database()), navigation,
-                                  owner);
+                                  app.session(), owner);
     });
     navigation.dataManagement = [&windows](const kit::RecordRef& r) {
         if (auto* w = qobject_cast<TDatVadForm*>(windows.Window(kWindow)))

@@ -19,6 +19,7 @@
 #include "data/DatasetModel.h"
 #include "datamanagement/TDatVadData.h"
 #include "kit/Navigation.h"
+#include "kit/RegisterPage.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
 #include "util/Optional.h"
@@ -50,8 +51,9 @@ const char* KindText(const QString& flag) {
 
 }  // namespace
 
-TDatVadForm::TDatVadForm(TDatVadData& data, const kit::Navigation& navigation, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_data(data), m_navigation(navigation) {
+TDatVadForm::TDatVadForm(TDatVadData& data, const kit::Navigation& navigation,
+                         const core::Session& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_data(data), m_navigation(navigation), m_session(session) {
     setObjectName("TDatVadForm");
     setWindowTitle("Datu vadība");
     const kit::FormBuilder make(this);
@@ -342,6 +344,7 @@ void TDatVadForm::BitBtn2Click() {
         return;
     }
     if (row.isn == -1) return;
+    if (!kit::RequireRight(MayChangeLinks(m_session, row.flag), this)) return;
     QString refusal;
     if (!widgets::TryDataAction(this, [&] { refusal = Attach(m_data.database(), row, m_focus); }))
         return;
@@ -362,6 +365,7 @@ void TDatVadForm::BitBtn3Click() {
     }
     const RecordKey child{item->data(0, Qt::UserRole).toInt(),
                           item->data(0, Qt::UserRole + 1).toString()};
+    if (!kit::RequireRight(MayChangeLinks(m_session, child.flag), this)) return;
     RecordKey parent = CurrentRow();
     if (QTreeWidgetItem* up = item->parent())
         parent = {up->data(0, Qt::UserRole).toInt(), up->data(0, Qt::UserRole + 1).toString()};
@@ -417,7 +421,7 @@ void TDatVadForm::AddNodes(QTreeWidgetItem* parent, const std::vector<ChildNode>
 
 void TDatVadForm::UpdateButtons() {
     const RecordKey row = CurrentRow();
-    BitBtn2->setEnabled(row.isn != -1);
+    BitBtn2->setEnabled(row.isn != -1 && MayChangeLinks(m_session, row.flag));
     btnAtvert->setEnabled(row.isn != -1 && CanOpen(row.flag));
     if (m_focus.isn == -1)
         lbFokuss->setText("Logs atvērts bez dokumenta: pielikt nav kam.");

@@ -15,6 +15,9 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace dx::core {
+struct Session;
+}
 namespace dx::kit {
 struct Navigation;
 }
@@ -36,7 +39,8 @@ class TDatVadData;
 class TDatVadForm : public QWidget {
     Q_OBJECT
 public:
-    TDatVadForm(TDatVadData& data, const kit::Navigation& navigation, QWidget* parent = nullptr);
+    TDatVadForm(TDatVadData& data, const kit::Navigation& navigation, const core::Session& session,
+                QWidget* parent = nullptr);
 
     /// From the menu: no focus record; the stored choices and order.
     void ShowManual();
@@ -82,6 +86,7 @@ private:
 
     TDatVadData& m_data;
     const kit::Navigation& m_navigation;
+    const core::Session& m_session;
     RecordKey m_focus;
     DataSort m_sort;
     bool m_showingDocument = false;

@@ -13,6 +13,7 @@
 #include "documents/TDokRegData.h"
 #include "documents/logic/DocumentRecord.h"
 #include "kit/Checks.h"
+#include "kit/NumberedWrite.h"
 #include "service/logic/ClientContacts.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
@@ -241,11 +242,29 @@ bool DocumentList::SaveDocument() {
         return false;
     if (!kit::ShowCheck(m_window, check)) return false;
     const bool inserting = d.state() == data::DatasetState::Insert;
-    const bool ok = TryDataAction(m_window, [&] {
-        d.setValue("INTER_NR", StoredInternalNumber(v.interNr));
-        d.setValue("DAT_SANEM", ReceiptDateTime(v.receiptDate, v.receiptTime));
-        data::WriteRecord(d);
-    });
+    QString number = StoredInternalNumber(v.interNr);
+    if (inserting) {
+        // The number "Jauns" proposed may be taken by now: the next free one.
+        util::NumberResult free;
+        if (!TryDataAction(m_window, [&] {
+                free = util::ResolveNumber(m_data.database(), InternalNumbers(), number);
+            }))
+            return false;
+        for (const QString& notice : free.notices) Dialogs::information(m_window, notice);
+        if (!free.ok) {
+            Dialogs::error(m_window, free.error);
+            kit::FocusControl(m_window, controls::InterNr);
+            return false;
+        }
+        number = free.number;
+    }
+    if (!TryDataAction(m_window, [&] {
+            d.setValue("INTER_NR", number);
+            d.setValue("DAT_SANEM", ReceiptDateTime(v.receiptDate, v.receiptTime));
+        }))
+        return false;
+    // Another user may store the same number between the check and the post.
+    const bool ok = kit::WriteNumbered(m_window, d, inserting, InternalNumbers());
     if (!ok) return false;
     if (inserting) {
         settings::WriteSettingInt(*v.receiver, "issanemejs", kSection);

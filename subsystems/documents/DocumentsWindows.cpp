@@ -57,7 +57,7 @@ void RegisterDocumentsWindows(core::TData& app, shell::WindowRegistry& windows,
             owner);
     });
     windows.Register("TDokumentuTipuMainaForm", [&app](QWidget* owner) -> QWidget* {
-        return new TDokumentuTipuMainaForm(app.Database(), owner);
+        return new TDokumentuTipuMainaForm(app.Database(), app.session().MayAdminister(), owner);
     });
     // A command, not a window: it runs each time and keeps nothing.
     windows.Register("FillDokRegInterNumurs", [&app](QWidget* owner) -> QWidget* {

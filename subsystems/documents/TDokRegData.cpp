@@ -24,6 +24,10 @@ TDokRegData::TDokRegData(db::Database& db)
     d.setAutoEdit(false);
     d.setInsertSql(DocumentInsertSql());
     data::UseNewKeys(d, "O_DOKREG_HEAD");
+    d.addHook(data::DatasetEvent::BeforePost, [](data::Dataset& ds) {
+        if (ds.state() == data::DatasetState::Insert)
+            util::GuardNewNumber(ds.database(), InternalNumbers(), ds.value("INTER_NR").toString());
+    });
     d.setModifySql(DocumentModifySql());
     d.setReadOnly("KLIENTS");
     d.setReadOnly("KAMNODOTS");

@@ -8,13 +8,14 @@
 
 #include "documents/logic/DocumentMaintenance.h"
 #include "kit/Checks.h"
+#include "kit/RegisterPage.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
 namespace dx::documents {
 
-TDokumentuTipuMainaForm::TDokumentuTipuMainaForm(db::Database& db, QWidget* parent)
-    : QDialog(parent), m_db(db) {
+TDokumentuTipuMainaForm::TDokumentuTipuMainaForm(db::Database& db, bool mayChange, QWidget* parent)
+    : QDialog(parent), m_db(db), m_mayChange(mayChange) {
     setObjectName("TDokumentuTipuMainaForm");
     setWindowTitle("Dokumentu tipu maiņa");
     cbMainitTipuNo = new QComboBox(this);
@@ -33,6 +34,7 @@ TDokumentuTipuMainaForm::TDokumentuTipuMainaForm(db::Database& db, QWidget* pare
     form->addRow("Mainīt tipu uz:", cbMainitTipuUz);
     auto* change = new QPushButton("Mainīt", this);
     change->setObjectName("bbMainit");
+    change->setEnabled(m_mayChange);
     auto* close = new QPushButton("Aizvērt", this);
     close->setObjectName("bbAizvert");
     connect(change, &QPushButton::clicked, this, [this] { bbMainitClick(); });
@@ -64,6 +66,7 @@ void TDokumentuTipuMainaForm::FillLists() {
 }
 
 bool TDokumentuTipuMainaForm::bbMainitClick() {
+    if (!kit::RequireRight(m_mayChange, this)) return false;
     const QString from = cbMainitTipuNo->currentText().trimmed();
     const QString to = cbMainitTipuUz->currentText().trimmed();
     cbMainitTipuNo->setEditText(from);

@@ -16,9 +16,12 @@ namespace dx::documents {
 class TDokumentuTipuMainaForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TDokumentuTipuMainaForm(db::Database& db, QWidget* parent = nullptr);
+    /// `mayChange`: the user may rename a type in every document (the
+    /// administrator's right); otherwise "Mainīt" is disabled.
+    TDokumentuTipuMainaForm(db::Database& db, bool mayChange, QWidget* parent = nullptr);
 
-    /// "Mainīt": false when a check refused or the database failed.
+    /// "Mainīt": false without the right, when a check refused or the
+    /// database failed.
     bool bbMainitClick();
     /// Reads the types into both lists (keeping the texts typed).
     void FillLists();
@@ -28,6 +31,7 @@ protected:
 
 private:
     db::Database& m_db;
+    const bool m_mayChange;
     QComboBox* cbMainitTipuNo;
     QComboBox* cbMainitTipuUz;
 };

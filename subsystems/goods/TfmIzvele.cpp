@@ -45,6 +45,7 @@ TfmIzvele::TfmIzvele(db::Database& db, QWidget* parent)
     edSerialais = new QLineEdit(this);
     edSerialais->setObjectName("edSerialais");
     edSerialais->setToolTip("Enter lai meklētu");
+    edSerialais->setMaxLength(30);  // the serial number's column
 
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel("Artikuls:", this));

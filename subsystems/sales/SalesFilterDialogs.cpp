@@ -33,9 +33,14 @@ widgets::DbLookupBox* choiceRow(const kit::FormBuilder& make, QFormLayout* form,
     return box;
 }
 
+// The status and contact kind columns hold 60 characters: a longer text
+// could match nothing, and the statement would refuse it.
+constexpr int kChoiceTextWidth = 60;
+
 QComboBox* textChoice(const kit::FormBuilder& make, const QString& name, const QStringList& items) {
     auto* box = make.Make<QComboBox>(name);
     box->setEditable(true);
+    box->lineEdit()->setMaxLength(kChoiceTextWidth);
     box->addItems(items);
     box->setCurrentIndex(-1);
     box->setEditText({});

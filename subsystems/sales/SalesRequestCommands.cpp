@@ -341,12 +341,7 @@ bool SalesRequestCommands::SaveRequest() {
 bool SalesRequestCommands::writeRequest(bool inserting) {
     // Another user may store the same number between the check and this
     // post: the unique index refuses it and the request takes the next one.
-    return kit::WriteNumbered(m_window, m_data.O_REALIZ_PIET, inserting,
-                              {service::IsNumberTakenMeanwhile, [this](const QString& taken) {
-                                   const service::NumberResult r = service::NumberAfterTaken(
-                                       database(), SalesRequestNumbers(), taken);
-                                   return kit::NextNumber{r.ok, r.number, r.notices, r.error};
-                               }});
+    return kit::WriteNumbered(m_window, m_data.O_REALIZ_PIET, inserting, SalesRequestNumbers());
 }
 
 void SalesRequestCommands::mailExecutor(int isn) {
@@ -362,7 +357,7 @@ void SalesRequestCommands::mailExecutor(int isn) {
         else
             Dialogs::information(m_window, outcome.text);
     } catch (const db::DbError& e) {
-        Dialogs::systemError(m_window, e.message());
+        Dialogs::databaseError(m_window, e);
     }
 }
 
@@ -388,11 +383,11 @@ bool SalesRequestCommands::QuickCopy() {
         }))
         return false;
     m_executorClient = p.value("ISKLIENT").toInt();
+    // The copy stays unsaved for the user to change: "Saglabāt" stores it
+    // with the source's lines, "Atcelt" leaves nothing behind.
     m_copyFrom = source;
     LoadContacts();
-    // A copy the checks refuse stays on the screen for the user to complete.
-    if (!SaveRequest()) return false;
-    return EditRequest();
+    return true;
 }
 
 }  // namespace dx::sales

@@ -86,8 +86,8 @@ void TRealizPietData::setUpRequests() {
     data::UseNewKeys(p, "O_REALIZ_PIET");
     p.addHook(DatasetEvent::BeforePost, [](Dataset& ds) {
         if (ds.state() == data::DatasetState::Insert)
-            service::GuardNewNumber(ds.database(), SalesRequestNumbers(),
-                                    ds.value("NUMURS").toString());
+            util::GuardNewNumber(ds.database(), SalesRequestNumbers(),
+                                 ds.value("NUMURS").toString());
     });
     p.setDeleteSql("delete from O_REALIZ_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(SalesRequestListBase() + " AND O_REALIZ_PIET.ISN = :ISN");

@@ -186,7 +186,8 @@ bool SerialList::SaveItem() {
     m_page.dblcbPrece->setFocus();
     const bool inserting = d.state() == data::DatasetState::Insert;
     const std::optional<int> own = inserting ? std::nullopt : util::OptionalInt(d.value("ISN"));
-    util::CheckResult check;
+    util::CheckResult check = CheckSerialGiven(d.value("IEN_SN").toString());
+    if (!kit::ShowCheck(m_window, check)) return false;
     if (!TryDataAction(m_window, [&] {
             check = CheckSerialSave(m_data.database(), own,
                                     util::OptionalInt(d.value("ISPRECE")).value_or(0),

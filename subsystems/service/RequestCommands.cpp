@@ -245,11 +245,7 @@ bool RequestCommands::writeRequest(bool inserting) {
     // Another user may store the same number between the check and this
     // post: the unique index refuses it, and the request takes the next one,
     // as for a number found taken before.
-    return kit::WriteNumbered(m_window, m_data.O_SERVIS_PIET, inserting,
-                              {IsNumberTakenMeanwhile, [this](const QString& taken) {
-                                   const NumberResult r = NumberAfterTaken(database(), taken);
-                                   return kit::NextNumber{r.ok, r.number, r.notices, r.error};
-                               }});
+    return kit::WriteNumbered(m_window, m_data.O_SERVIS_PIET, inserting, ServiceRequestNumbers());
 }
 
 void RequestCommands::showNoticeResult(const NoticeOutcome& result) {
@@ -304,7 +300,7 @@ void RequestCommands::sendNotices(bool inserting, const RequestSnapshot& now) {
             }));
         }
     } catch (const db::DbError& e) {
-        Dialogs::systemError(m_window, e.message());
+        Dialogs::databaseError(m_window, e);
     }
 }
 

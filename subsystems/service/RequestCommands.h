@@ -57,6 +57,8 @@ public:
 
     bool NewRequest();
     bool EditRequest();
+    /// Whether the user may change requests ("Labot").
+    bool MayEdit() const { return m_rights.edit; }
     /// Every check in order, the post, the commit, then the notices. True
     /// when the request was written.
     bool SaveRequest();

@@ -21,7 +21,8 @@ RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestComma
       m_commands(commands),
       m_filter(filter),
       m_print(
-          data, [&commands] { return commands.EditRequest(); }, &page) {
+          data, [&commands] { return commands.EditRequest(); },
+          [&commands] { return commands.MayEdit(); }, &page) {
     SetListGrid(page.dbgPiet);
 }
 

@@ -12,8 +12,11 @@
 namespace dx::service {
 
 RequestPrint::RequestPrint(TServisaPietDati& data, std::function<bool()> editRequest,
-                           QWidget* window)
-    : m_data(data), m_editRequest(std::move(editRequest)), m_window(window) {}
+                           std::function<bool()> mayEdit, QWidget* window)
+    : m_data(data),
+      m_editRequest(std::move(editRequest)),
+      m_mayEdit(std::move(mayEdit)),
+      m_window(window) {}
 
 bool RequestPrint::Print() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
@@ -47,6 +50,7 @@ void RequestPrint::OfferStatusChange() {
     if (p.currentRow() < 0) return;
     const QString statuss = p.value("STATUSS").toString();
     if (statuss == status::IzpildesProcesa || statuss == status::IrIzpildits) return;
+    if (!p.isEditing() && !m_mayEdit()) return;
     if (!widgets::Dialogs::askYesNo(
             m_window, "Vai Jūs velāties izmainīt pieteikuma statusu uz 'Izpildes procesā'??"))
         return;

@@ -37,7 +37,7 @@ void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query, Sheet
     query.applyTo(sheets);
     sheets.open();
     if (current > 0)
-        sheets.locate("ISN", current, place == SheetPlace::KeepIfNear ? kNearSheets : -1);
+        sheets.locate("ISN", current, place == SheetPlace::KeepIfNear ? data::kNearRows : -1);
 }
 
 std::optional<int> FindClientByPrefix(db::Database& db, const QString& text) {

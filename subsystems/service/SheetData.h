@@ -32,11 +32,8 @@ QString SheetListSql(const QString& filterText, const QString& sortText);
 /// How far a refresh of the sheet list looks for the sheet that was current.
 enum class SheetPlace {
     Keep,        ///< wherever it is in the list
-    KeepIfNear,  ///< within the first kNearSheets rows, else the list's top
+    KeepIfNear,  ///< within the first data::kNearRows rows, else the list's top
 };
-/// Rows a change of order looks through for the current sheet: its new place
-/// may be anywhere, and finding it reads every row before it.
-inline constexpr int kNearSheets = 1000;
 
 /// Reopens the sheet list with the query (the filter's values bound) and
 /// returns to the sheet that was current, as `place` says. Throws db::DbError.

@@ -300,7 +300,7 @@ bool SheetPage::SaveSheet() {
         check = CheckSheetSave(db, ReadSheetValues(s, m_periods->Times(), kindName),
                                m_session.IsPelnaksOrg());
     } catch (const db::DbError& e) {
-        Dialogs::systemError(this, e.message());
+        Dialogs::databaseError(this, e);
         return false;
     }
     if (!kit::ShowCheck(this, check.check)) return false;
@@ -345,7 +345,7 @@ bool SheetPage::confirmClashes() {
         clashes = FindSheetClashes(s.database(), s.value("ISN").toInt(),
                                    s.value("ISAGENTS").toInt(), date, m_periods->Times());
     } catch (const db::DbError& e) {
-        Dialogs::systemError(this, e.message());
+        Dialogs::databaseError(this, e);
         return false;
     }
     return clashes.empty() ||
@@ -390,7 +390,7 @@ void SheetPage::sendNotices(int isn) {
         if (plan.sendRequester)
             send(Notice::Sheet, [&] { return SheetNotice(SheetValuesForRequester(db, sheet)); });
     } catch (const db::DbError& e) {
-        Dialogs::systemError(this, e.message());
+        Dialogs::databaseError(this, e);
     }
 }
 

@@ -143,7 +143,7 @@ void TServisaIzpFiltrs::Load() {
     try {
         ClearMissingChoices(filter, m_data.N_AGENTS.database());
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
     }
     ShowChoices(filter);
 }

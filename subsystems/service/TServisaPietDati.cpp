@@ -197,7 +197,8 @@ void TServisaPietDati::setUpRequests() {
     data::UseNewKeys(p, "O_SERVIS_PIET");
     p.addHook(DatasetEvent::BeforePost, [](Dataset& ds) {
         if (ds.state() == data::DatasetState::Insert)
-            GuardNewNumber(ds.database(), ServiceRequestNumbers(), ds.value("NUMURS").toString());
+            util::GuardNewNumber(ds.database(), ServiceRequestNumbers(),
+                                 ds.value("NUMURS").toString());
     });
     p.setDeleteSql("delete from O_SERVIS_PIET where ISN = :OLD_ISN");
     p.setRefreshSql(kPietBaseSql + " AND O_SERVIS_PIET.ISN = :ISN");

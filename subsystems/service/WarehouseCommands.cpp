@@ -153,35 +153,48 @@ void WarehouseCommands::MakeWriteOut() {
                       m_window, "Izrakstīšana ir jau izveidots! Izveidot atkal?", "Brīdinājums"))
         return;
     if (!m_writeOutForm) m_writeOutForm = new TServisaPzUnPreceForm(m_data.O_DET_IZP, m_window);
-    QString invoice;
-    std::vector<int> rows;
+    const goods::EntryStamp stamp{m_app.session().UserName, util::Clock::now()};
+    const auto takenQuestion = [this](const QString& invoice) {
+        return widgets::Dialogs::askYesNo(
+            m_window, "Pavadzīme ar nr. '" + invoice + "' jau ir datu bazē! Izveidot pavadzīmi?",
+            "Bridinājums!");
+    };
     for (bool first = true;; first = false) {
         if (!m_writeOutForm->Execute(number, first)) {
             widgets::Dialogs::information(m_window, "Izrakstīšana Grevo sistēmā nav izveidots !!!");
             return;
         }
-        rows = m_writeOutForm->ChosenParts();
+        const std::vector<int> rows = m_writeOutForm->ChosenParts();
         if (rows.empty()) {
             widgets::Dialogs::information(
                 m_window, "Izrakstīšana Grevo sistēmā nav izveidots !!! Nav izvelēta prece!");
             return;
         }
         number = m_writeOutForm->Number();
-        invoice = "DX" + number;
+        const QString invoice = "DX" + number;
         bool exists = false;
         if (!widgets::TryDataAction(m_window, [&] { exists = goods::InvoiceExists(db, invoice); }))
             return;
-        if (!exists || widgets::Dialogs::askYesNo(m_window,
-                                                  "Pavadzīme ar nr. '" + invoice +
-                                                      "' jau ir datu bazē! Izveidot pavadzīmi?",
-                                                  "Bridinājums!"))
-            break;
+        if (exists && !takenQuestion(invoice)) continue;
+        const std::vector<goods::DocumentLine> lines = LinesOf(m_data.O_DET_IZP, rows);
+        // Another user may write the same number after the check above: the
+        // write finds it and the same question is asked.
+        bool taken = false;
+        const auto write = [&](bool takenAllowed) {
+            return widgets::TryDataAction(m_window, [&] {
+                try {
+                    goods::WriteInvoice(db, source, invoice, stamp, lines, takenAllowed);
+                } catch (const goods::InvoiceTaken&) {
+                    taken = true;
+                }
+            });
+        };
+        if (!write(exists)) return;
+        if (!taken) break;
+        if (!takenQuestion(invoice)) continue;
+        if (!write(true)) return;
+        break;
     }
-    const std::vector<goods::DocumentLine> lines = LinesOf(m_data.O_DET_IZP, rows);
-    const goods::EntryStamp stamp{m_app.session().UserName, util::Clock::now()};
-    if (!widgets::TryDataAction(m_window,
-                                [&] { goods::WriteInvoice(db, source, invoice, stamp, lines); }))
-        return;
     widgets::TryDataAction(m_window, [&] { sheet.refreshRecord(); });
     widgets::Dialogs::information(m_window, "Izrakstīšana Grevo sistēmā izveidota !!!");
 }

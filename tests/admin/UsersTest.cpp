@@ -12,6 +12,7 @@
 #include "admin/TLietotajuTiesibas.h"
 #include "admin/logic/Users.h"
 #include "core/Login.h"
+#include "data/ConflictCheck.h"
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 
@@ -101,12 +102,13 @@ TEST_F(Users, ListsByNameAndShowsNoStoredPassword) {
     EXPECT_FALSE(child<QPushButton>(window.get(), "btSaglabat")->isEnabled());
 }
 
-TEST_F(Users, NewUserStartsWithEveryRightAndNeedsAnAgent) {
+TEST_F(Users, NewUserStartsWithNoRightAndNeedsAnAgent) {
     Click("btJauns");
     ASSERT_TRUE(window->Editing());
     for (int g = 0; g < core::Rights::kGroups; ++g)
-        for (int f = 0; f < core::Rights::kFlags; ++f) EXPECT_TRUE(window->EditedRights().Right(g, f));
-    for (const char* f : {"Skatit", "Labot", "Jauns", "Dzest"}) EXPECT_TRUE(Flag(f)->isChecked());
+        for (int f = 0; f < core::Rights::kFlags; ++f)
+            EXPECT_FALSE(window->EditedRights().Right(g, f));
+    for (const char* f : {"Skatit", "Labot", "Jauns", "Dzest"}) EXPECT_FALSE(Flag(f)->isChecked());
     Edit("VardsEd")->setText("PETERIS");
     Edit("ParoleEd")->setText("slepeni");
     Click("btSaglabat");
@@ -117,11 +119,42 @@ TEST_F(Users, NewUserStartsWithEveryRightAndNeedsAnAgent) {
     EXPECT_EQ(Isn("PETERIS"), 0);
 
     PickAgent(5);
+    Flag("Skatit")->click();  // the administrator adds what is needed
     Click("btSaglabat");
     EXPECT_FALSE(window->Editing());
     EXPECT_EQ(Stored("CAST(DX_IESPEJAS AS VARCHAR(100))", "PETERIS"),
-              "00_TTTT01_TTTT02_TTTT03_TTTT04_TTTT05_TTTT06_TTTT07_TTTT08_TTTT09_TTTT");
+              "00_TFFF01_FFFF02_FFFF03_FFFF04_FFFF05_FFFF06_FFFF07_FFFF08_FFFF09_FFFF");
     EXPECT_EQ(Stored("ISAGENTS", "PETERIS"), "5");
+}
+
+TEST_F(Users, TwoAdministratorsOnOneUserLoseNothing) {
+    // This window's administrator starts editing JANIS; meanwhile another
+    // administrator takes JANIS's view right away and saves.
+    Pick("JANIS");
+    Click("btLabot");
+    ASSERT_TRUE(window->Editing());
+    {
+        auto other = file.connect();
+        UserRecord janis = ReadUser(*other, Isn("JANIS"));
+        janis.rights = "00_FFFF01_FFFF02_FFFF03_FFFF04_FFFF05_FFFF06_FFFF07_FFFF08_FFFF09_FFFF";
+        SaveUser(*other, janis, QString());
+    }
+    Flag("Labot")->click();
+    Click("btSaglabat");
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, data::kChangedByOthers);
+    EXPECT_TRUE(window->Editing());
+    EXPECT_TRUE(Stored("CAST(DX_IESPEJAS AS VARCHAR(100))", "JANIS").startsWith("00_FFFF"));
+
+    // Read again, the edit starts from the other's save and is kept.
+    window->Reload();
+    Pick("JANIS");
+    Click("btLabot");
+    Flag("Labot")->click();
+    dialogs.messages.clear();
+    Click("btSaglabat");
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+    EXPECT_TRUE(Stored("CAST(DX_IESPEJAS AS VARCHAR(100))", "JANIS").startsWith("00_FTFF"));
 }
 
 TEST_F(Users, AdministratorNameFixedAndNotDeletable) {

@@ -14,6 +14,7 @@
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/TDatVadForm.h"
 #include "datamanagement/logic/Links.h"
+#include "kit/RegisterPage.h"
 #include "settings/SettingsStore.h"
 #include "widgets/DbGrid.h"
 
@@ -34,7 +35,7 @@ protected:
         navigation.project = [this](int isn) { opened << "PR:" + QString::number(isn); };
         // The sales window does not exist here: salesRequest, salesSheet empty.
         data = std::make_unique<TDatVadData>(db());
-        window = std::make_unique<TDatVadForm>(*data, navigation);
+        window = std::make_unique<TDatVadForm>(*data, navigation, app.session());
     }
     void TearDown() override {
         window.reset();
@@ -140,6 +141,42 @@ TEST_F(DataManagementWindow, AttachUnderTheFocusAndDetachFromTheTree) {
     click("BitBtn3");
     ASSERT_EQ(tree()->topLevelItemCount(), 1);
     EXPECT_TRUE(committed("SELECT ISPARENT FROM O_DOKREG_HEAD WHERE ISN = 601").isNull());
+}
+
+TEST_F(DataManagementWindow, LinksChangeOnlyWithTheEditRightOfTheChildsRegister) {
+    // A user who may see everything and change only service requests.
+    core::Rights viewOnly;
+    for (int group = 0; group < core::Rights::kGroups; ++group) viewOnly.setRight(group, 0, true);
+    app.session().RightsMatrix = viewOnly;
+    ASSERT_EQ(Attach(db(), {601, "DR"}, {501, "PR"}), "");
+    window->ShowDocument({501, "PR"}, QDate(2024, 3, 5), QDate(2024, 3, 5));
+    box("cbDokumenti")->setChecked(true);
+    box("cbServisaPiet")->setChecked(true);
+    click("BitBtn1");
+    for (const RecordKey& row : {RecordKey{702, "SP"}, RecordKey{601, "DR"}}) {
+        SCOPED_TRACE(qPrintable(row.flag));
+        ASSERT_TRUE(select(row));
+        EXPECT_FALSE(child<QPushButton>(window.get(), "BitBtn2")->isEnabled());
+        window->BitBtn2Click();  // a key or a stale button: the command checks itself
+        EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(kit::kNoRightText));
+    }
+    EXPECT_TRUE(committed("SELECT ISPARENT FROM O_SERVIS_PIET WHERE ISN = 702").isNull());
+    ASSERT_TRUE(select({501, "PR"}));
+    ASSERT_EQ(tree()->topLevelItemCount(), 1);
+    tree()->setCurrentItem(tree()->topLevelItem(0));
+    dialogs.messages.clear();
+    window->BitBtn3Click();
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(kit::kNoRightText));
+    EXPECT_EQ(committed("SELECT ISPARENT FROM O_DOKREG_HEAD WHERE ISN = 601").toInt(), 501);
+
+    // The service right lets a service request be attached, not a document.
+    app.session().RightsMatrix.setRight(0, 1, true);
+    ASSERT_TRUE(select({702, "SP"}));
+    EXPECT_TRUE(child<QPushButton>(window.get(), "BitBtn2")->isEnabled());
+    dialogs.messages.clear();
+    window->BitBtn2Click();
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(committed("SELECT ISPARENT FROM O_SERVIS_PIET WHERE ISN = 702").toInt(), 501);
 }
 
 TEST_F(DataManagementWindow, DetachingADeeperNodeUsesItsTreeParent) {

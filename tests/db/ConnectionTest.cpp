@@ -362,6 +362,51 @@ TEST_P(ConnectionTest, AttachToAMissingFileFails) {
     EXPECT_THROW(Database::attach(p), DbError);
 }
 
+TEST(ConnectionAdvice, FailuresOfTheConnectionAreExplainedBeforeTheServersText) {
+    const auto server = dx::test::testServer();
+    if (!server.available()) {
+        if (server.required) FAIL() << qPrintable(server.missingReason);
+        GTEST_SKIP() << qPrintable(server.missingReason);
+    }
+    ConnectParams good;
+    good.location = server.host + ":" + server.dataDir + "/missing.fdb";
+    good.user = server.user;
+    good.password = server.password;
+    ConnectParams noServer = good;
+    noServer.location = "127.0.0.1/1:" + server.dataDir + "/missing.fdb";  // nothing listens
+    ConnectParams wrongPassword = good;
+    wrongPassword.password = "nepareiza";
+    const struct {
+        const char* what;
+        ConnectParams params;
+        const char* advice;
+    } cases[] = {
+        {"no server", noServer, "Datu bāzes serveris nav sasniedzams."},
+        {"login refused", wrongPassword, "Datu bāzes serveris neatzina"},
+        {"no such file", good, "Datu bāzes failu nevar atvērt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            Database::attach(c.params);
+            ADD_FAILURE() << "attached";
+        } catch (const DbError& e) {
+            const QString advice = ConnectionAdvice(e);
+            EXPECT_TRUE(advice.startsWith(QString::fromUtf8(c.advice))) << qPrintable(advice);
+            EXPECT_TRUE(advice.endsWith("Servera ziņojums: " + e.message())) << qPrintable(advice);
+        }
+    }
+    // Any other failure is the server's text alone.
+    dx::test::TestDatabase local;
+    auto db = Database::attach(local.params());
+    try {
+        Statement(*db, "SELECT NO_SUCH_COLUMN FROM RDB$DATABASE").execute();
+        ADD_FAILURE() << "prepared";
+    } catch (const DbError& e) {
+        EXPECT_EQ(ConnectionAdvice(e), "");
+    }
+}
+
 TEST_P(ConnectionTest, PlanNamesTheIndexWalkedForAnOrderAndTheSortWhereNoneServes) {
     for (const char* ddl : {"CREATE INDEX IX_PROBE_ISN ON T_PROBE (ISN)",
                             "CREATE DESCENDING INDEX IX_PROBE_D_DESC ON T_PROBE (D, ISN)"}) {

@@ -130,8 +130,9 @@ TEST_F(DocumentLogic, NextInternalNumberFollowsTheLargestOrIsLeftToTheUser) {
     EXPECT_EQ(NextInternalNumber(db()), "121");
     EXPECT_EQ(StoredInternalNumber("121"), "            121");
     EXPECT_EQ(StoredInternalNumber(" 121 "), "            121");
+    // A number that is no integer is left out, as the requests' numbering does.
     run("INSERT INTO O_DOKREG_HEAD (ISN, INTER_NR) VALUES (3, 'X-7')");
-    EXPECT_EQ(NextInternalNumber(db()), "");
+    EXPECT_EQ(NextInternalNumber(db()), "121");
 }
 
 TEST_F(DocumentLogic, SaveChecksRunInOrderAndNameTheFieldToFix) {

@@ -12,6 +12,7 @@
 #include "documents/DocumentsWindows.h"
 #include "documents/TDokumentuTipuMainaForm.h"
 #include "documents/logic/DocumentMaintenance.h"
+#include "kit/RegisterPage.h"
 #include "support/CommitRefusal.h"
 
 using namespace dx;
@@ -34,7 +35,7 @@ protected:
 TEST_F(Maintenance, ChangingATypeToAnotherMergesThemAndIsCommitted) {
     Fill();
     EXPECT_EQ(committedTypes().size(), 3);
-    TDokumentuTipuMainaForm form(db());
+    TDokumentuTipuMainaForm form(db(), true);
     form.show();
     auto* from = child<QComboBox>(&form, "cbMainitTipuNo");
     auto* to = child<QComboBox>(&form, "cbMainitTipuUz");
@@ -50,9 +51,21 @@ TEST_F(Maintenance, ChangingATypeToAnotherMergesThemAndIsCommitted) {
     EXPECT_EQ(committed("SELECT COUNT(*) FROM O_DOKREG_HEAD WHERE DOK_TIPS = 'Līgums'").toInt(), 3);
 }
 
+TEST_F(Maintenance, TypeChangeNeedsTheAdministratorsRight) {
+    Fill();
+    TDokumentuTipuMainaForm form(db(), false);
+    form.show();
+    EXPECT_FALSE(child<QPushButton>(&form, "bbMainit")->isEnabled());
+    child<QComboBox>(&form, "cbMainitTipuNo")->setEditText("Akts");
+    child<QComboBox>(&form, "cbMainitTipuUz")->setEditText("Līgums");
+    EXPECT_FALSE(form.bbMainitClick());
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(kit::kNoRightText));
+    EXPECT_EQ(committedTypes().size(), 3);  // "Akts" is still there
+}
+
 TEST_F(Maintenance, TypeChangeRefusesMissingAndEqualTextsAfterTrimming) {
     Fill();
-    TDokumentuTipuMainaForm form(db());
+    TDokumentuTipuMainaForm form(db(), true);
     form.show();
     auto* from = child<QComboBox>(&form, "cbMainitTipuNo");
     auto* to = child<QComboBox>(&form, "cbMainitTipuUz");

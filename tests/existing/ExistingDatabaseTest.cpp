@@ -295,7 +295,7 @@ TEST_F(FirmDatabase, ANewRequestNumberIsRefusedWhenStoredAlreadyOrWhileAnotherUs
     auto second = file.connect();
     const QString five = QString("5").rightJustified(15, ' ');
     // The first user takes the turn and writes 5, not yet committed.
-    service::GuardNewNumber(*first, service::ServiceRequestNumbers(), five);
+    util::GuardNewNumber(*first, service::ServiceRequestNumbers(), five);
     db::Statement(*first,
                   "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS) "
                   "VALUES (10, :N, 2, 2)")
@@ -303,24 +303,24 @@ TEST_F(FirmDatabase, ANewRequestNumberIsRefusedWhenStoredAlreadyOrWhileAnotherUs
         .execute();
     // The second waits for the turn and gives up: the number counts as taken.
     try {
-        service::GuardNewNumber(*second, service::ServiceRequestNumbers(), five);
+        util::GuardNewNumber(*second, service::ServiceRequestNumbers(), five);
         ADD_FAILURE() << "two users wrote one number";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(service::IsNumberTakenMeanwhile(e)) << qPrintable(e.message());
+        EXPECT_TRUE(util::IsNumberTakenMeanwhile(e)) << qPrintable(e.message());
     }
     first->defaultTransaction().commit();
     // Now the stored number itself refuses it; the older repeated 2 too.
     for (const char* number : {"5", "2"}) {
         try {
-            service::GuardNewNumber(*second, service::ServiceRequestNumbers(),
-                                    QString(number).rightJustified(15, ' '));
+            util::GuardNewNumber(*second, service::ServiceRequestNumbers(),
+                                 QString(number).rightJustified(15, ' '));
             ADD_FAILURE() << number;
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(service::IsNumberTakenMeanwhile(e)) << qPrintable(e.message());
+            EXPECT_TRUE(util::IsNumberTakenMeanwhile(e)) << qPrintable(e.message());
         }
     }
-    EXPECT_NO_THROW(service::GuardNewNumber(*second, service::ServiceRequestNumbers(),
-                                            QString("6").rightJustified(15, ' ')));
+    EXPECT_NO_THROW(util::GuardNewNumber(*second, service::ServiceRequestNumbers(),
+                                         QString("6").rightJustified(15, ' ')));
     second->defaultTransaction().rollback();
     first->detach();
     second->detach();

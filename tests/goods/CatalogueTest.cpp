@@ -80,6 +80,8 @@ TEST_F(Catalogue, SerialSearchFindsTheItemsGroupAndDepartment) {
     EXPECT_FALSE(FindSerial(*db, "ZZZ"));
     // A typed "%" is a character, not a wildcard.
     EXPECT_FALSE(FindSerial(*db, "%AAA"));
+    // Longer than the column, escapes included: found nowhere, refused by nothing.
+    EXPECT_FALSE(FindSerial(*db, QString(29, '_') + "%%"));
     EXPECT_EQ(CountSerials(*db, 100), 3);
     EXPECT_EQ(CountSerials(*db, 999), 0);
 }

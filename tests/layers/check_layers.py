@@ -62,7 +62,7 @@ LAYERS = {
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents", "serials", "sales", "offers", "datamanagement", "projects",
             "search"],
-    "datamanagement/logic": ["db", "util", "settings", "data"],
+    "datamanagement/logic": ["db", "util", "settings", "data", "core"],
     "datamanagement": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                        "datamanagement/logic"],
     "projects/logic": ["db", "util", "settings", "data", "core", "report", "service/logic"],

@@ -126,6 +126,20 @@ TEST_F(Search, AStepReadsOnlyTheNewestRecordsAndTheNextGoesOlder) {
     EXPECT_EQ(found(n), (QStringList{"SP100", "SI200"}));
 }
 
+TEST_F(Search, TextsLongerThanTheColumnsFindWhatHoldsThemAndNeverFail) {
+    // Longer than a sheet's order number (20), a serial number (30) and a
+    // client's telephone; as long as the search field takes (60).
+    const QString phrase = QString::fromUtf8("nedarbojas kases aparāts veikalā");
+    const QString longest = QString(60, 'x');
+    for (const QString& typed : {phrase, longest}) {
+        SCOPED_TRACE(qPrintable(typed));
+        SearchResults r;
+        EXPECT_NO_THROW(r = RunSearch(db(), ParseSearchText(typed), kAll));
+        EXPECT_TRUE(r.hits.empty());
+        EXPECT_NO_THROW(FindCoverageClients(db(), typed));
+    }
+}
+
 TEST(ShortText, TakesTheFirstLineAndShortens) {
     EXPECT_EQ(ShortText("  Nedarbojas kase  "), "Nedarbojas kase");
     EXPECT_EQ(ShortText("Pirmā rinda\r\notrā"), "Pirmā rinda...");

@@ -84,10 +84,17 @@ TEST_F(SerialRegister, NewItemStartsTodayWithNoChoicesAndTakesItsKeyFromTheDatab
     EXPECT_EQ(list().value("DarantLidzDat").toDate(), QDate(2024, 3, 13));
 }
 
-TEST_F(SerialRegister, DuplicateSerialIsRefusedAndTheItemStaysInEditing) {
+TEST_F(SerialRegister, DuplicateOrEmptySerialIsRefusedAndTheItemStaysInEditing) {
     open();
     trigger("tbNew");
     list().setValue("ISPRECE", 22);
+    for (const char* blank : {"", "   "}) {
+        list().setValue("IEN_SN", blank);
+        trigger("tbSave");
+        EXPECT_EQ(dialogs.lastText(), "Nav ievadīts ienākošais S/N!");
+        EXPECT_EQ(list().state(), data::DatasetState::Insert);
+        EXPECT_TRUE(window->Page().dbeIenSN->hasFocus());
+    }
     list().setValue("IEN_SN", "K200-3");  // an item of other goods has it
     trigger("tbSave");
     EXPECT_EQ(dialogs.lastText(), "Dubultojas S/N!");

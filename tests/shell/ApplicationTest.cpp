@@ -33,8 +33,8 @@ TEST(Application, AnErrorEscapingAHandlerIsShownAndTheProgramGoesOn) {
         {[] { throw db::DbError("execute", "lock conflict on no wait transaction"); },
          "Sistēmas kļūda: lock conflict on no wait transaction"},
         {[] { throw db::EncodingError(char32_t(0x1F600)); },
-         QString::fromUtf8("Sistēmas kļūda: Simbolu \"😀\" (U+1F600) nevar saglabāt datu bāzē "
-                           "(kodu tabula windows-1257).")},
+         QString::fromUtf8("Sistēmas kļūda: Simbola \"😀\" (U+1F600) datu bāzes kodu tabulā "
+                           "windows-1257 nav: to nevar ne saglabāt, ne meklēt.")},
         {[] { throw std::runtime_error("bad things"); }, "bad things"},
         {[] { throw 7; }, "Neparedzēta kļūda."},
     };

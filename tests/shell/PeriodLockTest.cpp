@@ -5,11 +5,12 @@
 #include <QPushButton>
 
 #include "core/PeriodLock.h"
-#include "shell/TAtlautasDienas.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "util/Clock.h"
+#include "kit/RegisterPage.h"
+#include "shell/TAtlautasDienas.h"
 #include "support/TestDatabase.h"
+#include "util/Clock.h"
 #include "widgets/Dialogs.h"
 
 using namespace dx;
@@ -82,12 +83,13 @@ class CalendarWindowTest : public PeriodLockTest {
 protected:
     void SetUp() override {
         PeriodLockTest::SetUp();
-        window = std::make_unique<shell::TAtlautasDienas>(*db);
+        window = std::make_unique<shell::TAtlautasDienas>(*db, mayChange);
         window->show();
     }
     QListWidget* list(const char* name) { return window->findChild<QListWidget*>(name); }
 
     util::FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 0))};
+    bool mayChange = true;
     widgets::DialogRecorder dialogs;
     std::unique_ptr<shell::TAtlautasDienas> window;
 };
@@ -137,4 +139,38 @@ TEST_F(CalendarWindowTest, OpenDaysAreShownAndANonNumberIsStoredAsZero) {
     days->setText("3");
     window->close();
     EXPECT_EQ(pl::OpenDays(*db), 3);
+}
+
+class CalendarWindowWithoutTheRight : public CalendarWindowTest {
+protected:
+    void SetUp() override {
+        mayChange = false;
+        PeriodLockTest::SetUp();
+        pl::EnsureCalendar(*db, QDate(2026, 12, 13));
+        pl::SetMonthLocked(*db, 2024, 2, true);
+        db->defaultTransaction().commitRetaining();
+        CalendarWindowTest::SetUp();
+    }
+};
+
+TEST_F(CalendarWindowWithoutTheRight, ShowsTheLockedDaysAndChangesNothing) {
+    list("Gadi")->setCurrentRow(2024 - 1995);
+    list("Menesi")->setCurrentRow(1);
+    QListWidgetItem* february = list("Menesi")->item(1);
+    EXPECT_EQ(february->checkState(), Qt::Checked);
+    EXPECT_FALSE(february->flags() & Qt::ItemIsUserCheckable);
+    // Even a tick that reaches the window changes nothing and says why.
+    february->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(kit::kNoRightText));
+    list("Dienas")->item(4)->setCheckState(Qt::Unchecked);
+    auto second = file.connect();
+    for (int d = 1; d <= 29; ++d) EXPECT_FALSE(pl::IsDayOpen(*second, QDate(2024, 2, d))) << d;
+    EXPECT_EQ(list("Menesi")->item(1)->checkState(), Qt::Checked);
+    EXPECT_EQ(list("Dienas")->item(4)->checkState(), Qt::Checked);
+
+    auto* days = window->findChild<QLineEdit*>("shDienas");
+    EXPECT_TRUE(days->isReadOnly());
+    days->setText("9");
+    window->close();
+    EXPECT_EQ(pl::OpenDays(*second), 0);
 }

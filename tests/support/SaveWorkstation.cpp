@@ -61,14 +61,16 @@ int RunSaveWorkstation(int argc, char** argv, const WorkstationFactory& make) {
                 dialogs.messages.clear();
                 trigger("tbNew");
                 station->FillNew(p);
-                std::cout << "new|" << p.value("NUMURS").toString().trimmed().toStdString()
+                std::cout << "new|"
+                          << p.value(station->NumberColumn()).toString().trimmed().toStdString()
                           << std::endl;
                 continue;
             }
             dialogs.paused = false;
             trigger("tbSave");
             const bool saved = p.state() == data::DatasetState::Browse;
-            QStringList out{saved ? "saved" : "editing", p.value("NUMURS").toString().trimmed()};
+            QStringList out{saved ? "saved" : "editing",
+                            p.value(station->NumberColumn()).toString().trimmed()};
             for (const QString& text : dialogs.texts()) out << QString(text).replace('\n', ' ');
             if (!saved) trigger("tbCancel");
             std::cout << out.join('|').toStdString() << std::endl;

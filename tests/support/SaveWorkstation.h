@@ -11,6 +11,7 @@
 // prints "paused" and goes on at the next line of input, so that a test can
 // let two programs post at one moment after both checked their numbers.
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -36,6 +37,8 @@ public:
     virtual data::Dataset& Requests() = 0;
     /// Fills the new request with every value its save needs.
     virtual void FillNew(data::Dataset& requests) = 0;
+    /// The column of the number the user sees.
+    virtual QString NumberColumn() const { return QStringLiteral("NUMURS"); }
 };
 
 using WorkstationFactory =

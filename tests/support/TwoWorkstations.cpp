@@ -33,7 +33,7 @@ void RunTwoWorkstations(const TwoWorkstations& setup) {
     EngineDatabase database{Engine::Server, setup.source};
     DX_REQUIRE_ENGINE(database);
     const QString countRows = "SELECT COUNT(*) FROM " + setup.table;
-    const QString countNumbers = "SELECT COUNT(DISTINCT NUMURS) FROM " + setup.table;
+    const QString countNumbers = "SELECT COUNT(DISTINCT " + setup.column + ") FROM " + setup.table;
     int rowsBefore = 0, numbersBefore = 0;
     {
         auto db = database.connect();

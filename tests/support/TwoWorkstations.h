@@ -9,11 +9,12 @@ namespace dx::test {
 /// database of the test server, saving new requests with the same number at
 /// the same moment, round after round.
 struct TwoWorkstations {
-    QStringList fixture;      ///< statements run first: the client and agents a save needs
-    QString program;          ///< the workstation program
-    QString table;            ///< the requests' table
-    QString thirdUserInsert;  ///< another user's insert of a request numbered :N
-    QString source;           ///< the database file to copy; empty: the template
+    QStringList fixture;  ///< statements run first: the client and agents a save needs
+    QString program;      ///< the workstation program
+    QString table;        ///< the requests' table
+    QString column = QStringLiteral("NUMURS");  ///< the number's column
+    QString thirdUserInsert;                    ///< another user's insert of a request numbered :N
+    QString source;                             ///< the database file to copy; empty: the template
 };
 
 /// Runs 20 rounds. Each round both programs start a new request and take the

@@ -29,6 +29,8 @@ const char kUserPassword[] = "DEMOPAROLE1";
 
 // Fills a database with a small demo firm and returns its row counts.
 std::map<QString, int> generateDemo(db::Database& db, quint32 seed, const QDate& today) {
+    // Each user's hash is made on its own: fewer rounds keep it quick here.
+    const security::ScopedPasswordIterationsForTests quick(1000);
     tools::DemoData demo(db, tools::DemoSize::Small, seed, today);
     demo.setUserPassword(kUserPassword);
     demo.generate();
@@ -400,14 +402,18 @@ TEST_F(DemoDataTest, UsersHaveRightsStringsAgentsAndTheGivenPassword) {
                                   "JOIN DX_PAROLES P ON P.ISUSERS = U.ISN "
                                   "LEFT JOIN N_AGENTS A ON A.ISN = U.ISAGENTS WHERE U.ISAGENTS IS NOT NULL");
     ASSERT_EQ(int(users.size()), count(db(), "SELECT COUNT(*) FROM N_AGENTS WHERE ISN > 1"));
-    QSet<QString> rights;
+    QSet<QString> rights, hashes;
     for (const QVariantList& u : users) {
         const QString name = security::DecodeText(u[0].toString());
+        hashes.insert(u[2].toString());
         EXPECT_LE(name.size(), 8) << qPrintable(name);  // entry stamps hold 8 characters
         EXPECT_TRUE(rightsForm.match(u[1].toString()).hasMatch()) << qPrintable(u[1].toString());
         EXPECT_FALSE(u[3].isNull()) << qPrintable(name);
         rights.insert(u[1].toString());
     }
     EXPECT_GE(rights.size(), 4) << "several roles";
-    EXPECT_TRUE(security::verifyPassword(kUserPassword, users[0][2].toString()));
+    // One password, but a salt per user: no two stored hashes alike.
+    EXPECT_EQ(hashes.size(), users.size());
+    for (const QVariantList& u : users)
+        EXPECT_TRUE(security::verifyPassword(kUserPassword, u[2].toString()));
 }

@@ -2,11 +2,14 @@
 // driven as a user would: typing, clicking, choosing.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "data/Dataset.h"
 #include "db/Database.h"
@@ -21,6 +24,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbMemo.h"
 #include "widgets/DbRadioGroup.h"
+#include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
 
 using dx::data::Dataset;
@@ -141,6 +145,29 @@ TEST_F(DataControlsTest, ADatasetThatDoesNotEditByItselfRefusesTyping) {
     EXPECT_EQ(edit.text(), "Viens");
 }
 
+TEST_F(DataControlsTest, AListOfSuggestionsPicksNothingWhileTheFieldCannotChange) {
+    rec->setAutoEdit(false);
+    DbTextCombo combo;
+    combo.bind(rec.get(), "NAME");
+    combo.setEntries({"Viens", "Divi", "Trīs"});
+    combo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&combo));
+    combo.showPopup();
+    EXPECT_FALSE(combo.view()->isVisible());
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QWheelEvent wheel(QPointF(5, 5), combo.mapToGlobal(QPointF(5, 5)), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&combo, &wheel);
+    EXPECT_EQ(combo.currentText(), "Viens");
+    EXPECT_EQ(rec->state(), DatasetState::Browse);
+
+    rec->edit();  // while editing, the same keys pick: the first entry, then the next
+    QTest::keyClick(&combo, Qt::Key_Down);
+    QTest::keyClick(&combo, Qt::Key_Down);
+    EXPECT_EQ(rec->value("NAME").toString(), "Divi");
+    rec->cancel();
+}
+
 TEST_F(DataControlsTest, TheTimeMaskReadsBlanksWhenEmpty) {
     DbTimeEdit time;
     time.bind(rec.get(), "LAIKS");
@@ -181,9 +208,74 @@ TEST_F(DataControlsTest, TheDateEditWritesWholeDatesAndEmptiness) {
     QTest::keyClicks(&date, "02");
     EXPECT_EQ(rec->value("D").toDateTime().date(), QDate(2024, 3, 31));
     EXPECT_FALSE(date.shownDate().toDate().isValid());
+    // Leaving the field keeps what was typed; the save is refused naming the
+    // field, and the record stays in editing.
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(&date, &out);
-    EXPECT_EQ(date.displayText(), "31.03.2024");
+    EXPECT_EQ(date.displayText(), "31.02.2024");
+    try {
+        rec->post();
+        FAIL() << "31.02.2024 was saved as " << qPrintable(stored("D", 2).toString());
+    } catch (const dx::data::DataError& e) {
+        EXPECT_EQ(e.message(), "Laukā \"D\" ievadītais datums 31.02.2024 neeksistē.");
+    }
+    EXPECT_EQ(rec->state(), DatasetState::Edit);
+    rec->cancel();
+    EXPECT_EQ(date.displayText(), "01.02.2024");
+}
+
+TEST_F(DataControlsTest, ATypedDateIsTakenWholeAsTyped) {
+    // A form row names the field in the messages.
+    QWidget form;
+    auto* rows = new QFormLayout(&form);
+    auto* date = new DbDateEdit(&form);
+    rows->addRow("Izp. datums:", date);
+    date->bind(rec.get(), "D");  // 01.02.2024
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* other = new QLineEdit(&form);
+    rows->addRow("Cits:", other);
+    const auto typeInto = [&](const QString& keys) {
+        // Coming from another field, a click anywhere in the date selects it whole.
+        other->setFocus();
+        QApplication::processEvents();
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+        QApplication::processEvents();
+        QTest::keyClicks(date, keys);
+    };
+    struct Case {
+        const char* typed;
+        QDate stored;         // invalid: refused
+        const char* refusal;  // the message of a refusal
+    } const cases[] = {
+        {"20.01.2027", {2027, 1, 20}, ""},
+        {"5.3.2026", {2026, 3, 5}, ""},
+        {"05/03/26", {2026, 3, 5}, ""},
+        {"31.12.10", {2010, 12, 31}, ""},
+        {"31.02.2026", {}, "Laukā \"Izp. datums\" ievadītais datums 31.02.2026 neeksistē."},
+        {"01.01.1026",
+         {},
+         "Laukā \"Izp. datums\" gadam jābūt no 2000 līdz 2099 (ievadīts 01.01.1026)."},
+        {"1.1.", {}, "Laukā \"Izp. datums\" datums nav ievadīts pilnībā: 1_.1_.____."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeInto(QString::fromLatin1(c.typed));
+        if (c.stored.isValid()) {
+            EXPECT_EQ(rec->value("D").toDateTime().date(), c.stored);
+            EXPECT_NO_THROW(rec->post());
+            EXPECT_EQ(stored("D").toDateTime().date(), c.stored);
+        } else {
+            try {
+                rec->post();
+                ADD_FAILURE() << "saved as " << qPrintable(stored("D").toString());
+            } catch (const dx::data::DataError& e) {
+                EXPECT_EQ(e.message(), QString::fromUtf8(c.refusal));
+            }
+            EXPECT_EQ(rec->state(), DatasetState::Edit);
+            rec->cancel();
+        }
+    }
 }
 
 TEST_F(DataControlsTest, ACheckBoxWritesItsStoredValues) {

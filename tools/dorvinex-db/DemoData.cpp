@@ -421,9 +421,8 @@ void DemoData::Impl::writeUsers() {
     };
     const QString password =
         m_userPassword.isEmpty() ? security::generatePassword() : m_userPassword;
-    // The demo users share one password, so one hash (which takes a good
-    // part of a second by design) serves them all.
-    const QString passwordHash = security::hashPassword(password);
+    // The demo users share one password, but each gets a salt of its own:
+    // equal passwords never show as equal stored hashes.
     db::Statement extra(m_db,
                         "UPDATE O_USERS SET SHOWDISABLED = :SHOWDISABLED, "
                         "AIZLIEGTCENAS = :AIZLIEGTCENAS WHERE GNOS = :GNOS");
@@ -431,7 +430,7 @@ void DemoData::Impl::writeUsers() {
         const RoleSetup* setup = &setups[0];
         for (const RoleSetup& s : setups)
             if (s.role == a.role) setup = &s;
-        schema::addUserWithHash(m_db, a.login, passwordHash, rights(setup->flags), a.isn);
+        schema::addUser(m_db, a.login, password, rights(setup->flags), a.isn);
         extra.set("SHOWDISABLED", setup->showDisabled ? "T" : "F")
             .set("AIZLIEGTCENAS", QString::fromLatin1(setup->forbiddenPrices))
             .set("GNOS", security::CodeText(a.login));

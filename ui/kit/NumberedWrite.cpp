@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
+#include "util/Numbers.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -16,7 +17,7 @@ constexpr int kMaxTakenNumbers = 50;
 }  // namespace
 
 bool WriteNumbered(QWidget* window, data::Dataset& record, bool inserting,
-                   const Numbering& numbering) {
+                   const util::NumberedTable& table) {
     using widgets::TryDataAction;
     for (int tries = 0;; ++tries) {
         bool taken = false;
@@ -24,22 +25,26 @@ bool WriteNumbered(QWidget* window, data::Dataset& record, bool inserting,
             try {
                 data::WriteRecord(record);
             } catch (const db::DbError& e) {
-                if (!inserting || tries >= kMaxTakenNumbers || !numbering.takenMeanwhile(e)) throw;
+                if (!inserting || tries >= kMaxTakenNumbers || !util::IsNumberTakenMeanwhile(e))
+                    throw;
                 taken = true;
             }
         });
         if (!ok) return false;
         if (!taken) return true;
-        NextNumber next;
-        if (!TryDataAction(window,
-                           [&] { next = numbering.next(record.value("NUMURS").toString()); }))
+        util::NumberResult next;
+        if (!TryDataAction(window, [&] {
+                next = util::NumberAfterTaken(record.database(), table,
+                                              record.value(table.column).toString());
+            }))
             return false;
         for (const QString& notice : next.notices) widgets::Dialogs::information(window, notice);
         if (!next.ok) {
             widgets::Dialogs::error(window, next.error);
             return false;
         }
-        if (!TryDataAction(window, [&] { record.setValue("NUMURS", next.number); })) return false;
+        if (!TryDataAction(window, [&] { record.setValue(table.column, next.number); }))
+            return false;
     }
 }
 

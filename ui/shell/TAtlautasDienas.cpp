@@ -9,8 +9,10 @@
 #include "core/PeriodLock.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "kit/RegisterPage.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
 
 namespace dx::shell {
 
@@ -26,14 +28,17 @@ QListWidget* checkList(QWidget* parent, const char* name) {
     return list;
 }
 
-void setChecked(QListWidgetItem* item, bool checked) {
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+// A tick box the user may change only with the right to.
+void setChecked(QListWidgetItem* item, bool checked, bool changeable) {
+    item->setFlags(changeable ? item->flags() | Qt::ItemIsUserCheckable
+                              : item->flags() & ~Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
 }  // namespace
 
-TAtlautasDienas::TAtlautasDienas(db::Database& db, QWidget* parent) : QDialog(parent), m_db(db) {
+TAtlautasDienas::TAtlautasDienas(db::Database& db, bool mayChange, QWidget* parent)
+    : QDialog(parent), m_db(db), m_mayChange(mayChange) {
     setObjectName("AtlautasDienas");
     setWindowTitle(QString::fromUtf8("Atļautās/Neatļautās dienas"));
     Gadi = checkList(this, "Gadi");
@@ -42,6 +47,7 @@ TAtlautasDienas::TAtlautasDienas(db::Database& db, QWidget* parent) : QDialog(pa
     shDienas = new QLineEdit(this);
     shDienas->setObjectName("shDienas");
     shDienas->setToolTip(QString::fromUtf8("0 - Automātiski nebloķēt"));
+    shDienas->setReadOnly(!m_mayChange);
     auto* close = new QPushButton(QString::fromUtf8("Aizvērt"), this);
     close->setObjectName("BitBtn1");
 
@@ -71,7 +77,8 @@ void TAtlautasDienas::FormCreate() {
     const QDate today = util::Clock::today();
     const std::vector<int> years = periodlock::CalendarYears(today);
     for (int year : years) Gadi->addItem(QString::number(year));
-    for (const char* month : kMonths) setChecked(new QListWidgetItem(QString::fromUtf8(month), Menesi), false);
+    for (const char* month : kMonths)
+        setChecked(new QListWidgetItem(QString::fromUtf8(month), Menesi), false, m_mayChange);
     Gadi->setCurrentRow(today.year() - years.front());
     Menesi->setCurrentRow(0);
     m_filling = false;
@@ -82,7 +89,7 @@ void TAtlautasDienas::FormCreate() {
         ShowYearMonths();
         m_db.defaultTransaction().commitRetaining();
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
     }
 }
 
@@ -96,8 +103,10 @@ void TAtlautasDienas::ShowMonthDays() {
     m_filling = true;
     Dienas->clear();
     try {
-        for (const periodlock::DayState& day : periodlock::MonthDays(m_db, SelectedYear(), SelectedMonth()))
-            setChecked(new QListWidgetItem(QString::number(day.day), Dienas), day.locked);
+        for (const periodlock::DayState& day :
+             periodlock::MonthDays(m_db, SelectedYear(), SelectedMonth()))
+            setChecked(new QListWidgetItem(QString::number(day.day), Dienas), day.locked,
+                       m_mayChange);
     } catch (const db::DbError&) {
         // Days that cannot be read are simply not listed.
     }
@@ -136,15 +145,29 @@ void TAtlautasDienas::MenesiClickCheck(QListWidgetItem* item) {
         Menesi->setCurrentRow(month - 1);
         m_filling = false;
     }
+    if (mayChange()) {
+        ShowMonthDays();
+        widgets::TryDataAction(this, [&] {
+            periodlock::SetMonthLocked(m_db, SelectedYear(), month,
+                                       item->checkState() == Qt::Checked);
+        });
+    }
     ShowMonthDays();
-    periodlock::SetMonthLocked(m_db, SelectedYear(), month, item->checkState() == Qt::Checked);
-    ShowMonthDays();
+    ShowYearMonths();
 }
 
 void TAtlautasDienas::DienasClickCheck(QListWidgetItem* item) {
     if (m_filling) return;
     const QDate day(SelectedYear(), SelectedMonth(), item->text().toInt());
-    periodlock::SetDayLocked(m_db, day, item->checkState() == Qt::Checked);
+    if (mayChange())
+        widgets::TryDataAction(
+            this, [&] { periodlock::SetDayLocked(m_db, day, item->checkState() == Qt::Checked); });
+    ShowMonthDays();
+}
+
+bool TAtlautasDienas::mayChange() {
+    if (!m_mayChange) widgets::Dialogs::error(this, QString::fromUtf8(kit::kNoRightText));
+    return m_mayChange;
 }
 
 void TAtlautasDienas::showEvent(QShowEvent* event) {
@@ -158,11 +181,11 @@ void TAtlautasDienas::showEvent(QShowEvent* event) {
 }
 
 void TAtlautasDienas::StoreOpenDays() {
-    if (m_stored) return;
+    if (m_stored || !m_mayChange) return;
     m_stored = true;
     bool ok = false;
     const int days = shDienas->text().trimmed().toInt(&ok);
-    periodlock::SetOpenDays(m_db, ok ? days : 0);
+    widgets::TryDataAction(this, [&] { periodlock::SetOpenDays(m_db, ok ? days : 0); });
 }
 
 void TAtlautasDienas::closeEvent(QCloseEvent* event) {

@@ -17,7 +17,9 @@ namespace dx::shell {
 class TAtlautasDienas : public QDialog {
     Q_OBJECT
 public:
-    TAtlautasDienas(db::Database& db, QWidget* parent = nullptr);
+    /// `mayChange`: the user may lock and open days (the administrator's
+    /// right); otherwise the window only shows them.
+    TAtlautasDienas(db::Database& db, bool mayChange, QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,7 +40,11 @@ private:
     int SelectedYear() const;
     int SelectedMonth() const;
 
+    /// Whether the user may change what is locked; says so when not.
+    bool mayChange();
+
     db::Database& m_db;
+    const bool m_mayChange;
     QListWidget* Gadi;
     QListWidget* Menesi;
     QListWidget* Dienas;

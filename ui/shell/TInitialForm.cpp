@@ -145,7 +145,10 @@ void TInitialForm::OKBtnClick() {
         case LoginOutcome::ConnectFailed:
             m_loginResult = -1;
             done(QDialog::Rejected);
-            widgets::Dialogs::systemError(parentWidget(), attempt.errorText);
+            if (attempt.advice.isEmpty())
+                widgets::Dialogs::systemError(parentWidget(), attempt.errorText);
+            else
+                widgets::Dialogs::error(parentWidget(), attempt.advice);
             return;
         case LoginOutcome::UnknownUser:
             StatusBar1->showMessage("Šāds lietotājs nav reģistrēts sistēmā !!!");

@@ -57,7 +57,7 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
 
     TInitialForm::AfterLogin() = [this](QWidget*) { PresenceCommand("UzVietas"); };
     m_windows.Register("TAtlautasDienas", [this](QWidget* owner) -> QWidget* {
-        return new TAtlautasDienas(m_data.Database(), owner);
+        return new TAtlautasDienas(m_data.Database(), m_data.session().MayAdminister(), owner);
     });
 
     if (const QScreen* screen = this->screen()) {
@@ -125,6 +125,7 @@ void TfmMain::BuildToolbars() {
     search->setToolTip("Meklēt pieteikumos un izpildes lapās; S/N, klients vai tālrunis - "
                        "apkalpošanas kartei");
     search->setClearButtonEnabled(true);
+    search->setMaxLength(60);  // as the search window's own field
     search->setFixedWidth(240);
     connect(search, &QLineEdit::returnPressed, this, [this, search] {
         if (m_search && !search->text().trimmed().isEmpty()) m_search(search->text());
@@ -388,7 +389,7 @@ void TfmMain::PresenceCommand(const QString& command) {
         }
         if (outcome.kind == presence::Outcome::Recorded) emit PresenceRecorded();
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
     }
 }
 
@@ -399,7 +400,7 @@ void TfmMain::LatenessTimerFired() {
         if (!presence::IsStillAway(data.Database(), data.session().AgentIsn, util::Clock::today()))
             return;
     } catch (const db::DbError& e) {
-        widgets::Dialogs::systemError(this, e.message());
+        widgets::Dialogs::databaseError(this, e);
         return;
     }
     if (widgets::Dialogs::askYesNo(

@@ -1,8 +1,13 @@
 #include "widgets/DbLineEdit.h"
 
+#include <QApplication>
 #include <QDoubleValidator>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
+#include "data/Dataset.h"
 #include "data/Field.h"
 #include "widgets/Dialogs.h"
 
@@ -142,30 +147,51 @@ void DbMaskEdit::showField() {
 
 DbDateEdit::DbDateEdit(QWidget* parent) : QLineEdit(parent), m_link(new FieldLink(this)) {
     connect(m_link, &FieldLink::changed, this, &DbDateEdit::showField);
-    connect(this, &QLineEdit::textEdited, this, [this] {
-        const QVariant date = shownDate();
-        const bool complete = date.isNull() || date.toDate().isValid();
-        if (!(complete ? m_link->write(date) : m_link->beginChange())) showField();
-    });
+    connect(this, &QLineEdit::textEdited, this, &DbDateEdit::takeTyped);
     showField();
 }
 
-QVariant DbDateEdit::shownDate() const {
+util::TypedDate DbDateEdit::typedDate() const {
     const QStringList parts = maskedValue(displayText(), m_mask).split('.');
-    QStringList digits;
-    for (const QString& p : parts) digits << p.trimmed();
-    if (digits.join(QString()).isEmpty()) return QVariant();
-    if (digits.size() != 3) return QDate();
-    bool okDay = false, okMonth = false, okYear = false;
-    const int day = digits[0].toInt(&okDay);
-    const int month = digits[1].toInt(&okMonth);
-    int year = digits[2].toInt(&okYear);
-    if (!okDay || !okMonth || !okYear) return QDate();
-    if (digits[2].size() == 2)
-        year += 2000;
-    else if (digits[2].size() != 4)
-        return QDate();
-    return QDate(year, month, day);
+    if (parts.size() != 3) {
+        const bool blank = maskedValue(displayText(), m_mask).remove('.').trimmed().isEmpty();
+        return {blank ? util::TypedDate::Kind::Empty : util::TypedDate::Kind::Incomplete, {}};
+    }
+    return util::ReadTypedDate(parts[0], parts[1], parts[2]);
+}
+
+QVariant DbDateEdit::shownDate() const {
+    const util::TypedDate typed = typedDate();
+    if (typed.kind == util::TypedDate::Kind::Empty) return QVariant();
+    return typed.kind == util::TypedDate::Kind::Date ? typed.date : QDate();
+}
+
+void DbDateEdit::takeTyped() {
+    const util::TypedDate typed = typedDate();
+    const bool taken =
+        typed.kind == util::TypedDate::Kind::Empty || typed.kind == util::TypedDate::Kind::Date;
+    if (taken) {
+        m_link->clearInputError();
+        if (!m_link->write(shownDate())) showField();
+        markRefused(false);
+        return;
+    }
+    // Not a date (yet): the field keeps its value, and a save is refused
+    // with the reason until the date is whole and real.
+    if (!m_link->beginChange()) {
+        showField();
+        return;
+    }
+    m_link->setInputError(
+        util::TypedDateRefusal(typed, m_link->caption(), displayText().trimmed()));
+    markRefused(true);
+}
+
+void DbDateEdit::markRefused(bool refused) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text,
+               refused ? QColor(Qt::red) : QApplication::palette(this).color(QPalette::Text));
+    setPalette(p);
 }
 
 void DbDateEdit::showField() {
@@ -178,15 +204,44 @@ void DbDateEdit::showField() {
     }
     setReadOnly(!m_link->isEditable());
     if (m_link->isWriting()) return;
+    // What the user typed and the dataset refused stays shown until the
+    // edit ends.
+    data::Dataset* d = m_link->dataset();
+    if (d && d->isEditing() && d->hasInputError(m_link->fieldName())) return;
+    markRefused(false);
     const QVariant v = m_link->value();
     const QDate date = v.typeId() == QMetaType::QDate ? v.toDate() : v.toDateTime().date();
     setText(maskedShownText(v.isNull() ? QString() : date.toString("dd.MM.yyyy"), m_mask));
 }
 
-void DbDateEdit::focusOutEvent(QFocusEvent* event) {
-    const QVariant date = shownDate();
-    if (!date.isNull() && !date.toDate().isValid()) showField();
-    QLineEdit::focusOutEvent(event);
+void DbDateEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+        reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        // After the mouse press has placed the cursor.
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) selectAll();
+        });
+}
+
+void DbDateEdit::keyPressEvent(QKeyEvent* event) {
+    static const QString separators = QStringLiteral(".,/-");
+    const QString text = event->text();
+    if (text.size() == 1 && separators.contains(text) && !isReadOnly()) {
+        // The month and the year start at 3 and 6: a separator typed inside
+        // a part goes on to the next one, whatever of this one was typed; at
+        // a part's start (the mask moved there after two digits) it is the
+        // separator the user types anyway.
+        const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+        if (at < 3)
+            setCursorPosition(3);
+        else if (at > 3 && at < 6)
+            setCursorPosition(6);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 }  // namespace dx::widgets

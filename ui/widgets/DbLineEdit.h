@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "util/Dates.h"
 #include "widgets/EditMask.h"
 #include "widgets/FieldLink.h"
 
@@ -95,14 +96,22 @@ public:
     void bind(data::Dataset* dataset, const QString& field) { m_link->bind(dataset, field); }
     FieldLink& link() { return *m_link; }
 
-    /// The date shown: valid, null when empty, and invalid when incomplete.
+    /// The date shown: valid, null when empty, and invalid when incomplete,
+    /// not a date or outside the accepted years.
     QVariant shownDate() const;
+    /// The date shown as read: see util::ReadTypedDate.
+    util::TypedDate typedDate() const;
 
 protected:
-    void focusOutEvent(QFocusEvent* event) override;
+    // A click or Tab into the field selects it whole, so a date typed goes
+    // in whole; a separator typed (".", ",", "/", "-") moves to the next part.
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showField();
+    void takeTyped();
+    void markRefused(bool refused);
 
     FieldLink* m_link;
     EditMask m_mask;

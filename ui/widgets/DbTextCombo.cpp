@@ -1,6 +1,8 @@
 #include "widgets/DbTextCombo.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace dx::widgets {
 
@@ -32,6 +34,35 @@ void DbTextCombo::setEntries(const QStringList& entries) {
     setCurrentIndex(-1);
     m_showing = false;
     showField();
+}
+
+void DbTextCombo::showPopup() {
+    if (m_link->isEditable()) QComboBox::showPopup();
+}
+
+void DbTextCombo::wheelEvent(QWheelEvent* event) {
+    if (m_link->isEditable())
+        QComboBox::wheelEvent(event);
+    else
+        event->ignore();
+}
+
+void DbTextCombo::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_F4:
+            if (!m_link->isEditable()) {
+                event->ignore();
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QComboBox::keyPressEvent(event);
 }
 
 void DbTextCombo::showField() {

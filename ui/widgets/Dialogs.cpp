@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "db/DbError.h"
 #include "util/ErrorSink.h"
 #include "widgets/BackgroundWork.h"
 
@@ -59,6 +60,14 @@ void Dialogs::error(QWidget* parent, const QString& text, const QString& caption
 
 void Dialogs::systemError(QWidget* parent, const QString& serverText) {
     show(parent, {MessageKind::Error, QStringLiteral("Kļūda"), QStringLiteral("Sistēmas kļūda: ") + serverText});
+}
+
+void Dialogs::databaseError(QWidget* parent, const db::DbError& error) {
+    const QString advice = db::ConnectionAdvice(error);
+    if (advice.isEmpty())
+        systemError(parent, error.message());
+    else
+        Dialogs::error(parent, advice);
 }
 
 bool Dialogs::askYesNo(QWidget* parent, const QString& text, const QString& caption) {

@@ -8,6 +8,10 @@
 class QWidget;
 class QDialog;
 
+namespace dx::db {
+class DbError;
+}
+
 namespace dx::widgets {
 
 enum class MessageKind { Information, Warning, Error, Question };
@@ -55,6 +59,10 @@ public:
                       const QString& caption = QStringLiteral("Kļūda"));
     /// A database error: "Sistēmas kļūda: " followed by the server's text.
     static void systemError(QWidget* parent, const QString& serverText);
+    /// A database failure: what a failure of the connection means and what
+    /// to do, in Latvian, before the server's text (db::ConnectionAdvice);
+    /// any other failure as systemError.
+    static void databaseError(QWidget* parent, const db::DbError& error);
     /// A yes/no question, caption "Jautājums" unless given; true for "Jā".
     static bool askYesNo(QWidget* parent, const QString& text,
                          const QString& caption = QStringLiteral("Jautājums"));

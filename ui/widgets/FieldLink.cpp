@@ -1,5 +1,7 @@
 #include "widgets/FieldLink.h"
 
+#include <QLabel>
+
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
@@ -11,22 +13,23 @@ const char kRestored[] =
     "Savienojums ar datu bāzi tika pārtraukts un ir atjaunots. Darbība netika pabeigta: "
     "pārbaudiet ierakstu un saglabājiet to vēlreiz.";
 const char kNotRestored[] =
-    "Savienojums ar datu bāzi ir pārtraukts, un to neizdevās atjaunot: %1\n"
-    "Ievadītie dati nav zaudēti; mēģiniet vēlreiz vēlāk.";
+    "Savienojums ar datu bāzi ir pārtraukts, un to neizdevās atjaunot. Ievadītie dati nav "
+    "zaudēti; mēģiniet vēlreiz vēlāk.\n\n%1";
 
 // Attaches the database anew (its open lists reopen, a record being edited
 // stays so) and tells the user, once, what happened.
 void restoreConnection(QWidget* parent, const db::ConnectionLost& lost) {
     db::Database* database = lost.database();
     if (!database) {
-        Dialogs::systemError(parent, lost.message());
+        Dialogs::databaseError(parent, lost);
         return;
     }
     try {
         database->reconnect();
         Dialogs::warning(parent, kRestored);
     } catch (const db::DbError& e) {
-        Dialogs::error(parent, QString(kNotRestored).arg(e.message()));
+        const QString advice = db::ConnectionAdvice(e);
+        Dialogs::error(parent, QString(kNotRestored).arg(advice.isEmpty() ? e.message() : advice));
     }
 }
 
@@ -39,7 +42,7 @@ bool TryDataAction(QWidget* parent, const std::function<void()>& action) {
     } catch (const db::ConnectionLost& e) {
         restoreConnection(parent, e);
     } catch (const db::DbError& e) {
-        Dialogs::systemError(parent, e.message());
+        Dialogs::databaseError(parent, e);
     } catch (const data::DataError& e) {
         Dialogs::error(parent, e.message());
     }
@@ -117,6 +120,27 @@ bool FieldLink::write(const QVariant& value) {
         beginChange() && TryDataAction(m_control, [&] { m_dataset->setValue(m_field, value); });
     m_writing = wasWriting;
     return ok;
+}
+
+QString FieldLink::caption() const {
+    if (QWidget* window = m_control->window()) {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->buddy() != m_control) continue;
+            QString text = label->text().remove('&').trimmed();
+            if (text.endsWith(':')) text.chop(1);
+            if (!text.trimmed().isEmpty()) return text.trimmed();
+        }
+    }
+    if (const data::Field* f = field(); f && !f->displayLabel.isEmpty()) return f->displayLabel;
+    return m_field;
+}
+
+void FieldLink::setInputError(const QString& message) {
+    if (m_dataset) m_dataset->setInputError(m_field, message);
+}
+
+void FieldLink::clearInputError() {
+    if (m_dataset) m_dataset->clearInputError(m_field);
 }
 
 }  // namespace dx::widgets

@@ -60,6 +60,16 @@ public:
     /// (a value the field cannot hold) is shown to the user.
     bool write(const QVariant& value);
 
+    /// What the user calls the field: the caption of the control's label
+    /// (a form row's "Izp. datums:" without its colon), else the field's
+    /// display label, else its name.
+    QString caption() const;
+    /// Marks what the control shows as not taken (the dataset refuses to
+    /// save until it is mended, see data::Dataset::setInputError), or clears
+    /// the mark.
+    void setInputError(const QString& message);
+    void clearInputError();
+
 signals:
     /// The value shown or the editability may have changed.
     void changed();

@@ -48,7 +48,7 @@ bool ReadAllRows(QWidget* parent, data::Dataset& dataset) {
                                                 : QEventLoop::ExcludeUserInputEvents);
         }
     } catch (const db::DbError& e) {
-        Dialogs::systemError(parent, e.message());
+        Dialogs::databaseError(parent, e);
         return false;
     } catch (const data::DataError& e) {
         Dialogs::error(parent, e.message());

@@ -1,5 +1,6 @@
 #include "admin/logic/SystemSettings.h"
 
+#include "data/ConflictCheck.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/Keys.h"
@@ -30,6 +31,7 @@ SystemSettings ReadSystemSettings(db::Database& db) {
         settings.isn = select.value("ISN").toInt();
         for (const QString& column : SystemSettings::Columns())
             settings.values[column] = select.value(column);
+        settings.asRead = settings.values;
     }
     select.close();
     return settings;
@@ -42,6 +44,8 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         if (isn == 0) {
             isn = db::NewKey(db, "N_ISI2");
             db::Statement(db, "INSERT INTO N_ISI2 (ISN) VALUES (:ISN)").set("ISN", isn).execute();
+        } else {
+            data::ConflictCheck::VerifyUnchanged(db, "N_ISI2", "ISN", isn, settings.asRead);
         }
         QStringList assignments;
         for (const QString& column : columns) assignments << column + " = :" + column;
@@ -53,7 +57,7 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         }
         update.set("ISN", isn).execute();
     });
-    settings.isn = isn;
+    settings = ReadSystemSettings(db);
 }
 
 }  // namespace dx::admin

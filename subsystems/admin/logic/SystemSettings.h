@@ -17,6 +17,8 @@ namespace dx::admin {
 struct SystemSettings {
     int isn = 0;  ///< 0 while the database has no row
     QVariantMap values;
+    /// The columns as read: the save refuses to write over another user's change.
+    QVariantMap asRead;
 
     /// The edited columns, in the window's order.
     static QStringList Columns();
@@ -30,7 +32,10 @@ struct SystemSettings {
 /// The first row of N_ISI2 (an empty one, isn 0, when there is none).
 SystemSettings ReadSystemSettings(db::Database& db);
 /// Writes the settings and commits; a database without a row gets one (its
-/// key from N_ISI2GEN, stored in `settings`). Throws db::DbError.
+/// key from N_ISI2GEN, stored in `settings`). Settings another user
+/// changed since they were read are not written (data::DataError with
+/// data::kChangedByOthers); after a save `asRead` holds what was written.
+/// Throws db::DbError.
 void SaveSystemSettings(db::Database& db, SystemSettings& settings);
 
 }  // namespace dx::admin

@@ -4,6 +4,7 @@
 
 #include "core/Passwords.h"
 #include "core/Session.h"
+#include "data/ConflictCheck.h"
 #include "data/Field.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
@@ -13,6 +14,13 @@
 #include "security/TextCoding.h"
 
 namespace dx::admin {
+namespace {
+
+// The columns a save writes, compared with what was read before it does.
+const char* const kWrittenColumns[] = {"AIZLIEGTCENAS", "GNOS",        "ISAGENTI",
+                                       "ISAGENTS",      "DX_IESPEJAS", "SHOWDISABLED"};
+
+}  // namespace
 
 QList<UserEntry> ListUsers(db::Database& db) {
     QList<UserEntry> out;
@@ -43,6 +51,7 @@ UserRecord ReadUser(db::Database& db, int isn) {
         user.agents = select.value("ISAGENTI").toString();
         user.prices = select.value("AIZLIEGTCENAS").toString();
         user.showDisabled = select.value("SHOWDISABLED").toString() == "T";
+        for (const char* column : kWrittenColumns) user.asRead[column] = select.value(column);
     }
     select.close();
     return user;
@@ -50,15 +59,13 @@ UserRecord ReadUser(db::Database& db, int isn) {
 
 UserRecord NewUser() {
     UserRecord user;
-    core::Rights all;
-    all.ParseRights({}, true);
-    user.rights = all.BuildRights();
+    core::Rights none;
+    none.ParseRights({}, false);
+    user.rights = none.BuildRights();
     return user;
 }
 
-bool CanAdminister(const core::Session& session) {
-    return session.IsAdmin || session.RtIestadijumi();
-}
+bool CanAdminister(const core::Session& session) { return session.MayAdminister(); }
 
 bool NameEditable(const QString& storedName) { return storedName.toUpper() != kAdminName; }
 
@@ -101,7 +108,10 @@ void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword) 
     int isn = user.isn;
     data::WriteAndCommit(db, [&] {
         const bool inserting = isn == 0;
-        if (inserting) isn = db::NewKey(db, "O_USERS");
+        if (inserting)
+            isn = db::NewKey(db, "O_USERS");
+        else
+            data::ConflictCheck::VerifyUnchanged(db, "O_USERS", "ISN", isn, user.asRead);
         const char* sql =
             inserting ? "INSERT INTO O_USERS (ISN, AIZLIEGTCENAS, GNOS, ISAGENTI, ISAGENTS, "
                         "DX_IESPEJAS, SHOWDISABLED) VALUES (:ISN, :AIZLIEGTCENAS, :GNOS, "
@@ -121,8 +131,7 @@ void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword) 
         if (!typedPassword.isEmpty())
             core::WritePassword(db, isn, typedPassword.toUpper(), objects.codedPasswords);
     });
-    user.isn = isn;
-    user.name = name;
+    user = ReadUser(db, isn);
 }
 
 void DeleteUser(db::Database& db, int isn) {

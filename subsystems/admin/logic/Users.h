@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include "util/CheckResult.h"
 
@@ -32,6 +33,9 @@ struct UserRecord {
     QString prices;          ///< AIZLIEGTCENAS
     QString rights;          ///< DX_IESPEJAS
     bool showDisabled = false;
+    /// The written columns as they were read (empty for a new user): the
+    /// save refuses to write over another administrator's change.
+    QVariantMap asRead;
 };
 
 /// The caption of the administrator, whose name is fixed and who cannot be
@@ -46,7 +50,7 @@ QList<UserEntry> ListUsers(db::Database& db);
 /// The user `isn`; isn 0 when there is none.
 UserRecord ReadUser(db::Database& db, int isn);
 
-/// A new user: every right granted, nothing else.
+/// A new user: no right granted; the administrator ticks what is needed.
 UserRecord NewUser();
 
 /// Whether `session` may change users: the administrator or a user with the
@@ -67,8 +71,9 @@ util::CheckResult CheckSave(db::Database& db, const UserRecord& user, const QStr
 /// an empty one keeps the stored password. A typed password on a database
 /// not prepared is refused (data::DataError naming the command that
 /// prepares it). The administrator's name is kept whatever `user` says. A
-/// new user gets its key (db::NewKey). Throws db::DbError; nothing is
-/// written then.
+/// new user gets its key (db::NewKey). A user another administrator changed
+/// since `user` was read is not written (data::DataError with
+/// data::kChangedByOthers). Throws db::DbError; nothing is written then.
 void SaveUser(db::Database& db, UserRecord& user, const QString& typedPassword);
 
 /// Deletes the user `isn` (and the hash the program keeps) and commits. Throws db::DbError.

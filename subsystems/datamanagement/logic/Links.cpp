@@ -3,13 +3,22 @@
 #include <QDateTime>
 #include <set>
 
+#include "core/Session.h"
 #include "data/RecordWrite.h"
-#include "db/DbError.h"
 #include "db/Database.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
 namespace dx::datamanagement {
+
+bool MayChangeLinks(const core::Session& session, const QString& flag) {
+    if (flag == "DR") return session.RtDokumentiLabot();
+    if (flag == "SP" || flag == "SI") return session.RtServissLabot();
+    if (flag == "RP" || flag == "RI") return session.RtRealizLabot();
+    if (flag == "PR") return session.RtProjektiLabot();
+    return false;
+}
 namespace {
 
 // The engine's codes of a row another transaction holds: lock conflict,

@@ -5,6 +5,9 @@
 
 #include "datamanagement/logic/RecordKinds.h"
 
+namespace dx::core {
+struct Session;
+}
 namespace dx::db {
 class Database;
 }
@@ -21,6 +24,10 @@ inline constexpr const char* kMissing = "Ieraksts vairs nav atrodams.";
 inline constexpr const char* kHeldByAnother =
     "Ierakstu pašlaik maina cits lietotājs. Mēģiniet vēlreiz.";
 inline constexpr const char* kNothingChosen = "Vajag izvelēties ko noņemt!";
+
+/// Whether `session` may attach a record of kind `flag` under another or
+/// detach it: the edit right of the record's own register.
+bool MayChangeLinks(const core::Session& session, const QString& flag);
 
 /// Attaches `child` under `parent` (ISPARENT, ISPARENT_FLAG of the child's
 /// row) and commits, as one step in the connection's default transaction.

@@ -98,13 +98,17 @@ std::optional<DocumentOrder> ClickedOrder(const QString& stored, const QString& 
     return DocumentOrder{wanted, before && !before->descending};
 }
 
+const util::NumberedTable& InternalNumbers() {
+    static const util::NumberedTable table{
+        QStringLiteral("O_DOKREG_HEAD"), QStringLiteral("Nevar aprēķināt nākošo iekšējo numuru!"),
+        QStringLiteral("INTER_NR"),
+        QStringLiteral(
+            "Iekšējais numurs '%1' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!")};
+    return table;
+}
+
 QString NextInternalNumber(db::Database& db) {
-    db::Statement st(db, "SELECT MAX(INTER_NR) MAX_INTER_NR FROM O_DOKREG_HEAD");
-    const QString largest = st.scalar().toString().trimmed();
-    bool ok = false;
-    const qlonglong n = largest.toLongLong(&ok);
-    if (!ok) return {};
-    return QString::number(n + 1);
+    return util::NextNumber(db, InternalNumbers()).value_or(QString());
 }
 
 QString NormalisedType(const QString& type) {

@@ -8,6 +8,7 @@
 
 #include "data/SqlFragment.h"
 #include "util/CheckResult.h"
+#include "util/Numbers.h"
 
 namespace dx::db {
 class Database;
@@ -67,8 +68,12 @@ std::optional<DocumentOrder> ParseOrder(const QString& stored);
 /// sorted before. Nothing for a field the grid does not sort by.
 std::optional<DocumentOrder> ClickedOrder(const QString& stored, const QString& field);
 
-/// What "Jauns" proposes as the internal number: the largest stored one
-/// plus one when it reads as a whole number, else empty (the user types it).
+/// The documents' internal numbers (INTER_NR of O_DOKREG_HEAD).
+const util::NumberedTable& InternalNumbers();
+
+/// What "Jauns" proposes as the internal number (util::NextNumber): the
+/// largest stored whole number plus one, else empty (the user types it).
+/// The save resolves it again: another user may take it meanwhile.
 /// Throws db::DbError.
 QString NextInternalNumber(db::Database& db);
 

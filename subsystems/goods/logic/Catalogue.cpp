@@ -33,9 +33,11 @@ QString SerialItemsSql() {
 std::optional<SerialPlace> FindSerial(db::Database& db, const QString& typed) {
     QString pattern = typed;
     pattern.replace('\\', "\\\\").replace('%', "\\%").replace('_', "\\_");
-    db::Statement s(db, QStringLiteral("SELECT FIRST 1 P.ISN, P.ISPRGRUPA, S.ISNODALA FROM O_SN S "
-                                       "JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
-                                       "WHERE S.IEN_SN LIKE :SERIALSN ESCAPE '\\' ORDER BY S.ISN"));
+    db::Statement s(
+        db, QStringLiteral("SELECT FIRST 1 P.ISN, P.ISPRGRUPA, S.ISNODALA FROM O_SN S "
+                           "JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
+                           "WHERE S.IEN_SN LIKE CAST(:SERIALSN AS VARCHAR(250)) ESCAPE '\\' "
+                           "ORDER BY S.ISN"));
     s.set("SERIALSN", pattern + "%");
     s.execute();
     if (!s.next()) return std::nullopt;

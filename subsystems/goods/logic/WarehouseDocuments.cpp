@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
+#include "util/Numbers.h"
 #include "util/Stock.h"
 
 namespace dx::goods {
@@ -99,9 +100,12 @@ bool InvoiceExists(db::Database& db, const QString& invoiceNumber) {
 }
 
 int WriteInvoice(db::Database& db, const SheetSource& sheet, const QString& invoiceNumber,
-                 const EntryStamp& stamp, const std::vector<DocumentLine>& lines) {
+                 const EntryStamp& stamp, const std::vector<DocumentLine>& lines,
+                 bool takenAllowed) {
     int invoice = 0;
     auto write = [&] {
+        util::TakeWriteTurn(db);
+        if (!takenAllowed && InvoiceExists(db, invoiceNumber)) throw InvoiceTaken{invoiceNumber};
         db::Statement terms(
             db, QStringLiteral("SELECT KONSIGN, APMAKSVEID FROM N_KLIENT WHERE ISN = :ISKLIENT"));
         terms.set("ISKLIENT", sheet.client);

@@ -68,15 +68,25 @@ struct EntryStamp {
     QDateTime now;
 };
 
+/// An invoice number found taken at the write (another user wrote it
+/// between the dialog's check and this write).
+struct InvoiceTaken {
+    QString number;
+};
+
 /// An outgoing invoice (O_PAVOUT, payment term and method from the
 /// client's KONSIGN and APMAKSVEID) with a line per part (O_PRCOUT: price
 /// without tax, tax 18), each part's quantity added to the stock balance of
 /// its goods in the sheet's department (util::AdjustStock), and the sheet's
-/// mark IR_VEIDOTS_IZR, in one commit: all of it or nothing. When another
-/// user holds the same balance row the whole write-out is tried again (a
-/// few times, briefly) after the other's commit, so that neither change is
-/// lost. Returns the invoice's key. Throws db::DbError (nothing written).
+/// mark IR_VEIDOTS_IZR, in one commit: all of it or nothing. The write takes
+/// its turn behind other users' numbered writes and, unless `takenAllowed`
+/// (the user agreed to a second invoice of that number), throws
+/// InvoiceTaken when the number is stored by then. When another user holds
+/// the same balance row the whole write-out is tried again (a few times,
+/// briefly) after the other's commit, so that neither change is lost.
+/// Returns the invoice's key. Throws db::DbError (nothing written).
 int WriteInvoice(db::Database& db, const SheetSource& sheet, const QString& invoiceNumber,
-                 const EntryStamp& stamp, const std::vector<DocumentLine>& lines);
+                 const EntryStamp& stamp, const std::vector<DocumentLine>& lines,
+                 bool takenAllowed = false);
 
 }  // namespace dx::goods

@@ -40,18 +40,21 @@ QString minutesText(int minutes) {
 
 }  // namespace
 
-const service::NumberedTable& SalesRequestNumbers() {
-    static const service::NumberedTable table{QStringLiteral("O_REALIZ_PIET"), kCannotNumber};
+const util::NumberedTable& SalesRequestNumbers() {
+    static const util::NumberedTable table{QStringLiteral("O_REALIZ_PIET"), kCannotNumber};
     return table;
 }
 
-const service::NumberedTable& SalesSheetNumbers() {
-    static const service::NumberedTable table{QStringLiteral("O_REALIZ_IZP"), kCannotNumber};
+const util::NumberedTable& SalesSheetNumbers() {
+    static const util::NumberedTable table{QStringLiteral("O_REALIZ_IZP"), kCannotNumber};
     return table;
 }
 
-QString NextSalesNumber(db::Database& db, const service::NumberedTable& table) {
-    return QString::number(service::MaxNumber(db, table).value_or(0) + 1);
+QString NextSalesNumber(db::Database& db, const util::NumberedTable& table) {
+    // An empty table starts at 1; with no number left the user types one.
+    const std::optional<QString> next = util::NextNumber(db, table);
+    if (!next) return {};
+    return next->isEmpty() ? QStringLiteral("1") : *next;
 }
 
 SalesRequestSaveResult CheckSalesRequestSave(db::Database& db, const SalesRequestValues& v) {
@@ -74,7 +77,7 @@ SalesRequestSaveResult CheckSalesRequestSave(db::Database& db, const SalesReques
 
     SalesRequestSaveResult result;
     if (v.inserting) {
-        service::NumberResult free = service::ResolveNumber(db, SalesRequestNumbers(), number);
+        util::NumberResult free = util::ResolveNumber(db, SalesRequestNumbers(), number);
         if (!free.ok) return {CheckResult::Error(free.error), {}, free.notices};
         number = free.number;
         result.notices = free.notices;
@@ -149,7 +152,7 @@ bool PassStatusToRequest(db::Database& db, const QString& status, std::optional<
 
 FollowUpResult CreateFollowUpRequest(db::Database& db, const FollowUpSource& s) {
     FollowUpResult r;
-    const service::NumberResult free = service::ResolveNumber(
+    const util::NumberResult free = util::ResolveNumber(
         db, SalesRequestNumbers(), util::PadLeft15(NextSalesNumber(db, SalesRequestNumbers())));
     r.notices = free.notices;
     if (!free.ok) {
@@ -161,7 +164,7 @@ FollowUpResult CreateFollowUpRequest(db::Database& db, const FollowUpSource& s) 
     address.set("ISN", s.client).execute();
     const QVariant clientAddress = address.next() ? address.value(0) : QVariant();
     address.close();
-    service::GuardNewNumber(db, SalesRequestNumbers(), free.number);
+    util::GuardNewNumber(db, SalesRequestNumbers(), free.number);
     db::MoveKeyGeneratorPastKeys(db, "O_REALIZ_PIET");
     db::Statement insert(
         db,

@@ -18,14 +18,14 @@ using util::CheckResult;
 
 /// Sales requests (O_REALIZ_PIET) and their error text
 /// "Nevaru aprēķināt nakošo numuru!".
-const service::NumberedTable& SalesRequestNumbers();
+const util::NumberedTable& SalesRequestNumbers();
 /// Execution sheets (O_REALIZ_IZP).
-const service::NumberedTable& SalesSheetNumbers();
+const util::NumberedTable& SalesSheetNumbers();
 
-/// The number offered to a new request or sheet: the numeric maximum of
-/// the table's integer numbers plus one, unpadded; "1" for an empty table.
+/// The number offered to a new request or sheet (util::NextNumber),
+/// unpadded; "1" for an empty table, empty text when no number is left.
 /// Throws db::DbError.
-QString NextSalesNumber(db::Database& db, const service::NumberedTable& table);
+QString NextSalesNumber(db::Database& db, const util::NumberedTable& table);
 
 /// The values of the current sales request that its save checks read.
 struct SalesRequestValues {

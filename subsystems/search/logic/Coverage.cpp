@@ -65,7 +65,10 @@ std::vector<CoverageMatch> FindCoverageClients(db::Database& db, const QString& 
                          "SELECT S.ISPIRCEJS, K.GNOS, P.GNOS, S.IEN_SN FROM O_SN S "
                          "JOIN N_KLIENT K ON K.ISN = S.ISPIRCEJS "
                          "LEFT JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
-                         "WHERE (S.IEN_SN = :SERIAL OR S.IEN_SN = :SERIAL_UPPER) "
+                         // A text longer than the column matches nothing: the casts
+                         // let it through the statement instead of refusing it.
+                         "WHERE (S.IEN_SN = CAST(:SERIAL AS VARCHAR(250)) OR "
+                         "S.IEN_SN = CAST(:SERIAL_UPPER AS VARCHAR(250))) "
                          "ORDER BY S.ISN DESC");
         st.set("SERIAL", text);
         st.set("SERIAL_UPPER", text.toUpper());

@@ -63,10 +63,12 @@ KindSql sqlOf(RecordKind kind) {
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T')",
                     "R.DATUMS DESC, R.ISN DESC"};
         case RecordKind::ServiceSheet:
-            return {"O_SERVIS_IZP", "R.ISN, R.DATUMS, R.PASUT_NR, K.GNOS, R.ADRESE, R.PERSONA, R.PIEZIMES",
+            return {"O_SERVIS_IZP",
+                    "R.ISN, R.DATUMS, R.PASUT_NR, K.GNOS, R.ADRESE, R.PERSONA, R.PIEZIMES",
                     "O_SERVIS_IZP R JOIN N_KLIENT K ON K.ISN = R.ISKLIENT",
-                    "K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS", "R.PIEZIMES|R.NEATB_JAUT",
-                    "R.PASUT_NR IN (:NUMBER, :TEXT)",
+                    "K.GNOS|R.ADRESE|R.PERSONA|R.TELEFONS",
+                    "R.PIEZIMES|R.NEATB_JAUT",
+                    "R.PASUT_NR IN (:NUMBER, CAST(:TEXT AS VARCHAR(250)))",
                     "(R.NOR_STATUS IS NULL OR R.NOR_STATUS <> 'T') "
                     "AND (R.DATU_VEIDS IS NULL OR R.DATU_VEIDS NOT IN (0, 1, 2))",
                     "R.DATUMS DESC, R.ISN DESC"};

@@ -141,6 +141,12 @@ util::CheckResult CheckSerialSave(db::Database& db, std::optional<int> isn, int 
     return util::CheckResult::Ok();
 }
 
+util::CheckResult CheckSerialGiven(const QString& serial) {
+    if (blank(serial))
+        return util::CheckResult::Error("Nav ievadīts ienākošais S/N!", kSerialField);
+    return util::CheckResult::Ok();
+}
+
 QStringList BuyerAddresses(db::Database& db, int buyer) {
     if (buyer == 0) return {};
     const QString key = QString::number(buyer);

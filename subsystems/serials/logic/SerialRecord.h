@@ -62,6 +62,11 @@ inline const QString kGoodsField = QStringLiteral("dblcbPrece");
 util::CheckResult CheckSerialSave(db::Database& db, std::optional<int> isn, int goods,
                                   const QString& serial);
 
+/// The register's own check before CheckSerialSave: an item it saves has a
+/// serial number ("Nav ievadīts ienākošais S/N!"); a receipt's items may
+/// get theirs later.
+util::CheckResult CheckSerialGiven(const QString& serial);
+
 /// The buyer's own address and its units' addresses; nothing for key 0.
 QStringList BuyerAddresses(db::Database& db, int buyer);
 

@@ -68,7 +68,7 @@ std::vector<int> WriteContractCopies(db::Database& db, int source, const QString
             db::MoveKeyGeneratorPastKeys(db, QStringLiteral("O_DETALAS"));
             QString number = NextRequestNumber(db);
             if (number.isEmpty()) number = QStringLiteral("1");
-            GuardNewNumber(db, ServiceRequestNumbers(), util::PadLeft15(number));
+            util::GuardNewNumber(db, ServiceRequestNumbers(), util::PadLeft15(number));
             copy.set("NEW_ISN", isn)
                 .set("NUMURS", util::PadLeft15(number))
                 .set("DATUMS", QDateTime(c.date, QTime(0, 0)))

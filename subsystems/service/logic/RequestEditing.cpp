@@ -1,50 +1,19 @@
 #include "service/logic/RequestEditing.h"
 
-#include <QThread>
-
 #include "core/PeriodLock.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "util/Clock.h"
-#include "util/Text.h"
-#include "util/Times.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
 #include "settings/SettingsStore.h"
+#include "util/Clock.h"
+#include "util/Text.h"
+#include "util/Times.h"
 
 namespace dx::service {
 namespace {
 
 const QString kCannotNumber = QStringLiteral("Nevar aprēķināt nākošo numuru!");
-
-// The largest request number that is an integer, compared as a number: a
-// typed "007" is stored as padded text that sorts above "             10",
-// so the text maximum would not be the largest number. Numbers that are not
-// integers are ignored; nothing when no number is an integer.
-std::optional<qint64> maxNumber(db::Database& db, const NumberedTable& table) {
-    const QVariant max = db::Statement(db,
-                                       "SELECT MAX(CAST(TRIM(NUMURS) AS DOUBLE PRECISION)) "
-                                       "FROM " + table.table +
-                                           " WHERE TRIM(NUMURS) SIMILAR TO '[0-9]{1,15}'")
-                             .scalar();
-    if (max.isNull()) return std::nullopt;
-    bool ok = false;
-    const double n = max.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return qint64(n);
-}
-
-// Taken numbers the save steps over before it gives up; far more than two
-// users can take between two reads of the maximum.
-constexpr int kMaxNumberTries = 100;
-
-bool numberTaken(db::Database& db, const NumberedTable& table, const QString& padded) {
-    db::Statement select(db, "SELECT * FROM " + table.table + " WHERE NUMURS=:numurs");
-    select.set("numurs", padded).execute();
-    const bool taken = select.next();
-    select.close();
-    return taken;
-}
 
 RequestSaveResult fail(const QString& message, const QString& focus) {
     return {CheckResult::Error(message, focus), {}, {}};
@@ -96,7 +65,7 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v,
 
     RequestSaveResult result;
     if (v.inserting) {
-        NumberResult free = ResolveRequestNumber(db, number);
+        util::NumberResult free = ResolveRequestNumber(db, number);
         if (!free.ok) return {CheckResult::Error(free.error), {}, free.notices};
         number = free.number;
         result.notices = free.notices;
@@ -105,123 +74,17 @@ RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& v,
     return result;
 }
 
-const NumberedTable& ServiceRequestNumbers() {
-    static const NumberedTable table{QStringLiteral("O_SERVIS_PIET"), kCannotNumber};
+const util::NumberedTable& ServiceRequestNumbers() {
+    static const util::NumberedTable table{QStringLiteral("O_SERVIS_PIET"), kCannotNumber};
     return table;
 }
 
-NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
-    return ResolveNumber(db, ServiceRequestNumbers(), padded);
-}
-
-NumberResult ResolveNumber(db::Database& db, const NumberedTable& table, const QString& padded) {
-    NumberResult r;
-    QString number = padded;
-    try {
-        for (int tries = 0; numberTaken(db, table, number); ++tries) {
-            if (tries == kMaxNumberTries) {
-                r.error = table.cannotNumber;
-                return r;
-            }
-            r.notices << TakenNumberNotice(number);
-            const std::optional<qint64> max = maxNumber(db, table);
-            const QString next = max ? util::PadLeft15(QString::number(*max + 1)) : QString();
-            // Without any integer number there is no next one; a maximum
-            // that leads back to the taken number would never end the loop.
-            if (next.isEmpty() || next == number) {
-                r.error = table.cannotNumber;
-                return r;
-            }
-            number = next;
-        }
-    } catch (const db::DbError&) {
-        r.error = table.cannotNumber;
-        return r;
-    }
-    r.ok = true;
-    r.number = number;
-    return r;
-}
-
-QString TakenNumberNotice(const QString& padded) {
-    return "Pieteikuma numurs '" + padded +
-           "' datu bazē jau eksistē!\nTiks paņemts nakošais numurs!";
-}
-
-void GuardNewNumber(db::Database& db, const NumberedTable& table, const QString& padded) {
-    // Another user's numbered write holds the lock only until its commit:
-    // a few short waits before the lock conflict counts as a taken number.
-    constexpr int kLockTries = 20;
-    db::Statement lock(db, "UPDATE N_ISI2 SET ISN = ISN");
-    for (int tries = 1;; ++tries) {
-        try {
-            lock.execute();
-            break;
-        } catch (const db::DbError& e) {
-            if (tries == kLockTries || !IsNumberTakenMeanwhile(e)) throw;
-            QThread::msleep(50);
-        }
-    }
-    // Only after the lock: a number another user wrote before it is
-    // committed now and seen here.
-    db::Statement taken(db, "SELECT COUNT(*) FROM " + table.table + " WHERE NUMURS = :NUMURS");
-    if (taken.set("NUMURS", padded).scalar().toInt() > 0) {
-        constexpr long kNoDup = 335544349;
-        throw db::DbError("number", TakenNumberNotice(padded), -803, kNoDup);
-    }
-}
-
-bool IsNumberTakenMeanwhile(const db::DbError& e) {
-    // The engine's codes: a duplicate in a unique index, one visible to
-    // active transactions included (isc_no_dup), a unique key violation,
-    // and the lock conflict of a key another transaction holds uncommitted.
-    constexpr long kNoDup = 335544349;
-    constexpr long kUniqueKeyViolation = 335544665;
-    constexpr long kLockConflict = 335544345;
-    constexpr long kDeadlock = 335544336;
-    const long code = e.engineCode();
-    return code == kNoDup || code == kUniqueKeyViolation || code == kLockConflict ||
-           code == kDeadlock;
-}
-
-NumberResult NumberAfterTaken(db::Database& db, const QString& padded) {
-    return NumberAfterTaken(db, ServiceRequestNumbers(), padded);
-}
-
-NumberResult NumberAfterTaken(db::Database& db, const NumberedTable& table, const QString& padded) {
-    NumberResult r;
-    r.notices << TakenNumberNotice(padded);
-    bool ok = false;
-    const qint64 taken = padded.trimmed().toLongLong(&ok);
-    std::optional<qint64> max;
-    try {
-        max = maxNumber(db, table);
-    } catch (const db::DbError&) {
-        r.error = table.cannotNumber;
-        return r;
-    }
-    // The other user's number may not be committed yet: the maximum read
-    // here does not hold it, the taken number itself does.
-    if (!ok && !max) {
-        r.error = table.cannotNumber;
-        return r;
-    }
-    const qint64 next = std::max(ok ? taken + 1 : 0, max ? *max + 1 : 0);
-    NumberResult free = ResolveNumber(db, table, util::PadLeft15(QString::number(next)));
-    r.ok = free.ok;
-    r.number = free.number;
-    r.error = free.error;
-    r.notices << free.notices;
-    return r;
+util::NumberResult ResolveRequestNumber(db::Database& db, const QString& padded) {
+    return util::ResolveNumber(db, ServiceRequestNumbers(), padded);
 }
 
 QString NextRequestNumber(db::Database& db) {
-    const std::optional<qint64> max = maxNumber(db, ServiceRequestNumbers());
-    return max ? QString::number(*max + 1) : QString();
-}
-
-std::optional<qint64> MaxNumber(db::Database& db, const NumberedTable& table) {
-    return maxNumber(db, table);
+    return util::NextNumber(db, ServiceRequestNumbers()).value_or(QString());
 }
 
 ServiceDefaults ReadServiceDefaults() {

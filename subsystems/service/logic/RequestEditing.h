@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "service/logic/CheckResult.h"
+#include "util/Numbers.h"
 
 namespace dx::db {
 class Database;
@@ -61,71 +62,15 @@ struct RequestSaveResult {
 RequestSaveResult CheckRequestSave(db::Database& db, const RequestValues& values,
                                    const RequestSaveOptions& options);
 
-/// The outcome of ResolveRequestNumber.
-struct NumberResult {
-    bool ok = false;
-    QString number;       ///< the free number, padded to 15 characters
-    QStringList notices;  ///< one information text per taken number
-    QString error;        ///< "Nevar aprēķināt nākošo numuru!" when not ok
-};
-
-/// A table whose rows carry a number (NUMURS, text of 15 characters,
-/// right-aligned), and the error its numbering ends with when it cannot go on.
-struct NumberedTable {
-    QString table;         ///< e.g. "O_SERVIS_PIET"; a fixed name, never typed text
-    QString cannotNumber;  ///< the error text of a numbering that cannot go on
-};
-
 /// Service requests: O_SERVIS_PIET, "Nevar aprēķināt nākošo numuru!".
-const NumberedTable& ServiceRequestNumbers();
+const util::NumberedTable& ServiceRequestNumbers();
 
-/// ResolveRequestNumber over any numbered table.
-NumberResult ResolveNumber(db::Database& db, const NumberedTable& table, const QString& padded);
+/// The first free request number starting from `padded` (util::ResolveNumber).
+util::NumberResult ResolveRequestNumber(db::Database& db, const QString& padded);
 
-/// NumberAfterTaken over any numbered table.
-NumberResult NumberAfterTaken(db::Database& db, const NumberedTable& table, const QString& padded);
-
-/// The numeric maximum of the table's integer numbers (others ignored);
-/// nothing when none is an integer. Throws db::DbError.
-std::optional<qint64> MaxNumber(db::Database& db, const NumberedTable& table);
-
-/// The first free request number starting from `padded`: while the number
-/// is taken, the next one is the numeric maximum of the stored numbers plus
-/// one, padded (numbers that are not integers are ignored). No integer
-/// number at all, a database failure, a maximum that does not move past the
-/// taken number, or too many taken numbers in a row end with the error text
-/// instead of looping.
-NumberResult ResolveRequestNumber(db::Database& db, const QString& padded);
-
-/// The information shown when a new request's number is taken: "Pieteikuma
-/// numurs '<padded>' datu bazē jau eksistē!" and that the next is taken.
-QString TakenNumberNotice(const QString& padded);
-
-/// Inside the write of a new numbered row (before its insert): waits its
-/// turn behind the other users' numbered writes (a lock on the row of
-/// N_ISI2, this program's settings, held until the write commits), then
-/// refuses the write when another row holds `padded` already, with an error
-/// IsNumberTakenMeanwhile recognises. So a new number stays one row's
-/// without a unique index on the shared table, whose older rows may repeat
-/// numbers. Throws db::DbError.
-void GuardNewNumber(db::Database& db, const NumberedTable& table, const QString& padded);
-
-/// Whether the database refused a new request's post because its number is
-/// another request's: one saved meanwhile, or one another user is saving at
-/// this moment (the unique index on the number).
-bool IsNumberTakenMeanwhile(const db::DbError& e);
-
-/// The number for a new request whose post met another user's `padded`: the
-/// larger of `padded` + 1 and the numeric maximum plus one (the other user's
-/// number may be uncommitted, so the maximum does not show it), then the
-/// first free one from there as ResolveRequestNumber finds it. The notices
-/// start with the one for `padded`.
-NumberResult NumberAfterTaken(db::Database& db, const QString& padded);
-
-/// The number offered to a new request: the numeric maximum of the stored
-/// numbers plus one, without padding; numbers that are not integers are
-/// ignored. Empty text when no stored number is an integer (an empty table).
-/// Throws db::DbError.
+/// The number offered to a new request (util::NextNumber), without padding.
+/// Empty text when no stored number is an integer (an empty table) or no
+/// number is left: the user types one. Throws db::DbError.
 QString NextRequestNumber(db::Database& db);
 
 /// The six remembered defaults of the service window, at the settings root;

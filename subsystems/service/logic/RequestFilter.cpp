@@ -6,6 +6,7 @@
 #include "settings/ChoiceTable.h"
 #include "util/Dates.h"
 #include "util/Text.h"
+#include "util/Win1257Text.h"
 
 namespace dx::service {
 namespace {
@@ -232,16 +233,20 @@ std::optional<QString> SheetSortText(const QString& field) {
 }
 
 SqlFragment ClientSearchQuery(const QString& typed) {
+    // The clients the choice box lists (buyers), in its order: the first
+    // found is the first the box shows.
     SqlFragment q;
-    q.text = QStringLiteral(" select isn, gnos from n_klient");
-    if (typed.trimmed().isEmpty()) return q;
-    // The typed text is matched literally: LIKE's own wildcards in it are escaped.
-    QString pattern = typed.toUpper();
-    pattern.replace('\\', QStringLiteral("\\\\"))
-        .replace('%', QStringLiteral("\\%"))
-        .replace('_', QStringLiteral("\\_"));
-    q.text += QStringLiteral("\nwhere upper(gnos) like :PATTERN escape '\\'");
-    q.params["PATTERN"] = pattern + '%';
+    q.text = QStringLiteral(" select isn, gnos from n_klient where pircejs = 'T'");
+    if (!typed.trimmed().isEmpty()) {
+        // The typed text is matched literally: LIKE's own wildcards in it are escaped.
+        QString pattern = typed.toUpper();
+        pattern.replace('\\', QStringLiteral("\\\\"))
+            .replace('%', QStringLiteral("\\%"))
+            .replace('_', QStringLiteral("\\_"));
+        q.text += "\nand upper(" + util::Win1257Text("gnos") + ") like :PATTERN escape '\\'";
+        q.params["PATTERN"] = pattern + '%';
+    }
+    q.text += QStringLiteral("\norder by gnos, isn");
     return q;
 }
 

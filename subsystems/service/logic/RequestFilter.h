@@ -111,9 +111,10 @@ std::optional<QString> RequestSortText(const QString& field);
 /// The same for the execution sheet grid.
 std::optional<QString> SheetSortText(const QString& field);
 
-/// The client search of the search boxes "Klienta mekl.:": the clients whose
-/// upper-cased name begins with the typed text, taken literally (quotes,
-/// apostrophes, "%" and "_" included) as the parameter "PATTERN". A text
+/// The client search of the search boxes "Klienta mekl.:": the buyers (the
+/// clients the choice box lists) whose upper-cased name begins with the
+/// typed text, taken literally (quotes, apostrophes, "%" and "_" included)
+/// as the parameter "PATTERN", in name order as the box lists them. A text
 /// that is blank after trimming gives the unfiltered list.
 SqlFragment ClientSearchQuery(const QString& typed);
 

@@ -2,9 +2,8 @@
 // lists and their filters, the request save with its checks, numbers and
 // executor mail, the client choice, quick copy, rejection, the execution
 // sheets made from requests, and the goods lines of both pages.
-#include "SalesWindowFixture.h"
-
 #include <QCheckBox>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "SalesWindowFixture.h"
 #include "goods/TfmCenasIzvele.h"
 #include "goods/TfmIzvele.h"
 #include "kit/RegisterPage.h"
@@ -68,6 +68,30 @@ TEST_F(SalesWindow, FirstStartListsThisMonthsRequestsWithEmptyDatesAndNoRejected
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     ASSERT_TRUE(sheets().isOpen());
     EXPECT_TRUE(keys(sheets()).isEmpty());
+}
+
+TEST_F(SalesWindow, FilterTextsTakeWhatTheirColumnsHoldAndListWithoutFailing) {
+    const QString tooLong(70, QChar(0x0161));  // "š", 70 times
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        child<QTabWidget>("PageControl1")->setCurrentIndex(tab);
+        int boxes = 0;
+        dialogs.onDialog = [&](QDialog& d) {
+            for (const char* name : {"cbStatuss", "cbIzpStatuss", "cbKontVeids"}) {
+                auto* box = d.findChild<QComboBox*>(name);
+                if (!box || !box->isVisibleTo(&d)) continue;
+                ++boxes;
+                box->setEditText(tooLong);
+                EXPECT_EQ(box->currentText().size(), 60) << name;
+            }
+            d.findChild<QPushButton*>("bbAtlasit")->click();
+            return d.result();
+        };
+        trigger("tbFilter");
+        dialogs.onDialog = nullptr;
+        EXPECT_GT(boxes, 0);
+        EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.lastText());
+    }
 }
 
 TEST_F(SalesWindow, TitleClickedTwiceKeepsTheOrderAndIsRemembered) {
@@ -217,8 +241,8 @@ TEST_F(SalesWindow, ClientSearchAndPersonsOfItsUnits) {
     trigger("tbNew");
     auto* search = child<QLineEdit>("edRKlientaMekl");
     EXPECT_EQ(QApplication::focusWidget(), search);
-    search->setText("o'b");  // bound: the apostrophe is searched for
-    EXPECT_EQ(requests().value("ISKLIENT").toInt(), 12);
+    search->setText("o'b");  // O'Brien SIA is no buyer: the box does not list it
+    EXPECT_EQ(requests().value("ISKLIENT").toInt(), 0);
     search->setText("sia a");
     EXPECT_EQ(requests().value("ISKLIENT").toInt(), 10);
     child(controls::Telefons)->setFocus();  // leaving the search: Alfa's agent
@@ -245,22 +269,33 @@ TEST_F(SalesWindow, ClientSearchAndPersonsOfItsUnits) {
 
 // --- Quick copy, rejection ----------------------------------------------------------------
 
-TEST_F(SalesWindow, QuickCopyGivesASavedRequestWithTheLinesInOrder) {
+TEST_F(SalesWindow, QuickCopyIsSavedWithTheLinesInOrderOrCancelledLeavingNothing) {
+    const auto rows = [&](const char* table) {
+        return scalar(QString("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    };
+    const int requestsBefore = rows("O_REALIZ_PIET"), linesBefore = rows("O_DETALAS");
     ASSERT_TRUE(requests().locate("ISN", 101));
     requests().refreshRecord();
     trigger("tbQuickCopy");
-    ASSERT_EQ(requests().state(), DatasetState::Edit) << qPrintable(dialogs.texts().join("|"));
-    const int copy = requests().value("ISN").toInt();
-    EXPECT_NE(copy, 101);
-    EXPECT_EQ(requests().value("NUMURS").toString(), "              7");
+    ASSERT_EQ(requests().state(), DatasetState::Insert) << qPrintable(dialogs.texts().join("|"));
     EXPECT_EQ(requests().value("ISKLIENT").toInt(), 10);
     EXPECT_EQ(requests().value("ISIZPILDITAJS").toInt(), 3);
     EXPECT_EQ(requests().value("DATUMS").toDate(), kToday);
+    trigger("tbCancel");
+    EXPECT_EQ(rows("O_REALIZ_PIET"), requestsBefore);
+    EXPECT_EQ(rows("O_DETALAS"), linesBefore);
+
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    trigger("tbQuickCopy");
+    ASSERT_EQ(requests().state(), DatasetState::Insert);
+    trigger("tbSave");
+    ASSERT_EQ(requests().state(), DatasetState::Browse) << qPrintable(dialogs.texts().join("|"));
+    const int copy = requests().value("ISN").toInt();
+    EXPECT_NE(copy, 101);
+    EXPECT_EQ(requests().value("NUMURS").toString(), "              7");
     EXPECT_EQ(linesOf("ISRPIET", copy),
               (QStringList{"Biroja tehnika::1", "Printeris:2:0", "Toneris:5:0"}));
     EXPECT_EQ(linesOf("ISRPIET", 101), linesOf("ISRPIET", copy));
-    trigger("tbCancel");
-    EXPECT_EQ(scalar(QString("SELECT COUNT(*) FROM O_REALIZ_PIET WHERE ISN = %1").arg(copy)).toInt(), 1);
 }
 
 TEST_F(SalesWindow, UndoingARequestsRejectionUndoesItsSheetsToo) {

@@ -427,6 +427,8 @@ protected:
         addClient(23, "50% Atlaide");
         addClient(24, "500 Grādi");
         addClient(25, "Ābele");
+        addClient(26, "Ābece", "F");  // not a buyer: the box does not list it
+        addClient(27, "SIA Aaa");     // stored after "SIA Alfa", listed before it
         database().defaultTransaction().commitRetaining();
     }
 };
@@ -437,9 +439,9 @@ TEST_F(ClientSearch, FindsNamesThatBeginWithTheTypedText) {
         int isn;
     } cases[] = {
         {"o'br", 20},  // an apostrophe is searched for, not ignored
-        {"O'BRIEN", 20}, {"sia", 21}, {"firma \"z", 22},  // so is a double quote
-        {"50%", 23},                                      // "%" is a character, not a wildcard
-        {"50_", 0},      {"500", 24}, {"ābe", 25},
+        {"O'BRIEN", 20}, {"sia", 27}, {"sia al", 21}, {"firma \"z", 22},  // so is a double quote
+        {"50%", 23},  // "%" is a character, not a wildcard
+        {"50_", 0},      {"500", 24}, {"ābe", 25},    {"ĀBE", 25},
         {"brien", 0},  // the name must begin with the text
         {"zzz", 0},
     };

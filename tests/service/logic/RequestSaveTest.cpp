@@ -238,7 +238,7 @@ TEST_F(RequestSave, NumberingComparesNumbersNotTexts) {
     addRequest({{"ISN", 303}, {"NUMURS", "99"}});
     addRequest({{"ISN", 304}, {"NUMURS", util::PadLeft15("100")}});
     addRequest({{"ISN", 305}, {"NUMURS", "ABC"}});
-    NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("100"));
+    util::NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("100"));
     ASSERT_TRUE(n.ok) << qPrintable(n.error);
     EXPECT_EQ(n.number, util::PadLeft15("101"));
 
@@ -254,7 +254,7 @@ TEST_F(RequestSave, NumberingComparesNumbersNotTexts) {
 TEST_F(RequestSave, NumberingWithoutAnyIntegerNumberEndsWithItsMessage) {
     run("UPDATE O_SERVIS_PIET SET NUMURS = 'X' || ISN");
     addRequest({{"ISN", 306}, {"NUMURS", util::PadLeft15("ABC")}});
-    const NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("ABC"));
+    const util::NumberResult n = ResolveRequestNumber(database(), util::PadLeft15("ABC"));
     EXPECT_FALSE(n.ok);
     EXPECT_EQ(n.error, "Nevar aprēķināt nākošo numuru!");
 }
@@ -274,13 +274,16 @@ TEST_F(RequestSave, ANumberAnotherUserIsSavingMeanwhileIsTakenAndTheNextOneOffer
             insert(database(), 321, "11");
             FAIL() << "the number was stored twice";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(IsNumberTakenMeanwhile(e)) << e.engineCode() << " " << qPrintable(e.message());
+            EXPECT_TRUE(util::IsNumberTakenMeanwhile(e))
+                << e.engineCode() << " " << qPrintable(e.message());
         }
-        const NumberResult next = NumberAfterTaken(database(), util::PadLeft15("11"));
+        const util::NumberResult next =
+            util::NumberAfterTaken(database(), ServiceRequestNumbers(), util::PadLeft15("11"));
         ASSERT_TRUE(next.ok) << qPrintable(next.error);
         EXPECT_EQ(next.number, util::PadLeft15("12"));
         ASSERT_FALSE(next.notices.isEmpty());
-        EXPECT_EQ(next.notices.first(), TakenNumberNotice(util::PadLeft15("11")));
+        EXPECT_EQ(next.notices.first(),
+                  util::TakenNumberNotice(ServiceRequestNumbers(), util::PadLeft15("11")));
         other->defaultTransaction().commit();
     }
     run("DELETE FROM O_SERVIS_PIET WHERE ISN = 320");
@@ -300,6 +303,34 @@ TEST_F(Numbering, NextNumberIsTheMaximumPlusOne) {
     addRequest({{"ISN", 403}, {"NUMURS", util::PadLeft15("007")}});
     addRequest({{"ISN", 404}, {"NUMURS", util::PadLeft15("12A")}});
     EXPECT_EQ(NextRequestNumber(database()), "11");
+}
+
+TEST_F(Numbering, ANumberAtTheColumnsEndDoesNotStopTheNumbering) {
+    // Once someone saves 15 nines, the numbering goes on after the largest
+    // number below it that has a free next one; a typed taken number
+    // steps there too, and the number after another user's 15 nines as well.
+    const QString end = util::PadLeft15("999999999999999");
+    addRequest({{"ISN", 411}, {"NUMURS", util::PadLeft15("41")}});
+    addRequest({{"ISN", 412}, {"NUMURS", util::PadLeft15("42")}});
+    addRequest({{"ISN", 413}, {"NUMURS", end}});
+    EXPECT_EQ(NextRequestNumber(database()), "43");
+    const util::NumberResult typed = ResolveRequestNumber(database(), end);
+    ASSERT_TRUE(typed.ok) << qPrintable(typed.error);
+    EXPECT_EQ(typed.number, util::PadLeft15("43"));
+    const util::NumberResult after =
+        util::NumberAfterTaken(database(), ServiceRequestNumbers(), end);
+    ASSERT_TRUE(after.ok) << qPrintable(after.error);
+    EXPECT_EQ(after.number, util::PadLeft15("43"));
+    // The number just below the end taken too: still after 42.
+    addRequest({{"ISN", 414}, {"NUMURS", util::PadLeft15("999999999999998")}});
+    EXPECT_EQ(NextRequestNumber(database()), "43");
+}
+
+TEST_F(Numbering, OnlyTheColumnsEndStoredStartsAgainAtOne) {
+    addRequest({{"ISN", 421}, {"NUMURS", util::PadLeft15("999999999999999")}});
+    EXPECT_EQ(NextRequestNumber(database()), "1");
+    addRequest({{"ISN", 422}, {"NUMURS", util::PadLeft15("1")}});
+    EXPECT_EQ(NextRequestNumber(database()), "2");
 }
 
 TEST(RequestDefaults, ReminderDateOnEachWeekday) {

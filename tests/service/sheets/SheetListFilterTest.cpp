@@ -95,7 +95,7 @@ TEST_F(SheetList, ATitleClickKeepsTheSheetOnlyWhenNearTheTopOfTheNewOrder) {
 
     emit grid->titleClicked("AGENTS", 1);
     EXPECT_EQ(sheets().currentRow(), 0);  // the list's top: 9000 is 1 500 rows down
-    EXPECT_LE(sheets().rowCount(), kNearSheets + sheets().pageSize());
+    EXPECT_LE(sheets().rowCount(), data::kNearRows + sheets().pageSize());
     EXPECT_FALSE(sheets().allFetched());
 
     // A refresh that keeps the order finds the sheet wherever it is.

@@ -26,19 +26,22 @@ const char* kQuestion = "Vai Jūs velāties izmainīt pieteikuma statusu uz 'Izp
 class PrintRequest : public WindowFixture {
 protected:
     void SetUp() override {
-        OpenWindow({
-            "UPDATE N_ISI SET ISIORGNOS = 'SIA Testa firma', ISIORGADR = 'Rīgas iela 1'",
-            "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Anna Kalniņa')",
-            "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Jānis Ērglis')",
-            "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (3, 'Remonts')",
-            "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (10, 'SIA Ābols', 'T')",
-            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-            "KONS_VEIDS, DATUMS, LAIKS, STATUSS, APST, PIEZIMES) VALUES (101, '              9', 10, 2, "
-            "3, 3, '05.03.2024', '09:15', 'Nav izpildīts', 2, 'Šķībs papīrs')",
-            "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-            "KONS_VEIDS, DATUMS, STATUSS) VALUES (102, '             10', 10, 2, 3, 3, "
-            "'06.03.2024', 'Ir izpildīts.')",
-        });
+        OpenWindow(
+            {
+                "UPDATE N_ISI SET ISIORGNOS = 'SIA Testa firma', ISIORGADR = 'Rīgas iela 1'",
+                "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Anna Kalniņa')",
+                "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Jānis Ērglis')",
+                "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (3, 'Remonts')",
+                "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (10, 'SIA Ābols', 'T')",
+                "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                "KONS_VEIDS, DATUMS, LAIKS, STATUSS, APST, PIEZIMES) VALUES (101, '              "
+                "9', 10, 2, "
+                "3, 3, '05.03.2024', '09:15', 'Nav izpildīts', 2, 'Šķībs papīrs')",
+                "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                "KONS_VEIDS, DATUMS, STATUSS) VALUES (102, '             10', 10, 2, 3, 3, "
+                "'06.03.2024', 'Ir izpildīts.')",
+            },
+            rights);
     }
 
     /// Prints request `isn`; the preview is handed to `inPreview`.
@@ -63,7 +66,23 @@ protected:
     }
 
     int previews = 0;
+    QString rights;  ///< empty: every right
 };
+
+class PrintRequestViewOnly : public PrintRequest {
+protected:
+    void SetUp() override {
+        rights = "00_TFFF";
+        PrintRequest::SetUp();
+    }
+};
+
+TEST_F(PrintRequestViewOnly, AUserWhoMayNotChangeRequestsIsNotAskedAboutTheStatus) {
+    print(101);
+    EXPECT_EQ(previews, 1);
+    EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.texts().join(" | "));
+    EXPECT_EQ(stored(101, "STATUSS").toString(), "Nav izpildīts");
+}
 
 TEST_F(PrintRequest, PreviewsTheStandardFormAndSavesItAsPdf) {
     QTemporaryDir dir;
