@@ -17,7 +17,8 @@ QStringList SystemSettings::Columns() {
     QStringList out;
     for (bool header : {true, false})
         for (int i = 1; i <= 5; ++i) out << Line(header, i) << Mark(header, i);
-    out << "MAIL_TEXT_APKALP_KLIENTAM" << "MAIL_TEXT_UZTUR_KLIENTAM";
+    out << "MAIL_TEXT_APKALP_KLIENTAM"
+        << "MAIL_TEXT_UZTUR_KLIENTAM";
     return out;
 }
 
@@ -45,7 +46,8 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         }
         QStringList assignments;
         for (const QString& column : columns) assignments << column + " = :" + column;
-        db::Statement update(db, "UPDATE N_ISI2 SET " + assignments.join(", ") + " WHERE ISN = :ISN");
+        db::Statement update(db,
+                             "UPDATE N_ISI2 SET " + assignments.join(", ") + " WHERE ISN = :ISN");
         for (const QString& column : columns) {
             QVariant value = settings.values.value(column);
             if (column.endsWith("_IZCELT")) value = value == "1" ? "1" : "0";
@@ -54,6 +56,20 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         update.set("ISN", isn).execute();
     });
     settings.isn = isn;
+}
+
+BackupNotice LastBackupNotice(const std::optional<schema::LastBackup>& last, const QDateTime& now) {
+    if (!last)
+        return {
+            "Pārbaudītu rezerves kopiju nav: ieslēdziet nakts kopijas (dorvinex-db serve) vai "
+            "izveidojiet kopiju ar \"dorvinex-db backup\".",
+            true};
+    const qint64 hours = last->time.secsTo(now) / 3600;
+    const bool old = hours > 48;
+    QString text = QString("Pēdējā pārbaudītā rezerves kopija: %1 (%2)")
+                       .arg(last->time.toString("dd.MM.yyyy HH:mm"), last->file);
+    if (old) text += QString(" - vecāka par divām dienām! Pārbaudiet nakts kopijas.");
+    return {text, old};
 }
 
 }  // namespace dx::admin
