@@ -81,8 +81,8 @@ struct PreparePlan {
 /// row, the password table, the key generators started past MAX(ISN), the
 /// shared key generators that lag behind moved past MAX(ISN), and the
 /// indexes of the program's lists and checks where no index on the same
-/// columns exists. `codedPasswords` is the setting a first preparation
-/// writes (an existing version row keeps its own). Throws db::DbError.
+/// columns exists; the backups' record DX_KOPIJAS. `codedPasswords` is the setting a first
+/// preparation writes (an existing version row keeps its own). Throws db::DbError.
 PreparePlan PlanPreparation(db::Database& db, bool codedPasswords = true);
 
 /// Runs a plan: every definition in one transaction, then the rows in a

@@ -156,8 +156,8 @@ void TSistemasIestatijumiForm::ShowLastBackup() {
 
 void TSistemasIestatijumiForm::ShowPasswordSetting() {
     schema::OwnObjects objects;
-    const bool read =
-        widgets::TryDataAction(this, [&] { objects = schema::ReadOwnObjects(m_app.Database()); });
+    const bool read = widgets::TryDataAction(
+        this, [&] { objects = schema::ReadOwnObjects(m_app.Database()); });
     cbNoliktavasParoles->setChecked(objects.codedPasswords);
     cbNoliktavasParoles->setEnabled(read && objects.prepared());
     cbNoliktavasParoles->setToolTip(

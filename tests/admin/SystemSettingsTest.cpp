@@ -23,9 +23,8 @@ protected:
     void Open(bool withRow) {
         if (withRow)
             // A new database holds its one settings row already.
-            Start(
-                {"UPDATE N_ISI2 SET DX_HEADER_2 = 'Cienījamie klienti', DX_HEADER_2_IZCELT = '1', "
-                 "ISIBLOKDIENAS_DX = 7, SERVIS_MAIL = 'serviss@firma.lv'"});
+            Start({"UPDATE N_ISI2 SET DX_HEADER_2 = 'Cienījamie klienti', DX_HEADER_2_IZCELT = '1', "
+                   "ISIBLOKDIENAS_DX = 7, SERVIS_MAIL = 'serviss@firma.lv'"});
         else
             Start({"DELETE FROM N_ISI2"});
         form = std::make_unique<TSistemasIestatijumiForm>(app);

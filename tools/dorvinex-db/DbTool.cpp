@@ -115,6 +115,7 @@ QString parse(const QStringList& args, Options& o) {
             o.today = QDate::fromString(text, "dd.MM.yyyy");
             if (!o.today.isValid())
                 return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
+                return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
         } else if (a == "--check") {
             o.check = true;
         } else if (a == "--replace") {
@@ -156,8 +157,8 @@ QString parse(const QStringList& args, Options& o) {
         return "--keep der tikai komandām backup un serve.";
     if ((o.newPassword || !o.backupDir.isEmpty()) && o.command != "serve")
         return "--new-password un --backup-dir der tikai komandai serve.";
-    if (existing && (args.contains(kAdminOption) || o.today.isValid() || args.contains("--size") ||
-                     args.contains("--seed")))
+    if (existing && (args.contains(kAdminOption) || o.today.isValid() ||
+                     args.contains("--size") || args.contains("--seed")))
         return QString("--admin-password, --size, --seed un --today neder komandai %1.")
             .arg(o.command);
     if (o.check && o.command != "prepare") return "--check der tikai komandai prepare.";
@@ -288,15 +289,16 @@ int prepare(const Options& o, QTextStream& out, QTextStream& err) {
             out << "Datu bāze jau ir sagatavota (versija " << plan.fromVersion
                 << "); nekas nav jāmaina.\n";
         } else if (o.check) {
-            out << "Pārbaude: prepare izdarītu (datu bāzes versija " << plan.fromVersion << "):\n";
+            out << "Pārbaude: prepare izdarītu (datu bāzes versija " << plan.fromVersion
+                << "):\n";
             for (const auto& action : plan.actions) out << "  " << action.text << "\n";
         } else {
             schema::RunPreparation(*database, plan, [&out](const QString& text) {
                 out << "  " << text << "\n";
                 out.flush();
             });
-            out << "Datu bāze sagatavota: versija " << schema::kOwnObjectsVersion << " (" << o.path
-                << ")\n";
+            out << "Datu bāze sagatavota: versija " << schema::kOwnObjectsVersion << " ("
+                << o.path << ")\n";
         }
         out.flush();
         database->detach();

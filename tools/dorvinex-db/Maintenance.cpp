@@ -315,6 +315,10 @@ int backupDatabase(const db::ConnectParams& source, const QString& file,
         const QByteArray after = ownChecksum(*database, tables);
         endReading(*database);
 
+        if (!QFileInfo::exists(backupPart))
+            return fail(QString("serveris kopiju ierakstīja savā datorā (%1), ne šajā: servera "
+                                "datu bāzes kopiju veido uz servera datora")
+                            .arg(backupPart));
         out << "Saspiež...\n";
         out.flush();
         if (const QString e = gzipCopy(backupPart, packedPart, true); !e.isEmpty()) return fail(e);

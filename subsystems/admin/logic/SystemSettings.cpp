@@ -17,8 +17,7 @@ QStringList SystemSettings::Columns() {
     QStringList out;
     for (bool header : {true, false})
         for (int i = 1; i <= 5; ++i) out << Line(header, i) << Mark(header, i);
-    out << "MAIL_TEXT_APKALP_KLIENTAM"
-        << "MAIL_TEXT_UZTUR_KLIENTAM";
+    out << "MAIL_TEXT_APKALP_KLIENTAM" << "MAIL_TEXT_UZTUR_KLIENTAM";
     return out;
 }
 
@@ -46,8 +45,7 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         }
         QStringList assignments;
         for (const QString& column : columns) assignments << column + " = :" + column;
-        db::Statement update(db,
-                             "UPDATE N_ISI2 SET " + assignments.join(", ") + " WHERE ISN = :ISN");
+        db::Statement update(db, "UPDATE N_ISI2 SET " + assignments.join(", ") + " WHERE ISN = :ISN");
         for (const QString& column : columns) {
             QVariant value = settings.values.value(column);
             if (column.endsWith("_IZCELT")) value = value == "1" ? "1" : "0";
