@@ -115,7 +115,6 @@ QString parse(const QStringList& args, Options& o) {
             o.today = QDate::fromString(text, "dd.MM.yyyy");
             if (!o.today.isValid())
                 return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
-                return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
         } else if (a == "--check") {
             o.check = true;
         } else if (a == "--replace") {
