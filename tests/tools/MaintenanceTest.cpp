@@ -95,6 +95,11 @@ protected:
 using Backup = OnServer;
 
 TEST_F(Backup, OfADatabaseBeingWrittenHoldsOneConsistentStateAndIsRecorded) {
+    // A table longer than the backup's report interval (it reports a count
+    // every 10 000 records, then the table's total).
+    execute(params(), {"INSERT INTO N_BANKA (ISN, GNOS) SELECT FIRST 12345 "
+                       "199999 + ROW_NUMBER() OVER (), 'Sena banka' "
+                       "FROM RDB$FIELDS A CROSS JOIN RDB$FIELDS B"});
     // A second connection commits a row after row through the whole backup.
     std::atomic<bool> stop{false};
     std::atomic<int> committed{0};
@@ -130,10 +135,15 @@ TEST_F(Backup, OfADatabaseBeingWrittenHoldsOneConsistentStateAndIsRecorded) {
     });
     ASSERT_EQ(restored.code, 0) << qPrintable(restored.err);
     const int rows =
-        scalar(local(copy), "SELECT COUNT(*) FROM N_BANKA WHERE ISN >= 100000").toInt();
+        scalar(local(copy), "SELECT COUNT(*) FROM N_BANKA WHERE ISN BETWEEN 100000 AND 199999")
+            .toInt();
     EXPECT_GE(rows, 20);
     EXPECT_LT(rows, atEnd + 1);
-    EXPECT_EQ(scalar(local(copy), "SELECT MAX(ISN) - 100000 + 1 FROM N_BANKA WHERE ISN >= 100000")
+    EXPECT_EQ(scalar(local(copy), "SELECT COUNT(*) FROM N_BANKA WHERE ISN >= 200000").toInt(),
+              12345);
+    EXPECT_EQ(scalar(local(copy),
+                     "SELECT MAX(ISN) - 100000 + 1 FROM N_BANKA WHERE ISN >= 100000 "
+                     "AND ISN < 200000")
                   .toInt(),
               rows);
 

@@ -182,7 +182,9 @@ QByteArray ownChecksum(db::Database& database, const QStringList& tables) {
 class BackupReport {
 public:
     BackupReport(QTextStream& out, int tables) : m_out(out), m_tables(tables) {}
-    void take(const QString& line) {
+    void take(const QString& reported) {
+        QString line = reported;
+        if (line.startsWith("gbak:")) line = line.mid(5).trimmed();
         static const QRegularExpression table(R"(writing data for table (\S+))");
         static const QRegularExpression records(R"((\d+) records? written)");
         if (const auto m = table.match(line); m.hasMatch()) {
@@ -191,8 +193,11 @@ public:
             m_out << "  " << m_done << "/" << m_tables << " " << m_current << "\n";
             m_out.flush();
         } else if (const auto m = records.match(line); m.hasMatch() && !m_current.isEmpty()) {
+            // A long table's count is reported every so many records, then
+            // once at its end: the last one counts.
             m_written[m_current] = m.captured(1).toLongLong();
-            m_current.clear();
+        } else if (line.startsWith("writing ")) {
+            m_current.clear();  // indexes, triggers, ... after the data
         }
     }
     const std::map<QString, qint64>& written() const { return m_written; }

@@ -240,6 +240,7 @@ ProgramUserSetup SetUpProgramUser(db::Database& db, const QString& userName, boo
         tr.commit();
     }
     const std::set<QString> present = roleGrants(db, role);
+    QStringList grantedTo;  // the objects the role got a right on
     auto grant = [&](const QString& object, const QString& sqlObject, const QStringList& rights) {
         QStringList missing;
         for (const QString& right : rights) {
@@ -249,8 +250,10 @@ ProgramUserSetup SetUpProgramUser(db::Database& db, const QString& userName, boo
             if (!present.count(object + "/" + letter[right])) missing << right;
         }
         if (missing.isEmpty()) return;
-        run(QString("GRANT %1 ON %2 TO ROLE %3").arg(missing.join(", "), sqlObject, role),
-            QString("Loma %1: %2 uz %3").arg(role, missing.join(", "), object));
+        db::Statement(db,
+                      QString("GRANT %1 ON %2 TO ROLE %3").arg(missing.join(", "), sqlObject, role))
+            .execute();
+        grantedTo << object;
     };
     for (const QString& table :
          names(db,
@@ -271,6 +274,12 @@ ProgramUserSetup SetUpProgramUser(db::Database& db, const QString& userName, boo
                                           "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 ORDER BY 1"))
         grant(procedure, "PROCEDURE " + procedure, {"EXECUTE"});
     tr.commit();
+    if (!grantedTo.isEmpty())
+        setup.changes << QString("Loma %1: tiesības uz %2 objektiem (%3)")
+                             .arg(role)
+                             .arg(grantedTo.size())
+                             .arg(grantedTo.size() > 6 ? grantedTo.mid(0, 6).join(", ") + ", ..."
+                                                       : grantedTo.join(", "));
 
     const bool exists =
         names(db, "SELECT SEC$USER_NAME FROM SEC$USERS").contains(user, Qt::CaseInsensitive);
@@ -363,11 +372,12 @@ int runServe(const ServeOptions& options, QTextStream& out, QTextStream& err) {
             if (!QFileInfo::exists(options.database))
                 return fail(QString("nav faila %1").arg(options.database));
             if (QFileInfo::exists(served))
-                return fail(QString("%1 jau eksistē servera mapē; norādiet to pašu vai pārdēvējiet")
-                                .arg(served));
-            if (!QFile::copy(options.database, served))
+                say << "Datu bāze jau ir servera mapē: " << served << " (" << options.database
+                    << " netiek kopēts vēlreiz; citu datu bāzi ar tādu pašu vārdu pārdēvējiet).\n";
+            else if (!QFile::copy(options.database, served))
                 return fail(QString("nevar nokopēt %1 uz %2").arg(options.database, served));
-            changes << QString("Datu bāze nokopēta: %1 -> %2").arg(options.database, served);
+            else
+                changes << QString("Datu bāze nokopēta: %1 -> %2").arg(options.database, served);
         }
         if (!QFileInfo::exists(served)) {
             adminPassword = security::generatePassword();
