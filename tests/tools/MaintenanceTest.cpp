@@ -2,11 +2,15 @@
 // private test server and on local files; the program's server user and
 // its role.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUuid>
 #include <atomic>
 #include <thread>
@@ -17,6 +21,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/OwnObjects.h"
+#include "support/FirmDatabase.h"
 #include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
 #include "tools/dorvinex-db/Maintenance.h"
@@ -416,6 +421,78 @@ TEST(ServerPasswords, ThePackagedDefaultIsRefusedAndThePackagesFileIsRead) {
         EXPECT_EQ(tools::PackagedSysdbaPassword(f.fileName()), QString(c.password)) << c.file;
     }
     EXPECT_EQ(tools::PackagedSysdbaPassword(dir.filePath("missing")), QString());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Backup, StoppedBySignalLeavesNoUnfinishedFile) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ISC_USER", params().user);
+    environment.insert("ISC_PASSWORD", params().password);
+    tool.setProcessEnvironment(environment);
+    tool.start(DX_DBTOOL, {"backup", params().location, folder.path()});
+    ASSERT_TRUE(tool.waitForStarted());
+    // Stopped as systemd stops a service, once its unfinished file is there.
+    QElapsedTimer timer;
+    timer.start();
+    while (filesOf(folder.path()).isEmpty() && timer.elapsed() < 20000) QThread::msleep(2);
+    ASSERT_FALSE(filesOf(folder.path()).isEmpty()) << "the backup wrote no file";
+    ::kill(pid_t(tool.processId()), SIGTERM);
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 128 + SIGTERM) << tool.readAllStandardError().toStdString();
+    EXPECT_TRUE(filesOf(folder.path()).isEmpty()) << qPrintable(filesOf(folder.path()).join(", "));
+}
+
+}  // namespace
+
+namespace {
+
+// The firm's own database, never prepared: backed up, proven and restored
+// all the same; it only cannot record the backup, and the restore says it
+// needs `prepare`.
+TEST(FirmBackup, TheFirmsDatabaseIsBackedUpAndRestoredAndNamedAsNotPrepared) {
+    EngineDatabase firm(Engine::Server, test::firmDatabasePath());
+    DX_REQUIRE_ENGINE(firm);
+    QTemporaryDir folder;
+    Output r = capture([&](QTextStream& o, QTextStream& e) {
+        return tools::backupDatabase(firm.params(), folder.filePath("firma.fbk.gz"), {}, o, e);
+    });
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("nav sagatavota")) << qPrintable(r.err);
+    const QString copy = folder.filePath("firma.fdb");
+    r = capture([&](QTextStream& o, QTextStream& e) {
+        return tools::restoreDatabase(folder.filePath("firma.fbk.gz"), local(copy), false, o, e);
+    });
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("dorvinex-db prepare")) << qPrintable(r.err);
+    for (const char* table : {"O_USERS", "O_SERVIS_PIET", "N_KLIENT"})
+        EXPECT_EQ(scalar(local(copy), QString("SELECT COUNT(*) FROM %1").arg(table)),
+                  scalar(firm.params(), QString("SELECT COUNT(*) FROM %1").arg(table)))
+            << table;
+}
+
+TEST(FirmProgramUser, ReadsAndWritesTheFirmsTablesThroughTheRole) {
+    EngineDatabase firm(Engine::Server, test::preparedFirmDatabasePath());
+    DX_REQUIRE_ENGINE(firm);
+    const QString user = "DXT_" + QUuid::createUuid().toString(QUuid::Id128).left(10).toUpper();
+    tools::ProgramUserSetup setup;
+    {
+        const auto admin = firm.connect();
+        setup = tools::SetUpProgramUser(*admin, user);
+        admin->detach();
+    }
+    db::ConnectParams program = firm.params();
+    program.user = user;
+    program.password = setup.password;
+    program.role = tools::kProgramRole;
+    EXPECT_EQ(scalar(program, "SELECT COUNT(*) FROM O_USERS"),
+              scalar(firm.params(), "SELECT COUNT(*) FROM O_USERS"));
+    EXPECT_NO_THROW(execute(program, {"UPDATE N_KLIENT SET ISN = ISN WHERE ISN = 1",
+                                      "UPDATE DX_DATUBAZE SET VERSIJA = VERSIJA"}));
+    execute(firm.params(), {"DROP USER " + user});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/dorvinex-db/Maintenance.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,17 +48,53 @@ QString partName(const QString& path, const QString& what) {
            QString::number(QCoreApplication::applicationPid());
 }
 
-// Removes the temporary files it names when it goes, unless released.
+// The unfinished files of the running command, also for a stop by a signal
+// (Ctrl+C, or systemd stopping the nightly backup): the handler may only
+// unlink, so the names wait here already encoded.
+constexpr int kMaxParts = 4;
+char g_parts[kMaxParts][4096];
+volatile sig_atomic_t g_partsUsed[kMaxParts];
+
+extern "C" void removePartsAndExit(int signal) {
+    for (int i = 0; i < kMaxParts; ++i)
+        if (g_partsUsed[i]) ::unlink(g_parts[i]);
+    ::_exit(128 + signal);
+}
+
+// Removes the temporary files it names when it goes (or when the process is
+// stopped by SIGINT or SIGTERM), unless released.
 class TemporaryFiles {
 public:
+    TemporaryFiles() {
+        struct sigaction action {};
+        action.sa_handler = removePartsAndExit;
+        sigemptyset(&action.sa_mask);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+    }
     ~TemporaryFiles() {
-        for (const QString& path : m_paths) QFile::remove(path);
+        const QStringList paths = m_paths;
+        for (const QString& path : paths) {
+            release(path);
+            QFile::remove(path);
+        }
     }
     const QString& add(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        for (int i = 0; i < kMaxParts; ++i)
+            if (!g_partsUsed[i] && size_t(name.size()) < sizeof g_parts[i]) {
+                qstrcpy(g_parts[i], name.constData());
+                g_partsUsed[i] = 1;
+                break;
+            }
         m_paths << path;
         return m_paths.last();
     }
-    void release(const QString& path) { m_paths.removeAll(path); }
+    void release(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        for (int i = 0; i < kMaxParts; ++i)
+            if (g_partsUsed[i] && name == g_parts[i]) g_partsUsed[i] = 0;
+        m_paths.removeAll(path);
+    }
 
 private:
     QStringList m_paths;
