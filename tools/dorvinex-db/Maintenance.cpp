@@ -524,7 +524,7 @@ int checkDatabase(const db::ConnectParams& database, QTextStream& out, QTextStre
                                             if (!line.isEmpty()) lines << line;
                                         });
     } catch (const db::DbError& e) {
-        err << "Datu bāzi neizdevās pārbaudīt (tā var būt bojāta): " << e.message() << "\n";
+        err << "Datu bāzi neizdevās pārbaudīt: " << e.message() << "\n";
         err.flush();
         return 1;
     }
