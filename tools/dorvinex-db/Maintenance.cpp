@@ -509,8 +509,8 @@ int restoreDatabase(const QString& file, const db::ConnectParams& target, bool r
     if (lock >= 0) ::close(lock);
     if (!renamed) return fail(QString("nevar pārdēvēt %1 par %2").arg(databasePart, path));
     temporary.release(databasePart);
-    out << "Datu bāze atjaunota: " << target.location << " (tabulas ar datiem: " << tables << ", laiks "
-        << seconds(timer) << ")\n";
+    out << "Datu bāze atjaunota: " << target.location << " (tabulas ar datiem: " << tables
+        << ", laiks " << seconds(timer) << ")\n";
     out.flush();
     err.flush();
     return 0;
