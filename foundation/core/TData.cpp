@@ -40,6 +40,8 @@ void TData::Connect(const QString& location) {
     params.user = ConnectionUser();
     // The embedded engine needs no password; a server gets the configured one.
     if (db::Database::isServerLocation(location)) params.password = ConnectionPassword();
+    // The server role that holds the program's grants (dorvinex-db serve).
+    params.role = settings::ReadSettingString("Role", kConnectionSection);
     // Values not set keep the access layer's defaults.
     if (const int s = settings::ReadSettingInt("ConnectTimeout", kConnectionSection); s > 0)
         params.connectTimeout = s;

@@ -15,6 +15,7 @@ namespace {
 
 const char kVersionTable[] = "DX_DATUBAZE";
 const char kPasswordTable[] = "DX_PAROLES";
+const char kBackupTable[] = "DX_KOPIJAS";
 
 // The tables whose keys the database assigns through a trigger from the
 // table's generator; the other programs' MAX(ISN)+1 keys leave it behind.
@@ -111,6 +112,19 @@ bool passwordsAreHashes(db::Database& db) {
     return any;
 }
 
+// The backups' record: the last backup proven to restore, written by
+// `dorvinex-db backup` and shown to the administrator on every workstation.
+void addBackupRecordActions(db::Database& db, PreparePlan& plan) {
+    if (tableExists(db, kBackupTable)) return;
+    plan.actions.push_back(
+        {"Tabula DX_KOPIJAS: pēdējās pārbaudītās rezerves kopijas laiks, "
+         "fails un izmērs",
+         "CREATE TABLE DX_KOPIJAS (ISN INTEGER NOT NULL PRIMARY KEY, "
+         "LAIKS TIMESTAMP NOT NULL, FAILS VARCHAR(250) NOT NULL, "
+         "IZMERS DOUBLE PRECISION NOT NULL)",
+         {}});
+}
+
 void addIndexActions(db::Database& db, PreparePlan& plan) {
     static const QRegularExpression createIndex(
         R"(^\s*CREATE\s+(?:(ASC|ASCENDING|DESC|DESCENDING)\s+)?(?:UNIQUE\s+)?INDEX\s+(\w+)\s+ON\s+(\w+)\s*\(([^)]*)\))",
@@ -152,7 +166,7 @@ void addIndexActions(db::Database& db, PreparePlan& plan) {
 
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
-        QStringList t{kVersionTable, kPasswordTable, "O_USERS", "O_DIENAS_DX"};
+        QStringList t{kVersionTable, kPasswordTable, kBackupTable, "O_USERS", "O_DIENAS_DX"};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;
@@ -171,6 +185,31 @@ OwnObjects ReadOwnObjects(db::Database& db) {
     }
     select.close();
     return objects;
+}
+
+std::optional<LastBackup> ReadLastBackup(db::Database& db) {
+    if (!tableExists(db, kBackupTable)) return std::nullopt;
+    db::Statement select(db, "SELECT LAIKS, FAILS, IZMERS FROM DX_KOPIJAS WHERE ISN = 1");
+    select.execute();
+    std::optional<LastBackup> last;
+    if (select.next())
+        last = LastBackup{select.value(0).toDateTime(), select.value(1).toString(),
+                          qint64(select.value(2).toDouble())};
+    select.close();
+    return last;
+}
+
+bool RecordBackup(db::Database& db, const LastBackup& backup) {
+    if (!tableExists(db, kBackupTable)) return false;
+    db::Statement write(db,
+                        "UPDATE OR INSERT INTO DX_KOPIJAS (ISN, LAIKS, FAILS, IZMERS) "
+                        "VALUES (1, :LAIKS, :FAILS, :IZMERS) MATCHING (ISN)");
+    write.set("LAIKS", backup.time)
+        .set("FAILS", backup.file.right(250))
+        .set("IZMERS", double(backup.bytes))
+        .execute();
+    db.defaultTransaction().commit();
+    return true;
 }
 
 QString NewerDatabaseText(const OwnObjects& objects) {
@@ -235,6 +274,7 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
                                 [table](db::Database& d) { db::MoveKeyGeneratorPastKeys(d, table); }});
     }
     addIndexActions(db, plan);
+    addBackupRecordActions(db, plan);
     if (found.version < kOwnObjectsVersion) {
         const bool coded = hasVersionTable ? found.codedPasswords
                                            : codedPasswords && !passwordsAreHashes(db);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "db/Database.h"
@@ -16,7 +18,7 @@ namespace dx::schema {
 /// database holds; `prepare` brings any earlier version up step by step.
 
 /// The version of the program's objects this program makes and expects.
-inline constexpr int kOwnObjectsVersion = 1;
+inline constexpr int kOwnObjectsVersion = 2;
 
 /// What a database holds of the program's objects.
 struct OwnObjects {
@@ -32,6 +34,20 @@ struct OwnObjects {
 /// Reads the version row (nothing of it on a database not prepared).
 /// Throws db::DbError.
 OwnObjects ReadOwnObjects(db::Database& db);
+
+/// The last backup of the database proven to restore (`dorvinex-db backup`).
+struct LastBackup {
+    QDateTime time;  ///< when the backup was taken
+    QString file;    ///< the backup file, as the backup command named it
+    qint64 bytes = 0;
+};
+/// The last backup's row; nothing when no backup was recorded or the
+/// database has no table for it (not prepared by this version). Throws
+/// db::DbError.
+std::optional<LastBackup> ReadLastBackup(db::Database& db);
+/// Writes the last backup's row and commits it; false (nothing written) on
+/// a database without the table. Throws db::DbError.
+bool RecordBackup(db::Database& db, const LastBackup& backup);
 
 /// The message of a database newer than the program, or empty text when
 /// the program can work on it.
@@ -65,8 +81,8 @@ struct PreparePlan {
 /// row, the password table, the key generators started past MAX(ISN), the
 /// shared key generators that lag behind moved past MAX(ISN), and the
 /// indexes of the program's lists and checks where no index on the same
-/// columns exists. `codedPasswords` is the setting a first preparation
-/// writes (an existing version row keeps its own). Throws db::DbError.
+/// columns exists; the backups' record DX_KOPIJAS. `codedPasswords` is the setting a first
+/// preparation writes (an existing version row keeps its own). Throws db::DbError.
 PreparePlan PlanPreparation(db::Database& db, bool codedPasswords = true);
 
 /// Runs a plan: every definition in one transaction, then the rows in a

@@ -17,6 +17,7 @@
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
 #include "schema/OwnObjects.h"
+#include "util/Clock.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
 
@@ -105,6 +106,10 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
         new QCheckBox(QString::fromUtf8("Noliktavas programma lasa lietotāju paroles"), this);
     cbNoliktavasParoles->setObjectName("cbNoliktavasParoles");
     top->addWidget(cbNoliktavasParoles);
+    lbPedejaKopija = new QLabel(this);
+    lbPedejaKopija->setObjectName("lbPedejaKopija");
+    lbPedejaKopija->setWordWrap(true);
+    top->addWidget(lbPedejaKopija);
     connect(cbNoliktavasParoles, &QCheckBox::clicked, this,
             &TSistemasIestatijumiForm::SwitchPasswordSetting);
     top->addLayout(buttons);
@@ -130,6 +135,23 @@ void TSistemasIestatijumiForm::Reload() {
     ShowValues();
     SetControls();
     ShowPasswordSetting();
+    ShowLastBackup();
+}
+
+void TSistemasIestatijumiForm::ShowLastBackup() {
+    // The backups are the administrator's business; others see nothing.
+    const bool administrator = CanAdminister(m_app.session());
+    lbPedejaKopija->setVisible(administrator);
+    if (!administrator) return;
+    std::optional<schema::LastBackup> last;
+    widgets::TryDataAction(this, [&] { last = schema::ReadLastBackup(m_app.Database()); });
+    const BackupNotice notice = LastBackupNotice(last, util::Clock::now());
+    lbPedejaKopija->setText(notice.text);
+    QPalette palette = lbPedejaKopija->palette();
+    palette.setColor(QPalette::WindowText, notice.warning
+                                               ? QColor(Qt::red)
+                                               : this->palette().color(QPalette::WindowText));
+    lbPedejaKopija->setPalette(palette);
 }
 
 void TSistemasIestatijumiForm::ShowPasswordSetting() {

@@ -5,6 +5,7 @@
 #include "admin/logic/SystemSettings.h"
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -22,7 +23,9 @@ namespace dx::admin {
 /// has none); closing with unsaved changes asks first. Beside them, the
 /// database's setting "the warehouse program reads the users' passwords"
 /// (`cbNoliktavasParoles`), switched at once (core::SetCodedPasswords),
-/// disabled on a database not prepared.
+/// disabled on a database not prepared. The administrator also sees the
+/// date of the last backup proven to restore (`lbPedejaKopija`), in the
+/// warning colour when it is older than two days or there is none.
 class TSistemasIestatijumiForm : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +49,7 @@ private:
     bool Changed();
     void ShowPasswordSetting();
     void SwitchPasswordSetting(bool on);
+    void ShowLastBackup();
 
     core::TData& m_app;
     SystemSettings m_settings;
@@ -61,6 +65,7 @@ private:
     QPushButton* btAtcelt;
     QPushButton* btAizvert;
     QCheckBox* cbNoliktavasParoles;
+    QLabel* lbPedejaKopija;
 };
 
 }  // namespace dx::admin

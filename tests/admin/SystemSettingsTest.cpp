@@ -2,6 +2,7 @@
 // bold marks in the fields, a database without the settings row, and
 // closing with unsaved changes.
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -10,6 +11,7 @@
 #include "../clients/RegisterFixture.h"
 #include "admin/TSistemasIestatijumiForm.h"
 #include "admin/logic/SystemSettings.h"
+#include "util/Clock.h"
 
 namespace dx::admin::test {
 namespace {
@@ -164,6 +166,45 @@ TEST_F(Settings, TheWarehousePasswordSettingIsDisabledOnADatabaseNotPrepared) {
     form->show();
     EXPECT_FALSE(Mark("cbNoliktavasParoles")->isEnabled());
     EXPECT_TRUE(Mark("cbNoliktavasParoles")->toolTip().contains("dorvinex-db prepare"));
+}
+
+}  // namespace
+}  // namespace dx::admin::test
+
+namespace dx::admin::test {
+namespace {
+
+TEST_F(Settings, TheLastBackupIsShownToTheAdministratorInTheWarningColourWhenOlderThanTwoDays) {
+    const util::FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    Open(true);
+    auto* label = child<QLabel>(form.get(), "lbPedejaKopija");
+    const QColor usual = form->palette().color(QPalette::WindowText);
+    struct Case {
+        const char* backup;  // the row's time, or none
+        const char* shown;
+        bool warning;
+    };
+    for (const Case& c : {Case{nullptr, "Pārbaudītu rezerves kopiju nav", true},
+                          Case{"2026-03-08 10:00", "08.03.2026 10:00", false},
+                          Case{"2026-03-07 08:59", "07.03.2026 08:59", true}}) {
+        SCOPED_TRACE(c.shown);
+        run("DELETE FROM DX_KOPIJAS");
+        if (c.backup)
+            run(QString("INSERT INTO DX_KOPIJAS (ISN, LAIKS, FAILS, IZMERS) VALUES "
+                        "(1, '%1', '/var/backups/dorvinex/a.fbk.gz', 1000)")
+                    .arg(c.backup));
+        app.Database().defaultTransaction().commit();
+        form->Reload();
+        EXPECT_TRUE(label->isVisible());
+        EXPECT_TRUE(label->text().contains(QString::fromUtf8(c.shown)))
+            << qPrintable(label->text());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  c.warning ? QColor(Qt::red) : usual);
+    }
+    // Not the administrator: the backups are not shown.
+    app.session().RightsMatrix.ParseRights("03_TFFF", false);
+    form->Reload();
+    EXPECT_FALSE(label->isVisible());
 }
 
 }  // namespace

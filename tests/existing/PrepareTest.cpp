@@ -87,8 +87,10 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     for (const char* expected :
          {"Tabula DX_DATUBAZE", "Tabula DX_PAROLES", "Ģenerators DX_O_SERVIS_IZPGEN",
           "Ģenerators DX_O_USERSGEN", "Ģenerators O_SERVIS_PIETGEN pārcelts aiz MAX(ISN)",
-          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Versijas rinda: 1 (bija 0)"})
+          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS"})
         EXPECT_TRUE(check.out.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_TRUE(
+        check.out.contains(QString("Versijas rinda: %1 (bija 0)").arg(schema::kOwnObjectsVersion)));
     {
         auto db = firm.connect();
         EXPECT_EQ(CatalogObjects(*db), objectsBefore) << "--check changed the database";
@@ -112,7 +114,9 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     EXPECT_TRUE(own.codedPasswords) << "on by default on an existing database";
     // Every row of the firm's tables as it was; only the new tables added.
     auto rowsAfter = TableFingerprints(*db);
-    EXPECT_EQ(rowsAfter.erase("DX_DATUBAZE") + rowsAfter.erase("DX_PAROLES"), 2u);
+    EXPECT_EQ(rowsAfter.erase("DX_DATUBAZE") + rowsAfter.erase("DX_PAROLES") +
+                  rowsAfter.erase("DX_KOPIJAS"),
+              3u);
     EXPECT_EQ(rowsAfter, rowsBefore);
     // Additive only: whatever was there is there still, and each new object
     // is the program's own (DX_); no unique index on a shared table.
@@ -165,6 +169,7 @@ TEST(Prepare, UpgradesADatabaseOfTheFirstSchemaKeepingEveryRow) {
     auto rowsAfter = TableFingerprints(*db);
     rowsAfter.erase("DX_DATUBAZE");
     rowsAfter.erase("DX_PAROLES");
+    rowsAfter.erase("DX_KOPIJAS");
     EXPECT_EQ(rowsAfter, rowsBefore);
     const schema::OwnObjects own = schema::ReadOwnObjects(*db);
     EXPECT_EQ(own.version, schema::kOwnObjectsVersion);

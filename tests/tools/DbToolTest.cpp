@@ -145,6 +145,14 @@ TEST(DbTool, RefusesBadPlacesAndBadUsageWithAMessage) {
         {{"create"}, 2, "Lietošana"},
         {{"drop", dir.filePath("y.fdb")}, 2, "Nezināma komanda"},
         {{"create", dir.filePath("z.fdb"), "--admin-password"}, 2, "prasa vērtību"},
+        {{"restore", existing}, 2, "divas vietas"},
+        {{"backup", existing, dir.path(), "--replace"}, 2, "tikai komandai restore"},
+        {{"backup", existing, dir.path(), "--keep", "0"}, 2, "--keep"},
+        {{"check", existing, "--keep", "3"}, 2, "--keep"},
+        {{"restore", dir.filePath("no.fbk.gz"), dir.filePath("n.fdb")}, 1, "nav kopijas faila"},
+        {{"restore", existing, existing}, 1, "--replace"},
+        {{"backup", existing, dir.filePath("no/such/k.fbk.gz")}, 1, "mape neeksistē"},
+        {{"check", existing}, 1, "neizdevās pārbaudīt"},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);

@@ -16,6 +16,8 @@
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DemoData.h"
+#include "tools/dorvinex-db/Maintenance.h"
+#include "tools/dorvinex-db/ServerSetup.h"
 
 namespace dx::tools {
 namespace {
@@ -27,6 +29,11 @@ const char kUsage[] =
     "                        [--admin-password P] [--db-user U] [--db-password P]\n"
     "  dorvinex-db prepare PATH [--check] [--db-user U] [--db-password P]\n"
     "  dorvinex-db statistics PATH [--db-user U] [--db-password P]\n"
+    "  dorvinex-db backup PATH FILE|FOLDER [--keep N] [--db-user U] [--db-password P]\n"
+    "  dorvinex-db restore FILE PATH [--replace] [--db-user U] [--db-password P]\n"
+    "  dorvinex-db check PATH [--db-user U] [--db-password P]\n"
+    "  dorvinex-db serve [FILE] [--backup-dir FOLDER] [--keep N] [--new-password]\n"
+    "                   [--db-password SYSDBA-PAROLE]   (kā root uz servera)\n"
     "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
     "Paroles komandrindā redz visi datora lietotāji; drošāk tās dot vidē (DX_ADMIN_PASSWORD,\n"
     "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
@@ -37,7 +44,15 @@ const char kUsage[] =
     "ģeneratorus, indeksus), katru nosaucot pirms izpildes; --check tikai parāda, ko darītu.\n"
     "Atkārtotus pieteikumu numurus nosauc un atstāj, kā ir.\n"
     "statistics pārrēķina programmas indeksu un to tabulu indeksu statistiku, kurās\n"
-    "programma raksta.\n";
+    "programma raksta.\n"
+    "backup izveido saspiestu rezerves kopiju, atjauno to pagaidu datu bāzē un salīdzina ar\n"
+    "avotu; tikai pārbaudīta kopija paliek (--keep N: mapē paliek jaunākās N kopijas).\n"
+    "restore atjauno kopiju; esošu datu bāzi aizstāj tikai ar --replace un tikai tad, kad\n"
+    "neviens tai nav pieslēdzies. check pārbauda datu bāzes veselumu.\n"
+    "serve iestata šo datoru par serveri: Firebird serveris, datu bāze tā mapē, programmas\n"
+    "lietotājs ar lomu, nakts kopijas; izdrukā rindas darbstaciju iestatījumiem.\n"
+    "Servera datu bāzes (serveris:ceļš) kopijas faili ir uz servera datora: backup un\n"
+    "restore palaiž uz servera.\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -56,7 +71,12 @@ struct Options {
     DemoSize size = DemoSize::Small;
     quint32 seed = 1;
     QDate today;
-    bool check = false;  // prepare --check: list only
+    bool check = false;        // prepare --check: list only
+    QString second;            // backup: the file or folder; restore: the target
+    int keep = -1;             // backup, serve: --keep N
+    bool replace = false;      // restore --replace
+    bool newPassword = false;  // serve --new-password
+    QString backupDir;         // serve --backup-dir
 };
 
 // Parses the arguments; returns an error text, or empty on success.
@@ -97,18 +117,45 @@ QString parse(const QStringList& args, Options& o) {
                 return QString("--today jābūt datumam dd.mm.yyyy: %1").arg(text);
         } else if (a == "--check") {
             o.check = true;
+        } else if (a == "--replace") {
+            o.replace = true;
+        } else if (a == "--new-password") {
+            o.newPassword = true;
+        } else if (a == "--backup-dir") {
+            if (!takeValue(o.backupDir)) return "--backup-dir prasa vērtību.";
+        } else if (a == "--keep") {
+            QString text;
+            if (!takeValue(text)) return "--keep prasa vērtību.";
+            bool ok = false;
+            o.keep = text.toInt(&ok);
+            if (!ok || o.keep < 1)
+                return QString("--keep jābūt veselam skaitlim, lielākam par 0: %1").arg(text);
         } else if (a.startsWith("--")) {
             return QString("Nezināma opcija: %1").arg(a);
         } else {
             positional << a;
         }
     }
-    if (positional.size() != 2) return "Jānorāda komanda un datu bāzes vieta.";
+    if (positional.isEmpty()) return "Jānorāda komanda un datu bāzes vieta.";
     o.command = positional[0];
-    o.path = positional[1];
-    const bool existing = o.command == "statistics" || o.command == "prepare";
+    const bool twoPlaces = o.command == "backup" || o.command == "restore";
+    const int places = int(positional.size()) - 1;
+    if (o.command == "serve" ? places > 1 : places != (twoPlaces ? 2 : 1))
+        return twoPlaces ? QString("%1 prasa divas vietas.").arg(o.command)
+                         : QString("Jānorāda komanda un datu bāzes vieta.");
+    o.path = places > 0 ? positional[1] : QString();
+    if (places > 1) o.second = positional[2];
+    if (o.command == "restore") std::swap(o.path, o.second);  // PATH is the database
+    const bool existing = o.command == "statistics" || o.command == "prepare" ||
+                          o.command == "backup" || o.command == "restore" || o.command == "check" ||
+                          o.command == "serve";
     if (o.command != "create" && o.command != "demo" && !existing)
         return QString("Nezināma komanda: %1").arg(o.command);
+    if (o.replace && o.command != "restore") return "--replace der tikai komandai restore.";
+    if (o.keep > 0 && o.command != "backup" && o.command != "serve")
+        return "--keep der tikai komandām backup un serve.";
+    if ((o.newPassword || !o.backupDir.isEmpty()) && o.command != "serve")
+        return "--new-password un --backup-dir der tikai komandai serve.";
     if (existing && (args.contains(kAdminOption) || o.today.isValid() ||
                      args.contains("--size") || args.contains("--seed")))
         return QString("--admin-password, --size, --seed un --today neder komandai %1.")
@@ -325,7 +372,7 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
         err.flush();
         return 2;
     }
-    const bool existing = o.command == "statistics" || o.command == "prepare";
+    const bool existing = o.command != "create" && o.command != "demo";
     if (!existing && !db::Database::isServerLocation(o.path)) {
         const QString problem = checkNewLocalPath(o.path);
         if (!problem.isEmpty()) {
@@ -348,6 +395,23 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
     err.flush();
     if (o.command == "statistics") return updateStatistics(o, out, err);
     if (o.command == "prepare") return prepare(o, out, err);
+    if (o.command == "backup") {
+        BackupOptions options;
+        options.keep = std::max(o.keep, 0);
+        return backupDatabase(existingDatabase(o), o.second, options, out, err);
+    }
+    if (o.command == "restore")
+        return restoreDatabase(o.second, existingDatabase(o), o.replace, out, err);
+    if (o.command == "check") return checkDatabase(existingDatabase(o), out, err);
+    if (o.command == "serve") {
+        ServeOptions options;
+        options.database = o.path;
+        options.sysdbaPassword = o.dbPassword;
+        if (!o.backupDir.isEmpty()) options.backupFolder = o.backupDir;
+        if (o.keep > 0) options.keep = o.keep;
+        options.newPassword = o.newPassword;
+        return runServe(options, out, err);
+    }
     const bool generated = o.adminPassword.isEmpty();
     const QString adminPassword =
         generated ? security::generatePassword() : o.adminPassword.toUpper();

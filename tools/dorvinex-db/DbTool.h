@@ -40,6 +40,12 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 ///             [--admin-password P] [--db-user U] [--db-password P]
 ///   prepare PATH [--check] [--db-user U] [--db-password P]
 ///   statistics PATH [--db-user U] [--db-password P]
+///   backup PATH FILE|FOLDER [--keep N] [--db-user U] [--db-password P]
+///   restore FILE PATH [--replace] [--db-user U] [--db-password P]
+///   check PATH [--db-user U] [--db-password P]
+///   serve [FILE] [--backup-dir FOLDER] [--keep N] [--new-password] [--db-password P]
+/// `backup`, `restore` and `check` are Maintenance.h's; `serve` is
+/// ServerSetup.h's (its --db-password is SYSDBA's).
 /// `demo` creates the database as `create` does, then fills it with the demo
 /// firm (DemoData), printing progress and its duration, and computes the
 /// statistics of every index over the rows written. `statistics` computes

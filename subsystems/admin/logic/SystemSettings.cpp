@@ -60,4 +60,18 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
     settings = ReadSystemSettings(db);
 }
 
+BackupNotice LastBackupNotice(const std::optional<schema::LastBackup>& last, const QDateTime& now) {
+    if (!last)
+        return {
+            "Pārbaudītu rezerves kopiju nav: ieslēdziet nakts kopijas (dorvinex-db serve) vai "
+            "izveidojiet kopiju ar \"dorvinex-db backup\".",
+            true};
+    const qint64 hours = last->time.secsTo(now) / 3600;
+    const bool old = hours > 48;
+    QString text = QString("Pēdējā pārbaudītā rezerves kopija: %1 (%2)")
+                       .arg(last->time.toString("dd.MM.yyyy HH:mm"), last->file);
+    if (old) text += QString(" - vecāka par divām dienām! Pārbaudiet nakts kopijas.");
+    return {text, old};
+}
+
 }  // namespace dx::admin

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <optional>
+
+#include "schema/OwnObjects.h"
 
 namespace dx::db {
 class Database;
@@ -37,5 +40,14 @@ SystemSettings ReadSystemSettings(db::Database& db);
 /// data::kChangedByOthers); after a save `asRead` holds what was written.
 /// Throws db::DbError.
 void SaveSystemSettings(db::Database& db, SystemSettings& settings);
+
+/// What the administrator is told of the database's backups: the last one
+/// proven to restore, and whether that is too old (more than two days, or
+/// none at all).
+struct BackupNotice {
+    QString text;
+    bool warning = false;
+};
+BackupNotice LastBackupNotice(const std::optional<schema::LastBackup>& last, const QDateTime& now);
 
 }  // namespace dx::admin

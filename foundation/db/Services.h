@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "db/Database.h"
+
+namespace dx::db {
+
+/// The Firebird services a maintenance command runs: backup, restore and
+/// validation, each carried out by the engine itself (the server's for a
+/// "server:path" location, the embedded engine's for a local file), as gbak
+/// and gfix do through the same service calls.
+///
+/// Paths of backup files are the engine's: for a server they are paths on
+/// the server's computer, which the server reads and writes itself.
+class Services {
+public:
+    /// A line of the service's report, as it comes.
+    using LineSink = std::function<void(const QString& line)>;
+
+    /// Attaches to the service manager of `params.location`'s engine with
+    /// its user and password. Throws DbError when the engine refuses.
+    explicit Services(const ConnectParams& params);
+    ~Services();
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    /// Writes an online backup of the database at `databasePath` (the
+    /// engine's path, without the server) into `backupFile`, in the engine's
+    /// own snapshot of the database. Its verbose report goes to `line` (the
+    /// tables it writes and each one's count of records). Throws DbError
+    /// with the service's text when it fails.
+    void backup(const QString& databasePath, const QString& backupFile, const LineSink& line);
+    /// Restores `backupFile` into a new database at `databasePath` (never
+    /// over an existing file). Throws DbError.
+    void restore(const QString& backupFile, const QString& databasePath, const LineSink& line);
+    /// Validates the database online (its attachments may go on working);
+    /// the report's lines go to `line`. Throws DbError when it cannot run.
+    void validate(const QString& databasePath, const LineSink& line);
+
+    /// The server part of a server location ("host" or "host/port"), empty
+    /// for a local file.
+    static QString serverOf(const QString& location);
+    /// The database path of a location: the part after the server, or the
+    /// whole of a local one.
+    static QString pathOf(const QString& location);
+
+private:
+    void run(const QByteArray& request, const LineSink& line, const char* where);
+
+    unsigned m_handle = 0;  // the engine's service handle
+};
+
+}  // namespace dx::db
