@@ -20,17 +20,17 @@ MissingEntriesNotice::MissingEntriesNotice(const QList<QDate>& days,
     auto* open = new QPushButton("Atvērt izpildes lapas", this);
     open->setObjectName("btnIzpildesLapas");
     open->setEnabled(bool(openSheets));
-    auto* close = new QPushButton("Aizvērt", this);
-    close->setObjectName("btnAizvert");
+    auto* dismiss = new QPushButton("Aizvērt", this);
+    dismiss->setObjectName("btnAizvert");
     connect(open, &QPushButton::clicked, this, [this, openSheets] {
-        close();
+        this->close();
         if (openSheets) openSheets();
     });
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(dismiss, &QPushButton::clicked, this, &QWidget::close);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(open);
-    buttons->addWidget(close);
+    buttons->addWidget(dismiss);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addLayout(buttons);

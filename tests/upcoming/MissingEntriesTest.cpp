@@ -47,6 +47,7 @@ TEST(MissingEntries, ReadForTheAgentOverTheDaysBeforeToday) {
     for (const char* sql : {
              "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (5, 'Anna')",
              "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (6, 'Jānis')",
+             "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (4, 'Apkope')",
              // Anna: a sheet on Monday 4th, a day mark on Tuesday 5th, a
              // rejected sheet on Wednesday 6th, a sales sheet on Thursday 7th;
              // Jānis's sheet on Friday 8th is not hers; Monday 11th is locked;

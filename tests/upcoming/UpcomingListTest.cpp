@@ -105,8 +105,9 @@ TEST_F(UpcomingList, ListsWhatIsDueInThePeriodAndOverdueMaintenance) {
                             // Plan 1: the sheet of 10.09.2023 and six months; the later
                             // sheet of another kind, the rejected sheet and the rejected
                             // request's sheet do not count. Overdue.
+                            // Plan 3 on SIA Beta's items: B-31 from its start; B-32's
+                            // repair of 01.03.2024 puts it at 01.06.2024, outside.
                             "1 01.04.2024 11 31 6",
-                            "1 01.04.2024 11 32 6",
                             "1 10.03.2024 10 30 6",
                             // The moved item: its visit at SIA Alfa counts, SIA Beta's row.
                             "1 10.03.2024 11 32 6",
@@ -118,10 +119,20 @@ TEST_F(UpcomingList, ListsWhatIsDueInThePeriodAndOverdueMaintenance) {
 }
 
 TEST_F(UpcomingList, TheStatementsDueDateIsTheRulesDueDate) {
-    for (const auto& [item, start] : {std::pair{30, QDate(2023, 1, 1)}, {32, QDate(2020, 1, 1)}}) {
-        const QDate rule = NextDueDate(start, 6, LastCountedVisit(4, ReadItemVisits(*db, item)));
-        EXPECT_EQ(rule, QDate(2024, 3, 10)) << item;
+    const struct {
+        int item, kind, months;
+        QDate start, due;
+    } plans[] = {{30, 4, 6, QDate(2023, 1, 1), QDate(2024, 3, 10)},
+                 {32, 4, 6, QDate(2020, 1, 1), QDate(2024, 3, 10)},
+                 {32, 5, 3, QDate(2024, 4, 1), QDate(2024, 6, 1)}};
+    for (const auto& p : plans) {
+        const QDate rule =
+            NextDueDate(p.start, p.months, LastCountedVisit(p.kind, ReadItemVisits(*db, p.item)));
+        EXPECT_EQ(rule, p.due) << p.item << " " << p.kind;
     }
+    UpcomingFilter longer;
+    longer.days = 90;
+    EXPECT_TRUE(rows(longer).contains("1 01.06.2024 11 32 6"));
 }
 
 TEST_F(UpcomingList, FilterNarrowsByKindPeriodClientExecutorAndAllowedAgents) {
@@ -145,7 +156,7 @@ TEST_F(UpcomingList, FilterNarrowsByKindPeriodClientExecutorAndAllowedAgents) {
 
     // A user who may see Anna's work only; "0" and nothing mean everyone.
     EXPECT_EQ(rows({}, "5"), QStringList({"3 30.03.2024 10 - 5", "6 15.03.2024 10 30 5"}));
-    EXPECT_EQ(rows({}, "0").size(), 8);
+    EXPECT_EQ(rows({}, "0").size(), 7);
     EXPECT_EQ(rows({}, "99").size(), 0);
 
     UpcomingFilter nothing;

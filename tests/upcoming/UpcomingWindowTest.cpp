@@ -139,7 +139,9 @@ TEST_F(UpcomingWindow, RequestFromADueItemIsTheSameAsOneTypedInAndTheDueDateMove
     EXPECT_EQ(p.value("ADRESE").toString(), "Rīga, Brīvības 1");
     const QString description = p.value("PIEZIMES").toString();
     EXPECT_EQ(description, "Apkope: Apkope - Kase K-1, S/N A-30");
+    // The requester and the department, as the user picks them.
     p.setValue("ISPIETEICEJS", 5);
+    p.setValue("ISNODALA", 2);
     service->findChild<QAction*>("tbSave")->trigger();
     ASSERT_EQ(p.state(), data::DatasetState::Browse) << qPrintable(dialogs.texts().join('\n'));
     const int drafted = p.value("ISN").toInt();
@@ -160,6 +162,7 @@ TEST_F(UpcomingWindow, RequestFromADueItemIsTheSameAsOneTypedInAndTheDueDateMove
     p.setValue("KONS_VEIDS", 4);
     p.setValue("ISIZPILDITAJS", 5);
     p.setValue("ISPIETEICEJS", 5);
+    p.setValue("ISNODALA", 2);
     p.setValue("PLAN_DAT", kToday.addDays(1));
     p.setValue("ADRESE", QString::fromUtf8("Rīga, Brīvības 1"));
     p.setValue("PIEZIMES", description);

@@ -1,6 +1,7 @@
 #include "upcoming/logic/MaintenancePlans.h"
 
 #include "data/RecordWrite.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Keys.h"
 #include "db/Statement.h"

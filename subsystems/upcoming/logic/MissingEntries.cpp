@@ -1,5 +1,6 @@
 #include "upcoming/logic/MissingEntries.h"
 
+#include "db/Database.h"
 #include "db/Statement.h"
 
 namespace dx::upcoming {

@@ -4,6 +4,7 @@
 
 #include "core/Organisation.h"
 #include "data/RecordWrite.h"
+#include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "schema/OwnObjects.h"
