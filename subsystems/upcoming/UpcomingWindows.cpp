@@ -46,6 +46,8 @@ MissingEntriesNotice* ShowMissingEntries(core::TData& app, shell::TfmMain& main,
     }
     if (days.isEmpty()) return nullptr;
     auto* notice = new MissingEntriesNotice(days, navigation.serviceSheetPage, &main);
+    notice->adjustSize();
+    notice->move(main.geometry().center() - notice->rect().center());
     notice->show();
     return notice;
 }
