@@ -172,9 +172,7 @@ void TGaidamieDarbi::tbPieteikumsClick() {
     const QDate due = list.value("DATUMS").toDate();
     const QDate today = util::Clock::today();
     draft.planDate = due.isValid() && due > today ? due : today.addDays(1);
-    QString item = list.value("PRECE").toString().trimmed();
-    const QString serial = list.value("SN").toString().trimmed();
-    if (!serial.isEmpty()) item += (item.isEmpty() ? "S/N " : ", S/N ") + serial;
+    const QString item = ItemText(list.value("PRECE").toString(), list.value("SN").toString());
     draft.description = list.value("KAS").toString() + (item.isEmpty() ? "" : " - " + item);
     draft.goods = list.value("ISPRECE").toInt();
     draft.serialItem = list.value("ISSN").toInt();
@@ -186,10 +184,7 @@ void TGaidamieDarbi::tbVestuleClick() {
     if (!list.isOpen() || list.currentRow() < 0) return;
     DueMailValues v;
     v.client = list.value("ISKLIENT").toInt();
-    QString item = list.value("PRECE").toString().trimmed();
-    const QString serial = list.value("SN").toString().trimmed();
-    if (!serial.isEmpty()) item += (item.isEmpty() ? "S/N " : ", S/N ") + serial;
-    v.item = item;
+    v.item = ItemText(list.value("PRECE").toString(), list.value("SN").toString());
     v.date = list.value("DATUMS").toDate();
     v.what = list.value("KAS").toString();
     DueMail m;

@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QSpinBox>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "kit/FormBuilder.h"
@@ -29,24 +28,18 @@ TGaidamieFiltrs::TGaidamieFiltrs(TGaidamieDati& data, QString allowedAgents, QWi
     seDienas->setRange(1, 3660);
     seDienas->setSuffix(" d.");
     dblcbKlients = make.Choice("dblcbKlients", m_data.ibqKlienti);
-    sbDelKlients = make.ClearButton("sbDelKlients", "Nodzēst klienta atlasi");
     dblcbIzpilditajs = make.Choice("dblcbIzpilditajs", m_data.ibqAgenti);
-    sbDelIzpilditajs = make.ClearButton("sbDelIzpilditajs", "Nodzēst izpildītāja atlasi");
 
     auto* form = new QFormLayout;
     auto* kinds = new QHBoxLayout;
     for (QCheckBox* box : {cbApkopes, cbLigumi, cbGarantijas}) kinds->addWidget(box);
     form->addRow("Kas:", kinds);
     form->addRow("Nākamās dienas:", seDienas);
-    for (auto [caption, box, clear] : {std::tuple{"Klients:", dblcbKlients, sbDelKlients},
-                                       {"Izpildītājs:", dblcbIzpilditajs, sbDelIzpilditajs}}) {
-        box->setMinimumWidth(260);
-        auto* row = new QHBoxLayout;
-        row->addWidget(box, 1);
-        row->addWidget(clear);
-        form->addRow(caption, row);
-        connect(clear, &QToolButton::clicked, box, [box] { box->clearChoice(); });
-    }
+    dblcbKlients->setMinimumWidth(260);
+    form->addRow("Klients:",
+                 make.WithClearButton(dblcbKlients, "sbDelKlients", "Nodzēst klienta atlasi"));
+    form->addRow("Izpildītājs:", make.WithClearButton(dblcbIzpilditajs, "sbDelIzpilditajs",
+                                                      "Nodzēst izpildītāja atlasi"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(ButtonRow());
@@ -77,18 +70,13 @@ void TGaidamieFiltrs::Restore() {
 void TGaidamieFiltrs::ShowDefaults() { ShowChoices(UpcomingFilter{}); }
 
 UpcomingFilter TGaidamieFiltrs::Choices() const {
-    auto key = [](const widgets::DbLookupBox* box) {
-        bool ok = false;
-        const int k = box->keyValue().toInt(&ok);
-        return ok && k > 0 ? k : -1;
-    };
     UpcomingFilter f;
     f.maintenance = cbApkopes->isChecked();
     f.contracts = cbLigumi->isChecked();
     f.warranties = cbGarantijas->isChecked();
     f.days = seDienas->value();
-    f.client = key(dblcbKlients);
-    f.executor = key(dblcbIzpilditajs);
+    f.client = dblcbKlients->chosenKey().value_or(-1);
+    f.executor = dblcbIzpilditajs->chosenKey().value_or(-1);
     return f;
 }
 

@@ -5,7 +5,6 @@
 
 class QCheckBox;
 class QSpinBox;
-class QToolButton;
 
 namespace dx::widgets {
 class DbLookupBox;
@@ -42,9 +41,7 @@ private:
     QCheckBox* cbGarantijas;
     QSpinBox* seDienas;
     widgets::DbLookupBox* dblcbKlients;
-    QToolButton* sbDelKlients;
     widgets::DbLookupBox* dblcbIzpilditajs;
-    QToolButton* sbDelIzpilditajs;
 };
 
 }  // namespace dx::upcoming

@@ -160,6 +160,12 @@ QString DueText(DueKind kind, const QString& detail) {
     return {};
 }
 
+QString ItemText(const QString& goods, const QString& serial) {
+    const QString g = goods.trimmed(), s = serial.trimmed();
+    if (s.isEmpty()) return g;
+    return (g.isEmpty() ? "S/N " : g + ", S/N ") + s;
+}
+
 void SetUpUpcomingList(data::Dataset& list) {
     list.setKeyFields({"ISN"});
     list.addCalculatedField("KAS", db::FieldType::Text, 120);

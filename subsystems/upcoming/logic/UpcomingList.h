@@ -53,6 +53,10 @@ data::ListQuery UpcomingListQuery();
 /// maintenance's consultation type, the item contract's type).
 QString DueText(DueKind kind, const QString& detail);
 
+/// A row's item as a request and a mail name it: "goods, S/N serial" (either
+/// part alone when the other is empty).
+QString ItemText(const QString& goods, const QString& serial);
+
 /// The list's columns beside the statement's: KAS (DueText) as a calculated
 /// field, the date formats and the titles.
 void SetUpUpcomingList(data::Dataset& list);
