@@ -14,6 +14,7 @@
 #include "service/ServiceWindows.h"
 #include "shell/Application.h"
 #include "shell/TfmMain.h"
+#include "upcoming/UpcomingWindows.h"
 #include "util/LocalTime.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
                                                       mainWindow.Navigation());
     dx::projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::search::RegisterSearchWindows(data, mainWindow, mainWindow.Navigation());
+    dx::upcoming::RegisterUpcomingWindows(data, mainWindow, mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -162,11 +162,42 @@ void addIndexActions(db::Database& db, PreparePlan& plan) {
     }
 }
 
+// The maintenance plans and the settings of the upcoming work, each made
+// only when missing.
+void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
+    if (!tableExists(db, "DX_APKOPES_PLANI")) {
+        plan.actions.push_back({"Tabula DX_APKOPES_PLANI: sērijas preču apkopes plāni",
+                                "CREATE TABLE DX_APKOPES_PLANI (ISN INTEGER NOT NULL PRIMARY KEY, "
+                                "ISSN INTEGER, ISKLIENT INTEGER, MENESI INTEGER NOT NULL, "
+                                "KONS_VEIDS INTEGER, ISIZPILDITAJS INTEGER, "
+                                "SAKUMS TIMESTAMP NOT NULL, PIEZIMES VARCHAR(200))",
+                                {}});
+        plan.actions.push_back({"Indekss DX_APKOPES_PLANI_SN uz DX_APKOPES_PLANI (ISSN)",
+                                "CREATE INDEX DX_APKOPES_PLANI_SN ON DX_APKOPES_PLANI (ISSN)",
+                                {}});
+        plan.actions.push_back({"Indekss DX_APKOPES_PLANI_KL uz DX_APKOPES_PLANI (ISKLIENT)",
+                                "CREATE INDEX DX_APKOPES_PLANI_KL ON DX_APKOPES_PLANI (ISKLIENT)",
+                                {}});
+    }
+    if (!generatorExists(db, "DX_APKOPES_PLANIGEN"))
+        plan.actions.push_back({"Ģenerators DX_APKOPES_PLANIGEN: jaunas DX_APKOPES_PLANI atslēgas",
+                                "CREATE SEQUENCE DX_APKOPES_PLANIGEN",
+                                {}});
+    if (!tableExists(db, "DX_GAIDAMIE_IESTAT"))
+        plan.actions.push_back(
+            {"Tabula DX_GAIDAMIE_IESTAT: vēstules par beidzamiem līgumiem sagatave un "
+             "trūkstošo izpildes lapu atgādinājuma iestatījumi",
+             "CREATE TABLE DX_GAIDAMIE_IESTAT (ISN INTEGER NOT NULL PRIMARY KEY, "
+             "MAIL_TEXT_BEIGAS BLOB SUB_TYPE 1, TRUKST_RADIT VARCHAR(1), TRUKST_DIENAS INTEGER)",
+             {}});
+}
+
 }  // namespace
 
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
-        QStringList t{kVersionTable, kPasswordTable, kBackupTable, "O_USERS", "O_DIENAS_DX"};
+        QStringList t{kVersionTable, kPasswordTable,     kBackupTable,        "O_USERS",
+                      "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;
@@ -275,6 +306,7 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
     }
     addIndexActions(db, plan);
     addBackupRecordActions(db, plan);
+    addMaintenancePlanActions(db, plan);
     if (found.version < kOwnObjectsVersion) {
         const bool coded = hasVersionTable ? found.codedPasswords
                                            : codedPasswords && !passwordsAreHashes(db);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,6 +29,16 @@ const char* const kLegend[] = {"<ORGNOS> - firmas nosaukums", "<NUMURS> - pietei
                                "<PLAN_ILGUMS> - plānojuma laiks",
                                "<PIETEICEJA_EMAIL> - pieteiceja e-mail adrese",
                                "<PIEZIMES> - piezimes"};
+
+// The stored template counts as the default one the window shows while
+// the settings hold none.
+bool UpcomingChanged(const upcoming::UpcomingSettings& before,
+                     const upcoming::UpcomingSettings& now) {
+    const QString stored =
+        before.mailTemplate.isEmpty() ? upcoming::kDefaultDueMailTemplate : before.mailTemplate;
+    return now.mailTemplate != stored || now.missingNotice != before.missingNotice ||
+           now.missingDays != before.missingDays;
+}
 
 void SetBold(QPlainTextEdit* edit, bool bold) {
     QFont font = edit->font();
@@ -87,6 +98,34 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
     mailLayout->addWidget(legend);
     PageControl1->addTab(mails, QString::fromUtf8("Vēstules noteikšana par apk. un uztur."));
 
+    auto* upcoming = new QWidget;
+    auto* upcomingLayout = new QVBoxLayout(upcoming);
+    kit::FormBuilder onUpcoming = f.In(upcoming);
+    MailBeigas = onUpcoming.Make<QPlainTextEdit>("MAIL_TEXT_BEIGAS");
+    MailBeigas->setLineWrapMode(QPlainTextEdit::NoWrap);
+    upcomingLayout->addWidget(new QLabel(
+        QString::fromUtf8("Vēstule klientam par līguma, garantijas beigām vai apkopi:")));
+    upcomingLayout->addWidget(MailBeigas);
+    auto* upcomingLegend = new QGroupBox(QString::fromUtf8("Vadības simboli"));
+    auto* upcomingLegendLayout = new QVBoxLayout(upcomingLegend);
+    for (const char* line : kLegend)
+        upcomingLegendLayout->addWidget(new QLabel(QString::fromUtf8(line)));
+    upcomingLegendLayout->addWidget(new QLabel(QString::fromUtf8("<IEKARTA> - iekārta un S/N")));
+    upcomingLegendLayout->addWidget(
+        new QLabel(QString::fromUtf8("<BEIGU_DATUMS> - beigu vai apkopes datums")));
+    upcomingLayout->addWidget(upcomingLegend);
+    cbTrukstRadit =
+        onUpcoming.Check("cbTrukstRadit", "Pēc pieslēgšanās rādīt darba dienas bez izpildes lapām");
+    seTrukstDienas = onUpcoming.Make<QSpinBox>("seTrukstDienas");
+    seTrukstDienas->setRange(1, 92);
+    auto* missingRow = new QHBoxLayout;
+    missingRow->addWidget(cbTrukstRadit);
+    missingRow->addWidget(new QLabel(QString::fromUtf8("pēdējās dienās:")));
+    missingRow->addWidget(seTrukstDienas);
+    missingRow->addStretch();
+    upcomingLayout->addLayout(missingRow);
+    PageControl1->addTab(upcoming, QString::fromUtf8("Gaidāmie darbi"));
+
     auto button = [&](const char* name, const char* caption) {
         auto* b = f.Make<QPushButton>(name);
         b->setText(QString::fromUtf8(caption));
@@ -130,7 +169,10 @@ void TSistemasIestatijumiForm::showEvent(QShowEvent* event) {
 }
 
 void TSistemasIestatijumiForm::Reload() {
-    widgets::TryDataAction(this, [&] { m_settings = ReadSystemSettings(m_app.Database()); });
+    widgets::TryDataAction(this, [&] {
+        m_settings = ReadSystemSettings(m_app.Database());
+        m_upcoming = upcoming::ReadUpcomingSettings(m_app.Database());
+    });
     m_editing = false;
     ShowValues();
     SetControls();
@@ -193,6 +235,10 @@ void TSistemasIestatijumiForm::ShowValues() {
         }
     MailApkalp->setPlainText(m_settings.values.value("MAIL_TEXT_APKALP_KLIENTAM").toString());
     MailUztur->setPlainText(m_settings.values.value("MAIL_TEXT_UZTUR_KLIENTAM").toString());
+    MailBeigas->setPlainText(m_upcoming.mailTemplate.isEmpty() ? upcoming::kDefaultDueMailTemplate
+                                                               : m_upcoming.mailTemplate);
+    cbTrukstRadit->setChecked(m_upcoming.missingNotice);
+    seTrukstDienas->setValue(m_upcoming.missingDays);
 }
 
 void TSistemasIestatijumiForm::TakeValues() {
@@ -204,11 +250,16 @@ void TSistemasIestatijumiForm::TakeValues() {
         }
     m_settings.values["MAIL_TEXT_APKALP_KLIENTAM"] = MailApkalp->toPlainText();
     m_settings.values["MAIL_TEXT_UZTUR_KLIENTAM"] = MailUztur->toPlainText();
+    m_upcoming.mailTemplate = MailBeigas->toPlainText();
+    m_upcoming.missingNotice = cbTrukstRadit->isChecked();
+    m_upcoming.missingDays = seTrukstDienas->value();
 }
 
 bool TSistemasIestatijumiForm::Changed() {
     const SystemSettings before = m_settings;
+    const upcoming::UpcomingSettings upcomingBefore = m_upcoming;
     TakeValues();
+    const bool upcomingChanged = UpcomingChanged(upcomingBefore, m_upcoming);
     const auto normal = [](const SystemSettings& s) {
         QStringList out;
         for (const QString& c : SystemSettings::Columns()) {
@@ -218,8 +269,9 @@ bool TSistemasIestatijumiForm::Changed() {
         }
         return out;
     };
-    const bool changed = normal(before) != normal(m_settings);
+    const bool changed = upcomingChanged || normal(before) != normal(m_settings);
     m_settings = before;
+    m_upcoming = upcomingBefore;
     return changed;
 }
 
@@ -234,6 +286,9 @@ void TSistemasIestatijumiForm::SetControls() {
         }
     MailApkalp->setReadOnly(!m_editing);
     MailUztur->setReadOnly(!m_editing);
+    MailBeigas->setReadOnly(!m_editing);
+    cbTrukstRadit->setEnabled(m_editing);
+    seTrukstDienas->setEnabled(m_editing);
 }
 
 void TSistemasIestatijumiForm::Edit() {
@@ -247,11 +302,19 @@ bool TSistemasIestatijumiForm::Save() {
     if (!m_editing) return false;
     if (!kit::RequireRight(CanAdminister(m_app.session()), this)) return false;
     const SystemSettings before = m_settings;
+    const upcoming::UpcomingSettings upcomingBefore = m_upcoming;
     TakeValues();
-    const bool saved =
-        widgets::TryDataAction(this, [&] { SaveSystemSettings(m_app.Database(), m_settings); });
+    // Each row in its own commit (the upcoming work's only when changed, so
+    // a database not prepared keeps saving the rest); a failure of the second
+    // leaves the window in editing, and saving again writes both.
+    const bool upcomingChanged = UpcomingChanged(upcomingBefore, m_upcoming);
+    const bool saved = widgets::TryDataAction(this, [&] {
+        SaveSystemSettings(m_app.Database(), m_settings);
+        if (upcomingChanged) upcoming::WriteUpcomingSettings(m_app.Database(), m_upcoming);
+    });
     if (!saved) {
         m_settings = before;  // the typed values stay in the fields
+        m_upcoming = upcomingBefore;
         return false;
     }
     m_editing = false;

@@ -3,11 +3,13 @@
 #include <QDialog>
 
 #include "admin/logic/SystemSettings.h"
+#include "upcoming/logic/UpcomingSettings.h"
 
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 
 namespace dx::core {
@@ -18,7 +20,9 @@ namespace dx::admin {
 
 /// "Sistēmas iestādīšanas": the header and footer lines offered for sales
 /// offers, each with its bold mark (the field shows the line bold when
-/// marked), and the two mail templates to clients. Browsing until "&Labot";
+/// marked), the two mail templates to clients, and on "Gaidāmie darbi" the
+/// template of the mail about an end or a due maintenance and the notice of
+/// missing time entries (on or off, days back). Browsing until "&Labot";
 /// "&Saglabāt" writes and commits (making the settings row when the database
 /// has none); closing with unsaved changes asks first. Beside them, the
 /// database's setting "the warehouse program reads the users' passwords"
@@ -53,6 +57,7 @@ private:
 
     core::TData& m_app;
     SystemSettings m_settings;
+    upcoming::UpcomingSettings m_upcoming;
     bool m_editing = false;
 
     QTabWidget* PageControl1;
@@ -60,6 +65,9 @@ private:
     QCheckBox* m_marks[2][5];
     QPlainTextEdit* MailApkalp;
     QPlainTextEdit* MailUztur;
+    QPlainTextEdit* MailBeigas;
+    QCheckBox* cbTrukstRadit;
+    QSpinBox* seTrukstDienas;
     QPushButton* btLabot;
     QPushButton* btSaglabat;
     QPushButton* btAtcelt;

@@ -11,6 +11,7 @@
 #include "kit/Navigation.h"
 #include "serials/SerialList.h"
 #include "serials/SerialPage.h"
+#include "serials/TApkopesPlans.h"
 #include "serials/TIzrakstisana.h"
 #include "serials/TSanForm.h"
 #include "serials/TSerialNrData.h"
@@ -55,12 +56,14 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
     tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
                                       "Seriālo preču izrakstīšana pa pavadzīmēm", true);
     tbKlienti = AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", true);
+    tbApkope = AddToolbarAction("tbApkope", "Apkope", "Iekārtas apkopes plāni", true);
     tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
     AddPage(m_page, *m_list, "Seriālo Nr uzskaite");
 
     SerialPage& p = *m_page;
     data::Dataset& d = m_data.O_SN;
     connect(tbClose, &QAction::triggered, this, &QWidget::close);
+    connect(tbApkope, &QAction::triggered, this, &TSerialNr::tbApkopeClick);
     connect(tbKlienti, &QAction::triggered, this, &TSerialNr::btnKlientiClick);
     connect(tbSanemts, &QAction::triggered, this, [this] {
         TSanForm& receive = ReceiveWindow();
@@ -122,6 +125,8 @@ void TSerialNr::UpdateOwnCommands() {
     tbSanemts->setEnabled(!editing && m_app.session().RtSerNrLabot());
     tbIzrakstisana->setEnabled(!editing && m_app.session().RtSerNrLabot());
     tbClose->setEnabled(!editing);
+    const data::Dataset& items = m_data.O_SN;
+    tbApkope->setEnabled(!editing && items.isOpen() && items.currentRow() >= 0);
     tbKlienti->setEnabled(m_navigation && m_navigation->clientRegister);
     m_page->btnNoSaraksta->setEnabled(editing && m_list->GoodsPickerOn());
     m_page->ShowContractButton();
@@ -145,6 +150,15 @@ TIzrakstisana& TSerialNr::WriteOutWindow() {
                                        std::move(catalogue), this);
     }
     return *m_writeOut;
+}
+
+void TSerialNr::tbApkopeClick() {
+    data::Dataset& d = m_data.O_SN;
+    if (d.isEditing() || !d.isOpen() || d.currentRow() < 0) return;
+    const core::Session& s = m_app.session();
+    TApkopesPlans plans(m_data.database(), d.value("ISN").toInt(), d.value("ISPIRCEJS").toInt(),
+                        {s.RtSerNrJauns(), s.RtSerNrLabot(), s.RtSerNrDzest()}, this);
+    widgets::Dialogs::exec(plans);
 }
 
 void TSerialNr::btnKlientiClick() {

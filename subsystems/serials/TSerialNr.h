@@ -42,6 +42,8 @@ public:
     TSanForm& ReceiveWindow();
     /// "Izrakstīšana": the write-out window, created on first use and kept.
     TIzrakstisana& WriteOutWindow();
+    /// "Apkope": the maintenance plans of the current item, modal.
+    void tbApkopeClick();
 
 protected:
     void UpdateOwnCommands() override;
@@ -60,6 +62,7 @@ private:
     QAction* tbSanemts;
     QAction* tbIzrakstisana;
     QAction* tbKlienti;
+    QAction* tbApkope;
     QAction* tbClose;
 };
 

@@ -15,6 +15,7 @@
 #include "service/RequestPage.h"
 #include "service/SheetPage.h"
 #include "service/TServisaPietDati.h"
+#include "service/logic/RequestEditing.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -180,12 +181,13 @@ void DeviceLists::AddDevice() {
     const kit::GoodsChoice choice =
         m_navigation->goodsCatalogue(request.value("ISNODALA").toInt(), true);
     if (choice.goods <= 0) return;
-    Insert(QStringLiteral(
-               "INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) VALUES (:ISSPIET, :ISPRECE, :ISSN)"),
-           {{"ISSPIET", isn},
-            {"ISPRECE", choice.goods},
-            {"ISSN", choice.serialItem > 0 ? QVariant(choice.serialItem) : QVariant()}},
-           m_data.O_DETALAS);
+    int added = 0;
+    const bool written = widgets::TryDataAction(m_window, [&] {
+        added = AddRequestDevice(
+            request.database(), isn, choice.goods,
+            choice.serialItem > 0 ? std::optional<int>(choice.serialItem) : std::nullopt);
+    });
+    if (written) Reopen(m_data.O_DETALAS, added);
 }
 
 void DeviceLists::RemoveDevice() {

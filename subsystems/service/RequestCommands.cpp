@@ -101,6 +101,7 @@ bool RequestCommands::NewRequest() {
         if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
     });
     if (!ok) return false;
+    m_draftDevice = {};
     m_snapshot = {};
     m_executorClient = v.client;
     m_contacts = {};
@@ -108,6 +109,38 @@ bool RequestCommands::NewRequest() {
     m_page.cmbPersona->setEntries({});
     m_page.edPietKlientaMekl->clear();
     m_page.edPietKlientaMekl->setFocus();
+    return true;
+}
+
+bool RequestCommands::NewRequestFrom(const kit::RequestDraft& draft) {
+    data::Dataset& p = m_data.O_SERVIS_PIET;
+    if (!NewRequest()) return false;
+    const bool ok = TryDataAction(m_window, [&] {
+        if (draft.client > 0) p.setValue("ISKLIENT", draft.client);
+        if (draft.kind > 0) p.setValue("KONS_VEIDS", draft.kind);
+        if (draft.planDate.isValid()) p.setValue("PLAN_DAT", draft.planDate);
+        if (!draft.description.isEmpty()) p.setValue("PIEZIMES", draft.description);
+    });
+    if (!ok) return false;
+    ClientChoice();
+    // The contacts as a user picks them: the draft's address (else the
+    // client's first), the first person with that person's telephone.
+    TryDataAction(m_window, [&] {
+        const QString address =
+            !draft.address.trimmed().isEmpty() ? draft.address : m_contacts.addresses.value(0);
+        if (!address.isEmpty()) p.setValue("ADRESE", address);
+        if (!m_contacts.persons.isEmpty()) {
+            p.setValue("PERSONA", m_contacts.persons.first());
+            p.setValue("TELEFONS", m_contacts.phoneAt(0));
+        }
+        if (draft.executor > 0) {
+            p.setValue("ISIZPILDITAJS", draft.executor);
+            m_executorClient = draft.client;
+        } else {
+            DefaultExecutor();
+        }
+    });
+    m_draftDevice = draft;
     return true;
 }
 
@@ -124,6 +157,7 @@ bool RequestCommands::EditRequest() {
 
 void RequestCommands::CancelRequest() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
+    m_draftDevice = {};
     if (p.isEditing()) TryDataAction(m_window, [&] { p.cancel(); });
 }
 
@@ -233,6 +267,14 @@ bool RequestCommands::SaveRequest() {
 
     const RequestSnapshot now = snapshotOfCurrent();
     if (!writeRequest(v.inserting)) return false;
+    if (v.inserting && m_draftDevice.goods > 0) {
+        const kit::RequestDraft device = std::exchange(m_draftDevice, {});
+        TryDataAction(m_window, [&] {
+            AddRequestDevice(
+                database(), p.value("ISN").toInt(), device.goods,
+                device.serialItem > 0 ? std::optional<int>(device.serialItem) : std::nullopt);
+        });
+    }
     TryDataAction(m_window, [&] {
         m_data.O_DETALAS.attachMaster();
         m_data.O_DETALAS.reopen();

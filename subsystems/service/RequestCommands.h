@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "kit/Navigation.h"
 #include "kit/RegisterPage.h"
 #include "kit/RejectMark.h"
 #include "service/logic/ClientContacts.h"
@@ -56,6 +57,10 @@ public:
     void RefreshRequests(const data::ListQuery& query);
 
     bool NewRequest();
+    /// "&Jauns" with the values of `draft` in place of the defaults (the
+    /// client's contacts and contract panels as after a client choice); the
+    /// draft's device is added once the request is saved.
+    bool NewRequestFrom(const kit::RequestDraft& draft);
     bool EditRequest();
     /// Whether the user may change requests ("Labot").
     bool MayEdit() const { return m_rights.edit; }
@@ -105,6 +110,7 @@ private:
     ClientContacts m_contacts;
     RequestSnapshot m_snapshot;
     int m_executorClient = -1;  // the client whose agent was last made executor
+    kit::RequestDraft m_draftDevice;  // the device a drafted new request gets once saved
     kit::RejectMark m_requestMark;
     kit::RejectMark m_sheetMark;
 };

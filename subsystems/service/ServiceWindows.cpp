@@ -32,6 +32,18 @@ void RegisterServiceWindows(core::TData& app, shell::WindowRegistry& windows,
     navigation.serviceRequest = [&windows](int isn) {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnRequest(isn);
     };
+    navigation.newServiceRequest = [&windows](const kit::RequestDraft& draft) {
+        if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow)))
+            w->NewRequestFrom(draft);
+    };
+    navigation.serviceSheetPage = [&windows] {
+        auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow));
+        if (!w || !w->LeaveEditedRecords()) return;
+        w->show();
+        w->ShowPage(1);
+        w->raise();
+        w->activateWindow();
+    };
     navigation.kindsChanged = [&windows] {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Existing(kWindow))) w->KindsChanged();
     };

@@ -251,6 +251,16 @@ void TServisaPiet::OpenOnRequest(int isn) {
     UpdateCommands();
 }
 
+void TServisaPiet::NewRequestFrom(const kit::RequestDraft& draft) {
+    if (!LeaveEditedRecords()) return;
+    ShowPage(0);
+    if (!isVisible()) show();
+    raise();
+    activateWindow();
+    m_commands->NewRequestFrom(draft);
+    UpdateCommands();
+}
+
 void TServisaPiet::OpenOnSheet(int isn) {
     m_commands->CancelRequest();
     if (!isVisible()) show();

@@ -15,6 +15,7 @@ class TData;
 }
 namespace dx::kit {
 struct Navigation;
+struct RequestDraft;
 }
 namespace dx::clients {
 class TfmClientList;
@@ -55,6 +56,9 @@ public:
     /// Shows the window on one execution sheet (the sheet page, its list
     /// narrowed to the sheet's client, agent, kind and day).
     void OpenOnSheet(int isn);
+    /// Shows the window on the request page with a new request from `draft`
+    /// in editing (a record being edited is left first, as for any move).
+    void NewRequestFrom(const kit::RequestDraft& draft);
     /// The consultation types changed: the kinds list is read again.
     void KindsChanged();
 

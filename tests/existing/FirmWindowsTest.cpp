@@ -27,6 +27,7 @@
 #include "shell/TfmMain.h"
 #include "support/FirmDatabase.h"
 #include "support/TestDatabase.h"
+#include "upcoming/UpcomingWindows.h"
 #include "widgets/Dialogs.h"
 
 namespace dx {
@@ -43,6 +44,8 @@ const std::vector<std::pair<const char*, const char*>> kCommands = {
     {"sbDatuVadiba", "TDatVadForm"},
     {"sbAgentuLaiki", "TfmSchedule"},
     {"sbKlienti", "TfmClientEd"},
+    {"sbGaidamie", "TGaidamieDarbi"},
+    {"iGaidamieDarbi", "TGaidamieDarbi"},
     {"Agenti", "TfmAgenti"},
     {"Preces1", "TfmIzvele"},
     {"Konsultcijasveidi1", "TfmVeidi"},
@@ -90,6 +93,7 @@ TEST_P(FirmWindows, EveryMainWindowCommandOpensItsWindowWithoutAnError) {
     datamanagement::RegisterDataManagementWindows(data, main.Windows(), main.Navigation());
     projects::RegisterProjectsWindows(data, main.Windows(), main.Navigation());
     search::RegisterSearchWindows(data, main, main.Navigation());
+    upcoming::RegisterUpcomingWindows(data, main, main.Navigation());
     // ILZE has every right but the administrator's own.
     ASSERT_EQ(core::Login(data, file.path(), "ILZE", "KALNS7").outcome,
               core::LoginOutcome::LoggedIn);

@@ -45,6 +45,13 @@ std::unique_ptr<db::Database> Attach(const QString& location, const QString& use
     return db::Database::attach(p);
 }
 
+// The program's own tables a preparation makes empty (maintenance plans,
+// settings rows made on their first save).
+void EraseOwnEmptyTables(std::map<QString, std::pair<int, QByteArray>>& rows) {
+    for (auto it = rows.begin(); it != rows.end();)
+        it = it->first.startsWith("DX_") && it->second.first == 0 ? rows.erase(it) : std::next(it);
+}
+
 QStringList Lines(const QString& text) {
     QStringList lines;
     for (const QString& l : text.split('\n', Qt::SkipEmptyParts)) lines << l.trimmed();
@@ -87,7 +94,7 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     for (const char* expected :
          {"Tabula DX_DATUBAZE", "Tabula DX_PAROLES", "Ģenerators DX_O_SERVIS_IZPGEN",
           "Ģenerators DX_O_USERSGEN", "Ģenerators O_SERVIS_PIETGEN pārcelts aiz MAX(ISN)",
-          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS"})
+          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS", "Tabula DX_APKOPES_PLANI"})
         EXPECT_TRUE(check.out.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(
         check.out.contains(QString("Versijas rinda: %1 (bija 0)").arg(schema::kOwnObjectsVersion)));
@@ -114,9 +121,8 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     EXPECT_TRUE(own.codedPasswords) << "on by default on an existing database";
     // Every row of the firm's tables as it was; only the new tables added.
     auto rowsAfter = TableFingerprints(*db);
-    EXPECT_EQ(rowsAfter.erase("DX_DATUBAZE") + rowsAfter.erase("DX_PAROLES") +
-                  rowsAfter.erase("DX_KOPIJAS"),
-              3u);
+    EXPECT_EQ(rowsAfter.erase("DX_DATUBAZE") + rowsAfter.erase("DX_PAROLES"), 2u);
+    EraseOwnEmptyTables(rowsAfter);
     EXPECT_EQ(rowsAfter, rowsBefore);
     // Additive only: whatever was there is there still, and each new object
     // is the program's own (DX_); no unique index on a shared table.
@@ -169,7 +175,7 @@ TEST(Prepare, UpgradesADatabaseOfTheFirstSchemaKeepingEveryRow) {
     auto rowsAfter = TableFingerprints(*db);
     rowsAfter.erase("DX_DATUBAZE");
     rowsAfter.erase("DX_PAROLES");
-    rowsAfter.erase("DX_KOPIJAS");
+    EraseOwnEmptyTables(rowsAfter);
     EXPECT_EQ(rowsAfter, rowsBefore);
     const schema::OwnObjects own = schema::ReadOwnObjects(*db);
     EXPECT_EQ(own.version, schema::kOwnObjectsVersion);

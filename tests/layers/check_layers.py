@@ -37,7 +37,7 @@ LAYERS = {
                 "admin/logic"],
     "admin/logic": ["db", "security", "schema", "util", "settings", "data", "core"],
     "admin": ["db", "security", "schema", "util", "settings", "data", "core", "widgets", "kit", "shell",
-              "clients", "clients/logic", "admin/logic"],
+              "clients", "clients/logic", "admin/logic", "upcoming/logic"],
     "reports/logic": ["db", "util", "settings", "data", "core", "report", "service/logic",
                       "sales/logic"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
@@ -54,14 +54,17 @@ LAYERS = {
               "service/logic", "sales/logic"],
     "serials/logic": ["db", "util", "settings", "data", "core", "report", "goods/logic"],
     "serials": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
-                "goods", "goods/logic", "serials/logic"],
+                "goods", "goods/logic", "serials/logic", "upcoming/logic"],
+    "upcoming/logic": ["db", "schema", "util", "settings", "data", "mail", "core"],
+    "upcoming": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
+                 "shell", "upcoming/logic"],
     "offers/logic": ["db", "util", "data", "core", "report", "goods/logic"],
     "offers": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                "admin/logic", "offers/logic"],
     "tools": ["db", "security", "schema", "util"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents", "serials", "sales", "offers", "datamanagement", "projects",
-            "search"],
+            "search", "upcoming"],
     "datamanagement/logic": ["db", "util", "settings", "data", "core"],
     "datamanagement": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                        "datamanagement/logic"],
@@ -80,7 +83,8 @@ ROOTS = {
                    "report"],
     "ui": ["widgets", "kit", "shell"],
     "subsystems": ["clients", "goods", "service", "sales", "admin", "reports", "planning",
-                   "documents", "serials", "offers", "datamanagement", "projects", "search"],
+                   "documents", "serials", "offers", "datamanagement", "projects", "search",
+                   "upcoming"],
     "": ["tools", "app"],
 }
 # A folder of one layer uses no folder of a layer above it.
@@ -90,7 +94,7 @@ WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "
                "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
                "serials/logic", "offers/logic", "datamanagement/logic", "projects/logic",
-               "search/logic"]
+               "search/logic", "upcoming/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

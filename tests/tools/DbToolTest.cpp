@@ -300,8 +300,10 @@ TEST(DbTool, PrepareAddsTheIndexesAnOlderDatabaseLacksUnderItsOwnNames) {
     const QStringList names = schema::indexNames(*database);
     EXPECT_TRUE(names.contains("DX_O_SERVIS_PIET_DATUMS_DESC"));
     EXPECT_TRUE(names.contains("DX_O_SERVIS_IZP_DATUMS_DESC"));
-    // Indexes on the same columns under the definition's names are not made twice.
-    EXPECT_EQ(names.filter(QRegularExpression("^DX_")).size(), 2) << qPrintable(names.join(", "));
+    // Indexes on the same columns under the definition's names are not made
+    // twice (the program's own tables have their own indexes beside).
+    EXPECT_EQ(names.filter(QRegularExpression("^DX_[NO]_")).size(), 2)
+        << qPrintable(names.join(", "));
     database->detach();
     const ToolRun again = run({"prepare", path});
     EXPECT_EQ(again.code, 0);

@@ -45,6 +45,21 @@ struct GoodsLine {
     bool bold = false;   ///< a heading line
 };
 
+/// A new service request as another window proposes it: the values the
+/// service window's own "&Jauns" then takes in place of its defaults (a
+/// value left empty keeps the default), and the device its request gets
+/// once saved.
+struct RequestDraft {
+    int client = 0;
+    QString address;
+    int kind = 0;      ///< KONS_VEIDS; 0 keeps the default
+    int executor = 0;  ///< ISIZPILDITAJS; 0 keeps the client's agent
+    QDate planDate;
+    QString description;  ///< PIEZIMES
+    int goods = 0;        ///< the device's goods; 0 for no device
+    int serialItem = 0;   ///< the device's serial item (O_SN.ISN); 0 for none
+};
+
 /// The typed ways from one subsystem's window to another's. Each subsystem
 /// sets the calls of the windows it owns when the program starts; a call
 /// left empty means that window does not exist yet, and a command that needs
@@ -53,6 +68,12 @@ struct GoodsLine {
 struct Navigation {
     /// The service window on one request (request page).
     std::function<void(int isn)> serviceRequest;
+    /// The service window with a new request from `draft`, in editing for
+    /// the user to check and save (numbering, checks and notices as for any
+    /// new request).
+    std::function<void(const RequestDraft& draft)> newServiceRequest;
+    /// The service window on its execution sheet page.
+    std::function<void()> serviceSheetPage;
     /// The service window on one execution sheet (sheet page).
     std::function<void(int isn)> serviceSheet;
     /// The sales window on one request (request page).

@@ -159,6 +159,7 @@ void TfmMain::BuildToolbars() {
         {"sbProjekti", "Projekti", "Projekti", "TfmProjects"},
         {"sbDatuVadiba", "Datu vadība", "Datu vadība", "TDatVadForm"},
         {"sbAgentuLaiki", "Aģentu laiki", "Aģentu laiki", "TfmSchedule"},
+        {"sbGaidamie", "Gaidāmie darbi", "Apkopes, līgumu un garantiju beigas", "TGaidamieDarbi"},
     };
     for (const ButtonDef& b : buttons) {
         AddButton(left, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint));
@@ -219,7 +220,8 @@ void TfmMain::BuildMenus() {
          {"Kalendrplno1", "Kalendārā plānošana", "TKalendaraPlanosanaForm"}});
 
     QMenu* serviss = AddMenu(bar, "Serviss2", "Serviss");
-    addItems(serviss, {{"Dokumentutips1", "Dokumentu tipu maiņa", "TDokumentuTipuMainaForm"},
+    addItems(serviss, {{"iGaidamieDarbi", "Gaidāmie darbi", "TGaidamieDarbi"},
+                       {"Dokumentutips1", "Dokumentu tipu maiņa", "TDokumentuTipuMainaForm"},
                        {"PerioduBloe1", "Periodu bloķēšana", "TAtlautasDienas"}});
 
     QMenu* iestadijumi = AddMenu(bar, "Serviss1", "Iestādījumi");
@@ -291,6 +293,7 @@ bool TfmMain::StartSession() {
             GateCommands(data.session());
             DisableCommandsWithoutWindow();
             if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
+            for (const auto& run : m_afterLogin) run();
             return true;
         }
         default:
@@ -350,6 +353,8 @@ void TfmMain::GateCommands(const Session& s) {
 
     SetButtonState("m_pSBtnServiss", s.RtServissSkatit(), hide);
     SetItemState("PieteikumiIzpildtiedarbi2", s.RtServissSkatit(), hide);
+    SetButtonState("sbGaidamie", s.RtServissSkatit(), hide);
+    SetItemState("iGaidamieDarbi", s.RtServissSkatit(), hide);
     SetButtonState("m_pSBtnRealiz", s.RtRealizSkatit(), hide);
     SetItemState("Realizcijaspieteikumi1", s.RtRealizSkatit(), hide);
     SetButtonState("sbDetalas", s.RtSerNrSkatit(), hide);

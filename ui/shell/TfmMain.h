@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
+#include <vector>
 
 #include "kit/Navigation.h"
 #include "shell/WindowRegistry.h"
@@ -62,6 +63,9 @@ public:
     /// What Return in the "Meklēt" box runs with the typed text; without it
     /// the box is disabled (DisableCommandsWithoutWindow).
     void SetSearch(std::function<void(const QString&)> run) { m_search = std::move(run); }
+    /// Work a subsystem runs once a session has started (after the rights
+    /// gating and the locking of old days), e.g. a notice to the user.
+    void AddAfterLogin(std::function<void()> run) { m_afterLogin.push_back(std::move(run)); }
 
     /// Runs a presence command ("UzVietas", "N0830".."N1800", "NN") for the
     /// session's agent.
@@ -106,6 +110,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QTimer* m_nokBridTimer = nullptr;
     std::function<void(const QString&)> m_search;
+    std::vector<std::function<void()>> m_afterLogin;
 };
 
 }  // namespace dx::shell

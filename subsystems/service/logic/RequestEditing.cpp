@@ -1,7 +1,9 @@
 #include "service/logic/RequestEditing.h"
 
 #include "core/PeriodLock.h"
+#include "data/RecordWrite.h"
 #include "db/DbError.h"
+#include "db/Keys.h"
 #include "db/Statement.h"
 #include "service/logic/ControlNames.h"
 #include "service/logic/Statuses.h"
@@ -152,6 +154,22 @@ NewRequestValues NewRequest(db::Database& db, const ServiceDefaults& defaults) {
     v.status = status::NavIzpildits;
     v.number = NextRequestNumber(db);
     return v;
+}
+
+int AddRequestDevice(db::Database& db, int request, int goods, std::optional<int> serialItem) {
+    int added = 0;
+    data::WriteAndCommit(db, [&] {
+        db::MoveKeyGeneratorPastKeys(db, QStringLiteral("O_DETALAS"));
+        db::Statement insert(db,
+                             QStringLiteral("INSERT INTO O_DETALAS (ISSPIET, ISPRECE, ISSN) "
+                                            "VALUES (:ISSPIET, :ISPRECE, :ISSN) RETURNING ISN"));
+        insert.set("ISSPIET", request)
+            .set("ISPRECE", goods)
+            .set("ISSN", serialItem ? QVariant(*serialItem) : QVariant());
+        insert.execute();
+        if (insert.next()) added = insert.value(0).toInt();
+    });
+    return added;
 }
 
 }  // namespace dx::service

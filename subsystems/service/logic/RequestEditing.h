@@ -123,4 +123,8 @@ QDate ReminderDate(const QDate& registered);
 /// department. Throws db::DbError.
 NewRequestValues NewRequest(db::Database& db, const ServiceDefaults& defaults);
 
+/// Adds a device (goods, and one of its serial items or none) to a saved
+/// request, in one commit; returns the new line's key. Throws db::DbError.
+int AddRequestDevice(db::Database& db, int request, int goods, std::optional<int> serialItem);
+
 }  // namespace dx::service

@@ -1,0 +1,19 @@
+#include "upcoming/TGaidamieDati.h"
+
+#include "upcoming/logic/UpcomingList.h"
+
+namespace dx::upcoming {
+
+TGaidamieDati::TGaidamieDati(db::Database& db)
+    : ibqKlienti(db, "ibqKlienti"),
+      ibqAgenti(db, "ibqAgenti"),
+      ibqGaidamie(db, "ibqGaidamie"),
+      m_db(db) {
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY GNOS");
+    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    for (data::Dataset* list : {&ibqKlienti, &ibqAgenti}) list->setKeyFields({"ISN"});
+    UpcomingListQuery().applyTo(ibqGaidamie);
+    SetUpUpcomingList(ibqGaidamie);
+}
+
+}  // namespace dx::upcoming
