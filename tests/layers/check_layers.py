@@ -31,7 +31,7 @@ LAYERS = {
                 "clients/logic"],
     "goods/logic": ["db", "util", "settings", "data", "core"],
     "goods": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell", "goods/logic"],
-    "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
+    "service/logic": ["db", "schema", "util", "settings", "data", "mail", "core", "report"],
     "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
                 "shell", "clients", "clients/logic", "goods", "goods/logic", "service/logic",
                 "admin/logic"],
