@@ -172,8 +172,12 @@ service::NoticeResult ScheduleMail(const service::AgentContact& agent,
         return result;
     }
     if (sender.mail.trimmed().isEmpty()) {
-        result.refusal = "Grafiks netika nosūtīts - lietotāja aģentam '" + sender.name.trimmed() +
-                         "' nav norādīts e-mail!";
+        result.refusal = sender.name.trimmed().isEmpty()
+                             ? QStringLiteral(
+                                   "Grafiks netika nosūtīts - lietotājam nav piesaistīts "
+                                   "aģents ar e-mail adresi!")
+                             : QString("Grafiks netika nosūtīts - lietotāja aģentam '" +
+                                       sender.name.trimmed() + "' nav norādīts e-mail!");
         return result;
     }
     mail::MailMessage m;

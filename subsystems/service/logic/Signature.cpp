@@ -52,35 +52,38 @@ bool SignaturesPrepared(db::Database& db) {
     return find.scalar().toInt() > 0;
 }
 
-std::optional<SheetSignature> ReadSignature(db::Database& db, int sheet) {
-    if (!SignaturesPrepared(db)) return std::nullopt;
-    db::Statement select(db, db.readTransaction(),
-                         "SELECT PARAKSTS, PARAKSTITAJS, LAIKS, LIETOTAJS FROM DX_PARAKSTI "
-                         "WHERE ISSIZP = :SHEET");
-    select.set("SHEET", sheet).execute();
-    if (!select.next()) return std::nullopt;
-    SheetSignature s;
-    s.png = select.value(0).toByteArray();
-    s.signer = select.value(1).toString();
-    s.time = select.value(2).toDateTime();
-    s.user = select.value(3).toString();
-    select.close();
-    return s;
-}
+namespace {
 
-std::optional<SheetSignature> LatestRequestSignature(db::Database& db, int request) {
+// The first row of a statement whose columns are the picture, signer, time
+// and user; none on a database not prepared or without a row.
+std::optional<SheetSignature> readOne(db::Database& db, const QString& sql, const QString& param,
+                                      int key) {
     if (!SignaturesPrepared(db)) return std::nullopt;
-    db::Statement select(db, db.readTransaction(),
-                         "SELECT FIRST 1 S.PARAKSTS, S.PARAKSTITAJS, S.LAIKS, S.LIETOTAJS "
-                         "FROM DX_PARAKSTI S JOIN O_SERVIS_IZP I ON I.ISN = S.ISSIZP "
-                         "WHERE I.ISPARENT = :REQUEST AND I.ISPARENT_FLAG = 'SP' "
-                         "ORDER BY I.DATUMS DESC, I.ISN DESC");
-    select.set("REQUEST", request).execute();
+    db::Statement select(db, db.readTransaction(), sql);
+    select.set(param, key).execute();
     if (!select.next()) return std::nullopt;
     SheetSignature s{select.value(0).toByteArray(), select.value(1).toString(),
                      select.value(2).toDateTime(), select.value(3).toString()};
     select.close();
     return s;
+}
+
+}  // namespace
+
+std::optional<SheetSignature> ReadSignature(db::Database& db, int sheet) {
+    return readOne(db,
+                   "SELECT PARAKSTS, PARAKSTITAJS, LAIKS, LIETOTAJS FROM DX_PARAKSTI "
+                   "WHERE ISSIZP = :SHEET",
+                   "SHEET", sheet);
+}
+
+std::optional<SheetSignature> LatestRequestSignature(db::Database& db, int request) {
+    return readOne(db,
+                   "SELECT FIRST 1 S.PARAKSTS, S.PARAKSTITAJS, S.LAIKS, S.LIETOTAJS "
+                   "FROM DX_PARAKSTI S JOIN O_SERVIS_IZP I ON I.ISN = S.ISSIZP "
+                   "WHERE I.ISPARENT = :REQUEST AND I.ISPARENT_FLAG = 'SP' "
+                   "ORDER BY I.DATUMS DESC, I.ISN DESC",
+                   "REQUEST", request);
 }
 
 SignatureChanged::SignatureChanged()

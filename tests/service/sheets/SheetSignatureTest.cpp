@@ -21,7 +21,11 @@ protected:
         addSheet(500, {{"TIME_START", "09:00"},
                        {"TIME_END", "10:00"},
                        {"PIEZIMES", "Darbs"},
-                       {"ISNODALA", kDepartment}});
+                       {"ISNODALA", kDepartment},
+                       {"PASUT_DAT", kToday},
+                       {"PASUT_NR", "-"},
+                       {"PASUT_PUNKTS", "-"},
+                       {"KM", 12}});
         page->Refresh();
         ASSERT_TRUE(sheets().locate("ISN", 500));
     }
