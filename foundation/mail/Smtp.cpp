@@ -19,8 +19,8 @@ const QRegularExpression& addressPattern() {
     // A plain mail address: dot-atom characters before "@", a host name after.
     // Blanks, line breaks, quotes, brackets and separators are refused, so an
     // address can never add a header or a second envelope recipient.
-    static const QRegularExpression p(
-        QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+    static const QRegularExpression p(QStringLiteral(
+        "^[A-Za-z0-9!#$%&'*+/=?^_`{|}~.-]+@[A-Za-z0-9](?:[A-Za-z0-9.-]*[A-Za-z0-9])?$"));
     return p;
 }
 
@@ -53,9 +53,12 @@ QByteArray encodedWords(const QString& text) {
     for (qsizetype i = 0; i < utf8.size();) {
         qsizetype len = 1;
         const uchar lead = uchar(utf8[i]);
-        if (lead >= 0xF0) len = 4;
-        else if (lead >= 0xE0) len = 3;
-        else if (lead >= 0xC0) len = 2;
+        if (lead >= 0xF0)
+            len = 4;
+        else if (lead >= 0xE0)
+            len = 3;
+        else if (lead >= 0xC0)
+            len = 2;
         if (chunk.size() + len > 39) {
             words << chunk;
             chunk.clear();
@@ -93,7 +96,8 @@ QByteArray mailbox(const QString& name, const QString& address) {
     const QByteArray angle = '<' + address.toLatin1() + '>';
     // "From: " and the name's last line; the address goes on a line of its
     // own when it would not fit behind them.
-    const qsizetype lastLine = display.size() - (display.lastIndexOf('\n') + 1) + (display.contains('\n') ? 0 : 6);
+    const qsizetype lastLine =
+        display.size() - (display.lastIndexOf('\n') + 1) + (display.contains('\n') ? 0 : 6);
     return display + (lastLine + 1 + angle.size() > 78 ? "\r\n " : " ") + angle;
 }
 
@@ -144,8 +148,42 @@ QByteArray dateHeader(const QDateTime& when) {
     const int offset = local.offsetFromUtc() / 60;
     const int a = std::abs(offset);
     return QLocale::c().toString(local, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss")).toLatin1() +
-           (offset < 0 ? " -" : " +") + QStringLiteral("%1%2").arg(a / 60, 2, 10, QLatin1Char('0'))
-                                            .arg(a % 60, 2, 10, QLatin1Char('0')).toLatin1();
+           (offset < 0 ? " -" : " +") +
+           QStringLiteral("%1%2")
+               .arg(a / 60, 2, 10, QLatin1Char('0'))
+               .arg(a % 60, 2, 10, QLatin1Char('0'))
+               .toLatin1();
+}
+
+// The attachment's file name: quoted when ASCII, else in the RFC 2231 form
+// (UTF-8, percent-coded) that mail programs decode; either way on a line of
+// its own.
+QByteArray fileNameParameter(const QString& fileName) {
+    const QString name = oneLine(fileName);
+    if (isAscii(name)) {
+        QString quoted = name;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        quoted.replace(QLatin1Char('"'), QLatin1String("\\\""));
+        return "\r\n filename=\"" + quoted.toLatin1() + '"';
+    }
+    const QByteArray coded = name.toUtf8().toPercentEncoding();
+    // Continuations (filename*0*, filename*1*, ...) keep each line short.
+    QByteArray out;
+    int part = 0;
+    for (qsizetype i = 0; i < coded.size(); ++part) {
+        qsizetype len = std::min<qsizetype>(60, coded.size() - i);
+        // Never split a "%XX".
+        if (i + len < coded.size()) {
+            if (coded[i + len - 1] == '%')
+                len -= 1;
+            else if (len > 1 && coded[i + len - 2] == '%')
+                len -= 2;
+        }
+        out += (part ? ";\r\n filename*" : "\r\n filename*") + QByteArray::number(part) +
+               "*=" + (part ? QByteArray() : QByteArray("UTF-8''")) + coded.mid(i, len);
+        i += len;
+    }
+    return out;
 }
 
 QByteArray compose(const MailMessage& m, const QString& from, const QStringList& to) {
@@ -157,10 +195,24 @@ QByteArray compose(const MailMessage& m, const QString& from, const QStringList&
     out += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' +
            from.section(QLatin1Char('@'), 1).toLatin1() + ">\r\n";
     out += "MIME-Version: 1.0\r\n";
-    out += "Content-Type: text/plain; charset=UTF-8\r\n";
-    out += "Content-Transfer-Encoding: quoted-printable\r\n";
-    out += "\r\n";
-    out += quotedPrintable(bodyLines(m.body));
+    const QByteArray text =
+        "Content-Type: text/plain; charset=UTF-8\r\n"
+        "Content-Transfer-Encoding: quoted-printable\r\n"
+        "\r\n" +
+        quotedPrintable(bodyLines(m.body));
+    if (m.attachments.isEmpty()) return out + text;
+    const QByteArray boundary = "=_" + QUuid::createUuid().toString(QUuid::Id128).toLatin1();
+    out += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+    out += "--" + boundary + "\r\n" + text;
+    for (const MailAttachment& a : m.attachments) {
+        out += "--" + boundary + "\r\n";
+        out += "Content-Type: " + oneLine(QString::fromLatin1(a.contentType)).toLatin1() + "\r\n";
+        out += "Content-Transfer-Encoding: base64\r\n";
+        out += "Content-Disposition: attachment;" + fileNameParameter(a.fileName) + "\r\n\r\n";
+        const QByteArray coded = a.data.toBase64();
+        for (qsizetype i = 0; i < coded.size(); i += 76) out += coded.mid(i, 76) + "\r\n";
+    }
+    out += "--" + boundary + "--\r\n";
     return out;
 }
 
@@ -192,7 +244,8 @@ void initCurl() {
 
 }  // namespace
 
-MailError::MailError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+MailError::MailError(const QString& message)
+    : std::runtime_error(message.toStdString()), m_message(message) {}
 
 MailCancelled::MailCancelled() : MailError(QStringLiteral("Sūtīšana atcelta.")) {}
 
@@ -233,7 +286,8 @@ bool SendMessage(const MailServer& server, const MailMessage& message, util::Pro
     CURL* curl = curl_easy_init();
     if (!curl) throw MailError(QStringLiteral("Neizdevās sagatavot SMTP savienojumu."));
     curl_slist* rcpt = nullptr;
-    for (const QString& address : to) rcpt = curl_slist_append(rcpt, ('<' + address.toLatin1() + '>').constData());
+    for (const QString& address : to)
+        rcpt = curl_slist_append(rcpt, ('<' + address.toLatin1() + '>').constData());
 
     char errors[CURL_ERROR_SIZE] = {};
     const QByteArray url = "smtp://" + host.toLatin1() + ':' + QByteArray::number(server.port);
@@ -264,7 +318,8 @@ bool SendMessage(const MailServer& server, const MailMessage& message, util::Pro
     curl_easy_cleanup(curl);
     if (result == CURLE_ABORTED_BY_CALLBACK) throw MailCancelled();
     if (result != CURLE_OK) {
-        const QString detail = errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(curl_easy_strerror(result));
+        const QString detail =
+            errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(curl_easy_strerror(result));
         throw MailError(detail);
     }
     return true;

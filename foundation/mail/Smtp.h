@@ -31,7 +31,15 @@ public:
     MailCancelled();
 };
 
-/// One plain-text notice.
+/// A file sent with a message.
+struct MailAttachment {
+    QString fileName;
+    /// The MIME type with its parameters ("text/calendar; charset=UTF-8").
+    QByteArray contentType;
+    QByteArray data;
+};
+
+/// One plain-text notice, with files attached or none.
 struct MailMessage {
     QString senderName = QStringLiteral("Dorvinex");
     QString senderAddress;
@@ -43,6 +51,8 @@ struct MailMessage {
     QStringList body;
     /// The message's date; the current time when left invalid.
     QDateTime date;
+    /// Sent after the text as parts of their own (multipart/mixed), base64.
+    QList<MailAttachment> attachments;
 };
 
 /// Sends the message over SMTP to `server` (connect, send, disconnect),

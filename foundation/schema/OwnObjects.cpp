@@ -16,22 +16,22 @@ namespace {
 const char kVersionTable[] = "DX_DATUBAZE";
 const char kPasswordTable[] = "DX_PAROLES";
 const char kBackupTable[] = "DX_KOPIJAS";
+const char kSignatureTable[] = "DX_PARAKSTI";
 
 // The tables whose keys the database assigns through a trigger from the
 // table's generator; the other programs' MAX(ISN)+1 keys leave it behind.
 const QStringList& TriggerKeyedTables() {
-    static const QStringList tables{"O_SERVIS_PIET", "O_REALIZ_PIET", "O_REALIZ_IZP",
-                                    "O_DETALAS",     "O_DOKREG_HEAD", "O_PROJEKTI",
-                                    "O_PAVOUT",      "O_PASPAV"};
+    static const QStringList tables{"O_SERVIS_PIET", "O_REALIZ_PIET", "O_REALIZ_IZP", "O_DETALAS",
+                                    "O_DOKREG_HEAD", "O_PROJEKTI",    "O_PAVOUT",     "O_PASPAV"};
     return tables;
 }
 
 // The tables whose keys the program chooses itself (db::NewKey): a
 // generator of the program's own serves them when the table has none.
 const QStringList& ProgramKeyedTables() {
-    static const QStringList tables{"O_SERVIS_IZP", "O_USERS",   "N_ISI2",    "N_VEIDI",
-                                    "N_AGENTS",     "N_KLIENT",  "N_KL_STRV", "O_SN",
-                                    "O_TEKATLIK",   "O_PRCOUT",  "O_PASPRC"};
+    static const QStringList tables{"O_SERVIS_IZP", "O_USERS",  "N_ISI2",    "N_VEIDI",
+                                    "N_AGENTS",     "N_KLIENT", "N_KL_STRV", "O_SN",
+                                    "O_TEKATLIK",   "O_PRCOUT", "O_PASPRC"};
     return tables;
 }
 
@@ -192,12 +192,25 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
              {}});
 }
 
+// Version 2: the clients' signatures of execution sheets, one per sheet.
+void addSignatureActions(db::Database& db, PreparePlan& plan) {
+    if (tableExists(db, kSignatureTable)) return;
+    plan.actions.push_back(
+        {"Tabula DX_PARAKSTI: klienta paraksts izpildes lapai (attēls, "
+         "parakstītājs, laiks, lietotājs)",
+         "CREATE TABLE DX_PARAKSTI (ISSIZP INTEGER NOT NULL PRIMARY KEY, "
+         "PARAKSTS BLOB SUB_TYPE 0 NOT NULL, PARAKSTITAJS VARCHAR(60) NOT NULL, "
+         "LAIKS TIMESTAMP NOT NULL, LIETOTAJS VARCHAR(30) NOT NULL)",
+         {}});
+}
+
 }  // namespace
 
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
-        QStringList t{kVersionTable, kPasswordTable,     kBackupTable,        "O_USERS",
-                      "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
+        QStringList t{kVersionTable,      kPasswordTable,      kBackupTable,
+                      kSignatureTable,    "O_USERS",           "O_DIENAS_DX",
+                      "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;
@@ -245,9 +258,10 @@ bool RecordBackup(db::Database& db, const LastBackup& backup) {
 
 QString NewerDatabaseText(const OwnObjects& objects) {
     if (objects.version <= kOwnObjectsVersion) return {};
-    return QString("Datu bāzi ir sagatavojusi jaunāka programmas versija (datu bāzes versija %1, "
-                   "šī programma zina versiju %2). Lietojiet jaunāko programmu; vecāku datu bāzi "
-                   "administrators atjauno ar komandu \"dorvinex-db prepare\".")
+    return QString(
+               "Datu bāzi ir sagatavojusi jaunāka programmas versija (datu bāzes versija %1, "
+               "šī programma zina versiju %2). Lietojiet jaunāko programmu; vecāku datu bāzi "
+               "administrators atjauno ar komandu \"dorvinex-db prepare\".")
         .arg(objects.version)
         .arg(kOwnObjectsVersion);
 }
@@ -271,45 +285,51 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
     // so a later step may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     if (!hasVersionTable)
-        plan.actions.push_back({"Tabula DX_DATUBAZE: programmas objektu versija un iestatījums "
-                                "\"noliktavas programma lasa lietotāju paroles\"",
-                                "CREATE TABLE DX_DATUBAZE (ISN INTEGER NOT NULL PRIMARY KEY, "
-                                "VERSIJA INTEGER NOT NULL, KODETAS_PAROLES VARCHAR(1) NOT NULL)",
-                                {}});
+        plan.actions.push_back(
+            {"Tabula DX_DATUBAZE: programmas objektu versija un iestatījums "
+             "\"noliktavas programma lasa lietotāju paroles\"",
+             "CREATE TABLE DX_DATUBAZE (ISN INTEGER NOT NULL PRIMARY KEY, "
+             "VERSIJA INTEGER NOT NULL, KODETAS_PAROLES VARCHAR(1) NOT NULL)",
+             {}});
     if (!tableExists(db, kPasswordTable))
-        plan.actions.push_back({"Tabula DX_PAROLES: lietotāju paroļu PBKDF2 jaucējvērtības "
-                                "blakus O_USERS",
-                                "CREATE TABLE DX_PAROLES (ISUSERS INTEGER NOT NULL PRIMARY KEY, "
-                                "PAROLE VARCHAR(200) NOT NULL)",
-                                {}});
+        plan.actions.push_back(
+            {"Tabula DX_PAROLES: lietotāju paroļu PBKDF2 jaucējvērtības "
+             "blakus O_USERS",
+             "CREATE TABLE DX_PAROLES (ISUSERS INTEGER NOT NULL PRIMARY KEY, "
+             "PAROLE VARCHAR(200) NOT NULL)",
+             {}});
     for (const QString& table : ProgramKeyedTables()) {
         if (!tableExists(db, table) || !db::KeyGenerator(db, table).isEmpty()) continue;
         const QString generator = "DX_" + table + "GEN";
         plan.actions.push_back({QString("Ģenerators %1: jaunas %2 atslēgas").arg(generator, table),
-                                "CREATE SEQUENCE " + generator, {}});
+                                "CREATE SEQUENCE " + generator,
+                                {}});
         plan.actions.push_back(
-            {QString("Ģenerators %1 pārcelts aiz MAX(ISN) no %2").arg(generator, table), {},
+            {QString("Ģenerators %1 pārcelts aiz MAX(ISN) no %2").arg(generator, table),
+             {},
              [table](db::Database& d) { db::MoveKeyGeneratorPastKeys(d, table); }});
     }
     for (const QString& table : TriggerKeyedTables()) {
         if (!tableExists(db, table) || !generatorExists(db, table + "GEN")) continue;
-        db::Statement lag(db, QString("SELECT COALESCE(MAX(ISN), 0) - GEN_ID(%1GEN, 0) FROM %1")
-                                  .arg(table));
+        db::Statement lag(
+            db, QString("SELECT COALESCE(MAX(ISN), 0) - GEN_ID(%1GEN, 0) FROM %1").arg(table));
         const qint64 behind = lag.scalar().toLongLong();
         if (behind <= 0) continue;
-        plan.actions.push_back({QString("Ģenerators %1GEN pārcelts aiz MAX(ISN) no %1 "
-                                        "(atpaliek par %2)")
-                                    .arg(table)
-                                    .arg(behind),
-                                {},
-                                [table](db::Database& d) { db::MoveKeyGeneratorPastKeys(d, table); }});
+        plan.actions.push_back(
+            {QString("Ģenerators %1GEN pārcelts aiz MAX(ISN) no %1 "
+                     "(atpaliek par %2)")
+                 .arg(table)
+                 .arg(behind),
+             {},
+             [table](db::Database& d) { db::MoveKeyGeneratorPastKeys(d, table); }});
     }
     addIndexActions(db, plan);
     addBackupRecordActions(db, plan);
     addMaintenancePlanActions(db, plan);
+    addSignatureActions(db, plan);
     if (found.version < kOwnObjectsVersion) {
-        const bool coded = hasVersionTable ? found.codedPasswords
-                                           : codedPasswords && !passwordsAreHashes(db);
+        const bool coded =
+            hasVersionTable ? found.codedPasswords : codedPasswords && !passwordsAreHashes(db);
         const int version = kOwnObjectsVersion;
         plan.actions.push_back(
             {QString("Versijas rinda: %1 (bija %2); noliktavas programma lasa lietotāju "
@@ -358,11 +378,13 @@ void RunPreparation(db::Database& db, const PreparePlan& plan,
         if (tr.isActive()) tr.rollback();
         // The objects made a moment ago go again, so that nothing stays half
         // made; a failure here leaves them for the next run to find.
-        static const QRegularExpression object(R"(^CREATE\s+(?:DESCENDING\s+)?(TABLE|SEQUENCE|INDEX)\s+(\w+))");
+        static const QRegularExpression object(
+            R"(^CREATE\s+(?:DESCENDING\s+)?(TABLE|SEQUENCE|INDEX)\s+(\w+))");
         try {
             for (auto it = made.rbegin(); it != made.rend(); ++it) {
                 const auto m = object.match(*it);
-                if (m.hasMatch()) db::Statement(db, "DROP " + m.captured(1) + " " + m.captured(2)).execute();
+                if (m.hasMatch())
+                    db::Statement(db, "DROP " + m.captured(1) + " " + m.captured(2)).execute();
             }
             if (tr.isActive()) tr.commit();
         } catch (const db::DbError&) {

@@ -1,9 +1,9 @@
 #include "clients/ClientsWindows.h"
 
 #include "clients/AgentChangeWindows.h"
+#include "clients/TClientData.h"
 #include "clients/TfmAgenti.h"
 #include "clients/TfmClientEd.h"
-#include "clients/TClientData.h"
 #include "clients/TfmVeidi.h"
 #include "core/TData.h"
 #include "kit/Navigation.h"
@@ -22,11 +22,16 @@ void RegisterClientsWindows(core::TData& app, shell::WindowRegistry& windows,
     windows.Register(kRegister, [&app, &navigation](QWidget* owner) -> QWidget* {
         return new TfmClientEd(app, &navigation, owner);
     });
-    windows.Register("TfmAgenti",
-                     [&app](QWidget* owner) -> QWidget* { return new TfmAgenti(app, owner); });
+    windows.Register("TfmAgenti", [&app, &navigation](QWidget* owner) -> QWidget* {
+        return new TfmAgenti(app, &navigation, owner);
+    });
     windows.Register("TfmVeidi", [&app, &navigation](QWidget* owner) -> QWidget* {
         return new TfmVeidi(
-            app, [&navigation] { if (navigation.kindsChanged) navigation.kindsChanged(); }, owner);
+            app,
+            [&navigation] {
+                if (navigation.kindsChanged) navigation.kindsChanged();
+            },
+            owner);
     });
     windows.Register("TAgentuMaina",
                      [&app](QWidget* owner) -> QWidget* { return new TAgentuMaina(app, owner); });

@@ -14,6 +14,8 @@
 #include "data/RecordWrite.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
+#include "kit/Navigation.h"
+#include "util/Clock.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
@@ -70,8 +72,10 @@ kit::CommandRights AgentRights(const core::Session& s) {
 
 }  // namespace
 
-TfmAgenti::TfmAgenti(core::TData& app, QWidget* parent)
-    : kit::RegisterWindow("TfmAgenti", "Aģenti", AgentRights(app.session()), parent), m_app(app) {
+TfmAgenti::TfmAgenti(core::TData& app, const kit::Navigation* navigation, QWidget* parent)
+    : kit::RegisterWindow("TfmAgenti", "Aģenti", AgentRights(app.session()), parent),
+      m_app(app),
+      m_navigation(navigation) {
     db::Database& db = app.Database();
     N_AGENTI = new data::Dataset(db, "N_AGENTI", this);
     N_AGENTI->setSelectSql("SELECT *\n FROM N_AGENTS\n ORDER BY GNOS");
@@ -101,6 +105,8 @@ TfmAgenti::TfmAgenti(core::TData& app, QWidget* parent)
         {Command::Cancel, "tbCancel", "Atcelt", "Atcelt izmaiņas"},
     });
     tbAgentuMaina = AddToolbarAction("tbAgentuMaina", "Aģentu maiņa", "Aģentu maiņa", true);
+    tbSutitGrafiku = AddToolbarAction("tbSutitGrafiku", "Sūtīt grafiku",
+                                      "Aģenta plānotie darbi kalendāra failā", true);
     tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu");
 
     auto* page = new QWidget(this);
@@ -132,6 +138,14 @@ TfmAgenti::TfmAgenti(core::TData& app, QWidget* parent)
         w.raise();
         w.activateWindow();
     });
+    connect(tbSutitGrafiku, &QAction::triggered, this, [this] {
+        // The current agent ticked (others can be ticked in the dialog); the
+        // next seven days.
+        QList<int> agents;
+        if (N_AGENTI->currentRow() >= 0) agents << N_AGENTI->value("ISN").toInt();
+        const QDate today = util::Clock::today();
+        m_navigation->sendSchedule(agents, today, today.addDays(6));
+    });
     connect(tbClose, &QAction::triggered, this, &QWidget::close);
     FinishSetup();
 }
@@ -154,6 +168,7 @@ void TfmAgenti::FormShow() {
 void TfmAgenti::UpdateOwnCommands() {
     const bool editing = N_AGENTI->isEditing();
     tbAgentuMaina->setEnabled(!editing && m_app.session().RtAgentuMaina());
+    tbSutitGrafiku->setEnabled(!editing && m_navigation && m_navigation->sendSchedule);
 }
 
 TApkAgentuMaina& TfmAgenti::AgentChange() {

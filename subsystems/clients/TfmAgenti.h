@@ -9,6 +9,9 @@ class QAction;
 namespace dx::core {
 class TData;
 }
+namespace dx::kit {
+struct Navigation;
+}
 namespace dx::data {
 class Dataset;
 }
@@ -27,7 +30,9 @@ class TApkAgentuMaina;
 class TfmAgenti : public kit::RegisterWindow {
     Q_OBJECT
 public:
-    TfmAgenti(core::TData& app, QWidget* parent = nullptr);
+    /// `navigation` gives "Sūtīt grafiku" (disabled without it).
+    TfmAgenti(core::TData& app, const kit::Navigation* navigation = nullptr,
+              QWidget* parent = nullptr);
     ~TfmAgenti() override;
 
     data::Dataset& Agents() { return *N_AGENTI; }
@@ -57,6 +62,8 @@ private:
     widgets::DbGrid* dbgAgenti;
     widgets::DbLineEdit* dbeGnos;
     QAction* tbAgentuMaina;
+    QAction* tbSutitGrafiku;
+    const kit::Navigation* m_navigation;
     QAction* tbClose;
     TApkAgentuMaina* m_change = nullptr;
 };

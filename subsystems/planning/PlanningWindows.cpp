@@ -1,11 +1,15 @@
 #include "planning/PlanningWindows.h"
 
+#include <QApplication>
+
 #include "core/TData.h"
 #include "planning/TKalendaraPlanosanaForm.h"
 #include "planning/TLaikaGrafiks.h"
+#include "planning/TSutitGrafiku.h"
 #include "planning/TfmSchedule.h"
 #include "shell/TfmMain.h"
 #include "shell/WindowRegistry.h"
+#include "widgets/Dialogs.h"
 
 namespace dx::planning {
 
@@ -22,6 +26,10 @@ void RegisterPlanningWindows(core::TData& app, shell::WindowRegistry& windows,
             });
         return table;
     });
+    navigation.sendSchedule = [&app](const QList<int>& agents, const QDate& from, const QDate& to) {
+        TSutitGrafiku dialog(app, agents, from, to, QApplication::activeWindow());
+        widgets::Dialogs::exec(dialog);
+    };
     windows.Register("TKalendaraPlanosanaForm", [&app, &navigation](QWidget* owner) -> QWidget* {
         return new TKalendaraPlanosanaForm(app, navigation, owner);
     });

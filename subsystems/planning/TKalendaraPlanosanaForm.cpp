@@ -85,6 +85,15 @@ TKalendaraPlanosanaForm::TKalendaraPlanosanaForm(core::TData& app,
     top->addWidget(new QLabel("Aģents:", this));
     top->addWidget(m_agent, 1);
     top->addWidget(select);
+    // The week from the chosen day, for the chosen agent.
+    auto* send = make.Button("btSutitGrafiku", "Sūtīt grafiku");
+    send->setEnabled(bool(m_navigation.sendSchedule));
+    connect(send, &QPushButton::clicked, this, [this] {
+        const std::optional<int> agent = m_agent->chosenKey();
+        m_navigation.sendSchedule(agent ? QList<int>{*agent} : QList<int>{}, m_date->date(),
+                                  m_date->date().addDays(6));
+    });
+    top->addWidget(send);
     layout->addLayout(top);
 
     m_grid = new QTableWidget(kPlanRows, 2, this);

@@ -12,6 +12,7 @@
 
 #include "core/TData.h"
 #include "kit/FormBuilder.h"
+#include "kit/Navigation.h"
 #include "planning/TLaikaGrafiksPrew.h"
 #include "planning/logic/GanttData.h"
 #include "settings/SettingsStore.h"
@@ -77,6 +78,16 @@ TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation
     auto* close = new QPushButton("Ai&zvērt", this);
     close->setObjectName("bbAizvert");
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* send = new QPushButton("Sūtīt grafiku", this);
+    send->setObjectName("bbSutitGrafiku");
+    send->setToolTip("Izpildītāja plānotie darbi kalendāra failā: saglabāt vai sūtīt e-pastā");
+    send->setEnabled(bool(m_navigation.sendSchedule));
+    connect(send, &QPushButton::clicked, this, [this] {
+        const std::optional<int> agent = m_agent->chosenKey();
+        m_navigation.sendSchedule(agent ? QList<int>{*agent} : QList<int>{}, m_from->date(),
+                                  m_to->date());
+    });
+    buttons->addWidget(send);
     buttons->addStretch(1);
     buttons->addWidget(run);
     buttons->addWidget(close);

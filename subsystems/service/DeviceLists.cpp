@@ -14,8 +14,10 @@
 #include "kit/RegisterWindow.h"
 #include "service/RequestPage.h"
 #include "service/SheetPage.h"
+#include "service/TKlientaParaksts.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
+#include "service/logic/Signature.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -142,9 +144,14 @@ void DeviceLists::Reopen(data::Dataset& list, int locate) {
     m_window->UpdateCommands();
 }
 
+bool DeviceLists::ConfirmPartChange(bool& clear) {
+    return ConfirmSignedSheetChange(m_window, m_data.O_SERVIS_IZP.database(),
+                                    m_data.O_SERVIS_IZP.value("ISN").toInt(), clear);
+}
+
 void DeviceLists::Insert(const QString& sql,
                          const std::initializer_list<std::pair<QString, QVariant>>& values,
-                         data::Dataset& list) {
+                         data::Dataset& list, const std::function<void()>& also) {
     int added = 0;
     const bool written = widgets::TryDataAction(m_window, [&] {
         data::WriteAndCommit(list.database(), [&] {
@@ -153,12 +160,13 @@ void DeviceLists::Insert(const QString& sql,
             for (const auto& [name, value] : values) insert.set(name, value);
             insert.execute();
             if (insert.next()) added = insert.value(0).toInt();
+            if (also) also();
         });
     });
     if (written) Reopen(list, added);
 }
 
-void DeviceLists::Remove(data::Dataset& list) {
+void DeviceLists::Remove(data::Dataset& list, const std::function<void()>& also) {
     if (!list.isOpen() || list.currentRow() < 0) return;
     const int key = list.value("ISN").toInt();
     if (key <= 0) return;
@@ -168,6 +176,7 @@ void DeviceLists::Remove(data::Dataset& list) {
                                  QStringLiteral("DELETE FROM O_DETALAS WHERE ISN = :ISN"));
             remove.set("ISN", key);
             remove.execute();
+            if (also) also();
         });
     });
     if (removed) Reopen(list);
@@ -205,6 +214,8 @@ void DeviceLists::AddPart() {
     kit::GoodsLine line;
     line.department = sheet.value("ISNODALA").toInt();
     line.client = sheet.value("ISKLIENT").toInt();
+    bool clear = false;
+    if (!ConfirmPartChange(clear)) return;
     const std::optional<kit::GoodsLine> chosen = m_navigation->goodsLine(line);
     if (!chosen || chosen->goods <= 0) return;
     if (chosen->quantity > 0) {
@@ -214,7 +225,9 @@ void DeviceLists::AddPart() {
                 {"ISPRECE", chosen->goods},
                 {"CENA", chosen->price},
                 {"SKAITS", chosen->quantity}},
-               m_data.O_DET_IZP);
+               m_data.O_DET_IZP, [&] {
+                   if (clear) ClearSignature(m_data.O_SERVIS_IZP.database(), isn);
+               });
     } else {
         Reopen(m_data.O_DET_IZP);
     }
@@ -223,8 +236,14 @@ void DeviceLists::AddPart() {
 void DeviceLists::RemovePart() {
     data::Dataset& parts = m_data.O_DET_IZP;
     if (!parts.isOpen() || parts.currentRow() < 0 || !CanEdit()) return;
-    if (!widgets::Dialogs::askYesNo(m_window, "Vai Jūs patiešām vēlaties izdzēst preci?")) return;
-    Remove(parts);
+    bool clear = false;
+    if (!ConfirmPartChange(clear)) return;
+    if (!clear && !widgets::Dialogs::askYesNo(m_window, "Vai Jūs patiešām vēlaties izdzēst preci?"))
+        return;
+    const int sheet = m_data.O_SERVIS_IZP.value("ISN").toInt();
+    Remove(parts, [&] {
+        if (clear) ClearSignature(parts.database(), sheet);
+    });
 }
 
 void DeviceLists::AddRepaired() {

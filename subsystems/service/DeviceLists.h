@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -63,10 +64,14 @@ private:
     bool HeaderSaved(data::Dataset& record);
     bool CanEdit();
     void Reopen(data::Dataset& list, int locate = 0);
+    /// Before a part of the current sheet is added or removed: the question
+    /// for a signed sheet; `clear` tells whether its signature goes with the
+    /// change.
+    bool ConfirmPartChange(bool& clear);
     void Insert(const QString& sql,
                 const std::initializer_list<std::pair<QString, QVariant>>& values,
-                data::Dataset& list);
-    void Remove(data::Dataset& list);
+                data::Dataset& list, const std::function<void()>& also = {});
+    void Remove(data::Dataset& list, const std::function<void()>& also = {});
 
     TServisaPietDati& m_data;
     core::TData& m_app;

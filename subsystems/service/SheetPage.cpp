@@ -17,10 +17,12 @@
 #include "service/SheetFieldCombo.h"
 #include "service/SheetNotices.h"
 #include "service/SheetPeriods.h"
+#include "service/TKlientaParaksts.h"
 #include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietSistemasForm.h"
 #include "service/logic/SheetClashes.h"
+#include "service/logic/SheetPrintout.h"
 #include "service/logic/SheetSave.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
@@ -31,6 +33,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "widgets/ReportPreview.h"
 
 namespace dx::service {
 namespace {
@@ -67,6 +70,8 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
             &SheetPage::cmbIzpTransProcChange);
     connect(c.btnIzpSistemas, &QPushButton::clicked, this, &SheetPage::btnIzpSistemasClick);
     connect(c.btnCitiParametri, &QPushButton::clicked, this, &SheetPage::btnCitiParametriClick);
+    connect(c.btnKlientaParaksts, &QPushButton::clicked, this, [this] { TakeSignature(); });
+    connect(c.btnIzpildesLapa, &QPushButton::clicked, this, &SheetPage::PrintSheet);
     connect(&data.O_SERVIS_IZP, &data::Dataset::stateChanged, this,
             &SheetPage::O_SERVIS_IZPStateChange);
     connect(&data.O_SERVIS_IZP, &data::Dataset::currentRowChanged, this,
@@ -305,6 +310,11 @@ bool SheetPage::SaveSheet() {
     }
     if (!kit::ShowCheck(this, check.check)) return false;
     if (!confirmClashes()) return false;
+    // A signature never stands under times it did not see.
+    bool clearSignature = false;
+    if (!inserting && timesChanged() &&
+        !ConfirmSignedSheetChange(this, db, s.value("ISN").toInt(), clearSignature))
+        return false;
 
     // The request's status and the sheet are written and committed together;
     // a failure of either undoes both and leaves the sheet in editing.
@@ -313,6 +323,7 @@ bool SheetPage::SaveSheet() {
         data::WriteRecord(s, [&] {
             MoveRequestOn(db, s.value("ISPARENT_FLAG").toString(), s.value("ISPARENT").toInt(),
                           s.value("NAV_IZPILD").toInt());
+            if (clearSignature) ClearSignature(db, s.value("ISN").toInt());
         });
     });
     // The focus stays where it was: entering the grid would drop the edit.
@@ -330,6 +341,7 @@ bool SheetPage::SaveSheet() {
         TryDataAction(this, [&] { request.refreshRecord(); });
 
     if (inserting) sendNotices(s.value("ISN").toInt());
+    if (clearSignature) showSignature();
     c.dbgIzpLapas->setFocus();
     emit stateChanged();
     return true;
@@ -509,8 +521,79 @@ void SheetPage::cmbIzpTransProcChange(const QString& text) {
     TryDataAction(this, [&] { sheets().setValue("REK_TRANSP", *invoice); });
 }
 
+bool SheetPage::timesChanged() {
+    data::Dataset& s = sheets();
+    for (const char* field :
+         {"TIME_START", "TIME_END", "TIME_START_CELA", "TIME_END_CELA", "TIME_START_VIRS",
+          "TIME_END_VIRS", "TIME_START_CELA_VIRS", "TIME_END_CELA_VIRS", "KM", "DATUMS"})
+        if (s.value(field) != s.oldValue(field)) return true;
+    return false;
+}
+
+void SheetPage::showSignature() {
+    data::Dataset& s = sheets();
+    m_signature.reset();
+    const int isn = s.isOpen() && s.currentRow() >= 0 ? s.value("ISN").toInt() : 0;
+    if (isn > 0) {
+        try {
+            m_signature = ReadSignature(s.database(), isn);
+        } catch (const db::DbError&) {
+            // Shown as unknown; the next command that reads says why.
+        }
+    }
+    c.lblParaksts->setText(m_signature
+                               ? SignedText(*m_signature)
+                               : (isn > 0 ? QStringLiteral("Lapa nav parakstīta") : QString()));
+    c.lblParaksts->setStyleSheet(m_signature ? "color: darkgreen" : "");
+}
+
+bool SheetPage::TakeSignature() {
+    data::Dataset& s = sheets();
+    if (!s.isOpen() || s.currentRow() < 0 || s.value("ISN").toInt() <= 0) {
+        Dialogs::information(this, "Izpildes lapa nav izvēlēta!");
+        return false;
+    }
+    if (s.isEditing()) {
+        Dialogs::information(this, "Vispirms saglabājiet izpildes lapu.");
+        return false;
+    }
+    const int isn = s.value("ISN").toInt();
+    std::optional<SheetSignature> current;
+    if (!TryDataAction(this, [&] { current = ReadSignature(s.database(), isn); })) return false;
+    if (current) {
+        if (!kit::RequireRight(m_rights.edit, this)) return false;
+        if (!Dialogs::askYesNo(this, SignedText(*current) + ". Aizstāt parakstu ar jaunu?"))
+            return false;
+    } else if (!kit::RequireRight(m_rights.edit || m_rights.create, this)) {
+        return false;
+    }
+    TKlientaParaksts pad(this);
+    if (Dialogs::exec(pad) != QDialog::Accepted) return false;
+    const SheetSignature taken = pad.Signature(m_session.UserName);
+    const bool saved = TryDataAction(this, [&] {
+        SaveSignature(s.database(), isn, taken,
+                      current ? std::optional<QDateTime>(current->time) : std::nullopt);
+    });
+    showSignature();
+    return saved;
+}
+
+void SheetPage::PrintSheet() {
+    data::Dataset& s = sheets();
+    if (!s.isOpen() || s.currentRow() < 0 || s.value("ISN").toInt() <= 0) {
+        Dialogs::information(this, "Izpildes lapa nav izvēlēta!");
+        return;
+    }
+    SheetPrintout printout;
+    if (!TryDataAction(this,
+                       [&] { printout = ReadSheetPrintout(s.database(), s.value("ISN").toInt()); }))
+        return;
+    widgets::PreviewReport(this, printout.definition, printout.rows);
+}
+
 void SheetPage::O_SERVIS_IZPStateChange() {
     const bool editing = IsEditing();
+    c.btnKlientaParaksts->setEnabled(!editing);
     m_periods->SetEditable(editing);
     c.edIzpKlientaMekl->setEnabled(editing);
     c.dblcbIzpKlients->setEnabled(editing);
@@ -519,7 +602,10 @@ void SheetPage::O_SERVIS_IZPStateChange() {
 }
 
 void SheetPage::O_SERVIS_IZPRowChange() {
-    if (!IsEditing()) m_periods->Recompute();
+    if (!IsEditing()) {
+        m_periods->Recompute();
+        showSignature();
+    }
     showStatus();
 }
 

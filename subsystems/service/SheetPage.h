@@ -11,6 +11,7 @@
 #include "service/SheetPageForm.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
+#include "service/logic/Signature.h"
 
 namespace dx::core {
 struct Session;
@@ -83,6 +84,14 @@ public:
     /// Narrows the list to one sheet's client, agent, kind and day and makes
     /// it current (data management). False when there is no such sheet.
     bool OpenOnSheet(int isn);
+    /// "Klienta paraksts" on the current, saved sheet: the signing pad; the
+    /// signature is stored at once. A sheet already signed is signed again
+    /// only with the edit right and after a question. True when stored.
+    bool TakeSignature();
+    /// "Izpildes lapa": the current sheet's printout, previewed.
+    void PrintSheet();
+    /// The current sheet's signature as last read (none when unsigned).
+    const std::optional<SheetSignature>& Signature() const { return m_signature; }
 
     bool IsEditing() const;
     TServisaIzpFiltrs& Filter();
@@ -124,6 +133,11 @@ private:
     /// sheet's periods and asks whether to save anyway; true to go on.
     bool confirmClashes();
     void sendNotices(int isn);
+    /// Reads the current sheet's signature and shows it under the buttons.
+    void showSignature();
+    /// Whether the edited sheet's periods or kilometres differ from the
+    /// stored ones.
+    bool timesChanged();
 
     TServisaPietDati& m_data;
     const core::Session& m_session;
@@ -133,6 +147,7 @@ private:
     TServisaIzpFiltrs* m_filter = nullptr;  // created on first use, kept
     QDialog* m_systemsForm = nullptr;       // "Izmainītās sistēmas", likewise
     QDialog* m_otherForm = nullptr;         // "Citie parametri", likewise
+    std::optional<SheetSignature> m_signature;
     ServiceDefaults m_defaults;
     ClientContacts m_contacts;
     data::ListQuery m_query;

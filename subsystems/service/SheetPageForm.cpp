@@ -80,6 +80,9 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
 
     c.btnIzpSistemas = make.Button("btnIzpSistemas", "Sistēmas");
     c.btnCitiParametri = make.Button("btnCitiParametri", "Citi parametri");
+    c.btnKlientaParaksts = make.Button("btnKlientaParaksts", "Klienta paraksts");
+    c.btnIzpildesLapa = make.Button("btnIzpildesLapa", "Izpildes lapa");
+    c.lblParaksts = make.Make<QLabel>("lblParaksts");
     c.dbgIzpLapas = make.Make<widgets::DbGrid>("dbgIzpLapas");
     c.dbgIzpLapas->setDataset(&s);
     c.dbgIzpLapas->setColumns({"KLIENTS", "AGENTS", "DATUMS", "TIME_START", "TIME_END", "PASUT_NR",
@@ -168,6 +171,12 @@ SheetPageControls BuildSheetPageControls(QWidget& page, TServisaPietDati& data) 
     sideButtons->addWidget(c.btnCitiParametri);
     sideButtons->addStretch();
     ticks->addLayout(sideButtons);
+    auto* signing = new QHBoxLayout;
+    signing->addWidget(c.btnKlientaParaksts);
+    signing->addWidget(c.btnIzpildesLapa);
+    signing->addStretch();
+    ticks->addLayout(signing);
+    ticks->addWidget(c.lblParaksts);
     ticks->addStretch();
 
     auto* groups = new QHBoxLayout;

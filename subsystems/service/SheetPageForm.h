@@ -59,8 +59,11 @@ struct SheetPageControls {
     widgets::DbCheckBox* dbcbNavIzpild;
     widgets::DbCheckBox* dbcbRekDarbs;
     widgets::DbCheckBox* dbcbRekTransp;
-    QPushButton* btnIzpSistemas;     ///< "Sistēmas": the sheet's changed systems
-    QPushButton* btnCitiParametri;   ///< "Citi parametri": route-sheet number, check result
+    QPushButton* btnIzpSistemas;      ///< "Sistēmas": the sheet's changed systems
+    QPushButton* btnCitiParametri;    ///< "Citi parametri": route-sheet number, check result
+    QPushButton* btnKlientaParaksts;  ///< "Klienta paraksts": the signing pad
+    QPushButton* btnIzpildesLapa;     ///< "Izpildes lapa": the sheet's printout
+    QLabel* lblParaksts;              ///< whether and by whom the sheet is signed
     widgets::DbGrid* dbgIzpLapas;
 };
 

@@ -94,7 +94,8 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     for (const char* expected :
          {"Tabula DX_DATUBAZE", "Tabula DX_PAROLES", "Ģenerators DX_O_SERVIS_IZPGEN",
           "Ģenerators DX_O_USERSGEN", "Ģenerators O_SERVIS_PIETGEN pārcelts aiz MAX(ISN)",
-          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS", "Tabula DX_APKOPES_PLANI"})
+          "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS", "Tabula DX_APKOPES_PLANI",
+          "Tabula DX_PARAKSTI"})
         EXPECT_TRUE(check.out.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(
         check.out.contains(QString("Versijas rinda: %1 (bija 0)").arg(schema::kOwnObjectsVersion)));
@@ -133,17 +134,17 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
         EXPECT_TRUE(o.section(' ', 1).startsWith("DX_") || o.startsWith("INDEX RDB$PRIMARY"))
             << qPrintable(o);
     }
-    EXPECT_EQ(db::Statement(*db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$UNIQUE_FLAG = 1 "
-                                 "AND RDB$RELATION_NAME = 'O_SERVIS_PIET'")
+    EXPECT_EQ(db::Statement(*db,
+                            "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$UNIQUE_FLAG = 1 "
+                            "AND RDB$RELATION_NAME = 'O_SERVIS_PIET'")
                   .scalar()
                   .toInt(),
               1)  // the key
         << "a unique index on the shared table";
     // The lagging generators are past the keys now.
-    EXPECT_GE(db::Statement(*db, "SELECT GEN_ID(O_SERVIS_PIETGEN, 0) FROM RDB$DATABASE")
-                  .scalar()
-                  .toInt(),
-              4);
+    EXPECT_GE(
+        db::Statement(*db, "SELECT GEN_ID(O_SERVIS_PIETGEN, 0) FROM RDB$DATABASE").scalar().toInt(),
+        4);
     EXPECT_GE(db::Statement(*db, "SELECT GEN_ID(DX_O_SERVIS_IZPGEN, 0) FROM RDB$DATABASE")
                   .scalar()
                   .toInt(),
@@ -157,6 +158,38 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     auto after = firm.connect();
     EXPECT_EQ(CatalogObjects(*after), objectsAfter);
     after->detach();
+}
+
+TEST(Prepare, AVersionOneDatabaseGetsTheSignatureTableAndNothingElse) {
+    test::TestDatabase firm(test::preparedFirmDatabasePath());
+    std::map<QString, std::pair<int, QByteArray>> rowsBefore;
+    {
+        // As the first version of the program's own objects left it.
+        auto db = firm.connect();
+        db::Statement(*db, "DROP TABLE DX_PARAKSTI").execute();
+        db->defaultTransaction().commit();
+        db::Statement(*db, "UPDATE DX_DATUBAZE SET VERSIJA = 1").execute();
+        db->defaultTransaction().commit();
+        rowsBefore = TableFingerprints(*db);
+        db->detach();
+    }
+    const ToolRun r = RunTool({"prepare", firm.path()});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    QStringList done = Lines(r.out);
+    done.removeLast();
+    EXPECT_EQ(done.size(), 2) << qPrintable(r.out);
+    EXPECT_TRUE(r.out.contains("Tabula DX_PARAKSTI")) << qPrintable(r.out);
+    EXPECT_TRUE(
+        r.out.contains(QString("Versijas rinda: %1 (bija 1)").arg(schema::kOwnObjectsVersion)))
+        << qPrintable(r.out);
+    auto db = firm.connect();
+    EXPECT_EQ(schema::ReadOwnObjects(*db).version, schema::kOwnObjectsVersion);
+    auto rowsAfter = TableFingerprints(*db);
+    EXPECT_EQ(rowsAfter.erase("DX_PARAKSTI"), 1u);
+    rowsAfter.erase("DX_DATUBAZE");
+    rowsBefore.erase("DX_DATUBAZE");
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    db->detach();
 }
 
 TEST(Prepare, UpgradesADatabaseOfTheFirstSchemaKeepingEveryRow) {
@@ -187,8 +220,8 @@ TEST(Prepare, UpgradesADatabaseOfTheFirstSchemaKeepingEveryRow) {
     for (const QString& statement : schema::splitScript(schema::definitionScript())) {
         const auto m = createIndex.match(statement);
         if (!m.hasMatch()) continue;
-        const QString shape = (m.captured(1).isEmpty() ? "ASC:" : "DESC:") +
-                              m.captured(3).remove(' ').toUpper();
+        const QString shape =
+            (m.captured(1).isEmpty() ? "ASC:" : "DESC:") + m.captured(3).remove(' ').toUpper();
         EXPECT_TRUE(IndexShapes(*db, m.captured(2)).contains(shape)) << qPrintable(statement);
     }
     db->detach();
@@ -204,8 +237,8 @@ TEST(Prepare, RefusesADatabaseOfANewerProgram) {
         db->defaultTransaction().commit();
         db->detach();
     }
-    for (const QStringList& args : {QStringList{"prepare", firm.path()},
-                                    QStringList{"prepare", firm.path(), "--check"}}) {
+    for (const QStringList& args :
+         {QStringList{"prepare", firm.path()}, QStringList{"prepare", firm.path(), "--check"}}) {
         const ToolRun r = RunTool(args);
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains("jaunāka programmas versija")) << qPrintable(r.err);
@@ -218,8 +251,7 @@ TEST(Prepare, RefusedForAMissingRightLeavesNothingMade) {
         if (server.required) FAIL() << qPrintable(server.missingReason);
         GTEST_SKIP() << qPrintable(server.missingReason);
     }
-    const QString file =
-        server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
+    const QString file = server.dataDir + "/" + QUuid::createUuid().toString(QUuid::Id128) + ".fdb";
     ASSERT_TRUE(QFile::copy(test::firmDatabasePath(), file));
     QFile(file).setPermissions(QFileDevice::Permissions(0x6666));
     const QString location = server.host + ":" + file;
@@ -284,7 +316,8 @@ TEST(Statistics, TouchesOnlyTheIndexesOfTheTablesTheProgramWritesAndMakesNone) {
     EXPECT_EQ(statistic("N_KLPREC"), goods);
     db::Statement written(*db,
                           "SELECT COUNT(*) FROM RDB$INDICES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-                          "AND RDB$RELATION_NAME IN ('" + schema::WrittenTables().join("', '") + "')");
+                          "AND RDB$RELATION_NAME IN ('" +
+                              schema::WrittenTables().join("', '") + "')");
     EXPECT_EQ(result.counted, written.scalar().toInt());
     db->detach();
 }

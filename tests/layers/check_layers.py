@@ -31,7 +31,7 @@ LAYERS = {
                 "clients/logic"],
     "goods/logic": ["db", "util", "settings", "data", "core"],
     "goods": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell", "goods/logic"],
-    "service/logic": ["db", "util", "settings", "data", "mail", "core", "report"],
+    "service/logic": ["db", "schema", "util", "settings", "data", "mail", "core", "report"],
     "service": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
                 "shell", "clients", "clients/logic", "goods", "goods/logic", "service/logic",
                 "admin/logic"],
@@ -42,9 +42,11 @@ LAYERS = {
                       "sales/logic"],
     "reports": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                 "service", "service/logic", "reports/logic", "sales/logic"],
-    "planning/logic": ["db", "util", "data", "core", "report"],
-    "planning": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
-                 "planning/logic"],
+    "calendar": [],
+    "planning/logic": ["db", "util", "settings", "data", "mail", "core", "report", "calendar",
+                       "service/logic"],
+    "planning": ["db", "util", "settings", "data", "mail", "core", "report", "widgets", "kit",
+                 "shell", "calendar", "service/logic", "planning/logic"],
     "documents/logic": ["db", "util", "settings", "data", "core", "report", "reports/logic",
                         "service/logic"],
     "documents": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
@@ -61,7 +63,7 @@ LAYERS = {
     "offers/logic": ["db", "util", "data", "core", "report", "goods/logic"],
     "offers": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                "admin/logic", "offers/logic"],
-    "tools": ["db", "security", "schema", "util"],
+    "tools": ["db", "security", "schema", "util", "calendar", "planning/logic"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents", "serials", "sales", "offers", "datamanagement", "projects",
             "search", "upcoming"],
@@ -80,7 +82,7 @@ LAYERS = {
 # ("db/Database.h", "service/logic/Filters.h").
 ROOTS = {
     "foundation": ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-                   "report"],
+                   "report", "calendar"],
     "ui": ["widgets", "kit", "shell"],
     "subsystems": ["clients", "goods", "service", "sales", "admin", "reports", "planning",
                    "documents", "serials", "offers", "datamanagement", "projects", "search",
@@ -91,7 +93,7 @@ ROOTS = {
 ROOT_ORDER = ["foundation", "ui", "subsystems", ""]
 
 WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "core",
-               "report", "clients/logic", "goods/logic", "service/logic", "admin/logic",
+               "report", "calendar", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
                "serials/logic", "offers/logic", "datamanagement/logic", "projects/logic",
                "search/logic", "upcoming/logic"]

@@ -60,6 +60,13 @@ class Capture:
         except Exception:
             date_ok = False
         sender = msg['from'].addresses[0]
+        # A message with files: its text is the first text/plain part.
+        text_part = msg.get_body(preferencelist=('plain',)) if msg.is_multipart() else msg
+        attachments = [{'filename': part.get_filename(),
+                        'content_type': part.get_content_type(),
+                        'charset': part.get_content_charset(),
+                        'data': part.get_payload(decode=True).decode('utf-8')}
+                       for part in msg.iter_attachments()] if msg.is_multipart() else []
         raw_from = email.message_from_bytes(raw, policy=policy.compat32).get('From')
         info = {
             'mail_from': envelope.mail_from,
@@ -70,9 +77,10 @@ class Capture:
             'from_addr': sender.addr_spec,
             'to': [a.addr_spec for a in msg['to'].addresses],
             'content_type': msg.get_content_type(),
-            'charset': msg.get_content_charset(),
+            'charset': text_part.get_content_charset(),
             'cte': str(msg['content-transfer-encoding']),
-            'body': msg.get_content().replace('\r\n', '\n'),
+            'body': text_part.get_content().replace('\r\n', '\n'),
+            'attachments': attachments,
             'date_ok': date_ok,
             'raw_non_ascii': any(b > 127 for b in raw),
             'max_line': max(len(line) for line in raw.split(b'\r\n')),

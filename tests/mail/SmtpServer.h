@@ -26,8 +26,10 @@ public:
     int port() const { return m_port; }
 
     /// Every message received so far, oldest first: envelope ("mail_from",
-    /// "rcpt_tos"), decoded header values, "body", "charset", and checks on
-    /// the raw bytes ("raw_non_ascii", "max_line", "defects").
+    /// "rcpt_tos"), decoded header values, "body", "charset" (of the text
+    /// part when the message has files), "attachments" (each "filename",
+    /// "content_type", "charset" and its "data" decoded as UTF-8), and checks
+    /// on the raw bytes ("raw_non_ascii", "max_line", "defects").
     QList<QJsonObject> messages() const;
 
     /// A port on 127.0.0.1 that nothing listens on just now.

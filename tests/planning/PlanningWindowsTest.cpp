@@ -10,6 +10,7 @@
 #include <QDateEdit>
 #include <QGraphicsRectItem>
 #include <QLabel>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "report/Layout.h"
 #include "settings/SettingsStore.h"
 #include "shell/TfmMain.h"
+#include "shell/WindowRegistry.h"
 #include "support/QStringPrinter.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/ReportPreview.h"
@@ -295,6 +297,64 @@ TEST_F(PlanningWindows, OverlappingBarsGetARedFrame) {
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->pen().color(), QColor(Qt::black));
     EXPECT_FALSE(alone->toolTip().endsWith(kOverlapNote));
+}
+
+}  // namespace
+}  // namespace dx::planning::test
+
+namespace dx::planning::test {
+namespace {
+
+// "Sūtīt grafiku" from the chart dialog: the chosen executor ticked, each
+// ticked agent's file saved beside the first one's; without an SMTP host the
+// mail is refused with its reason.
+TEST_F(PlanningWindows, SendScheduleSavesEachTickedAgentsCalendarFile) {
+    shell::WindowRegistry registry(nullptr);
+    RegisterPlanningWindows(app, registry, navigation);
+    ASSERT_TRUE(navigation.sendSchedule);
+    TLaikaGrafiks chart(app, navigation);
+    chart.show();
+    child<widgets::DbLookupBox>(&chart, "dblcbIzpilditajs")->setKeyValue(2);
+    child<QDateEdit>(&chart, "DatumsNo")->setDate(QDate(2024, 3, 12));
+    child<QDateEdit>(&chart, "DatumsLidz")->setDate(QDate(2024, 3, 13));
+
+    QTemporaryDir dir;
+    QStringList suggested;
+    dialogs.onSaveFile = [&](const QString&, const QString& name) {
+        suggested << name;
+        return dir.filePath(name);
+    };
+    QStringList ticked;
+    dialogs.onDialog = [&](QDialog& dialog) {
+        auto* list = child<QListWidget>(&dialog, "lbAgenti");
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked) ticked << list->item(i)->text();
+            if (list->item(i)->text() == "Jānis") list->item(i)->setCheckState(Qt::Checked);
+        }
+        child<QPushButton>(&dialog, "bbSaglabat")->click();
+        child<QPushButton>(&dialog, "bbSutit")->click();
+        return int(QDialog::Rejected);
+    };
+    auto* send = child<QPushButton>(&chart, "bbSutitGrafiku");
+    ASSERT_TRUE(send->isEnabled());
+    send->click();
+    EXPECT_EQ(ticked, QStringList{"Anna"});
+    EXPECT_EQ(suggested, QStringList{"grafiks Anna 12.03.2024-13.03.2024.ics"});
+    QFile anna(dir.filePath("grafiks Anna 12.03.2024-13.03.2024.ics"));
+    ASSERT_TRUE(anna.open(QIODevice::ReadOnly));
+    const QByteArray ics = anna.readAll();
+    for (const char* uid : {"UID:SP100@dorvinex", "UID:SP101@dorvinex", "UID:SI200@dorvinex",
+                            "UID:RP500@dorvinex", "UID:RP501@dorvinex", "UID:SP400@dorvinex"})
+        EXPECT_TRUE(ics.contains(uid)) << uid;
+    // Jānis's own requests, not Anna's; the day mark left out.
+    QFile janis(dir.filePath("grafiks Jānis 12.03.2024-13.03.2024.ics"));
+    ASSERT_TRUE(janis.open(QIODevice::ReadOnly));
+    const QByteArray other = janis.readAll();
+    EXPECT_TRUE(other.contains("UID:SP102@dorvinex"));
+    EXPECT_FALSE(other.contains("SP100"));
+    EXPECT_FALSE(other.contains("SI302"));
+    EXPECT_TRUE(dialogs.texts().contains("Grafiks netika nosūtīts - nav norādīts smtp serveris!"))
+        << qPrintable(dialogs.texts().join('\n'));
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ QString firmDatabasePath() {
         schema::runScript(*database, schemaScript);
         schema::runScript(*database, rows);
         // Every right but the administrator's own, for the users who are not ADMIN.
-        const QString all = "00_TTTT01_TTTT02_TTTT03_TTTT04_TTTT05_TTTT06_TTTT07_TTTT08_TTTT09_TTTT";
+        const QString all =
+            "00_TTTT01_TTTT02_TTTT03_TTTT04_TTTT05_TTTT06_TTTT07_TTTT08_TTTT09_TTTT";
         db::Statement insert(*database,
                              "INSERT INTO O_USERS (ISN, GNOS, PASWORD, DX_IESPEJAS, ISAGENTS, "
                              "SHOWDISABLED, NOL_TIESIBAS) VALUES (:ISN, :GNOS, :PASWORD, "
@@ -101,14 +102,18 @@ QString preparedFirmDatabasePath() {
     static QString path;
     if (!path.isEmpty()) return path;
     const QString firm = firmDatabasePath();
-    path = cached("firm-prepared", firm + "1", [&](const QString& building) {
-        if (!QFile::copy(firm, building)) throw std::runtime_error("cannot copy the firm's database");
-        db::ConnectParams params;
-        params.location = building;
-        auto database = db::Database::attach(params);
-        schema::RunPreparation(*database, schema::PlanPreparation(*database));
-        database->detach();
-    });
+    // Made again when the program's own objects change.
+    path = cached("firm-prepared",
+                  firm + "1 own objects " + QString::number(schema::kOwnObjectsVersion),
+                  [&](const QString& building) {
+                      if (!QFile::copy(firm, building))
+                          throw std::runtime_error("cannot copy the firm's database");
+                      db::ConnectParams params;
+                      params.location = building;
+                      auto database = db::Database::attach(params);
+                      schema::RunPreparation(*database, schema::PlanPreparation(*database));
+                      database->detach();
+                  });
     return path;
 }
 

@@ -532,3 +532,58 @@ TEST(DbTool, RefusesASymbolicLinkEvenOneWhoseTargetIsMissing) {
     }
     EXPECT_FALSE(tools::checkNewLocalPath(link).isEmpty());
 }
+
+TEST(DbTool, CalendarWritesTheAgentsPlanForTheDaysFromToday) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan.fdb");
+    ASSERT_EQ(run({"create", path}, Input{{"DX_ADMIN_PASSWORD=ADMIN1"}}).code, 0);
+    {
+        auto database = attachLocal(path);
+        for (const char* sql :
+             {"INSERT INTO N_KLIENT (ISN, GNOS) VALUES (10, 'SIA Ābols')",
+              "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Anna')",
+              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+              "PLAN_DAT, PLAN_LAIKS) VALUES (100, '1', 10, 1, 2, '10.03.2026', '09:00')",
+              "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+              "PLAN_DAT, PLAN_LAIKS) VALUES (101, '2', 10, 1, 2, '12.03.2026', '09:00')"})
+            db::Statement(*database, QString::fromUtf8(sql)).execute();
+        database->defaultTransaction().commit();
+        database->detach();
+    }
+    const QString out = dir.filePath("anna.ics");
+    // Two days from 09.03: the request of the 10th, not the one of the 12th.
+    const ToolRun r = run({"calendar", path, "--agent", "2", "--days", "2", "--today", "09.03.2026",
+                           "--out", out});
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("09.03.2026 - 10.03.2026")) << qPrintable(r.out);
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray ics = file.readAll();
+    EXPECT_TRUE(ics.startsWith("BEGIN:VCALENDAR\r\n"));
+    EXPECT_TRUE(ics.contains("UID:SP100@dorvinex"));
+    EXPECT_FALSE(ics.contains("SP101"));
+    EXPECT_TRUE(ics.contains("X-WR-CALNAME:Anna"));
+
+    struct Case {
+        QStringList args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"calendar", path, "--agent", "2", "--out", out}, "calendar prasa --agent, --days un --out."},
+        {{"calendar", path, "--agent", "x", "--days", "2", "--out", out},
+         "--agent jābūt veselam pozitīvam skaitlim: x"},
+        {{"prepare", path, "--days", "2"}, "--agent, --days un --out der tikai komandai calendar."},
+    };
+    for (const Case& c : cases) {
+        const ToolRun bad = run(c.args);
+        EXPECT_EQ(bad.code, 2) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(bad.err.startsWith(c.error)) << qPrintable(bad.err);
+    }
+    // A missing database writes no file.
+    QFile::remove(out);
+    const ToolRun missing = run({"calendar", dir.filePath("none.fdb"), "--agent", "2", "--days",
+                                 "2", "--out", out});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.startsWith("Kalendārs nav uzrakstīts: ")) << qPrintable(missing.err);
+    EXPECT_FALSE(QFile::exists(out));
+}

@@ -7,11 +7,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <iostream>
 #include <string>
 
+#include "calendar/ICalendar.h"
 #include "db/Database.h"
 #include "db/DbError.h"
+#include "planning/logic/AgentCalendar.h"
 #include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
@@ -34,6 +37,8 @@ const char kUsage[] =
     "  dorvinex-db check PATH [--db-user U] [--db-password P]\n"
     "  dorvinex-db serve [FILE] [--backup-dir FOLDER] [--keep N] [--new-password]\n"
     "                   [--db-password SYSDBA-PAROLE]   (kā root uz servera)\n"
+    "  dorvinex-db calendar PATH --agent ISN --days N --out FILE [--today dd.mm.yyyy]\n"
+    "                        [--db-user U] [--db-password P]\n"
     "PATH ir lokāls fails (iebūvētais dzinējs) vai serveris:ceļš (Firebird serveris).\n"
     "Paroles komandrindā redz visi datora lietotāji; drošāk tās dot vidē (DX_ADMIN_PASSWORD,\n"
     "DX_DB_PASSWORD) vai kā \"-\": tad parole ir nākamā standarta ievades rinda.\n"
@@ -52,7 +57,9 @@ const char kUsage[] =
     "serve iestata šo datoru par serveri: Firebird serveris, datu bāze tā mapē, programmas\n"
     "lietotājs ar lomu, nakts kopijas; izdrukā rindas darbstaciju iestatījumiem.\n"
     "Servera datu bāzes (serveris:ceļš) kopijas faili ir uz servera datora: backup un\n"
-    "restore palaiž uz servera.\n";
+    "restore palaiž uz servera.\n"
+    "calendar ieraksta aģenta plānotos darbus N dienām no šodienas (vai --today) iCalendar\n"
+    "failā FILE (tālruņa kalendāram; der serverim nakts darbā).\n";
 
 const char kAdminOption[] = "--admin-password";
 const char kDbOption[] = "--db-password";
@@ -77,6 +84,9 @@ struct Options {
     bool replace = false;      // restore --replace
     bool newPassword = false;  // serve --new-password
     QString backupDir;         // serve --backup-dir
+    int agent = 0;             // calendar: the agent's key
+    int days = 0;              // calendar: the days from today
+    QString out;               // calendar: the file written
 };
 
 // Parses the arguments; returns an error text, or empty on success.
@@ -130,6 +140,16 @@ QString parse(const QStringList& args, Options& o) {
             o.keep = text.toInt(&ok);
             if (!ok || o.keep < 1)
                 return QString("--keep jābūt veselam skaitlim, lielākam par 0: %1").arg(text);
+        } else if (a == "--agent" || a == "--days") {
+            QString text;
+            if (!takeValue(text)) return a + " prasa vērtību.";
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            if (!ok || value <= 0)
+                return QString("%1 jābūt veselam pozitīvam skaitlim: %2").arg(a, text);
+            (a == "--agent" ? o.agent : o.days) = value;
+        } else if (a == "--out") {
+            if (!takeValue(o.out) || o.out.isEmpty()) return "--out prasa vērtību.";
         } else if (a.startsWith("--")) {
             return QString("Nezināma opcija: %1").arg(a);
         } else {
@@ -146,9 +166,10 @@ QString parse(const QStringList& args, Options& o) {
     o.path = places > 0 ? positional[1] : QString();
     if (places > 1) o.second = positional[2];
     if (o.command == "restore") std::swap(o.path, o.second);  // PATH is the database
+    const bool calendar = o.command == "calendar";
     const bool existing = o.command == "statistics" || o.command == "prepare" ||
                           o.command == "backup" || o.command == "restore" || o.command == "check" ||
-                          o.command == "serve";
+                          o.command == "serve" || calendar;
     if (o.command != "create" && o.command != "demo" && !existing)
         return QString("Nezināma komanda: %1").arg(o.command);
     if (o.replace && o.command != "restore") return "--replace der tikai komandai restore.";
@@ -156,7 +177,12 @@ QString parse(const QStringList& args, Options& o) {
         return "--keep der tikai komandām backup un serve.";
     if ((o.newPassword || !o.backupDir.isEmpty()) && o.command != "serve")
         return "--new-password un --backup-dir der tikai komandai serve.";
-    if (existing && (args.contains(kAdminOption) || o.today.isValid() ||
+    if (calendar != (o.agent > 0 || o.days > 0 || !o.out.isEmpty()))
+        return calendar ? QString("calendar prasa --agent, --days un --out.")
+                        : QString("--agent, --days un --out der tikai komandai calendar.");
+    if (calendar && (o.agent <= 0 || o.days <= 0 || o.out.isEmpty()))
+        return "calendar prasa --agent, --days un --out.";
+    if (existing && (args.contains(kAdminOption) || (o.today.isValid() && !calendar) ||
                      args.contains("--size") || args.contains("--seed")))
         return QString("--admin-password, --size, --seed un --today neder komandai %1.")
             .arg(o.command);
@@ -288,16 +314,15 @@ int prepare(const Options& o, QTextStream& out, QTextStream& err) {
             out << "Datu bāze jau ir sagatavota (versija " << plan.fromVersion
                 << "); nekas nav jāmaina.\n";
         } else if (o.check) {
-            out << "Pārbaude: prepare izdarītu (datu bāzes versija " << plan.fromVersion
-                << "):\n";
+            out << "Pārbaude: prepare izdarītu (datu bāzes versija " << plan.fromVersion << "):\n";
             for (const auto& action : plan.actions) out << "  " << action.text << "\n";
         } else {
             schema::RunPreparation(*database, plan, [&out](const QString& text) {
                 out << "  " << text << "\n";
                 out.flush();
             });
-            out << "Datu bāze sagatavota: versija " << schema::kOwnObjectsVersion << " ("
-                << o.path << ")\n";
+            out << "Datu bāze sagatavota: versija " << schema::kOwnObjectsVersion << " (" << o.path
+                << ")\n";
         }
         out.flush();
         database->detach();
@@ -307,6 +332,39 @@ int prepare(const Options& o, QTextStream& out, QTextStream& err) {
         err.flush();
         return 1;
     }
+}
+
+// Writes the agent's plan for the days from today as an iCalendar file, the
+// whole file or none.
+int writeCalendar(const Options& o, QTextStream& out, QTextStream& err) {
+    const QDate from = o.today.isValid() ? o.today : QDate::currentDate();
+    const QDate to = from.addDays(o.days - 1);
+    QByteArray file;
+    try {
+        const std::unique_ptr<db::Database> database = db::Database::attach(existingDatabase(o));
+        file = planning::AgentCalendarFile(*database, o.agent, from, to,
+                                           QDateTime::currentDateTimeUtc());
+        database->detach();
+    } catch (const db::DbError& e) {
+        err << "Kalendārs nav uzrakstīts: " << e.message() << "\n";
+        err.flush();
+        return 1;
+    } catch (const calendar::CalendarError& e) {
+        err << "Kalendārs nav uzrakstīts: " << e.what() << "\n";
+        err.flush();
+        return 1;
+    }
+    QSaveFile target(o.out);
+    if (!target.open(QIODevice::WriteOnly) || target.write(file) != file.size() ||
+        !target.commit()) {
+        err << "Neizdevās ierakstīt failu " << o.out << ": " << target.errorString() << "\n";
+        err.flush();
+        return 1;
+    }
+    out << "Kalendārs ierakstīts: " << o.out << " (" << from.toString("dd.MM.yyyy") << " - "
+        << to.toString("dd.MM.yyyy") << ")\n";
+    out.flush();
+    return 0;
 }
 
 }  // namespace
@@ -412,6 +470,7 @@ int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err, const
         options.newPassword = o.newPassword;
         return runServe(options, out, err);
     }
+    if (o.command == "calendar") return writeCalendar(o, out, err);
     const bool generated = o.adminPassword.isEmpty();
     const QString adminPassword =
         generated ? security::generatePassword() : o.adminPassword.toUpper();

@@ -40,6 +40,8 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 ///             [--admin-password P] [--db-user U] [--db-password P]
 ///   prepare PATH [--check] [--db-user U] [--db-password P]
 ///   statistics PATH [--db-user U] [--db-password P]
+///   calendar PATH --agent ISN --days N --out FILE [--today dd.mm.yyyy]
+///            [--db-user U] [--db-password P]
 ///   backup PATH FILE|FOLDER [--keep N] [--db-user U] [--db-password P]
 ///   restore FILE PATH [--replace] [--db-user U] [--db-password P]
 ///   check PATH [--db-user U] [--db-password P]
@@ -52,6 +54,9 @@ QString resolvePasswords(const QStringList& args, const ToolInput& input, ToolPa
 /// the statistics anew (after much data came in) of the program's own
 /// indexes and of the indexes of the tables it writes, each on its own: one
 /// that fails is named on `err` and the others go on.
+/// `calendar` writes the agent's plan for N days from today (or --today) as
+/// an iCalendar file (planning::AgentCalendarFile), the whole file or none,
+/// for a server's nightly job.
 /// `prepare` makes an existing database ready (schema/OwnObjects.h): each
 /// change is written to `out` before it runs; `--check` only lists them;
 /// repeated request numbers are named on `err` and left; a refusal (a

@@ -42,7 +42,7 @@ struct GoodsLine {
     QString text;
     double price = 0;
     double quantity = 0;
-    bool bold = false;   ///< a heading line
+    bool bold = false;  ///< a heading line
 };
 
 /// A new service request as another window proposes it: the values the
@@ -128,6 +128,9 @@ struct Navigation {
     /// "Saraks&ts": a printout of a list's rows with its visible columns in
     /// their order and relative widths, as filtered and sorted on screen.
     std::function<void(const QString& title, widgets::DbGrid& list)> listPrintout;
+    /// "Sūtīt grafiku", modal: the calendar files of the plans of `agents`
+    /// (the first shown first) for the period, saved or mailed.
+    std::function<void(const QList<int>& agents, const QDate& from, const QDate& to)> sendSchedule;
 };
 
 }  // namespace dx::kit

@@ -2,6 +2,7 @@
 
 #include "db/Statement.h"
 #include "report/Layout.h"
+#include "service/logic/SheetPrintout.h"
 #include "util/Lookup.h"
 #include "util/Times.h"
 
@@ -118,6 +119,7 @@ RequestPrintout ReadRequestPrintout(db::Database& db, RequestLayout layout, int 
         fields << QStringLiteral("DEV%1").arg(i) << QStringLiteral("SN%1").arg(i);
     p.rows = report::Rows(fields);
     if (read.isEmpty()) return p;
+    p.signature = LatestRequestSignature(db, isn);
 
     QVariantList values = read.row(0);
     auto v = [&](const char* f) { return read.value(0, f); };
@@ -497,15 +499,21 @@ report::Definition makerLayout(const Organisation& org) {
 }  // namespace
 
 report::Definition RequestPrintoutReport(const RequestPrintout& printout) {
+    report::Definition d;
     switch (printout.layout) {
         case RequestLayout::Standard:
-            return standardLayout(printout.organisation);
+            d = standardLayout(printout.organisation);
+            break;
         case RequestLayout::Vork:
-            return vorkLayout(printout.organisation);
+            d = vorkLayout(printout.organisation);
+            break;
         case RequestLayout::Maker:
-            return makerLayout(printout.organisation);
+            d = makerLayout(printout.organisation);
+            break;
     }
-    return {};
+    // The work was signed for: the client's signature under the form.
+    if (printout.signature) d.summary = SignatureBand(printout.signature, false);
+    return d;
 }
 
 }  // namespace dx::service

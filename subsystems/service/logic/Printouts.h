@@ -8,6 +8,7 @@
 #include "core/Organisation.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
+#include "service/logic/Signature.h"
 
 namespace dx::db {
 class Database;
@@ -40,6 +41,8 @@ struct RequestPrintout {
     RequestLayout layout = RequestLayout::Standard;
     Organisation organisation;
     report::Rows rows;
+    /// The client's signature of the request's latest signed sheet.
+    std::optional<SheetSignature> signature;
 };
 
 /// Reads N_ISI (and N_ISI2.SERVIS_MAIL) anew.
