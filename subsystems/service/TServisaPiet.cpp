@@ -251,6 +251,21 @@ void TServisaPiet::OpenOnRequest(int isn) {
     UpdateCommands();
 }
 
+void TServisaPiet::OpenWithFilter(const RequestFilter& filter) {
+    m_commands->CancelRequest();
+    m_filter->SetFilter(filter);
+    m_filter->Build();
+    ShowPage(0);
+    if (isVisible()) {
+        m_requests->Refresh();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    UpdateCommands();
+}
+
 void TServisaPiet::OpenOnSheet(int isn) {
     m_commands->CancelRequest();
     if (!isVisible()) show();

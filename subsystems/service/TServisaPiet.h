@@ -5,6 +5,7 @@
 #include "kit/RegisterWindow.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
+#include "service/logic/RequestFilter.h"
 
 class QAction;
 class QLabel;
@@ -55,6 +56,9 @@ public:
     /// Shows the window on one execution sheet (the sheet page, its list
     /// narrowed to the sheet's client, agent, kind and day).
     void OpenOnSheet(int isn);
+    /// Shows the request page listing what `filter` chooses (the dialog's
+    /// choices replaced for this showing, nothing stored).
+    void OpenWithFilter(const RequestFilter& filter);
     /// The consultation types changed: the kinds list is read again.
     void KindsChanged();
 

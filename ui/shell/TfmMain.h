@@ -63,6 +63,9 @@ public:
     /// the box is disabled (DisableCommandsWithoutWindow).
     void SetSearch(std::function<void(const QString&)> run) { m_search = std::move(run); }
 
+    /// Runs `run` after each successful login, once the commands are gated.
+    void AfterLogin(std::function<void()> run) { m_afterLogin.push_back(std::move(run)); }
+
     /// Runs a presence command ("UzVietas", "N0830".."N1800", "NN") for the
     /// session's agent.
     void PresenceCommand(const QString& command);
@@ -106,6 +109,7 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QTimer* m_nokBridTimer = nullptr;
     std::function<void(const QString&)> m_search;
+    std::vector<std::function<void()>> m_afterLogin;
 };
 
 }  // namespace dx::shell
