@@ -1,11 +1,12 @@
 #include "report/Definition.h"
 
-#include "report/Chart.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <cmath>
+
+#include "report/Chart.h"
 
 namespace dx::report {
 

@@ -1,7 +1,5 @@
 #include "report/Layout.h"
 
-#include "report/Chart.h"
-
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -10,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "report/Chart.h"
 #include "util/Progress.h"
 
 namespace dx::report {

@@ -87,10 +87,9 @@ TfmParskats::TfmParskats(core::TData& app, const kit::Navigation& navigation, QW
     m_sales->setClickable(bool(m_navigation.salesRequestList));
     connect(m_sales, &widgets::ChartView::clicked, this,
             [this](int, int category) { SalesClicked(category); });
-    m_offers = new QPushButton(this);
+    m_offers = new QLabel(this);
     m_offers->setObjectName("lblPiedavajumi");
-    m_offers->setFlat(true);
-    m_offers->setEnabled(false);
+    m_offers->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     m_endings = new QLabel(this);
     m_endings->setObjectName("lblLigumi");

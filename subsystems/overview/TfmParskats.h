@@ -85,7 +85,7 @@ private:
     widgets::ChartView* m_hours = nullptr;
     widgets::ChartView* m_sales = nullptr;
     QPushButton* m_overdue = nullptr;
-    QPushButton* m_offers = nullptr;
+    QLabel* m_offers = nullptr;
     QLabel* m_endings = nullptr;
     QWidget* m_tiles[4] = {};
 };

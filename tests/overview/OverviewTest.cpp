@@ -124,8 +124,9 @@ TEST_F(Figures, HoursPerAgentAsTheHoursReportsCountThem) {
 TEST_F(Figures, AnUnreadableTimeIsLeftOutAndCounted) {
     db::Statement(db(),
                   "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS,"
-                  " TIME_START, TIME_END) VALUES (299, 10, 3, '04.03.2024', 5, '09:00', 'xx:yy')")
+                  " TIME_START, TIME_END) VALUES (299, 10, 3, '04.03.2024', 5, '09:00', '  :  ')")
         .execute();
+    db().defaultTransaction().commitRetaining();
     const HoursByAgent h = ReadHoursByAgent(db(), "", kToday);
     EXPECT_EQ(h.unreadable, 1);
     EXPECT_DOUBLE_EQ(h.agents[0].thisMonth, 0);
