@@ -1,6 +1,5 @@
 #include "report/Definition.h"
 
-
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
