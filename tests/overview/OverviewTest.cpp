@@ -2,11 +2,11 @@
 // and the hours reports; the printed page through the engine's dump.
 #include <gtest/gtest.h>
 
-#include "OverviewFixture.h"
-#include "overview/logic/Overview.h"
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "OverviewFixture.h"
+#include "overview/logic/Overview.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "reports/logic/HoursReports.h"
@@ -135,17 +135,18 @@ TEST_F(Figures, AnUnreadableTimeIsLeftOutAndCounted) {
 TEST_F(Figures, SalesByStatusAndOpenOffers) {
     const SalesState all = ReadSalesState(db(), "", kToday);
     EXPECT_EQ(all.from, QDate(2023, 4, 1));
-    EXPECT_EQ(all.statuses,
-              (QStringList{"Nav izpildīts", "Nosūtīts piedāvājums", "Ir izpildīts."}));
-    EXPECT_EQ(all.counts, (std::vector<int>{1, 3, 1}));
-    // 10 × 2 + 3.333 × 3 (10.00) + 100 × 1.5 + 7; the heading, the finished
-    // request's sheet and the rejected sheet left out.
+    EXPECT_EQ(all.statuses, (QStringList{"Nav izpildīts", "Nosūtīts piedāvājums", "Noslēgts līgums",
+                                         "Ir izpildīts."}));
+    EXPECT_EQ(all.counts, (std::vector<int>{1, 3, 1, 1}));
+    // 10 × 2 + 3.333 × 3 (10.00) + 100 × 1.5 + 7; the heading, the sheets of
+    // the finished request and of the concluded contract, and the rejected
+    // sheet left out.
     EXPECT_EQ(all.openOfferSheets, 3);
     EXPECT_DOUBLE_EQ(all.openOffers, 187);
     EXPECT_EQ(OffersText(all), QString::fromUtf8("Atvērtie piedāvājumi: 3 (187,00 EUR)"));
 
     const SalesState limited = ReadSalesState(db(), "2,3", kToday);
-    EXPECT_EQ(limited.counts, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(limited.counts, (std::vector<int>{1, 2, 1, 1}));
     EXPECT_EQ(limited.openOfferSheets, 2);
     EXPECT_DOUBLE_EQ(limited.openOffers, 180);
 
@@ -235,7 +236,8 @@ TEST_F(Figures, ThePrintedPageHoldsEveryTileOnOneLandscapeSheet) {
     };
     EXPECT_TRUE(run("pdfinfo", {path}).contains(QRegularExpression("Pages:\\s+1\\n")));
     const QString text = run("pdftotext", {path, "-"});
-    EXPECT_TRUE(text.contains(QString::fromUtf8("Nokavēti plānotie apmeklējumi: 2"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Nokavēti plānotie apmeklējumi: 2")))
+        << qPrintable(text);
     EXPECT_TRUE(text.contains("Anna")) << qPrintable(text);
 }
 

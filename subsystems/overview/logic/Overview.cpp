@@ -26,6 +26,11 @@ const QDate kEarliest(1900, 1, 1);
 // has no end before it.
 constexpr int kGroupNewest[kAgeGroups] = {0, 3, 8, 31};
 
+// The sales statuses of a request still under way: the first five, up to
+// "Jāpiezvana pēc laika" (a contract, a refusal, a dealer or "Ir izpildīts."
+// close it).
+constexpr int kOpenSalesStatuses = 5;
+
 const report::Format kWhole{report::FormatKind::Number, 0, false, true};
 const report::Format kAmount{report::FormatKind::Number, 2, false, true};
 
@@ -157,17 +162,19 @@ SalesState ReadSalesState(db::Database& db, const QString& allowedAgents, const 
         notRejected.arg("R") + allowed +
         " GROUP BY R.STATUSS"
         " UNION ALL"
-        " SELECT 2, CAST(NULL AS VARCHAR(60)), COUNT(DISTINCT S.ISN), SUM(ROUND(D.CENA * D.SKAITS, "
-        "2))"
-        " FROM O_REALIZ_IZP S"
-        " JOIN O_REALIZ_PIET R ON R.ISN = S.ISPARENT AND S.ISPARENT_FLAG = 'RP'"
+        " SELECT 2, CAST(NULL AS VARCHAR(60)), COUNT(DISTINCT S.ISN),"
+        " SUM(ROUND(D.CENA * D.SKAITS, 2)) FROM O_REALIZ_PIET R"
+        " JOIN O_REALIZ_IZP S ON S.ISPARENT = R.ISN AND S.ISPARENT_FLAG = 'RP'"
         " JOIN O_DETALAS D ON D.ISRIZP = S.ISN"
-        " WHERE (R.STATUSS <> :DONE OR R.STATUSS IS NULL) AND D.CENA IS NOT NULL"
-        " AND D.SKAITS IS NOT NULL AND (D.IZCELT IS NULL OR D.IZCELT <> '1')" +
+        " WHERE R.DATUMS >= :DAT_NO AND R.DATUMS < :DAT_PEC"
+        " AND (R.STATUSS IS NULL OR R.STATUSS = ' ' OR R.STATUSS IN (:OPEN0, :OPEN1, :OPEN2,"
+        " :OPEN3, :OPEN4)) AND D.CENA IS NOT NULL AND D.SKAITS IS NOT NULL"
+        " AND (D.IZCELT IS NULL OR D.IZCELT <> '1')" +
         notRejected.arg("R") + notRejected.arg("S") + allowed;
     db::Statement st(db, db.readTransaction(), sql);
     reports::parts::BindPeriod(st, s.from, today);
-    st.set("DONE", sales::kDone);
+    for (int i = 0; i < kOpenSalesStatuses; ++i)
+        st.set(QStringLiteral("OPEN%1").arg(i), sales::Statuses()[i]);
     st.execute();
     std::map<QString, int> counts;
     while (st.next()) {

@@ -71,8 +71,9 @@ HoursByAgent ReadHoursByAgent(db::Database& db, const QString& allowedAgents, co
 /// day of the month eleven months before `today`'s) by status, not rejected,
 /// of the executors the user may see; an empty status counts as "Nav
 /// izpildīts". And the open offers: the goods lines' value (price × quantity
-/// rounded to cents) of the sales sheets, not rejected, of the open requests
-/// (not "Ir izpildīts.", not rejected) of those executors.
+/// rounded to cents; headings left out) of the sales sheets, not rejected,
+/// of those requests still under way (empty status up to "Jāpiezvana pēc
+/// laika"; not a contract, a refusal, a dealer or "Ir izpildīts.").
 struct SalesState {
     QDate from;
     QStringList statuses;  ///< in the sales statuses' order, then others by name
