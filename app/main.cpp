@@ -5,6 +5,7 @@
 #include "documents/DocumentsWindows.h"
 #include "goods/GoodsWindows.h"
 #include "offers/OffersWindows.h"
+#include "overview/OverviewWindows.h"
 #include "planning/PlanningWindows.h"
 #include "projects/ProjectsWindows.h"
 #include "reports/ReportsWindows.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     dx::projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     dx::search::RegisterSearchWindows(data, mainWindow, mainWindow.Navigation());
     dx::upcoming::RegisterUpcomingWindows(data, mainWindow, mainWindow.Navigation());
+    dx::overview::RegisterOverviewWindows(data, mainWindow, mainWindow.Navigation());
     if (!mainWindow.StartSession()) return 0;
     mainWindow.show();
     return app.exec();

@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <cmath>
+
+#include "report/Chart.h"
 
 namespace dx::report {
 
@@ -34,6 +37,9 @@ QString FormatValue(const QVariant& value, const Format& format) {
             const double n = value.toDouble(&ok);
             if (!ok) return value.toString();
             if (format.blankZero && n == 0) return {};
+            if (format.latvian)
+                return QLocale(QLocale::Latvian, QLocale::Latvia)
+                    .toString(n, 'f', std::max(format.decimals, 0));
             // QString::number never uses a locale: "." is the separator.
             return QString::number(n, 'f', std::max(format.decimals, 0));
         }
@@ -111,6 +117,14 @@ Item Item::Picture(QRectF rect, QImage image) {
     i.kind = ItemKind::Image;
     i.rect = rect;
     i.image = std::move(image);
+    return i;
+}
+
+Item Item::ChartBox(QRectF rect, Chart chart) {
+    Item i;
+    i.kind = ItemKind::Chart;
+    i.rect = rect;
+    i.chart = std::make_shared<const Chart>(std::move(chart));
     return i;
 }
 

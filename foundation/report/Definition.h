@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Format {
     int decimals = 2;
     /// Zero prints as nothing (numbers and durations).
     bool blankZero = false;
+    /// A number in the Latvian way: thousands set apart by a blank, ","
+    /// before the decimals ("12 345,60").
+    bool latvian = false;
 };
 
 /// A value as the report prints it with `format`; null prints empty.
@@ -59,7 +63,10 @@ struct FontSpec {
     QFont font() const;
 };
 
-enum class ItemKind { Text, Line, Rect, Image };
+struct Chart;
+
+/// A chart item is laid out in its box by `LayChart` (report/Chart.h).
+enum class ItemKind { Text, Line, Rect, Image, Chart };
 
 /// Which rows a sum item adds up; each is reset where its scope starts.
 enum class SumScope {
@@ -115,6 +122,7 @@ struct Item {
     /// A rectangle filled with this colour (none when invalid).
     QColor fill;
     QImage image;
+    std::shared_ptr<const Chart> chart;
 
     // Builders, so definitions read as lists of items.
     static Item Label(QRectF rect, QString text, FontSpec font = {},
@@ -127,6 +135,8 @@ struct Item {
     static Item HLine(double x, double y, double width, double pen = 0.2);
     static Item Box(QRectF rect, double pen = 0.2);
     static Item Picture(QRectF rect, QImage image);
+    /// A chart drawn in `rect` (its title, axis, labels and legend within).
+    static Item ChartBox(QRectF rect, Chart chart);
 
     Item& wrap(bool autoGrow = true) {
         wordWrap = true;

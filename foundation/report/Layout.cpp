@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "report/Chart.h"
 #include "util/Progress.h"
 
 namespace dx::report {
@@ -383,6 +384,13 @@ private:
             p.frame = item.frame;
             p.fill = item.fill;
             p.image = item.image;
+            if (item.kind == ItemKind::Chart && item.chart) {
+                const ChartMeasure measure{
+                    [this](const FontSpec& f, const QString& t) { return m_measure.width(f, t); },
+                    [this](const FontSpec& f) { return m_measure.lineHeight(f); }, 1};
+                p.chart = std::make_shared<const ChartGeometry>(
+                    LayChart(*item.chart, item.rect.size(), measure));
+            }
             if (item.kind == ItemKind::Text) {
                 const QString text = textOf(item);
                 if (const auto kind = fit(item, text, p)) m.misfits.push_back({m.items.size(), text, *kind});
@@ -642,6 +650,11 @@ double TextWidth(const FontSpec& font, const QString& text) {
     return Measure().width(font, text);
 }
 
+double LineHeight(const FontSpec& font) {
+    EnsureFonts();
+    return Measure().lineHeight(font);
+}
+
 Document Lay(const Definition& definition, const Rows& rows, const QDateTime& printed,
              util::Progress* progress) {
     return Layouter(definition, rows, printed, progress).run();
@@ -661,8 +674,13 @@ QString Dump(const Document& document) {
                 case ItemKind::Line: out += " line"; break;
                 case ItemKind::Rect: out += " rect"; break;
                 case ItemKind::Image: out += " image"; break;
+                case ItemKind::Chart: out += " chart"; break;
             }
             out += '\n';
+            // A chart's drawing follows, indented, in millimetres from its box.
+            if (p.kind == ItemKind::Chart && p.chart)
+                for (const QString& line : DumpChart(*p.chart).split('\n', Qt::SkipEmptyParts))
+                    out += QStringLiteral("    ") + line + '\n';
         }
     }
     return out;

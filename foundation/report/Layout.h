@@ -13,6 +13,8 @@ class Progress;
 
 namespace dx::report {
 
+struct ChartGeometry;
+
 /// One item placed on a page: millimetres from the sheet's top-left corner.
 /// A text item carries its lines as broken at layout, so every device draws
 /// the same lines.
@@ -28,6 +30,8 @@ struct PlacedItem {
     bool frame = false;
     QColor fill;
     QImage image;
+    /// A chart item's drawing, in millimetres from the item's corner.
+    std::shared_ptr<const ChartGeometry> chart;
 };
 
 struct Page {
@@ -121,6 +125,8 @@ QStringList PageTexts(const Document& document, int index);
 
 /// The width in millimetres of `text` in `font`, as the layout measures it.
 double TextWidth(const FontSpec& font, const QString& text);
+/// The distance in millimetres between two lines of `font`.
+double LineHeight(const FontSpec& font);
 
 /// Registers the report font's files (DejaVu Sans, its bold and italic
 /// faces) with the application once, when they are installed.

@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "report/Chart.h"
 #include "util/Progress.h"
 
 namespace dx::report {
@@ -42,6 +43,9 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
                     QSizeF size = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
                     painter.drawImage(QRectF(r.topLeft(), size), item.image);
                 }
+                break;
+            case ItemKind::Chart:
+                if (item.chart) PaintChart(painter, *item.chart, r.topLeft(), sx);
                 break;
             case ItemKind::Text: {
                 if (item.frame) painter.drawRect(r);

@@ -32,6 +32,11 @@ void RegisterSalesWindows(core::TData& app, shell::WindowRegistry& windows,
     navigation.salesRequest = [&windows](int isn) {
         if (auto* w = qobject_cast<TRealizPiet*>(windows.Window(kWindow))) w->OpenOnRequest(isn);
     };
+    navigation.salesRequestList = [&windows](const kit::SalesRequestChoice& choice) {
+        auto* w = qobject_cast<TRealizPiet*>(windows.Window(kWindow));
+        if (!w) return;
+        w->OpenWithFilter(SalesStatusFilter(choice.from, choice.to, choice.status));
+    };
     navigation.salesSheet = [&windows](int isn) {
         if (auto* w = qobject_cast<TRealizPiet*>(windows.Window(kWindow))) w->OpenOnSheet(isn);
     };

@@ -10,6 +10,7 @@
 #include "core/TData.h"
 #include "kit/Navigation.h"
 #include "sales/GoodsLineCommands.h"
+#include "sales/SalesFilterDialogs.h"
 #include "sales/SalesPages.h"
 #include "sales/SalesRequestCommands.h"
 #include "sales/SalesSheetCommands.h"
@@ -281,6 +282,19 @@ void TRealizPiet::OpenOnRequest(int isn) {
     raise();
     activateWindow();
     m_requests->OpenOn(isn);
+    UpdateCommands();
+}
+
+void TRealizPiet::OpenWithFilter(const SalesRequestFilter& filter) {
+    if (isVisible() && !LeaveEditedRecords()) return;
+    if (!isVisible()) show();
+    ShowPage(0);
+    raise();
+    activateWindow();
+    m_requests->CancelRequest();
+    m_requests->Filter().ShowChoices(filter);
+    m_requests->Filter().Build();
+    m_requests->Refresh();
     UpdateCommands();
 }
 

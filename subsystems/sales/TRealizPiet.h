@@ -42,6 +42,8 @@ public:
     void OpenOnRequest(int isn);
     /// Shows the window on one execution sheet (page "Izpildīts").
     void OpenOnSheet(int isn);
+    /// Shows the request page listing what `filter` chooses (nothing stored).
+    void OpenWithFilter(const SalesRequestFilter& filter);
 
     SalesRequestCommands& Requests() { return *m_requests; }
     SalesSheetCommands& Sheets() { return *m_sheets; }

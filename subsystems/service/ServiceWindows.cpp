@@ -47,6 +47,14 @@ void RegisterServiceWindows(core::TData& app, shell::WindowRegistry& windows,
     navigation.kindsChanged = [&windows] {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Existing(kWindow))) w->KindsChanged();
     };
+    navigation.serviceRequestList = [&windows](const kit::ServiceRequestChoice& choice) {
+        auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow));
+        if (!w) return;
+        const RequestFilter f = OpenRequestsFilter(
+            choice.from, choice.to, choice.executor,
+            choice.planned ? std::optional<QDate>(choice.plannedTo) : std::nullopt);
+        w->OpenWithFilter(f);
+    };
     navigation.serviceSheet = [&windows](int isn) {
         if (auto* w = qobject_cast<TServisaPiet*>(windows.Window(kWindow))) w->OpenOnSheet(isn);
     };

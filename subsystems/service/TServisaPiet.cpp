@@ -258,6 +258,20 @@ void TServisaPiet::NewRequestFrom(const kit::RequestDraft& draft) {
     raise();
     activateWindow();
     m_commands->NewRequestFrom(draft);
+}
+
+void TServisaPiet::OpenWithFilter(const RequestFilter& filter) {
+    m_commands->CancelRequest();
+    m_filter->SetFilter(filter);
+    m_filter->Build();
+    ShowPage(0);
+    if (isVisible()) {
+        m_requests->Refresh();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
     UpdateCommands();
 }
 

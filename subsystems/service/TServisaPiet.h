@@ -5,6 +5,7 @@
 #include "kit/RegisterWindow.h"
 #include "service/logic/ClientContacts.h"
 #include "service/logic/RequestEditing.h"
+#include "service/logic/RequestFilter.h"
 
 class QAction;
 class QLabel;
@@ -59,6 +60,9 @@ public:
     /// Shows the window on the request page with a new request from `draft`
     /// in editing (a record being edited is left first, as for any move).
     void NewRequestFrom(const kit::RequestDraft& draft);
+    /// Shows the request page listing what `filter` chooses (the dialog's
+    /// choices replaced for this showing, nothing stored).
+    void OpenWithFilter(const RequestFilter& filter);
     /// The consultation types changed: the kinds list is read again.
     void KindsChanged();
 

@@ -66,7 +66,7 @@ LAYERS = {
     "tools": ["db", "security", "schema", "util", "calendar", "planning/logic"],
     "app": ["db", "util", "core", "shell", "clients", "goods", "service", "admin", "reports",
             "planning", "documents", "serials", "sales", "offers", "datamanagement", "projects",
-            "search", "upcoming"],
+            "search", "upcoming", "overview"],
     "datamanagement/logic": ["db", "util", "settings", "data", "core"],
     "datamanagement": ["db", "util", "settings", "data", "core", "widgets", "kit", "shell",
                        "datamanagement/logic"],
@@ -74,8 +74,12 @@ LAYERS = {
     "projects": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
                  "documents", "projects/logic"],
     "search/logic": ["db", "util"],
+    "overview/logic": ["db", "util", "settings", "data", "core", "report", "reports/logic",
+                       "service/logic", "sales/logic"],
+    "overview": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
+                 "overview/logic"],
     "search": ["db", "util", "settings", "data", "core", "report", "widgets", "kit", "shell",
-               "search/logic"],
+               "search/logic", "overview/logic"],
 }
 # The three layer roots and the library folders each holds; app/ and tools/
 # stand at the top of the tree. An include names a folder from its root
@@ -86,7 +90,7 @@ ROOTS = {
     "ui": ["widgets", "kit", "shell"],
     "subsystems": ["clients", "goods", "service", "sales", "admin", "reports", "planning",
                    "documents", "serials", "offers", "datamanagement", "projects", "search",
-                   "upcoming"],
+                   "upcoming", "overview"],
     "": ["tools", "app"],
 }
 # A folder of one layer uses no folder of a layer above it.
@@ -96,7 +100,7 @@ WINDOW_FREE = ["db", "security", "schema", "util", "settings", "data", "mail", "
                "report", "calendar", "clients/logic", "goods/logic", "service/logic", "admin/logic",
                "reports/logic", "planning/logic", "documents/logic", "sales/logic",
                "serials/logic", "offers/logic", "datamanagement/logic", "projects/logic",
-               "search/logic", "upcoming/logic"]
+               "search/logic", "upcoming/logic", "overview/logic"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 

@@ -60,6 +60,23 @@ struct RequestDraft {
     int serialItem = 0;   ///< the device's serial item (O_SN.ISN); 0 for none
 };
 
+/// A list of open service requests as the request filter chooses them:
+/// registration dates, planned up to `plannedTo` when `planned`, and one
+/// executor (-1 any, 0 none).
+struct ServiceRequestChoice {
+    QDate from, to;
+    bool planned = false;
+    QDate plannedTo;
+    int executor = -1;
+};
+
+/// A list of sales requests as their filter chooses them: registration
+/// dates and a status ("Nav izpildīts" for an empty one).
+struct SalesRequestChoice {
+    QDate from, to;
+    QString status;
+};
+
 /// The typed ways from one subsystem's window to another's. Each subsystem
 /// sets the calls of the windows it owns when the program starts; a call
 /// left empty means that window does not exist yet, and a command that needs
@@ -76,6 +93,11 @@ struct Navigation {
     std::function<void()> serviceSheetPage;
     /// The service window on one execution sheet (sheet page).
     std::function<void(int isn)> serviceSheet;
+    /// The service window's request list with the open requests `choice`
+    /// names (the filter's choices replaced, nothing stored).
+    std::function<void(const ServiceRequestChoice& choice)> serviceRequestList;
+    /// The sales window's request list as `choice` names (nothing stored).
+    std::function<void(const SalesRequestChoice& choice)> salesRequestList;
     /// The sales window on one request (request page).
     std::function<void(int isn)> salesRequest;
     /// The sales window on one execution (contact) sheet (sheet page).

@@ -168,6 +168,9 @@ void TfmMain::BuildToolbars() {
     left->addSeparator();
     AddButton(left, "sbKlienti", "&Klienti", "Klienti");
     m_commandWindows["sbKlienti"] = "TfmClientEd";
+    AddButton(left, "sbParskats", QString::fromUtf8("Pārskats"),
+              QString::fromUtf8("Servisa un realizācijas stāvoklis attēlos"));
+    m_commandWindows["sbParskats"] = "TfmParskats";
 
     AddButton(right, "SpeedButton1", "Beigt darbu", "Beigt darbu ar Dorvinex programmu");
     m_commandWindows["SpeedButton1"] = kClose;
@@ -360,6 +363,7 @@ void TfmMain::GateCommands(const Session& s) {
     SetButtonState("sbDetalas", s.RtSerNrSkatit(), hide);
     SetItemState("Atskaites1", s.RtAtskaites(), hide);
     SetButtonState("sbDatuVadiba", s.RtAtskaites(), hide);
+    SetButtonState("sbParskats", s.RtAtskaites(), hide);
     SetItemState("Serviss1", s.RtIestadijumi(), hide);
     SetItemState("Agentumaina1", s.RtAgentuMaina(), hide);
     SetItemState("Klienti1", s.RtKlientiSkatit(), hide);

@@ -67,6 +67,9 @@ public:
     /// gating and the locking of old days), e.g. a notice to the user.
     void AddAfterLogin(std::function<void()> run) { m_afterLogin.push_back(std::move(run)); }
 
+    /// Runs `run` after each successful login, once the commands are gated.
+    void AfterLogin(std::function<void()> run) { m_afterLogin.push_back(std::move(run)); }
+
     /// Runs a presence command ("UzVietas", "N0830".."N1800", "NN") for the
     /// session's agent.
     void PresenceCommand(const QString& command);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include "core/AllowedAgents.h"
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "report/Columns.h"
@@ -74,20 +75,6 @@ const QDate kNoTo(3000, 1, 1);
 
 QDateTime DayStart(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-// The agents' keys of the session's list; empty for no limit.
-QList<int> AllowedKeys(const QString& allowed, bool& limited) {
-    const QString list = allowed.trimmed();
-    limited = !list.isEmpty() && list != "0";
-    QList<int> keys;
-    if (!limited) return keys;
-    for (const QString& part : list.split(',', Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int key = part.trimmed().toInt(&ok);
-        if (ok) keys << key;
-    }
-    return keys;
-}
-
 }  // namespace
 
 data::SqlFragment SalesReportQuery(const SalesReportChoices& c, SalesReportForm form,
@@ -109,14 +96,7 @@ data::SqlFragment SalesReportQuery(const SalesReportChoices& c, SalesReportForm 
             "JOIN N_KLIENT K ON R.ISKLIENT = K.ISN "
             "JOIN N_AGENTS P ON R.ISPIETEICEJS = P.ISN "
             "JOIN N_AGENTS A ON R.ISIZPILDITAJS = A.ISN WHERE 1 = 1");
-    bool limited = false;
-    const QList<int> keys = AllowedKeys(allowedAgents, limited);
-    if (limited) {
-        QStringList texts;
-        for (int k : keys) texts << QString::number(k);
-        q.text += texts.isEmpty() ? QStringLiteral(" AND 1 = 0")
-                                  : " AND R.ISIZPILDITAJS IN (" + texts.join(',') + ")";
-    }
+    q.text += core::AllowedAgentsCondition(allowedAgents, "R.ISIZPILDITAJS");
     if (c.status == 0) {
         // An empty status, or a blank, is "Nav izpildīts" too.
         q.text += " AND (R.STATUSS = :STATUSS OR R.STATUSS IS NULL OR TRIM(R.STATUSS) = '')";

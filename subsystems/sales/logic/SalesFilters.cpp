@@ -59,6 +59,16 @@ SqlFragment BuildSalesRequestFilter(const SalesRequestFilter& f) {
     return out;
 }
 
+SalesRequestFilter SalesStatusFilter(const QDate& from, const QDate& to, const QString& status) {
+    SalesRequestFilter f;
+    f.dateFrom = from;
+    f.dateTo = to;
+    f.planFrom = QDate(1900, 1, 1);
+    f.planTo = QDate(3000, 1, 1);
+    f.status = status;
+    return f;
+}
+
 const settings::ChoiceTable<SalesRequestFilter>& SalesRequestFilterChoices() {
     using F = SalesRequestFilter;
     namespace rules = settings::rules;

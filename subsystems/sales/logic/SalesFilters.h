@@ -33,6 +33,11 @@ struct SalesRequestFilter {
 /// travel as parameters ("SF_..."); keys are written as integers.
 SqlFragment BuildSalesRequestFilter(const SalesRequestFilter& filter);
 
+/// The requests registered from `from` to `to` (an empty date too, as the
+/// list always shows it) with `status`, planned at any date, not rejected;
+/// nothing else chosen.
+SalesRequestFilter SalesStatusFilter(const QDate& from, const QDate& to, const QString& status);
+
 /// Where each choice is kept (section "SalesFilter"): missing dates give way
 /// to the defaults, keys are taken only above 0.
 const settings::ChoiceTable<SalesRequestFilter>& SalesRequestFilterChoices();

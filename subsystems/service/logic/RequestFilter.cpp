@@ -124,6 +124,22 @@ SqlFragment BuildRequestFilter(const RequestFilter& f) {
     return out;
 }
 
+RequestFilter OpenRequestsFilter(const QDate& from, const QDate& to, int executor,
+                                 const std::optional<QDate>& plannedTo) {
+    RequestFilter f = DefaultRequestFilter(to);
+    f.dateFrom = from;
+    f.dateTo = to;
+    f.usePlanDates = plannedTo.has_value();
+    if (plannedTo) {
+        f.planFrom = QDate(1900, 1, 1);
+        f.planTo = *plannedTo;
+    }
+    f.executor = executor > 0 ? executor : -1;
+    f.status = executor == 0 ? StatusNoExecutor : StatusNotDoneOrWasDone;
+    f.confirmation = ConfirmationAll;
+    return f;
+}
+
 const settings::ChoiceTable<RequestFilter>& RequestFilterChoices() {
     using F = RequestFilter;
     namespace rules = settings::rules;

@@ -92,6 +92,13 @@ RequestFilter RestoreRequestFilter(const QDate& today,
 RequestFilter RequestFilterForOne(RequestFilter filter, const QString& number, const QDate& from,
                                   const QDate& to);
 
+/// The open requests (status "Nav izpildīts vai bija pildīts", not
+/// rejected) registered from `from` to `to`, of `executor` (-1 any; 0 those
+/// without an executor, under "Bez izpildītāja"), planned from 01.01.1900 to
+/// `plannedTo` when given; no other choice, service mode.
+RequestFilter OpenRequestsFilter(const QDate& from, const QDate& to, int executor,
+                                 const std::optional<QDate>& plannedTo = std::nullopt);
+
 /// Widens the registration and plan date ranges so that a request saved
 /// with these dates stays listed (a null date widens nothing).
 void WidenRequestFilter(RequestFilter& filter, const QDate& date, const QDate& planDate);
