@@ -238,15 +238,7 @@ void TServisaPiet::OpenOnRequest(int isn) {
     if (!m_commands->ReadRequest(isn, number, date)) return;
     m_commands->CancelRequest();
     m_filter->SetToOneRequest(number, date, date);
-    ShowPage(0);
-    if (isVisible()) {
-        m_requests->Refresh();
-    } else {
-        // Showing applies the filter as it now stands.
-        show();
-    }
-    raise();
-    activateWindow();
+    ShowRequestList();
     m_data.O_SERVIS_PIET.locate("ISN", isn);
     UpdateCommands();
 }
@@ -264,15 +256,20 @@ void TServisaPiet::OpenWithFilter(const RequestFilter& filter) {
     m_commands->CancelRequest();
     m_filter->SetFilter(filter);
     m_filter->Build();
+    ShowRequestList();
+    UpdateCommands();
+}
+
+void TServisaPiet::ShowRequestList() {
     ShowPage(0);
     if (isVisible()) {
         m_requests->Refresh();
     } else {
+        // Showing applies the filter as it now stands.
         show();
     }
     raise();
     activateWindow();
-    UpdateCommands();
 }
 
 void TServisaPiet::OpenOnSheet(int isn) {

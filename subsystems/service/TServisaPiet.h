@@ -92,6 +92,9 @@ private slots:
     void btnSkanetsClick();
 
 private:
+    /// The request page in front with the filter as it stands, listed again
+    /// when the window was already shown.
+    void ShowRequestList();
     void BuildOwnCommands();
     void ConnectHandlers();
     bool RequestPageActive() const { return ActivePageIndex() == 0; }

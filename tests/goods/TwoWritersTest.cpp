@@ -13,28 +13,35 @@
 namespace dx::goods {
 namespace {
 
+// The catalogue and sheet 70 of client 10 in department 2, written out from.
+void FillSheet(const dx::test::EngineDatabase& database) {
+    auto setup = database.connect();
+    test::Fill(*setup);
+    db::Statement(*setup,
+                  "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS) "
+                  "VALUES (70, 10, 1, 2, '05.03.2024')")
+        .execute();
+    setup->defaultTransaction().commit();
+}
+
+SheetSource Sheet70() {
+    SheetSource sheet;
+    sheet.sheet = 70;
+    sheet.client = 10;
+    sheet.department = 2;
+    sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+    return sheet;
+}
+
 TEST(TwoWriters, SimultaneousWriteOutsLoseNoStockChange) {
     dx::test::EngineDatabase database{dx::test::Engine::Server};
     DX_REQUIRE_ENGINE(database);
-    {
-        auto setup = database.connect();
-        test::Fill(*setup);
-        db::Statement(*setup,
-                      QString::fromUtf8(
-                          "INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, ISNODALA, DATUMS) "
-                          "VALUES (70, 10, 1, 2, '05.03.2024')"))
-            .execute();
-        setup->defaultTransaction().commit();
-    }
+    FillSheet(database);
     constexpr int kWriteOuts = 60;
     auto writer = [&](const QString& user, int* written, QString* failure) {
         try {
             auto db = database.connect();
-            SheetSource sheet;
-            sheet.sheet = 70;
-            sheet.client = 10;
-            sheet.department = 2;
-            sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+            const SheetSource sheet = Sheet70();
             for (int i = 0; i < kWriteOuts; ++i) {
                 // Goods 100 has a balance row; goods 101 gets one from the first.
                 WriteInvoice(*db, sheet, user + QString::number(i),
@@ -93,11 +100,7 @@ TEST(TwoWriters, OneInvoiceNumberWrittenAtOneMomentIsStoredOnce) {
     auto writer = [&](const QString& user, int* written, int* taken, QString* failure) {
         try {
             auto db = database.connect();
-            SheetSource sheet;
-            sheet.sheet = 70;
-            sheet.client = 10;
-            sheet.department = 2;
-            sheet.date = QDateTime(QDate(2024, 3, 5), QTime(0, 0));
+            const SheetSource sheet = Sheet70();
             for (int i = 0; i < kRounds; ++i) {
                 together.arrive_and_wait();
                 try {
