@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
@@ -276,6 +277,23 @@ TEST_F(DataControlsTest, ATypedDateIsTakenWholeAsTyped) {
             rec->cancel();
         }
     }
+    // A date sharing its form row with a time is named by the row's caption.
+    auto* when = new QHBoxLayout;
+    auto* dateBesideTime = new DbDateEdit(&form);
+    when->addWidget(dateBesideTime);
+    when->addWidget(new QLineEdit(&form));
+    rows->addRow("Datums, laiks:", when);
+    dateBesideTime->bind(rec.get(), "D");
+    date = dateBesideTime;
+    typeInto("31.02.2026");
+    try {
+        rec->post();
+        ADD_FAILURE() << "saved";
+    } catch (const dx::data::DataError& e) {
+        EXPECT_EQ(e.message(), QString::fromUtf8("Laukā \"Datums, laiks\" ievadītais datums "
+                                                 "31.02.2026 neeksistē."));
+    }
+    rec->cancel();
 }
 
 TEST_F(DataControlsTest, ACheckBoxWritesItsStoredValues) {

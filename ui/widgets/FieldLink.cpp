@@ -1,5 +1,6 @@
 #include "widgets/FieldLink.h"
 
+#include <QFormLayout>
 #include <QLabel>
 
 #include "db/Database.h"
@@ -122,13 +123,41 @@ bool FieldLink::write(const QVariant& value) {
     return ok;
 }
 
+namespace {
+
+// Whether `layout` holds `control`, at any depth.
+bool holds(QLayout* layout, const QWidget* control) {
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == control || holds(item->layout(), control)) return true;
+    }
+    return false;
+}
+
+// A label's text as a caption: "Datums, laiks:" → "Datums, laiks".
+QString captionText(const QLabel* label) {
+    QString text = label->text().remove('&').trimmed();
+    if (text.endsWith(':')) text.chop(1);
+    return text.trimmed();
+}
+
+}  // namespace
+
 QString FieldLink::caption() const {
     if (QWidget* window = m_control->window()) {
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-            if (label->buddy() != m_control) continue;
-            QString text = label->text().remove('&').trimmed();
-            if (text.endsWith(':')) text.chop(1);
-            if (!text.trimmed().isEmpty()) return text.trimmed();
+        for (const QLabel* label : window->findChildren<QLabel*>())
+            if (label->buddy() == m_control && !captionText(label).isEmpty())
+                return captionText(label);
+        // A form row holding the control beside others (a date and a time).
+        for (QFormLayout* form : window->findChildren<QFormLayout*>()) {
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+                QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+                if (!field || !label || !holds(field->layout(), m_control)) continue;
+                if (const auto* text = qobject_cast<QLabel*>(label->widget());
+                    text && !captionText(text).isEmpty())
+                    return captionText(text);
+            }
         }
     }
     if (const data::Field* f = field(); f && !f->displayLabel.isEmpty()) return f->displayLabel;
