@@ -22,8 +22,9 @@ QString TData::ConnectionUser() {
 }
 
 QString TData::ConnectionPassword() {
-    const QString password = settings::ReadSettingString("Password", kConnectionSection);
-    return password.isEmpty() ? QStringLiteral("plumwards") : password;
+    // No password is built in: a server the settings give none refuses the
+    // login, and the message says where the password goes.
+    return settings::ReadSettingString("Password", kConnectionSection);
 }
 
 void TData::Connect(const QString& location) {

@@ -65,8 +65,9 @@ public:
     bool IsPelnaksOrg() const { return m_session.IsPelnaksOrg(); }
     bool IsMorvelaOrg() const { return m_session.IsMorvelaOrg(); }
 
-    /// The connection user and password: settings "Connection"/"User" and
-    /// "Connection"/"Password", defaulting to the firm's standard server login.
+    /// The connection user and password: settings "Connection"/"User"
+    /// (SYSDBA when not set) and "Connection"/"Password" (none built in:
+    /// empty when not set, which a server refuses).
     static QString ConnectionUser();
     static QString ConnectionPassword();
 

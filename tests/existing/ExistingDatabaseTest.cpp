@@ -29,7 +29,9 @@
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 #include "service/logic/RequestEditing.h"
+#include "settings/SettingsStore.h"
 #include "support/FirmDatabase.h"
+#include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
 
 namespace dx {
@@ -381,6 +383,26 @@ TEST_F(FirmDatabase, NotesInBlobsOfSubTypeZeroAreReadAndWrittenAsWindows1257Text
         QString::fromUtf8("Nedrukā"));
     db->defaultTransaction().rollback();
     db->detach();
+}
+
+TEST(ServerLogin, NoServerPasswordIsBuiltIn) {
+    test::EngineDatabase database{test::Engine::Server, test::firmDatabasePath()};
+    DX_REQUIRE_ENGINE(database);
+    test::ScopedSettings settings;
+    settings::WriteSettingString(database.params().user, "User", "Connection");
+    core::TData data;
+    // Without a password in the settings the server refuses, and the user
+    // is told where the password goes.
+    core::LoginAttempt attempt =
+        core::Login(data, database.params().location, "ADMIN", "NEPAREIZA");
+    EXPECT_EQ(attempt.outcome, LoginOutcome::ConnectFailed);
+    EXPECT_TRUE(attempt.advice.startsWith(QString::fromUtf8("Datu bāzes serveris neatzina")))
+        << qPrintable(attempt.advice);
+    data.Disconnect();
+    settings::WriteSettingString(database.params().password, "Password", "Connection");
+    attempt = core::Login(data, database.params().location, "ADMIN", "NEPAREIZA");
+    EXPECT_EQ(attempt.outcome, LoginOutcome::WrongPassword);  // through to the user's own check
+    data.Disconnect();
 }
 
 }  // namespace
