@@ -1,7 +1,12 @@
 // The list statement: base, bound filter and only the orders a list offers.
 #include <gtest/gtest.h>
 
+#include "data/Dataset.h"
 #include "data/ListQuery.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/TestDatabase.h"
 
 namespace dx::data {
 namespace {
@@ -48,6 +53,52 @@ TEST(ListQuery, ATitleSortsOnlyByAColumnTheListOffers) {
     EXPECT_EQ(q.orderText(), "NUMURS,DATUMS DESC,ISN");
     q.setFilter({"B = :B", {{"B", "x'y"}}});
     EXPECT_EQ(q.sql(), "SELECT * FROM T WHERE A = 1 AND B = :B ORDER BY NUMURS,DATUMS DESC,ISN");
+}
+
+TEST(ListQuery, ATitleClickKeepsTheCurrentRowOnlyWhenItIsNearTheTop) {
+    // 3 000 rows; the order "Datums" (newest first) lists them the other
+    // way round from "Numurs".
+    test::TestDatabase file;
+    auto db = file.connect();
+    db::Statement(*db,
+                  "CREATE TABLE T (ISN INTEGER NOT NULL PRIMARY KEY, A INTEGER, "
+                  "NUMURS INTEGER, DATUMS INTEGER)")
+        .execute();
+    db->defaultTransaction().commit();
+    db::Statement insert(*db, "INSERT INTO T VALUES (:ISN, 1, :ISN, :ISN)");
+    for (int isn = 1; isn <= 3000; ++isn) insert.set("ISN", isn).execute();
+    db->defaultTransaction().commit();
+
+    ListQuery q = requests();
+    Dataset list(*db, "T");
+    q.sortBy("NUMURS");
+    q.applyTo(list);
+    list.open();
+    const struct {
+        int current;  // the key current before the click on "Datums"
+        bool kept;    // current after it; otherwise the list is at its top
+    } cases[] = {
+        {2990, true},   // 11th by date
+        {2001, true},   // 1 000th by date: the last one looked for
+        {2000, false},  // 1 001st by date
+        {10, false},    // 2 991st by date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        q.sortBy("NUMURS");
+        q.reopen(list);
+        ASSERT_TRUE(list.locate("ISN", c.current));
+        q.sortBy("DATUMS");
+        q.reopen(list);
+        if (c.kept) {
+            EXPECT_EQ(list.value("ISN").toInt(), c.current);
+        } else {
+            EXPECT_EQ(list.currentRow(), 0);
+            EXPECT_EQ(list.value("ISN").toInt(), 3000);
+        }
+        // Never more read than the near rows and a page.
+        EXPECT_LE(list.rowCount(), kNearRows + list.pageSize());
+    }
 }
 
 }  // namespace
