@@ -21,9 +21,11 @@ TfmIzveleNoPrGrupamForm::TfmIzveleNoPrGrupamForm(db::Database& db, QWidget* pare
     m_goods.setSelectSql(GroupGoodsSql());
     m_goods.setKeyFields({"ISPRECE"});
     m_goods.setParam("ISPRGRUPA", 0);
-    // Shown as it always was; the list is not searched by it.
+    // Typing finds the first goods of the group whose name or article
+    // begins with the text.
     edMeklesana = new QLineEdit(this);
     edMeklesana->setObjectName("edMeklesana");
+    edMeklesana->setToolTip("Nosaukuma vai artikula sākums");
     auto* search = new QHBoxLayout;
     search->addWidget(new QLabel("Meklēšana:", this));
     search->addWidget(edMeklesana, 1);
@@ -40,6 +42,8 @@ TfmIzveleNoPrGrupamForm::TfmIzveleNoPrGrupamForm(db::Database& db, QWidget* pare
     connect(tvGrupas, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { OpenGoods(item); });
     connect(btnIzveleties, &QPushButton::clicked, this, &TfmIzveleNoPrGrupamForm::Take);
+    connect(edMeklesana, &QLineEdit::textEdited, this, &TfmIzveleNoPrGrupamForm::Find);
+    connect(edMeklesana, &QLineEdit::returnPressed, this, &TfmIzveleNoPrGrupamForm::Take);
     connect(btnAizvert, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -60,6 +64,24 @@ void TfmIzveleNoPrGrupamForm::OpenGoods(QTreeWidgetItem* item) {
         m_goods.close();
         m_goods.setParam("ISPRGRUPA", GroupOf(item));
         m_goods.open();
+    });
+}
+
+void TfmIzveleNoPrGrupamForm::Find(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !m_goods.isOpen()) return;
+    widgets::TryDataAction(this, [&] {
+        m_goods.fetchAll();  // one group's goods
+        for (int row = 0; row < m_goods.rowCount(); ++row) {
+            for (const char* field : {"GNOS", "ARTIKULS"}) {
+                if (m_goods.value(row, m_goods.fieldIndex(field))
+                        .toString()
+                        .startsWith(text, Qt::CaseInsensitive)) {
+                    m_goods.setCurrentRow(row);
+                    return;
+                }
+            }
+        }
     });
 }
 

@@ -31,6 +31,9 @@ public:
     data::Dataset& Goods() { return m_goods; }
 
 private:
+    /// The first goods of the group whose name or article begins with
+    /// `typed` (without case) becomes current.
+    void Find(const QString& typed);
     void Take();
     void OpenGoods(QTreeWidgetItem* item);
 

@@ -327,6 +327,31 @@ TEST_F(GoodsDialogs, GroupPickerTakesTheGoodsOfTheChosenGroup) {
     EXPECT_EQ(picker.Execute(), 0);
 }
 
+TEST_F(GoodsDialogs, GroupPickerFindsByTheBeginningOfNameOrArticle) {
+    for (const char* sql : {"INSERT INTO N_KLPREC (ISN, GNOS, ISPRGRUPA, ARTIKULS) VALUES (103, "
+                            "'Dators B', 20, 'PC-2')",
+                            "INSERT INTO N_KLPREC (ISN, GNOS, ISPRGRUPA, ARTIKULS) VALUES (104, "
+                            "'Monitors', 20, 'MN-1')"})
+        db::Statement(*db, sql).execute();
+    TfmIzveleNoPrGrupamForm picker(*db);
+    const struct {
+        const char* typed;
+        int chosen;
+    } cases[] = {{"mon", 104}, {"PC-2", 103}, {"mn", 104}, {"zz", 102}};
+    for (const auto& c : cases) {
+        dialogs.onDialog = [&](QDialog& d) {
+            auto* tree = Child<QTreeWidget>(d, "tvGrupas");
+            tree->setCurrentItem(tree->topLevelItem(0));  // "Datori": its first goods current
+            auto* search = Child<QLineEdit>(d, "edMeklesana");
+            search->setText(c.typed);
+            emit search->textEdited(search->text());  // as typed
+            emit search->returnPressed();             // takes the goods found
+            return d.result();
+        };
+        EXPECT_EQ(picker.Execute(), c.chosen) << c.typed;
+    }
+}
+
 TEST_F(GoodsDialogs, DocumentLinesStartAllChosenEachTime) {
     data::Dataset lines(*db, "LINES");
     lines.setSelectSql("SELECT GNOS PRECE, PARDCENA1 CENA, ISN SKAITS FROM N_KLPREC ORDER BY ISN");
