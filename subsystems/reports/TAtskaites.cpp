@@ -128,6 +128,7 @@ bool TAtskaites::VeidotBitBtnClick() {
             return ShowTimeReport(this, db, input, &ReadHoursSummary, &HoursSummaryReport);
         case 1:
         case 3:
+            input.byDate = m_forms->checkedId() == 3;
             input.title = ExpandedTitle(input.from, input.to);
             if (m_app.IsPelnaksOrg())
                 return ShowTimeReport(this, db, input, &ReadOwnExpanded, &OwnExpandedReport);

@@ -3,6 +3,7 @@
 // database makes over the same entries, and what the pages print.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -317,6 +318,29 @@ TEST_F(Expanded, OneLinePerWorkEntryWithDevicesAndTotals) {
     rows = ReadExpanded(*db, in);
     ASSERT_EQ(rows.count(), 1);
     EXPECT_EQ(rows.value(0, "Stundas").toDouble(), 4.5);
+}
+
+TEST_F(Expanded, SortedByDateOrByClient) {
+    // The same entries; "pēc datuma" lists them by date, "pēc klienta" by
+    // client (and date within a client's agent).
+    HoursInput in = Input();
+    const auto order = [&](bool byDate) {
+        in.byDate = byDate;
+        const report::Rows rows = ReadExpanded(*db, in);
+        std::vector<std::pair<QDate, QString>> listed;
+        for (int i = 0; i < rows.count(); ++i)
+            listed.emplace_back(rows.value(i, "DATUMS").toDate(),
+                                rows.value(i, "KLIENTS").toString());
+        return listed;
+    };
+    const auto byDate = order(true);
+    const auto byClient = order(false);
+    ASSERT_EQ(byDate.size(), byClient.size());
+    EXPECT_TRUE(std::is_sorted(byDate.begin(), byDate.end(),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
+    EXPECT_TRUE(std::is_sorted(byClient.begin(), byClient.end(),
+                               [](const auto& a, const auto& b) { return a.second < b.second; }));
+    EXPECT_NE(byDate, byClient) << "the fixture's dates and clients must differ in order";
 }
 
 }  // namespace

@@ -345,7 +345,8 @@ QString ExpandedSql(const HoursInput& input) {
                       " N_KLPREC.ISN WHERE O_DETALAS.ISSIZP_REMONTS = O_SERVIS_IZP.ISN AND" +
                           devices + ") ",
                 s.fragment(SelectionPage::Agents, "O_SERVIS_IZP.ISAGENTS")}) +
-           " ORDER BY N_KLIENT.GNOS, N_AGENTS.GNOS, O_SERVIS_IZP.DATUMS";
+           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, N_KLIENT.GNOS, N_AGENTS.GNOS"
+                         : " ORDER BY N_KLIENT.GNOS, N_AGENTS.GNOS, O_SERVIS_IZP.DATUMS");
 }
 
 report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {

@@ -25,6 +25,9 @@ struct HoursInput {
     QDate to;
     SelectionOutputs selection;
     bool invoicedOnly = false;
+    /// The expanded list in date order (client, agent within a day);
+    /// otherwise by client, agent and date.
+    bool byDate = false;
     QString title;
     QString organisation;
 };

@@ -58,7 +58,8 @@ QString OwnExpandedSql(const HoursInput& input) {
                                  s.DarbaVeidsExpr(),
                                  s.fragment(SelectionPage::Clients, "O_SERVIS_IZP.ISKLIENT"),
                                  s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA")}) +
-           " ORDER BY N_KLIENT.GNOS, O_SERVIS_IZP.DATUMS";
+           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, N_KLIENT.GNOS"
+                         : " ORDER BY N_KLIENT.GNOS, O_SERVIS_IZP.DATUMS");
 }
 
 report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
