@@ -112,18 +112,40 @@ bool passwordsAreHashes(db::Database& db) {
     return any;
 }
 
-// The backups' record: the last backup proven to restore, written by
-// `dorvinex-db backup` and shown to the administrator on every workstation.
-void addBackupRecordActions(db::Database& db, PreparePlan& plan) {
-    if (tableExists(db, kBackupTable)) return;
-    plan.actions.push_back(
-        {"Tabula DX_KOPIJAS: pēdējās pārbaudītās rezerves kopijas laiks, "
-         "fails un izmērs",
-         "CREATE TABLE DX_KOPIJAS (ISN INTEGER NOT NULL PRIMARY KEY, "
-         "LAIKS TIMESTAMP NOT NULL, FAILS VARCHAR(250) NOT NULL, "
-         "IZMERS DOUBLE PRECISION NOT NULL)",
-         {}});
-}
+// The program's own tables, each made when missing: what it holds and its
+// definition.
+struct OwnTable {
+    const char* name;
+    const char* text;
+    const char* definition;
+};
+const OwnTable kOwnTables[] = {
+    {kVersionTable,
+     "Tabula DX_DATUBAZE: programmas objektu versija un iestatījums "
+     "\"noliktavas programma lasa lietotāju paroles\"",
+     "CREATE TABLE DX_DATUBAZE (ISN INTEGER NOT NULL PRIMARY KEY, "
+     "VERSIJA INTEGER NOT NULL, KODETAS_PAROLES VARCHAR(1) NOT NULL)"},
+    {kPasswordTable, "Tabula DX_PAROLES: lietotāju paroļu PBKDF2 jaucējvērtības blakus O_USERS",
+     "CREATE TABLE DX_PAROLES (ISUSERS INTEGER NOT NULL PRIMARY KEY, "
+     "PAROLE VARCHAR(200) NOT NULL)"},
+    // The last backup proven to restore, written by `dorvinex-db backup` and
+    // shown to the administrator on every workstation.
+    {kBackupTable, "Tabula DX_KOPIJAS: pēdējās pārbaudītās rezerves kopijas laiks, fails un izmērs",
+     "CREATE TABLE DX_KOPIJAS (ISN INTEGER NOT NULL PRIMARY KEY, "
+     "LAIKS TIMESTAMP NOT NULL, FAILS VARCHAR(250) NOT NULL, "
+     "IZMERS DOUBLE PRECISION NOT NULL)"},
+    {"DX_GAIDAMIE_IESTAT",
+     "Tabula DX_GAIDAMIE_IESTAT: vēstules par beidzamiem līgumiem sagatave un "
+     "trūkstošo izpildes lapu atgādinājuma iestatījumi",
+     "CREATE TABLE DX_GAIDAMIE_IESTAT (ISN INTEGER NOT NULL PRIMARY KEY, "
+     "MAIL_TEXT_BEIGAS BLOB SUB_TYPE 1, TRUKST_RADIT VARCHAR(1), TRUKST_DIENAS INTEGER)"},
+    // The clients' signatures of execution sheets, one per sheet.
+    {kSignatureTable,
+     "Tabula DX_PARAKSTI: klienta paraksts izpildes lapai (attēls, parakstītājs, laiks, lietotājs)",
+     "CREATE TABLE DX_PARAKSTI (ISSIZP INTEGER NOT NULL PRIMARY KEY, "
+     "PARAKSTS BLOB SUB_TYPE 0 NOT NULL, PARAKSTITAJS VARCHAR(60) NOT NULL, "
+     "LAIKS TIMESTAMP NOT NULL, LIETOTAJS VARCHAR(30) NOT NULL)"},
+};
 
 void addIndexActions(db::Database& db, PreparePlan& plan) {
     static const QRegularExpression createIndex(
@@ -162,8 +184,8 @@ void addIndexActions(db::Database& db, PreparePlan& plan) {
     }
 }
 
-// The maintenance plans and the settings of the upcoming work, each made
-// only when missing.
+// The maintenance plans with their indexes and generator, each made only
+// when missing.
 void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
     if (!tableExists(db, "DX_APKOPES_PLANI")) {
         plan.actions.push_back({"Tabula DX_APKOPES_PLANI: sērijas preču apkopes plāni",
@@ -183,34 +205,14 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
         plan.actions.push_back({"Ģenerators DX_APKOPES_PLANIGEN: jaunas DX_APKOPES_PLANI atslēgas",
                                 "CREATE SEQUENCE DX_APKOPES_PLANIGEN",
                                 {}});
-    if (!tableExists(db, "DX_GAIDAMIE_IESTAT"))
-        plan.actions.push_back(
-            {"Tabula DX_GAIDAMIE_IESTAT: vēstules par beidzamiem līgumiem sagatave un "
-             "trūkstošo izpildes lapu atgādinājuma iestatījumi",
-             "CREATE TABLE DX_GAIDAMIE_IESTAT (ISN INTEGER NOT NULL PRIMARY KEY, "
-             "MAIL_TEXT_BEIGAS BLOB SUB_TYPE 1, TRUKST_RADIT VARCHAR(1), TRUKST_DIENAS INTEGER)",
-             {}});
-}
-
-// Version 2: the clients' signatures of execution sheets, one per sheet.
-void addSignatureActions(db::Database& db, PreparePlan& plan) {
-    if (tableExists(db, kSignatureTable)) return;
-    plan.actions.push_back(
-        {"Tabula DX_PARAKSTI: klienta paraksts izpildes lapai (attēls, "
-         "parakstītājs, laiks, lietotājs)",
-         "CREATE TABLE DX_PARAKSTI (ISSIZP INTEGER NOT NULL PRIMARY KEY, "
-         "PARAKSTS BLOB SUB_TYPE 0 NOT NULL, PARAKSTITAJS VARCHAR(60) NOT NULL, "
-         "LAIKS TIMESTAMP NOT NULL, LIETOTAJS VARCHAR(30) NOT NULL)",
-         {}});
 }
 
 }  // namespace
 
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
-        QStringList t{kVersionTable,      kPasswordTable,      kBackupTable,
-                      kSignatureTable,    "O_USERS",           "O_DIENAS_DX",
-                      "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
+        QStringList t{kVersionTable, kPasswordTable, kBackupTable,       kSignatureTable,
+                      "O_USERS",     "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;
@@ -280,24 +282,13 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
     for (const char* table : {"O_SERVIS_PIET", "O_REALIZ_PIET"})
         if (tableExists(db, table)) plan.notes << repeatedNumbers(db, table);
 
-    // Version 1: the version row, the password table, key generators and
-    // the indexes of the lists and checks. Each is made only when missing,
-    // so a later step may repeat none of them.
+    // The program's own tables, key generators, the indexes of the lists and
+    // checks, the maintenance plans (version 2). Each is made only when
+    // missing, so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
-    if (!hasVersionTable)
-        plan.actions.push_back(
-            {"Tabula DX_DATUBAZE: programmas objektu versija un iestatījums "
-             "\"noliktavas programma lasa lietotāju paroles\"",
-             "CREATE TABLE DX_DATUBAZE (ISN INTEGER NOT NULL PRIMARY KEY, "
-             "VERSIJA INTEGER NOT NULL, KODETAS_PAROLES VARCHAR(1) NOT NULL)",
-             {}});
-    if (!tableExists(db, kPasswordTable))
-        plan.actions.push_back(
-            {"Tabula DX_PAROLES: lietotāju paroļu PBKDF2 jaucējvērtības "
-             "blakus O_USERS",
-             "CREATE TABLE DX_PAROLES (ISUSERS INTEGER NOT NULL PRIMARY KEY, "
-             "PAROLE VARCHAR(200) NOT NULL)",
-             {}});
+    for (const OwnTable& table : kOwnTables)
+        if (!tableExists(db, table.name))
+            plan.actions.push_back({table.text, table.definition, {}});
     for (const QString& table : ProgramKeyedTables()) {
         if (!tableExists(db, table) || !db::KeyGenerator(db, table).isEmpty()) continue;
         const QString generator = "DX_" + table + "GEN";
@@ -324,9 +315,7 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
              [table](db::Database& d) { db::MoveKeyGeneratorPastKeys(d, table); }});
     }
     addIndexActions(db, plan);
-    addBackupRecordActions(db, plan);
     addMaintenancePlanActions(db, plan);
-    addSignatureActions(db, plan);
     if (found.version < kOwnObjectsVersion) {
         const bool coded =
             hasVersionTable ? found.codedPasswords : codedPasswords && !passwordsAreHashes(db);
