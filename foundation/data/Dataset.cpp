@@ -445,17 +445,22 @@ QVariantList Dataset::keyValues(const Row& row) const {
 std::vector<Dataset::Row> Dataset::readRows(int count) {
     std::vector<Row> rows;
     if (m_allFetched || !m_select) return rows;
-    while (int(rows.size()) < count) {
-        if (!m_select->next()) {
-            m_allFetched = true;
-            break;
+    // The page is one call to the engine: from a thread that waits its own
+    // way for the server it is read on the attachment's thread at once, not
+    // handed over row by row. Nothing here touches a window.
+    m_db.call([&] {
+        while (int(rows.size()) < count) {
+            if (!m_select->next()) {
+                m_allFetched = true;
+                break;
+            }
+            Row row = readCurrentRow(*m_select);
+            row.blobsPending = !m_onDemand.empty();
+            // A row posted here after the cursor opened may come out of it again.
+            if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
+            rows.push_back(std::move(row));
         }
-        Row row = readCurrentRow(*m_select);
-        row.blobsPending = !m_onDemand.empty();
-        // A row posted here after the cursor opened may come out of it again.
-        if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
-        rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
@@ -711,7 +716,7 @@ void Dataset::setValue(int f, const QVariant& value) {
     }
     if (!isEditing())
         throw DataError(QString("Datu kopa \"%1\" nav labošanas režīmā.").arg(objectName()));
-    if (def.readOnly) throw DataError(QString("Lauku \"%1\" nevar mainīt.").arg(def.title()));
+    if (def.readOnly) throw DataError(QString("Lauku \"%1\" nevar mainīt."), def, objectName());
     const QVariant v = coerceToField(def, value);
     QVariant& slot = m_rows[m_current].values[f];
     if (slot == v && slot.isNull() == v.isNull()) return;
@@ -797,7 +802,7 @@ void Dataset::writeCurrentRow(bool inserting) {
     Row& row = m_rows[m_current];
     for (const Field& f : m_fields)
         if (f.required && !f.calculated && row.values[fieldIndex(f.name)].isNull())
-            throw DataError(QString("Laukam \"%1\" jābūt vērtībai.").arg(f.title()));
+            throw DataError(QString("Laukam \"%1\" jābūt vērtībai."), f, objectName());
     // A text longer than its column (set by the program, not typed) is said
     // by the field's name rather than by the server's truncation error.
     for (const Field& f : m_fields) {
@@ -805,8 +810,8 @@ void Dataset::writeCurrentRow(bool inserting) {
         const QVariant& v = row.values[fieldIndex(f.name)];
         if (!v.isNull() && v.toString().size() > f.size)
             throw DataError(QString("Lauka \"%1\" teksts ir garāks par %2 zīmēm.")
-                                .arg(f.title())
-                                .arg(f.size));
+                                .arg(QStringLiteral("%1"), QString::number(f.size)),
+                            f, objectName());
     }
 
     if (!inserting) verifyNotChangedByOthers();

@@ -43,9 +43,15 @@ QDateTime parseDateText(const QString& text, bool* ok) {
 
 }  // namespace
 
-ValueOutOfRange::ValueOutOfRange(const Field& field)
-    : DataError(QString("Lauka \"%1\" vērtība ir ārpus pieļaujamā diapazona.").arg(field.title())) {
+DataError::DataError(const QString& text, const Field& field, const QString& dataset)
+    : DataError(QString(text).arg(field.title())) {
+    m_text = text;
+    m_field = field.name;
+    m_dataset = dataset;
 }
+
+ValueOutOfRange::ValueOutOfRange(const Field& field)
+    : DataError(QString("Lauka \"%1\" vērtība ir ārpus pieļaujamā diapazona."), field, {}) {}
 
 namespace {
 

@@ -47,10 +47,23 @@ class DataError : public std::runtime_error {
 public:
     explicit DataError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
+    /// About one field of `dataset`: `text` names it with "%1", which its
+    /// title fills here; a window fills it with the field's caption on its
+    /// form (namingField).
+    DataError(const QString& text, const Field& field, const QString& dataset);
     const QString& message() const { return m_message; }
+    /// The field the error is about (empty: none) and its dataset's name.
+    const QString& fieldName() const { return m_field; }
+    const QString& datasetName() const { return m_dataset; }
+    /// The message with the field named by `caption` (the message as it is
+    /// for an error about no field).
+    QString namingField(const QString& caption) const {
+        return m_field.isEmpty() ? m_message : QString(m_text).arg(caption);
+    }
 
 private:
     QString m_message;
+    QString m_text, m_field, m_dataset;
 };
 
 /// A number the field's column cannot hold: outside the range of its column

@@ -117,8 +117,21 @@ std::unique_ptr<Database> Database::attach(const ConnectParams& params) {
 void Database::attachHandle() {
     // The connect timeout bounds the wait for a server (ConnectParams).
     ISC_STATUS_ARRAY status;
-    attachTo(m_params, m_handle->value, status);
+    attachWaiting([&] { attachTo(m_params, m_handle->value, status); });
     throwIfError(status, "attach");
+}
+
+void Database::attachWaiting(const std::function<void()>& attach) {
+    if (waitsOwnWay())
+        callOffThread(attach, {});
+    else
+        attach();
+}
+
+void Database::callOffThread(const std::function<void()>& engineCall,
+                             const std::function<void()>& giveUp) {
+    if (!m_calls) m_calls = std::make_unique<CallThread>();
+    m_calls->run(engineCall, giveUp);
 }
 
 bool Database::serverAnswers() const {
@@ -140,7 +153,8 @@ void Database::fail(const char* where, const QString& message, int sqlCode, long
     const bool noAnswer = m_watch && m_watch->abortedLastCall();
     if (!lostConnection && !noAnswer) throw DbError(where, message, sqlCode, engineCode);
     m_lost = true;
-    throw ConnectionLost(where, noAnswer ? QString(kNoAnswerText) : message, engineCode, m_self);
+    throw ConnectionLost(where, noAnswer ? QString(kNoAnswerText) : message, engineCode, m_self,
+                         noAnswer);
 }
 
 void Database::requireUsable(const char* where) const {
@@ -169,7 +183,7 @@ void Database::reconnect() {
     ++m_generation;
     m_lost = true;
     ISC_STATUS_ARRAY status;
-    attachTo(m_params, m_handle->value, status);
+    attachWaiting([&] { attachTo(m_params, m_handle->value, status); });
     if (failed(status)) {
         m_handle->value = 0;
         if (reportsNoServer(status))
@@ -217,10 +231,7 @@ void Database::detach() {
         }
     }
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = watchCall();
-        isc_detach_database(status, &m_handle->value);
-    }
+    call([&] { isc_detach_database(status, &m_handle->value); });
     if (!failed(status)) m_handle->value = 0;
     if (commitFailure) std::rethrow_exception(commitFailure);
     // A connection lost on the way out ends the attachment all the same.

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "db/CallThread.h"
 #include "db/ServerWatch.h"
 
 namespace dx::db {
@@ -112,15 +113,35 @@ public:
     /// check() reads these from the engine's status vector.)
     [[noreturn]] void fail(const char* where, const QString& message, int sqlCode, long engineCode,
                            bool lostConnection);
-    /// Marks a call to the server as under way for as long as it lives, so
-    /// that a server that stops answering is noticed (answerTimeout).
-    ServerWatch::Call watchCall() { return ServerWatch::Call(m_watch.get()); }
+    /// Makes one call to the engine on this attachment (or a few that belong
+    /// together), watched so that a server that stops answering is noticed
+    /// (answerTimeout). From a thread that waits its own way for a slow
+    /// server (SetSlowCallWait), a server's call runs on a thread of the
+    /// attachment's own while that thread goes on (its windows paint, the
+    /// user may give up, and the call then fails with ConnectionLost). What
+    /// `engineCall` throws is thrown here.
+    template <class F>
+    void call(F&& engineCall) {
+        const ServerWatch::Call watched(m_watch.get());
+        if (!waitsOwnWay()) {
+            engineCall();
+            return;
+        }
+        callOffThread([&engineCall] { engineCall(); }, [this] { m_watch->abortNow(); });
+    }
 
 private:
     explicit Database(ConnectParams params);
     void attachHandle();
     void dropHandle();
     bool serverAnswers() const;
+    // Runs a new connection's attach as call() runs a call, except that it
+    // cannot be given up (the connect timeout bounds it).
+    void attachWaiting(const std::function<void()>& attach);
+    // Whether this thread's calls to the server run on m_calls (call()).
+    bool waitsOwnWay() const { return m_watch && HasSlowCallWait(); }
+    void callOffThread(const std::function<void()>& engineCall,
+                       const std::function<void()>& giveUp);
 
     ConnectParams m_params;
     std::unique_ptr<AttachmentHandle> m_handle;
@@ -133,6 +154,7 @@ private:
     // Lets a ConnectionLost name this object without outliving it.
     std::shared_ptr<Database*> m_self;
     std::unique_ptr<ServerWatch> m_watch;  // server locations only
+    std::unique_ptr<CallThread> m_calls;   // made for the first call that waits its own way
 };
 
 }  // namespace dx::db

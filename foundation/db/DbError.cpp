@@ -10,8 +10,10 @@ DbError::DbError(QString where, QString message, int sqlCode, long engineCode)
       m_engineCode(engineCode) {}
 
 ConnectionLost::ConnectionLost(QString where, QString message, long engineCode,
-                               std::weak_ptr<Database*> db)
-    : DbError(std::move(where), std::move(message), 0, engineCode), m_db(std::move(db)) {}
+                               std::weak_ptr<Database*> db, bool serverSilent)
+    : DbError(std::move(where), std::move(message), 0, engineCode),
+      m_db(std::move(db)),
+      m_serverSilent(serverSilent) {}
 
 Database* ConnectionLost::database() const {
     const auto db = m_db.lock();

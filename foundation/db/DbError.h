@@ -36,13 +36,19 @@ private:
 /// throws this too, until Database::reconnect() attaches anew.
 class ConnectionLost : public DbError {
 public:
-    ConnectionLost(QString where, QString message, long engineCode, std::weak_ptr<Database*> db);
+    ConnectionLost(QString where, QString message, long engineCode, std::weak_ptr<Database*> db,
+                   bool serverSilent = false);
     /// The Database that lost its connection, or nullptr when it no longer
     /// exists. Only for the GUI thread that used it.
     Database* database() const;
+    /// Whether the connection was ended because the server stopped
+    /// answering (taken for gone, or the user stopped waiting): attaching
+    /// again at once would most likely wait for it the same way.
+    bool serverSilent() const { return m_serverSilent; }
 
 private:
     std::weak_ptr<Database*> m_db;
+    bool m_serverSilent;
 };
 
 /// Thrown when text holds a character that the windows-1257 code page cannot

@@ -31,6 +31,14 @@ bool ServerWatch::abortedLastCall() const {
     return m_aborted;
 }
 
+void ServerWatch::abortNow() {
+    std::lock_guard lock(m_mutex);
+    if (!m_inCall || m_aborted) return;
+    m_aborted = true;
+    m_abortCall();
+    m_inCall = false;
+}
+
 void ServerWatch::begin() {
     {
         std::lock_guard lock(m_mutex);

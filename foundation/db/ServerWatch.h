@@ -44,8 +44,11 @@ public:
     };
 
     /// Whether the last call was ended by abortCall (the server was taken for
-    /// gone); cleared when the next call starts.
+    /// gone, or the user stopped waiting); cleared when the next call starts.
     bool abortedLastCall() const;
+    /// Ends the call under way now, as when the server is taken for gone:
+    /// the user stopped waiting for it. Any thread.
+    void abortNow();
 
 private:
     void begin();

@@ -291,18 +291,20 @@ void Statement::prepare() {
     out.resize(1);
     const QByteArray text = toWin1257(parsed.text);
 
-    const auto call = m_db.watchCall();
+    isc_tr_handle& tr = m_tr->handle().value;
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, &m_db.handle().value, &handle);
-    check(m_db, status, "prepare");
-    m_engine->generation = m_db.generation();
-    isc_dsql_prepare(status, &m_tr->handle().value, &handle, 0, text.constData(), 1, out.da);
-    check(m_db, status, "prepare");
-    if (out.da->sqld > out.da->sqln) {
-        out.resize(out.da->sqld);
-        isc_dsql_describe(status, &handle, 1, out.da);
-        check(m_db, status, "describe");
-    }
+    m_db.call([&] {
+        isc_dsql_allocate_statement(status, &m_db.handle().value, &handle);
+        check(m_db, status, "prepare");
+        m_engine->generation = m_db.generation();
+        isc_dsql_prepare(status, &tr, &handle, 0, text.constData(), 1, out.da);
+        check(m_db, status, "prepare");
+        if (out.da->sqld > out.da->sqln) {
+            out.resize(out.da->sqld);
+            isc_dsql_describe(status, &handle, 1, out.da);
+            check(m_db, status, "describe");
+        }
+    });
 
     // Output buffers and field descriptions.
     m_engine->texts.assign(size_t(out.count()), TextCache());
@@ -388,8 +390,8 @@ void Statement::bindInput(int i, const QVariant& value) {
         const QByteArray bytes = value.typeId() == QMetaType::QByteArray
                                      ? value.toByteArray()
                                      : toWin1257(value.toString());
-        const auto call = m_db.watchCall();
-        const ISC_QUAD id = writeBlob(m_db, *m_tr, bytes);
+        ISC_QUAD id;
+        m_db.call([&] { id = writeBlob(m_db, *m_tr, bytes); });
         std::memcpy(in.allocate(i, sizeof id), &id, sizeof id);
         v.sqltype = SQL_BLOB | 1;
         return;
@@ -461,15 +463,15 @@ void Statement::execute() {
         m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
     isc_tr_handle& tr = m_tr->handle().value;
     if (!isSelect) m_tr->wrote();
-    const auto call = m_db.watchCall();
     if (!isSelect && m_engine->out.count() > 0) {
-        isc_dsql_execute2(status, &tr, &m_engine->handle, 1, in, m_engine->out.da);
+        m_db.call(
+            [&] { isc_dsql_execute2(status, &tr, &m_engine->handle, 1, in, m_engine->out.da); });
         check(m_db, status, "execute");
         m_singletonPending = true;
         m_singletonRow = true;
         return;
     }
-    isc_dsql_execute(status, &tr, &m_engine->handle, 1, in);
+    m_db.call([&] { isc_dsql_execute(status, &tr, &m_engine->handle, 1, in); });
     check(m_db, status, "execute");
     if (isSelect) {
         m_cursorOpen = true;
@@ -498,10 +500,7 @@ bool Statement::next() {
     }
     ISC_STATUS_ARRAY status;
     ISC_STATUS rc;
-    {
-        const auto call = m_db.watchCall();
-        rc = isc_dsql_fetch(status, &m_engine->handle, 1, m_engine->out.da);
-    }
+    m_db.call([&] { rc = isc_dsql_fetch(status, &m_engine->handle, 1, m_engine->out.da); });
     if (rc == 100) {
         close();
         return false;
@@ -518,8 +517,7 @@ void Statement::close() {
     forgetCursor();
     if (!live) return;
     ISC_STATUS_ARRAY status;
-    const auto call = m_db.watchCall();
-    isc_dsql_free_statement(status, &m_engine->handle, DSQL_close);
+    m_db.call([&] { isc_dsql_free_statement(status, &m_engine->handle, DSQL_close); });
 }
 
 int Statement::fieldIndex(const QString& name) const {
@@ -596,8 +594,8 @@ QVariant Statement::value(int index) {
             ISC_QUAD id;
             std::memcpy(&id, p, sizeof id);
             m_db.requireUsable("read blob");
-            const auto call = m_db.watchCall();
-            const QByteArray bytes = readBlob(m_db, *m_tr, id);
+            QByteArray bytes;
+            m_db.call([&] { bytes = readBlob(m_db, *m_tr, id); });
             return isTextBlob(v) ? QVariant(fromWin1257(bytes)) : QVariant(bytes);
         }
         default:
@@ -611,10 +609,7 @@ int Statement::affectedRows() {
     char item = isc_info_sql_records;
     char info[64];
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_dsql_sql_info(status, &m_engine->handle, 1, &item, sizeof info, info);
-    }
+    m_db.call([&] { isc_dsql_sql_info(status, &m_engine->handle, 1, &item, sizeof info, info); });
     check(m_db, status, "statement info");
     if (info[0] != isc_info_sql_records) return 0;
     int total = 0;
@@ -641,10 +636,8 @@ QString Statement::plan() {
     // the largest one the call takes when the server cut the plan short.
     for (const short size : {short(4096), short(32767)}) {
         QByteArray info(size, '\0');
-        {
-            const auto call = m_db.watchCall();
-            isc_dsql_sql_info(status, &m_engine->handle, 1, &item, size, info.data());
-        }
+        m_db.call(
+            [&] { isc_dsql_sql_info(status, &m_engine->handle, 1, &item, size, info.data()); });
         check(m_db, status, "statement plan");
         if (info[0] == isc_info_truncated) continue;
         if (info[0] != isc_info_sql_get_plan) return {};

@@ -34,12 +34,11 @@ void Transaction::start() {
                                     isc_tpb_rec_version, isc_tpb_nowait};
     const bool reading = m_kind == Kind::ReadOnly;
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_start_transaction(status, &m_handle->value, 1, &m_db.handle().value,
+    m_db.call([&] {
+isc_start_transaction(status, &m_handle->value, 1, &m_db.handle().value,
                               short(reading ? sizeof readOnly : sizeof readWrite),
                               reading ? readOnly : readWrite);
-    }
+    });
     check(m_db, status, "start transaction");
     m_generation = m_db.generation();
     ++m_starts;
@@ -62,10 +61,9 @@ void Transaction::commit() {
     if (!m_handle->value) return;
     m_db.requireUsable("commit");
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_commit_transaction(status, &m_handle->value);
-    }
+    m_db.call([&] {
+isc_commit_transaction(status, &m_handle->value);
+    });
     check(m_db, status, "commit");
     m_openCursors = 0;
     m_written = false;
@@ -81,10 +79,9 @@ void Transaction::rollback() {
         return;
     }
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_rollback_transaction(status, &m_handle->value);
-    }
+    m_db.call([&] {
+isc_rollback_transaction(status, &m_handle->value);
+    });
     check(m_db, status, "rollback");
     m_openCursors = 0;
     m_written = false;
@@ -98,10 +95,9 @@ void Transaction::commitRetaining() {
     if (!m_handle->value) return;
     m_db.requireUsable("commit retaining");
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_commit_retaining(status, &m_handle->value);
-    }
+    m_db.call([&] {
+isc_commit_retaining(status, &m_handle->value);
+    });
     check(m_db, status, "commit retaining");
     m_written = false;
 }
@@ -111,10 +107,9 @@ void Transaction::rollbackRetaining() {
     if (!m_handle->value) return;
     m_db.requireUsable("rollback retaining");
     ISC_STATUS_ARRAY status;
-    {
-        const auto call = m_db.watchCall();
-        isc_rollback_retaining(status, &m_handle->value);
-    }
+    m_db.call([&] {
+isc_rollback_retaining(status, &m_handle->value);
+    });
     check(m_db, status, "rollback retaining");
     m_written = false;
 }

@@ -157,7 +157,8 @@ TEST_F(Agents, NewAgentSavedAndCommittedUsedOneStays) {
     action("tbNew")->trigger();
     action("tbSave")->trigger();  // a name is required
     EXPECT_EQ(window->Agents().state(), data::DatasetState::Insert);
-    EXPECT_FALSE(dialogs.messages.empty());
+    // The field is named as the form names it, never by its column.
+    EXPECT_EQ(dialogs.lastText(), "Laukam \"Aģenta vārds\" jābūt vērtībai.");
     auto* name = child<widgets::DbLineEdit>(window.get(), "dbeGnos");
     name->setText("Jauns aģents");
     emit name->textEdited(name->text());

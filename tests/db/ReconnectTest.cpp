@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QUuid>
 
+#include "db/CallThread.h"
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -165,6 +166,50 @@ TEST_F(ServerGone, AServerThatStopsAnsweringIsTakenForGoneInBoundedTime) {
     EXPECT_LT(waited.elapsed(), 120000);
 }
 
+// A thread that waits its own way for a slow server (the GUI's): its calls
+// run on the attachment's thread, and it goes on meanwhile.
+class OwnWait {
+public:
+    explicit OwnWait(std::chrono::milliseconds giveUpAfter = std::chrono::hours(1)) {
+        SetSlowCallWait([this, giveUpAfter](SlowCall& call) {
+            ++waits;
+            while (!call.waitFor(std::chrono::milliseconds(20))) {
+                ++turns;  // the waiting thread's own work, as painting is
+                if (call.waited() >= giveUpAfter && call.canGiveUp()) call.giveUp();
+            }
+        });
+    }
+    ~OwnWait() { SetSlowCallWait({}); }
+    int waits = 0;
+    int turns = 0;
+};
+
+TEST_F(ServerGone, AThreadThatWaitsItsOwnWayCanStopWaitingForASilentServer) {
+    dx::test::StallingProxy proxy(server.port());
+    ASSERT_NE(proxy.port(), 0);
+    ConnectParams params = server.params(proxy.port());
+    params.answerTimeout = 120;  // only giving up ends the wait here
+    auto db = Database::attach(params);
+    Statement select(*db, "SELECT COUNT(*) FROM RDB$RELATIONS");
+    EXPECT_GT(select.scalar().toInt(), 0);
+
+    OwnWait wait(std::chrono::milliseconds(500));
+    proxy.stall();
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        select.scalar();
+        FAIL() << "an answer came through a stalled connection";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.serverSilent());
+        EXPECT_TRUE(e.message().contains("neatbild")) << qPrintable(e.message());
+    }
+    EXPECT_LT(waited.elapsed(), 60000);
+    EXPECT_EQ(wait.waits, 1);
+    EXPECT_GT(wait.turns, 5);
+    EXPECT_TRUE(db->isLost());
+}
+
 TEST_F(ServerGone, ASlowAnswerIsNotTakenForGone) {
     dx::test::StallingProxy proxy(server.port());
     ConnectParams params = server.params(proxy.port());
@@ -180,6 +225,23 @@ TEST_F(ServerGone, ASlowAnswerIsNotTakenForGone) {
                   "N = N + 1; SUSPEND; END")
             .scalar();
     EXPECT_GT(result.toInt(), 0);
+    EXPECT_FALSE(db->isLost());
+}
+
+TEST_F(ServerGone, ASlowAnswerComesBackThroughAThreadThatWaitsItsOwnWay) {
+    auto db = Database::attach(server.params());
+    OwnWait wait;
+    Statement busy(*db,
+                   "EXECUTE BLOCK RETURNS (N INTEGER) AS "
+                   "DECLARE T0 TIMESTAMP; BEGIN T0 = CAST('NOW' AS TIMESTAMP); N = 0; "
+                   "WHILE (DATEDIFF(MILLISECOND FROM T0 TO CAST('NOW' AS TIMESTAMP)) < 1000) DO "
+                   "N = N + 1; SUSPEND; END");
+    EXPECT_GT(busy.scalar().toInt(), 0);
+    EXPECT_EQ(wait.waits, 1);
+    EXPECT_GT(wait.turns, 5);
+    // Errors of a call come back as they are, and the attachment goes on.
+    EXPECT_THROW(Statement(*db, "SELECT NOPE FROM RDB$DATABASE"), DbError);
+    EXPECT_EQ(Statement(*db, "SELECT 7 FROM RDB$DATABASE").scalar().toInt(), 7);
     EXPECT_FALSE(db->isLost());
 }
 

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "util/ErrorSink.h"
 #include "widgets/BackgroundWork.h"
+#include "widgets/ServerWait.h"
 
 namespace dx::widgets {
 namespace {
@@ -36,11 +37,13 @@ bool show(QWidget* parent, const MessageRecord& m) {
 }
 
 // Failures that window-free code reports without throwing reach the user as
-// error boxes, and its long work runs on a worker thread while the windows
-// keep painting, in every program that shows messages.
+// error boxes, its long work runs on a worker thread, and a slow database
+// server is waited for, while the windows keep painting, in every program
+// that shows messages.
 const bool g_hooksInstalled = [] {
     util::SetErrorSink([](const QString& text) { Dialogs::error(nullptr, text); });
     InstallBackgroundRunner();
+    InstallServerWait();
     return true;
 }();
 

@@ -13,16 +13,26 @@ namespace {
 const char kRestored[] =
     "Savienojums ar datu bāzi tika pārtraukts un ir atjaunots. Darbība netika pabeigta: "
     "pārbaudiet ierakstu un saglabājiet to vēlreiz.";
+const char kServerSilent[] =
+    "Datu bāzes serveris neatbild, un savienojums ar to ir pārtraukts. Darbība netika "
+    "pabeigta, ievadītie dati nav zaudēti: saglabājiet tos vēlreiz, kad serveris atbild "
+    "(savienojums tiks atjaunots, kad to mēģināsiet).";
 const char kNotRestored[] =
     "Savienojums ar datu bāzi ir pārtraukts, un to neizdevās atjaunot. Ievadītie dati nav "
     "zaudēti; mēģiniet vēlreiz vēlāk.\n\n%1";
 
 // Attaches the database anew (its open lists reopen, a record being edited
-// stays so) and tells the user, once, what happened.
+// stays so) and tells the user, once, what happened. A server that stopped
+// answering is left alone for now: attaching at once would wait for it again;
+// the next action attaches anew.
 void restoreConnection(QWidget* parent, const db::ConnectionLost& lost) {
     db::Database* database = lost.database();
     if (!database) {
         Dialogs::databaseError(parent, lost);
+        return;
+    }
+    if (lost.serverSilent()) {
+        Dialogs::warning(parent, kServerSilent);
         return;
     }
     try {
@@ -45,9 +55,21 @@ bool TryDataAction(QWidget* parent, const std::function<void()>& action) {
     } catch (const db::DbError& e) {
         Dialogs::databaseError(parent, e);
     } catch (const data::DataError& e) {
-        Dialogs::error(parent, e.message());
+        Dialogs::error(parent, MessageNamingField(parent, e));
     }
     return false;
+}
+
+QString MessageNamingField(QWidget* parent, const data::DataError& error) {
+    if (error.fieldName().isEmpty() || !parent) return error.message();
+    // The control showing the field names it by its caption on the form.
+    for (const FieldLink* link : parent->window()->findChildren<FieldLink*>()) {
+        if (link->fieldName().compare(error.fieldName(), Qt::CaseInsensitive) != 0 ||
+            !link->dataset() || link->dataset()->objectName() != error.datasetName())
+            continue;
+        return error.namingField(link->caption());
+    }
+    return error.message();
 }
 
 FieldLink::FieldLink(QWidget* control) : QObject(control), m_control(control) {}

@@ -22,6 +22,11 @@ namespace dx::widgets {
 /// its row in edit). GUI thread only.
 bool TryDataAction(QWidget* parent, const std::function<void()>& action);
 
+/// A data error's message with its field named by the caption of the
+/// control showing it in `parent`'s window (its label on the form), not by
+/// the column's name.
+QString MessageNamingField(QWidget* parent, const data::DataError& error);
+
 /// What a data-aware control shares: the dataset and field it shows, and the
 /// rules for changing it. The control shows the current row's value and is
 /// told (changed()) whenever that value or whether it may be edited can have
