@@ -12,6 +12,7 @@
 #include "schema/OwnObjects.h"
 #include "security/TextCoding.h"
 #include "settings/SettingsStore.h"
+#include "util/Text.h"
 
 namespace dx::core {
 
@@ -31,7 +32,7 @@ QStringList Labels() {
         labels = settings::ReadSettingNames(kSection);
     }
     std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+        return util::LatvianCompare(a, b) < 0;
     });
     return labels;
 }
@@ -139,6 +140,7 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
     // stays as the warehouse program wrote it.
     if (objects.prepared() && PasswordNeedsWriting(stored, password, objects.codedPasswords))
         RewritePassword(data.Database(), stored.userIsn, password, objects.codedPasswords);
+    settings::SetDatabaseScope(location);
     return {LoginOutcome::LoggedIn, {}};
 }
 

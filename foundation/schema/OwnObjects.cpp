@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
+#include "db/Win1257Text.h"
 
 namespace dx::schema {
 namespace {
@@ -207,6 +208,22 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
                                 {}});
 }
 
+// Indexes on the names in the Latvian order of the long name lists, so that
+// their first screens come from an index; each made only when missing.
+void addLatvianNameIndexActions(db::Database& db, PreparePlan& plan) {
+    for (const char* table : {"N_KLIENT", "N_KLPREC"}) {
+        const QString name = QString("DX_%1_GNOS_LV").arg(table);
+        if (!tableExists(db, table) || !tableColumns(db, table).contains("GNOS") ||
+            exists(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N", name))
+            continue;
+        plan.actions.push_back(
+            {QString("Indekss %1 uz %2 (nosaukumi latviešu secībā)").arg(name, table),
+             QString("CREATE INDEX %1 ON %2 COMPUTED BY (%3)")
+                 .arg(name, table, db::LatvianOrder("GNOS")),
+             {}});
+    }
+}
+
 }  // namespace
 
 const QStringList& WrittenTables() {
@@ -283,7 +300,8 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
         if (tableExists(db, table)) plan.notes << repeatedNumbers(db, table);
 
     // The program's own tables, key generators, the indexes of the lists and
-    // checks, the maintenance plans (version 2). Each is made only when
+    // checks, the maintenance plans (version 2), the names' Latvian order
+    // (version 3). Each is made only when
     // missing, so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)
@@ -316,6 +334,7 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
     }
     addIndexActions(db, plan);
     addMaintenancePlanActions(db, plan);
+    addLatvianNameIndexActions(db, plan);
     if (found.version < kOwnObjectsVersion) {
         const bool coded =
             hasVersionTable ? found.codedPasswords : codedPasswords && !passwordsAreHashes(db);

@@ -10,6 +10,24 @@
 
 namespace dx::settings {
 
+/// Rules for ChoiceTable::Int.
+namespace rules {
+/// The stored value as it is (-1 when missing).
+inline std::optional<int> AsStored(int v) { return v; }
+/// A key: above 0, else -1 (nothing chosen).
+inline std::optional<int> Key(int v) { return v > 0 ? v : -1; }
+/// An item of a list of `count` items: in range, else -1 (none chosen).
+inline auto ItemOrNone(int first, int last) {
+    return [first, last](int v) -> std::optional<int> { return v >= first && v <= last ? v : -1; };
+}
+/// An item in range, else the default stays.
+inline auto ItemOrDefault(int first, int last) {
+    return [first, last](int v) -> std::optional<int> {
+        return v >= first && v <= last ? std::optional<int>(v) : std::nullopt;
+    };
+}
+}  // namespace rules
+
 /// How the choices of a dialog (a filter, a selection) are kept in one
 /// section of the settings store: one row per choice with its value name,
 /// how to read it from and write it into the choices' struct `T`, and the
@@ -36,6 +54,20 @@ public:
                           },
                           [set, rule, name = QString(name)](T& t, const QString& s) {
                               if (const auto v = rule(ReadSettingInt(name, s))) set(t, *v);
+                          }});
+        return *this;
+    }
+    /// A key of the database held in a member (a chosen agent, client,
+    /// kind): kept for the database the program works on
+    /// (DatabaseSection); a missing or unusable one reads as -1, none chosen.
+    ChoiceTable& Key(const char* name, int T::*member) {
+        m_rows.push_back({name,
+                          [member, name = QString(name)](const T& t, const QString& s) {
+                              WriteSettingInt(t.*member, name, DatabaseSection(s));
+                          },
+                          [member, name = QString(name)](T& t, const QString& s) {
+                              if (const auto v = rules::Key(ReadSettingInt(name, DatabaseSection(s))))
+                                  t.*member = *v;
                           }});
         return *this;
     }
@@ -113,22 +145,5 @@ private:
     std::vector<Row> m_rows;
 };
 
-/// Rules for ChoiceTable::Int.
-namespace rules {
-/// The stored value as it is (-1 when missing).
-inline std::optional<int> AsStored(int v) { return v; }
-/// A key: above 0, else -1 (nothing chosen).
-inline std::optional<int> Key(int v) { return v > 0 ? v : -1; }
-/// An item of a list of `count` items: in range, else -1 (none chosen).
-inline auto ItemOrNone(int first, int last) {
-    return [first, last](int v) -> std::optional<int> { return v >= first && v <= last ? v : -1; };
-}
-/// An item in range, else the default stays.
-inline auto ItemOrDefault(int first, int last) {
-    return [first, last](int v) -> std::optional<int> {
-        return v >= first && v <= last ? std::optional<int>(v) : std::nullopt;
-    };
-}
-}  // namespace rules
 
 }  // namespace dx::settings

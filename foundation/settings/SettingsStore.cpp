@@ -1,5 +1,6 @@
 #include "settings/SettingsStore.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -93,5 +94,25 @@ QStringList ReadSettingNames(const QString& section) {
 }
 
 bool SectionExists(const QString& section) { return !ReadSettingNames(section).isEmpty(); }
+
+namespace {
+QString g_databaseScope;  // "Datubazes/<code>", or empty
+}  // namespace
+
+void SetDatabaseScope(const QString& location) {
+    const QString where = location.trimmed();
+    g_databaseScope =
+        where.isEmpty()
+            ? QString()
+            : "Datubazes/" + QString::fromLatin1(
+                                 QCryptographicHash::hash(where.toUtf8(), QCryptographicHash::Sha1)
+                                     .toHex()
+                                     .left(12));
+}
+
+QString DatabaseSection(const QString& section) {
+    if (g_databaseScope.isEmpty()) return section;
+    return section.isEmpty() ? g_databaseScope : g_databaseScope + "/" + section;
+}
 
 }  // namespace dx::settings

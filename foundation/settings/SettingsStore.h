@@ -27,4 +27,14 @@ QStringList ReadSettingNames(const QString& section);
 /// True when the section exists (has at least one value).
 bool SectionExists(const QString& section);
 
+/// Choices that hold a database's keys (a chosen agent, client, kind,
+/// department) are kept per database: in the section DatabaseSection gives,
+/// below "Datubazes" and a short code of the database's location, so that
+/// another database never takes them for keys of its own. Names, orders and
+/// window places stay per user. Without a database set, `section` itself.
+QString DatabaseSection(const QString& section);
+/// Sets the database DatabaseSection keeps choices for: its location as the
+/// login opened it (empty: none).
+void SetDatabaseScope(const QString& location);
+
 }  // namespace dx::settings

@@ -11,4 +11,9 @@ QString Spaces(int count);
 /// number columns; a longer text comes back unchanged.
 QString PadLeft15(const QString& text);
 
+/// Compares two texts in the Latvian order (Ā right after A, Č after C, ...
+/// Ž after Z; capitals beside small letters), as the database's Latvian
+/// collation sorts names: negative, 0 or positive.
+int LatvianCompare(const QString& a, const QString& b);
+
 }  // namespace dx::util

@@ -22,6 +22,7 @@
 #include "kit/RegisterPage.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::admin {
 namespace {
@@ -167,7 +168,7 @@ void TLietotajuTiesibas::Reload() {
 void TLietotajuTiesibas::FillAgents() {
     dblcbAgenti->clear();
     dblcbAgenti->addItem(QString(), QVariant());
-    db::Statement agents(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    db::Statement agents(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     agents.execute();
     while (agents.next()) dblcbAgenti->addItem(agents.value(1).toString(), agents.value(0));
 }

@@ -21,6 +21,7 @@
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -33,7 +34,7 @@ AgentChangeWindow::AgentChangeWindow(const QString& name, core::TData& app, QWid
     setWindowTitle("Aģentu maiņa");
     db::Database& db = app.Database();
     N_AGENTS = new data::Dataset(db, "N_AGENTS", this);
-    N_AGENTS->setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY GNOS");
+    N_AGENTS->setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " + db::LatvianOrder("GNOS"));
     N_AGENTS->setKeyFields({"ISN"});
     N_KLIENT = new data::Dataset(db, "N_KLIENT", this);
     N_KLIENT->setKeyFields({"ISN"});

@@ -1,6 +1,7 @@
 #include "clients/ClientPickLists.h"
 
 #include "data/Dataset.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -39,7 +40,7 @@ void ClientPickLists::removeAll() {
 }
 
 QString PickableClientsSql() {
-    return QStringLiteral("SELECT ISN, GNOS\n FROM N_KLIENT\n ORDER BY GNOS");
+    return QStringLiteral("SELECT ISN, GNOS\n FROM N_KLIENT\n ORDER BY ") + db::LatvianOrder("GNOS");
 }
 
 QList<PickedClient> ReadPickableClients(db::Database& db) {

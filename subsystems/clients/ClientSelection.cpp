@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "settings/SettingsStore.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 namespace {
@@ -20,7 +21,7 @@ const char* const kContractColumns[] = {"LIG_APK_DAT", "LIG_APK_KASES", "LIG_APK
                                         "LIG_SPEC"};
 
 int readAgent(const QString& name) {
-    const int key = settings::ReadSettingInt(name, kClientSelectionSection);
+    const int key = settings::ReadSettingInt(name, settings::DatabaseSection(kClientSelectionSection));
     return key > 0 ? key : -1;
 }
 
@@ -85,10 +86,11 @@ ClientSelection LoadClientSelection() {
 void StoreClientSelection(const ClientSelection& s) {
     const QString section = kClientSelectionSection;
     settings::WriteSettingInt(s.primaryChecked ? 1 : 0, kPrimaryCheck, section);
-    settings::WriteSettingInt(s.primaryAgent > 0 ? s.primaryAgent : -1, kPrimaryAgent, section);
+    settings::WriteSettingInt(s.primaryAgent > 0 ? s.primaryAgent : -1, kPrimaryAgent,
+                              settings::DatabaseSection(section));
     settings::WriteSettingInt(s.secondaryChecked ? 1 : 0, kSecondaryCheck, section);
     settings::WriteSettingInt(s.secondaryAgent > 0 ? s.secondaryAgent : -1, kSecondaryAgent,
-                              section);
+                              settings::DatabaseSection(section));
     settings::WriteSettingInt(s.contractChecked ? 1 : 0, kContractCheck, section);
     const bool indexValid = s.contractIndex >= 0 && s.contractIndex < kContractTypeCount;
     settings::WriteSettingInt(indexValid ? s.contractIndex : -1, kContractIndex, section);
@@ -98,7 +100,7 @@ QList<int> MatchingClients(db::Database& db, const ClientSelection& selection) {
     const QString condition = ClientSelectionCondition(selection);
     QString sql = QStringLiteral("SELECT ISN FROM N_KLIENT");
     if (!condition.isEmpty()) sql += QStringLiteral(" WHERE ") + condition;
-    sql += QStringLiteral(" ORDER BY GNOS, ISN");
+    sql += QStringLiteral(" ORDER BY ") + db::LatvianOrder("GNOS") + QStringLiteral(", ISN");
     db::Statement statement(db, sql);
     statement.execute();
     QList<int> keys;

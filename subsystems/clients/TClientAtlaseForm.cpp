@@ -10,6 +10,7 @@
 #include "data/Dataset.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -75,7 +76,7 @@ TClientAtlaseForm::TClientAtlaseForm(db::Database& db, QWidget* parent, data::Da
 TClientAtlaseForm::~TClientAtlaseForm() = default;
 
 QString TClientAtlaseForm::AgentListSql() {
-    return QStringLiteral("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY GNOS");
+    return QStringLiteral("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY ") + db::LatvianOrder("GNOS");
 }
 
 bool TClientAtlaseForm::Execute() {

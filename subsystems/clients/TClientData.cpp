@@ -4,6 +4,7 @@
 #include "clients/logic/ClientSearch.h"
 #include "data/NewKeys.h"
 #include "db/Database.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -18,9 +19,9 @@ TClientData::TClientData(db::Database& db)
       Mestari(db, "Mestari"),
       N_BANKA(db, "N_BANKA"),
       m_db(db) {
-    N_AGENTS.setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY GNOS");
+    N_AGENTS.setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " + db::LatvianOrder("GNOS"));
     N_AGENTS.setKeyFields({"ISN"});
-    N_BANKA.setSelectSql("select isn, gnos from n_banka\norder by gnos");
+    N_BANKA.setSelectSql("select isn, gnos from n_banka\norder by " + db::LatvianOrder("gnos"));
     N_BANKA.setKeyFields({"ISN"});
     setUpClients();
     setUpDetails();
@@ -58,7 +59,7 @@ void TClientData::setUpClients() {
     k.setModifySql("update N_KLIENT set " + sets.join(", ") + "\nwhere\n  ISN = :OLD_ISN");
     k.setDeleteSql("delete from n_klient\nwhere\n  ISN = :OLD_ISN");
     QString refresh = ClientListSql({}, {}).text;
-    refresh.replace(" ORDER BY N_K.GNOS", " WHERE N_K.ISN = :ISN");
+    refresh.replace(" ORDER BY " + db::LatvianOrder("N_K.GNOS"), " WHERE N_K.ISN = :ISN");
     k.setRefreshSql(refresh);
 }
 
@@ -71,7 +72,8 @@ void TClientData::setUpDetails() {
         "inner join n_prgrup on (n_prgrup.isn = n_klprec.isprgrupa)\n"
         "left outer join o_sn on (s.isprece = o_sn.isprece)\n"
         "where s.isklient=:isn\n"
-        "order by 1, 3");
+        "order by " +
+        db::LatvianOrder("n_prgrup.gnos") + ", " + db::LatvianOrder("n_klprec.gnos"));
     O_SPECCENAS.addCalculatedField("Apraksts", FieldType::Text, 20);
     O_SPECCENAS.setCalcHandler([](Dataset& ds, const std::vector<int>& rows) {
         for (int r : rows) {
@@ -90,13 +92,15 @@ void TClientData::setUpDetails() {
         "from o_sn s\n"
         "inner join n_klprec on (n_klprec.isn = s.isprece)\n"
         "where ispircejs=:isn\n"
-        "order by 1");
+        "order by " +
+        db::LatvianOrder("n_klprec.gnos"));
     O_SN.setDisplayFormat("LIG_TERM", "dd.MM.yyyy");
     O_SN.setDisplayFormat("LIG_SUM", "#0.00");
     Mestari.setSelectSql(
         "SELECT N_AGENTS.GNOS MEISTARS\n FROM O_SN, N_AGENTS\n"
         " WHERE O_SN.ISAGENTS = N_AGENTS.ISN\n  AND O_SN.ISPIRCEJS = :ISN\n"
-        " GROUP BY N_AGENTS.GNOS\n ORDER BY 1");
+        " GROUP BY N_AGENTS.GNOS\n ORDER BY " +
+        db::LatvianOrder("N_AGENTS.GNOS"));
     for (Dataset* detail : {&O_SPECCENAS, &O_SN, &Mestari}) {
         detail->setMaster(&N_KLIENT, {"ISN"}, {"ISN"});
         detail->detachMaster();

@@ -20,6 +20,7 @@
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -78,7 +79,7 @@ TfmAgenti::TfmAgenti(core::TData& app, const kit::Navigation* navigation, QWidge
       m_navigation(navigation) {
     db::Database& db = app.Database();
     N_AGENTI = new data::Dataset(db, "N_AGENTI", this);
-    N_AGENTI->setSelectSql("SELECT *\n FROM N_AGENTS\n ORDER BY GNOS");
+    N_AGENTI->setSelectSql("SELECT *\n FROM N_AGENTS\n ORDER BY " + db::LatvianOrder("GNOS"));
     N_AGENTI->setKeyFields({"ISN"});
     N_AGENTI->setAutoEdit(false);
     N_AGENTI->setRequired("GNOS");
@@ -94,7 +95,7 @@ TfmAgenti::TfmAgenti(core::TData& app, const kit::Navigation* navigation, QWidge
     N_AGENTI->setDeleteSql("DELETE FROM N_AGENTS WHERE ISN = :OLD_ISN");
     N_AGENTI->setRefreshSql("SELECT * FROM N_AGENTS WHERE ISN = :ISN");
     N_NODALAS = new data::Dataset(db, "N_NODALAS", this);
-    N_NODALAS->setSelectSql("select isn, gnos from n_depart\norder by gnos");
+    N_NODALAS->setSelectSql("select isn, gnos from n_depart\norder by " + db::LatvianOrder("gnos"));
     N_NODALAS->setKeyFields({"ISN"});
 
     BuildToolbar({

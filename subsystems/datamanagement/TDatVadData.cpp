@@ -2,14 +2,15 @@
 
 #include "datamanagement/logic/DataList.h"
 #include "db/Database.h"
+#include "db/Win1257Text.h"
 
 namespace dx::datamanagement {
 
 TDatVadData::TDatVadData(db::Database& db)
     : ibqDatVad(db, "ibqDatVad"), ibqKlienti(db, "ibqKlienti"), ibqAgenti(db, "ibqAgenti"),
       m_db(db) {
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     for (data::Dataset* list : {&ibqKlienti, &ibqAgenti}) list->setKeyFields({"ISN"});
 
     data::Dataset& d = ibqDatVad;

@@ -149,8 +149,8 @@ bool DocumentList::NewDocument() {
         const QString next = NextInternalNumber(m_data.database());
         d.append();
         // A receiver or department never stored stays unchosen.
-        const int receiver = settings::ReadSettingInt("issanemejs", kSection);
-        const int department = settings::ReadSettingInt("isnodala", kSection);
+        const int receiver = settings::ReadSettingInt("issanemejs", settings::DatabaseSection(kSection));
+        const int department = settings::ReadSettingInt("isnodala", settings::DatabaseSection(kSection));
         if (receiver > 0) d.setValue("ISAGENTS", receiver);
         if (department > 0) d.setValue("ISNODALA", department);
         d.setValue("DAT_SANEM", util::Clock::now());
@@ -267,8 +267,8 @@ bool DocumentList::SaveDocument() {
     const bool ok = kit::WriteNumbered(m_window, d, inserting, InternalNumbers());
     if (!ok) return false;
     if (inserting) {
-        settings::WriteSettingInt(*v.receiver, "issanemejs", kSection);
-        settings::WriteSettingInt(*v.department, "isnodala", kSection);
+        settings::WriteSettingInt(*v.receiver, "issanemejs", settings::DatabaseSection(kSection));
+        settings::WriteSettingInt(*v.department, "isnodala", settings::DatabaseSection(kSection));
     }
     m_page.ShowEditing(false);
     m_page.ShowReceipt();

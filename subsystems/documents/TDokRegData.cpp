@@ -2,6 +2,7 @@
 
 #include "data/NewKeys.h"
 #include "documents/logic/DocumentRecord.h"
+#include "db/Win1257Text.h"
 
 namespace dx::documents {
 
@@ -11,9 +12,9 @@ TDokRegData::TDokRegData(db::Database& db)
       ibqNodalas(db, "ibqNodalas"),
       ibqDokumenti(db, "ibqDokumenti"),
       m_db(db) {
-    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
-    ibqKlients.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    ibqNodalas.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
+    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqKlients.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqNodalas.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY " + db::LatvianOrder("GNOS"));
     for (data::Dataset* list : {&ibqAgenti, &ibqKlients, &ibqNodalas}) list->setKeyFields({"ISN"});
 
     data::Dataset& d = ibqDokumenti;

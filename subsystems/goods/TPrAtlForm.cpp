@@ -15,6 +15,7 @@
 #include "goods/logic/Prices.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::goods {
 namespace {
@@ -125,9 +126,9 @@ TPrAtlForm::TPrAtlForm(db::Database& db, QWidget* parent) : QDialog(parent), m_d
 }
 
 void TPrAtlForm::Load() {
-    Fill(cmbPiegadatajs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    Fill(cmbPircejs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    Fill(cmbGrupa, m_db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
+    Fill(cmbPiegadatajs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    Fill(cmbPircejs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    Fill(cmbGrupa, m_db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY " + db::LatvianOrder("GNOS"));
     cmbLigNr->clear();
     db::Statement numbers(m_db,
                           "SELECT DISTINCT LIG_NUMURS FROM O_SN WHERE LIG_NUMURS IS NOT NULL "

@@ -20,6 +20,7 @@
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::goods {
 
@@ -115,7 +116,7 @@ void TfmIzvele::LoadDepartments() {
     const QSignalBlocker quiet(cbNodala);
     cbNodala->clear();
     cbNodala->addItem(QString(), 0);
-    db::Statement s(m_db, QStringLiteral("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS"));
+    db::Statement s(m_db, QStringLiteral("SELECT ISN, GNOS FROM N_DEPART ORDER BY ") + db::LatvianOrder("GNOS"));
     s.execute();
     while (s.next()) cbNodala->addItem(s.value(1).toString(), s.value(0).toInt());
     cbNodala->setCurrentIndex(std::max(cbNodala->findData(m_department), 0));
@@ -130,12 +131,14 @@ void TfmIzvele::OpenGoods() {
     m_goods.open();
 }
 
+void TfmIzvele::ShowGroupInCaption(const QTreeWidgetItem* item) {
+    // The group by its name: its keys mean nothing to a user.
+    setWindowTitle(QStringLiteral("Preču izvēle - %1").arg(item->text(0)));
+}
+
 void TfmIzvele::tvGrupasChange(QTreeWidgetItem* item) {
     if (item)
-        setWindowTitle(QStringLiteral("%1:%2:%3")
-                           .arg(GroupOf(item))
-                           .arg(item->data(0, Qt::UserRole + 1).toInt())
-                           .arg(item->text(0)));
+        ShowGroupInCaption(item);
     widgets::TryDataAction(this, [&] { OpenGoods(); });
 }
 
@@ -167,10 +170,7 @@ void TfmIzvele::edSerialaisReturn() {
             const QSignalBlocker quiet(tvGrupas);
             tvGrupas->setCurrentItem(item);
             tvGrupas->scrollToItem(item);
-            setWindowTitle(QStringLiteral("%1:%2:%3")
-                               .arg(GroupOf(item))
-                               .arg(item->data(0, Qt::UserRole + 1).toInt())
-                               .arg(item->text(0)));
+            ShowGroupInCaption(item);
         }
         OpenGoods();
         const QString wanted = typed.trimmed();

@@ -51,6 +51,7 @@ protected:
 
 private slots:
     void tvGrupasChange(QTreeWidgetItem* item);
+    void ShowGroupInCaption(const QTreeWidgetItem* item);
     void edArtikulsChange(const QString& text);
     void edSerialaisReturn();
     void cbNodalaChange(int index);

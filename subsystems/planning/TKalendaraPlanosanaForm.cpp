@@ -18,6 +18,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
@@ -76,7 +77,7 @@ TKalendaraPlanosanaForm::TKalendaraPlanosanaForm(core::TData& app,
     m_date = make.Date("dtpDatums", day);
     m_agent = make.Choice("dblcbAgents");
     m_agent->setTypingFinds();
-    const int agent = settings::ReadSettingInt("agents", kSection);
+    const int agent = settings::ReadSettingInt("agents", settings::DatabaseSection(kSection));
     m_agent->setKeyValue(agent > 0 ? agent : 1);
     auto* select = make.Button("btAtlasit", "Atlasīt");
     top->addWidget(new QLabel("Datums:", this));
@@ -130,11 +131,12 @@ TKalendaraPlanosanaForm::~TKalendaraPlanosanaForm() { SaveChoices(); }
 
 void TKalendaraPlanosanaForm::SaveChoices() const {
     settings::WriteSettingString(m_date->date().toString("dd.MM.yyyy"), "diena_dat", kSection);
-    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "agents", kSection);
+    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "agents",
+                              settings::DatabaseSection(kSection));
 }
 
 void TKalendaraPlanosanaForm::showEvent(QShowEvent* event) {
-    m_agent->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    m_agent->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     Refresh();
     QWidget::showEvent(event);
 }

@@ -22,13 +22,14 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
 namespace {
 const QString kSection = QStringLiteral("GanttReport");
-const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY ") + db::LatvianOrder("GNOS");
 }  // namespace
 
 TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation, QWidget* parent)
@@ -93,8 +94,8 @@ TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    m_client->setKeyValue(settings::ReadSettingInt("isklients", kSection));
-    m_agent->setKeyValue(settings::ReadSettingInt("isagents", kSection));
+    m_client->setKeyValue(settings::ReadSettingInt("isklients", settings::DatabaseSection(kSection)));
+    m_agent->setKeyValue(settings::ReadSettingInt("isagents", settings::DatabaseSection(kSection)));
 }
 
 void TLaikaGrafiks::showEvent(QShowEvent* event) {
@@ -105,8 +106,10 @@ void TLaikaGrafiks::showEvent(QShowEvent* event) {
 }
 
 void TLaikaGrafiks::hideEvent(QHideEvent* event) {
-    settings::WriteSettingInt(m_client->chosenKey().value_or(-1), "isklients", kSection);
-    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "isagents", kSection);
+    settings::WriteSettingInt(m_client->chosenKey().value_or(-1), "isklients",
+                              settings::DatabaseSection(kSection));
+    settings::WriteSettingInt(m_agent->chosenKey().value_or(-1), "isagents",
+                              settings::DatabaseSection(kSection));
     QDialog::hideEvent(event);
 }
 

@@ -18,6 +18,7 @@
 #include "service/logic/Notices.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
@@ -46,7 +47,7 @@ TSutitGrafiku::TSutitGrafiku(core::TData& app, const QList<int>& agents, const Q
 
     widgets::TryDataAction(this, [&] {
         db::Statement st(app.Database(), app.Database().readTransaction(),
-                         "SELECT ISN, GNOS, MAIL FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
+                         "SELECT ISN, GNOS, MAIL FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
         st.execute();
         while (st.next()) {
             const int isn = st.value(0).toInt();

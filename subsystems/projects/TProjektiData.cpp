@@ -2,6 +2,7 @@
 
 #include "data/NewKeys.h"
 #include "projects/logic/ProjectLogic.h"
+#include "db/Win1257Text.h"
 
 namespace dx::projects {
 
@@ -11,8 +12,8 @@ TProjektiData::TProjektiData(db::Database& db)
       ibqProjekti(db, "ibqProjekti"),
       ibqSaistitie(db, "ibqSaistitie"),
       m_db(db) {
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS, TELEFONS FROM N_KLIENT ORDER BY GNOS");
-    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS, TELEFONS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     for (data::Dataset* list : {&ibqKlienti, &ibqAgenti}) list->setKeyFields({"ISN"});
 
     data::Dataset& p = ibqProjekti;

@@ -18,6 +18,7 @@
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -59,7 +60,7 @@ void TKMIzlietojumsAtskaiteForm::showEvent(QShowEvent* event) {
 }
 
 void TKMIzlietojumsAtskaiteForm::ReloadClients() {
-    m_client->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
+    m_client->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 bool TKMIzlietojumsAtskaiteForm::AtskaiteClick() {

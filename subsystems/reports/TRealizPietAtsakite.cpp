@@ -21,6 +21,7 @@
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -119,9 +120,9 @@ void TfmSalesReportFilter::showEvent(QShowEvent* event) {
 
 void TfmSalesReportFilter::ReloadLists() {
     db::Database& db = m_app.Database();
-    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY GNOS");
-    m_requester->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
-    m_executor->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
+    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_requester->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_executor->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 void TfmSalesReportFilter::Show(const SalesReportChoices& c) {

@@ -15,6 +15,7 @@
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -53,8 +54,8 @@ void TRealiz_pr_form::showEvent(QShowEvent* event) {
 
 void TRealiz_pr_form::ReloadLists() {
     db::Database& db = m_app.Database();
-    m_agent->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY GNOS");
-    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY GNOS");
+    m_agent->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 RealisedGoodsChoices TRealiz_pr_form::Choices() const {

@@ -18,6 +18,7 @@
 #include "reports/logic/HoursReports.h"
 #include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -81,9 +82,9 @@ void TfmLigAtlase::PickGoods() {
 
 void TfmLigAtlase::ReloadLists() {
     db::Database& db = m_app.Database();
-    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY GNOS");
-    m_goods->readList(db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
-    m_group->readList(db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY GNOS");
+    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    m_goods->readList(db, "SELECT ISN, GNOS FROM N_KLPREC ORDER BY " + db::LatvianOrder("GNOS"));
+    m_group->readList(db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 ContractChoices TfmLigAtlase::Choices() const {

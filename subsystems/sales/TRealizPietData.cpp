@@ -6,6 +6,7 @@
 #include "sales/logic/SalesSave.h"
 #include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
+#include "db/Win1257Text.h"
 
 namespace dx::sales {
 
@@ -146,11 +147,11 @@ void TRealizPietData::setUpLines() {
 void TRealizPietData::setUpLookups() {
     N_KLIENT.setSelectSql(
         "SELECT ISN, GNOS, IDKODS, ADRESE, LIGNO, LIGLIDZ, UZTURLIGNO, UZTURLIGLIDZ, APKLIGNO, "
-        "APKLIGLIDZ, TELEFONS, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY GNOS");
+        "APKLIGLIDZ, TELEFONS, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " + db::LatvianOrder("GNOS"));
     N_KLIENT.setBlobsOnDemand("N_KLIENT", "ISN");
     for (Dataset* agents : {&N_AGENTS, &N_AGENTS_IZPILD, &N_AGENTS_REALIZ_IZP})
-        agents->setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS");
-    N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
+        agents->setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+    N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY " + db::LatvianOrder("GNOS"));
     for (Dataset* list : {&N_KLIENT, &N_AGENTS, &N_AGENTS_IZPILD, &N_AGENTS_REALIZ_IZP, &N_DEPART}) {
         list->setKeyFields({"ISN"});
         list->setAutoEdit(false);

@@ -14,6 +14,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::serials {
 
@@ -59,7 +60,7 @@ InvoiceSelection TAtlaseForm::Execute(InvoiceKind kind) {
     widgets::TryDataAction(this, [&] {
         m_clients.close();
         m_clients.setSelectSql("SELECT ISN, GNOS, PIEGADAT, PIRCEJS FROM N_KLIENT WHERE " + flag +
-                               " = 'T' ORDER BY GNOS");
+                               " = 'T' ORDER BY " + db::LatvianOrder("GNOS"));
         m_clients.open();
     });
     const InvoiceSelection s = RestoreInvoiceSelection(kind, util::Clock::today());

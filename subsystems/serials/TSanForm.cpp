@@ -22,6 +22,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "db/Win1257Text.h"
 
 namespace dx::serials {
 namespace {
@@ -73,8 +74,8 @@ TSanForm::TSanForm(db::Database& db, bool edit, bool remove, QWidget* parent)
     O_SN.setDisplayLabel("IEN_SN", "S/N");
     O_SN.setDisplayLabel("GAR_TERM", "Garantijas termiņš");
     O_SN.setMaster(&ibqPavadz, {"ISPAVADZ"});
-    ibqPreces.setSelectSql("SELECT ISN, GNOS FROM N_KLPREC ORDER BY GNOS");
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY N_KLIENT.GNOS");
+    ibqPreces.setSelectSql("SELECT ISN, GNOS FROM N_KLPREC ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS"));
     ibqPreces.setKeyFields({"ISN"});
     ibqKlienti.setKeyFields({"ISN"});
 

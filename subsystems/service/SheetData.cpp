@@ -5,7 +5,7 @@
 #include "service/logic/RequestFilter.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
-#include "util/Win1257Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::service {
 namespace {
@@ -46,7 +46,7 @@ std::optional<int> FindClientByPrefix(db::Database& db, const QString& text) {
     // The prefix is matched with STARTING WITH, so "%" and "_" typed by the
     // user are plain characters.
     db::Statement select(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE UPPER(" +
-                                 util::Win1257Text("GNOS") + ") STARTING WITH :PREFIX");
+                                 db::Win1257Text("GNOS") + ") STARTING WITH :PREFIX");
     select.set("PREFIX", typed.toUpper()).execute();
     const int isn = select.next() ? select.value(0).toInt() : 0;
     select.close();

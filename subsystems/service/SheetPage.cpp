@@ -159,9 +159,7 @@ void SheetPage::WindowShown(bool active) {
 }
 
 void SheetPage::WindowClosing() {
-    settings::WriteSettingInt(m_defaults.sheetAgent, "isagents", {});
-    settings::WriteSettingInt(m_defaults.sheetKind, "lapas_veids", {});
-    settings::WriteSettingInt(m_defaults.sheetDepartment, "last_lapas_nodala", {});
+    WriteSheetDefaults(m_defaults);
     settings::WriteSettingString(m_query.orderText(), "lapas_order", {});
     if (IsEditing()) CancelSheet();
     Filter().Load();

@@ -9,6 +9,7 @@
 #include "db/Statement.h"
 #include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
+#include "db/Win1257Text.h"
 
 namespace dx::service {
 
@@ -282,18 +283,18 @@ void TServisaPietDati::setUpSheets() {
 }
 
 void TServisaPietDati::setUpLists() {
-    N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by gnos");
+    N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by " + db::LatvianOrder("gnos"));
     N_VEIDI.setRequired("ISN");
-    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by gnos");
+    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by " + db::LatvianOrder("gnos"));
     N_VEIDI_PIET.setRequired("ISN");
 
-    N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY GNOS");
+    N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     setRequired(N_AGENTS, {"ISN", "GNOS"});
 
     N_KLIENT.setSelectSql(
         "SELECT isn, gnos, idkods, adrese, ligno, liglidz, uzturligno, uzturliglidz, apkligno, "
         "apkliglidz, "
-        "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY GNOS");
+        "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " + db::LatvianOrder("GNOS"));
     N_KLIENT.setFieldOrder({"ISN", "GNOS", "ADRESE", "TELEFONS", "IDKODS", "LIGNO", "LIGLIDZ",
                             "UZTURLIGNO", "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ",
                             "ATLAUTIEAGENTI"});
@@ -302,7 +303,7 @@ void TServisaPietDati::setUpLists() {
     N_KLIENT.setBlobsOnDemand("N_KLIENT", "ISN");
     setRequired(N_KLIENT, {"ISN", "GNOS"});
 
-    N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY GNOS");
+    N_DEPART.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY " + db::LatvianOrder("GNOS"));
     setRequired(N_DEPART, {"ISN", "GNOS"});
 
     for (Dataset* list : {&N_VEIDI, &N_VEIDI_PIET, &N_AGENTS, &N_KLIENT, &N_DEPART})

@@ -81,12 +81,13 @@ TEST_F(ClientRegister, PrefixSearchInAnyCaseThenEnterNarrowsAndAnEmptyFieldLists
     type("ebGnosSeek", "sia");
     EXPECT_TRUE(current().startsWith("sia", Qt::CaseInsensitive)) << qPrintable(current());
     enter("ebGnosSeek");
-    EXPECT_EQ(names(), (QStringList{"SIA Zeme", "Sia Liepa", "sia mazā"}));
+    // In the Latvian order: capitals beside small letters.
+    EXPECT_EQ(names(), (QStringList{"Sia Liepa", "sia mazā", "SIA Zeme"}));
     // Entering the address field clears the name field; its Enter narrows on.
     type("ebAdrSeek", "RĪGA");
     EXPECT_TRUE(field("ebGnosSeek")->text().isEmpty());
     enter("ebAdrSeek");
-    EXPECT_EQ(names(), (QStringList{"SIA Zeme", "Sia Liepa"}));
+    EXPECT_EQ(names(), (QStringList{"Sia Liepa", "SIA Zeme"}));
     type("ebAdrSeek", "");
     enter("ebAdrSeek");
     EXPECT_EQ(names().size(), all);
@@ -120,9 +121,9 @@ TEST_F(ClientRegister, KeysInASearchFieldMoveThroughTheList) {
     Open();
     type("ebGnosSeek", "");
     QTest::keyClick(field("ebGnosSeek"), Qt::Key_PageDown);
-    EXPECT_EQ(current(), "āre");
+    EXPECT_EQ(current(), "SIA Zeme");
     QTest::keyClick(field("ebGnosSeek"), Qt::Key_Up);
-    EXPECT_EQ(current(), "Ābolu dārzs");
+    EXPECT_EQ(current(), "sia mazā");
     QTest::keyClick(field("ebGnosSeek"), Qt::Key_PageUp);
     EXPECT_EQ(list().currentRow(), 0);
 }

@@ -107,8 +107,11 @@ TEST(DocumentOrders, TitleClicksAlternateTheDirectionWhicheverColumn) {
     const Case cases[] = {
         {"", "DOK_DATUMS", "ORDER BY O_D_H.DOK_DATUMS ASC"},
         {"ORDER BY O_D_H.DOK_DATUMS ASC", "DOK_DATUMS", "ORDER BY O_D_H.DOK_DATUMS DESC"},
-        {"ORDER BY O_D_H.DOK_DATUMS ASC", "KLIENTS", "ORDER BY N_K.GNOS DESC"},
-        {"ORDER BY N_K.GNOS DESC", "KAMNODOTS", "ORDER BY N_A.GNOS ASC"},
+        {"ORDER BY O_D_H.DOK_DATUMS ASC", "KLIENTS",
+         "ORDER BY CAST(N_K.GNOS AS VARCHAR(250) CHARACTER SET WIN1257) COLLATE WIN1257_LV DESC"},
+        // An order stored by an earlier version is taken for the same one.
+        {"ORDER BY N_K.GNOS DESC", "KAMNODOTS",
+         "ORDER BY CAST(N_A.GNOS AS VARCHAR(250) CHARACTER SET WIN1257) COLLATE WIN1257_LV ASC"},
         {"order by o_d_h.inter_nr asc", "termins", "ORDER BY O_D_H.TERMINS DESC"},
         // A stored text that is none of the offered orders counts as none.
         {"ORDER BY 1 DESC; DELETE FROM N_ISI", "INTER_NR", "ORDER BY O_D_H.INTER_NR ASC"},

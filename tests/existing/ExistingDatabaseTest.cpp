@@ -10,6 +10,7 @@
 
 #include "admin/logic/Users.h"
 #include "clients/logic/ClientSearch.h"
+#include "util/Text.h"
 #include "core/Login.h"
 #include "core/Passwords.h"
 #include "core/PeriodLock.h"
@@ -29,6 +30,7 @@
 #include "security/PasswordHash.h"
 #include "security/TextCoding.h"
 #include "service/logic/RequestEditing.h"
+#include "service/logic/RequestFilter.h"
 #include "settings/SettingsStore.h"
 #include "support/FirmDatabase.h"
 #include "support/ServerDatabase.h"
@@ -383,6 +385,100 @@ TEST_F(FirmDatabase, NotesInBlobsOfSubTypeZeroAreReadAndWrittenAsWindows1257Text
         QString::fromUtf8("Nedrukā"));
     db->defaultTransaction().rollback();
     db->detach();
+}
+
+// Names with every Latvian capital, each after its plain letter, in the
+// Latvian order: Č after C, Ģ after G, ... Ž after Z, small letters beside
+// capitals. (The database's collation takes the long vowels Ā, Ē, Ī, Ū for
+// letters of their own, after A, E, I, U; Qt's Latvian sorts them with their
+// short vowels: the names here are in the order both give.)
+const char* const kLatvianOrder[] = {
+    "Auto serviss", "Āzis SIA", "Cits", "čaklie", "Čeku aparāti", "Egle", "Ēzelis", "Gints",
+    "Ģirts",        "Ints",     "Īve",  "Kalns",  "Ķekava",       "Lapa", "Ļena",   "Nauris",
+    "Ņina",         "Sala",     "Šķērsiela 5",    "Ubags",        "Ūdens", "ZS Zeltiņi", "žagata"};
+
+// The client register's list in the Latvian order, on the firm's database
+// (a database without a character set) as it stands and once prepared (then
+// its first screen comes from an index), and on the program's own database.
+TEST(LatvianOrder, TheClientRegisterListsNamesInTheLatvianOrder) {
+    test::ScopedSettings settings;
+    QStringList expected;
+    for (const char* name : kLatvianOrder) expected << QString::fromUtf8(name);
+    for (int c = 1; c < expected.size(); ++c)
+        EXPECT_LT(util::LatvianCompare(expected[c - 1], expected[c]), 0)
+            << qPrintable(expected[c - 1]) << " / " << qPrintable(expected[c]);
+
+    struct Case {
+        const char* name;
+        bool firm;
+        bool prepared;
+    };
+    for (const Case& c : {Case{"firm", true, false}, Case{"firm prepared", true, true},
+                          Case{"own", false, true}}) {
+        const auto file = c.firm ? std::make_unique<test::TestDatabase>(test::firmDatabasePath())
+                                 : std::make_unique<test::TestDatabase>();
+        auto db = file->connect();
+        if (c.prepared) schema::RunPreparation(*db, schema::PlanPreparation(*db));
+        db::Statement(*db, "DELETE FROM N_KLIENT WHERE ISN > 1").execute();
+        // Inserted in reverse, so that no order of insertion passes for the Latvian one.
+        int isn = 1000;
+        for (auto it = expected.crbegin(); it != expected.crend(); ++it)
+            db::Statement(*db, "INSERT INTO N_KLIENT (ISN, GNOS) VALUES (:ISN, :GNOS)")
+                .set("ISN", ++isn)
+                .set("GNOS", *it)
+                .execute();
+        db->defaultTransaction().commit();
+
+        const data::SqlFragment list = clients::ClientListSql(clients::ClientSeek(), {});
+        db::Statement select(*db, list.text);
+        select.execute();
+        QStringList names;
+        while (select.next())
+            if (select.value("ISN").toInt() > 1) names << select.value("GNOS").toString();
+        EXPECT_EQ(names, expected) << c.name;
+        if (c.prepared) EXPECT_TRUE(select.plan().contains("DX_N_KLIENT_GNOS_LV")) << c.name;
+        select.close();
+        db->detach();
+    }
+}
+
+// Choices holding keys of a database (a filter's executor, a new request's
+// requester) are kept per database: another database never takes them for
+// its own keys; an order (no key) stays the user's for every database.
+TEST(DatabaseChoices, KeysChosenInOneDatabaseAreNotTakenByAnother) {
+    test::ScopedSettings settings;
+    test::TestDatabase first{test::firmDatabasePath()}, second{test::firmDatabasePath()};
+    core::TData data;
+    const auto logIn = [&](const test::TestDatabase& file) {
+        data.Disconnect();
+        ASSERT_EQ(core::Login(data, file.path(), "ILZE", "KALNS7").outcome,
+                  core::LoginOutcome::LoggedIn);
+    };
+    const QDate today(2026, 12, 13);
+
+    logIn(first);
+    service::RequestFilter filter = service::RestoreRequestFilter(today);
+    filter.executor = 9;
+    filter.client = 2;
+    service::StoreRequestFilter(filter);
+    service::ServiceDefaults defaults = service::ReadServiceDefaults();
+    defaults.requester = 9;
+    service::WriteServiceDefaults(defaults);
+    service::WriteSortTexts({"NUMURS,DATUMS,ISN", {}});
+
+    logIn(second);
+    filter = service::RestoreRequestFilter(today);
+    EXPECT_EQ(filter.executor, -1);
+    EXPECT_EQ(filter.client, -1);
+    EXPECT_EQ(service::ReadServiceDefaults().requester, -1);
+    EXPECT_EQ(service::ReadSortTexts().requests, "NUMURS,DATUMS,ISN");
+
+    logIn(first);
+    filter = service::RestoreRequestFilter(today);
+    EXPECT_EQ(filter.executor, 9);
+    EXPECT_EQ(filter.client, 2);
+    EXPECT_EQ(service::ReadServiceDefaults().requester, 9);
+    data.Disconnect();
 }
 
 TEST(ServerLogin, NoServerPasswordIsBuiltIn) {

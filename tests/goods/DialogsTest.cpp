@@ -222,6 +222,7 @@ TEST_F(CatalogueBrowser, SerialSearchOpensTheGroupPathAndTheItemsDepartment) {
         serial->setText("SN-AAA2");
         emit serial->returnPressed();
         EXPECT_EQ(tree->currentItem()->text(0), QString::fromUtf8("Krāsu"));
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Preču izvēle - Krāsu"));  // no keys
         EXPECT_TRUE(tree->currentItem()->parent()->isExpanded());
         EXPECT_TRUE(tree->currentItem()->parent()->parent()->isExpanded());
         EXPECT_EQ(Child<QComboBox>(d, "cbNodala")->currentText(), QString::fromUtf8("Liepāja"));

@@ -83,8 +83,8 @@ TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewFunctionAnd
     Statement index(
         *database,
         "SELECT TRIM(I.RDB$RELATION_NAME), COALESCE(I.RDB$INDEX_TYPE, 0), "
-        "COALESCE(I.RDB$INDEX_INACTIVE, 0), TRIM(S.RDB$FIELD_NAME) "
-        "FROM RDB$INDICES I JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+        "COALESCE(I.RDB$INDEX_INACTIVE, 0), COALESCE(TRIM(S.RDB$FIELD_NAME), 'COMPUTED') "
+        "FROM RDB$INDICES I LEFT JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
         "WHERE I.RDB$INDEX_NAME = :N ORDER BY S.RDB$FIELD_POSITION");
     QStringList expectedIndexes;
     int checked = 0;
@@ -100,7 +100,8 @@ TEST_F(NewDatabase, HoldsEveryExpectedTableColumnGeneratorTriggerViewFunctionAnd
             ASSERT_FALSE(type.isNull()) << "missing column " << qPrintable(parts[1] + "." + parts[2]);
             EXPECT_EQ(typeFamily(type.toInt()), parts[3]) << qPrintable(parts[1] + "." + parts[2]);
         } else if (kind == "index") {
-            // index, name, table, segments joined by ",", ASC or DESC
+            // index, name, table, segments joined by "," (COMPUTED for an
+            // expression's), ASC or DESC
             ASSERT_EQ(parts.size(), 5) << line.toStdString();
             expectedIndexes << parts[1];
             index.set("N", parts[1]).execute();

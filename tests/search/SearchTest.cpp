@@ -170,7 +170,8 @@ TEST_F(CoverageClients, FoundBySerialNumberTelephoneOrName) {
         {"67000001", {{11, MatchedBy::Telephone}}},      // a contact person's
         {"bite", {{11, MatchedBy::ClientName}}},
         {"ĀBEĻ", {{10, MatchedBy::ClientName}}},
-        {"a", {{12, MatchedBy::ClientName}, {10, MatchedBy::ClientName}, {11, MatchedBy::ClientName}}},
+        // Names in the Latvian order: Č between C and D.
+        {"a", {{11, MatchedBy::ClientName}, {12, MatchedBy::ClientName}, {10, MatchedBy::ClientName}}},
         {"PR-7", {}},  // a serial number is found whole
         {"nekas", {}},
         {"", {}},

@@ -1,5 +1,7 @@
 #include "support/TestDatabase.h"
 
+#include "settings/SettingsStore.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -131,11 +133,13 @@ ScopedSettings::ScopedSettings() {
     m_folder = m_dir.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder);
+    settings::SetDatabaseScope({});  // no database logged into yet
 }
 
 ScopedSettings::~ScopedSettings() {
     // Later stores must not write into a removed folder by accident.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QDir::tempPath() + "/dx-settings-unused");
+    settings::SetDatabaseScope({});
 }
 
 }  // namespace dx::test

@@ -533,7 +533,7 @@ TEST_F(DataControlsTest, AGridsColumnLayoutIsSavedAndRestored) {
         grid.setDataset(rec.get());
         QHeaderView* h = grid.horizontalHeader();
         h->moveSection(h->visualIndex(3), 0);  // QTY first
-        h->resizeSection(1, 177);             // NAME wider
+        h->resizeSection(0, 177);             // ISN wider (NAME, the last shown, fills the rest)
         h->setSectionHidden(2, true);         // NOR hidden
         grid.datasetModel()->setHeaderData(1, Qt::Horizontal, "Nosaukums");
         grid.saveLayout();
@@ -545,7 +545,7 @@ TEST_F(DataControlsTest, AGridsColumnLayoutIsSavedAndRestored) {
     restored.restoreLayout();
     const QHeaderView* h = restored.horizontalHeader();
     EXPECT_EQ(h->logicalIndex(0), 3);
-    EXPECT_EQ(h->sectionSize(1), 177);
+    EXPECT_EQ(h->sectionSize(0), 177);
     EXPECT_TRUE(h->isSectionHidden(2));
     EXPECT_EQ(restored.model()->headerData(1, Qt::Horizontal).toString(), "Nosaukums");
 
@@ -583,4 +583,34 @@ TEST_F(DataControlsTest, AGridKeepsRoomForLongerNumbersFurtherDownItsList) {
     for (int r = 0; r < grid.model()->rowCount(); ++r)
         EXPECT_FALSE(IsCut(grid, grid.model()->index(r, 0)))
             << qPrintable(grid.model()->index(r, 0).data().toString());
+}
+
+TEST_F(DataControlsTest, ARememberedNarrowColumnWidensToItsValuesAndTheLastFillsTheGrid) {
+    dx::test::ScopedSettings store;
+    {
+        DbGrid grid;
+        grid.setObjectName("grNarrow");
+        grid.setColumns({"ISN", "NAME", "LAIKS"});
+        grid.setDataset(rec.get());
+        grid.horizontalHeader()->setMinimumSectionSize(5);
+        grid.horizontalHeader()->resizeSection(1, 8);  // a width left from another list
+        grid.saveLayout();
+    }
+    rec->close();
+    DbGrid grid;
+    grid.setObjectName("grNarrow");
+    grid.setColumns({"ISN", "NAME", "LAIKS"});
+    grid.setDataset(rec.get());
+    grid.horizontalHeader()->setMinimumSectionSize(5);
+    grid.restoreLayout();
+    grid.resize(600, 200);
+    grid.show();
+    rec->open();
+    QApplication::processEvents();
+    for (int r = 0; r < grid.model()->rowCount(); ++r)
+        EXPECT_FALSE(IsCut(grid, grid.model()->index(r, 1)))
+            << qPrintable(grid.model()->index(r, 1).data().toString());
+    const QHeaderView* h = grid.horizontalHeader();
+    const int last = h->logicalIndex(h->count() - 1);
+    EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), grid.viewport()->width());
 }

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolTip>
+#include <limits>
 
 #include "widgets/Dialogs.h"
 #include "widgets/GridExport.h"
@@ -42,6 +43,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     // of selected cells bold): only the sorted column's title is bold.
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsMovable(true);
+    // No empty room at the right: the last column takes what the others leave.
+    horizontalHeader()->setStretchLastSection(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
         if (m_model)
             emit titleClicked(m_model->headerData(logical, Qt::Horizontal, Qt::UserRole).toString(),
@@ -102,8 +105,12 @@ void DbGrid::setDataset(data::Dataset* dataset) {
     // The model is connected first, so it has taken the new rows by then.
     m_connections.push_back(
         connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
-    m_connections.push_back(
-        connect(dataset, &data::Dataset::resetDone, this, &DbGrid::fitColumnsOnce));
+    m_connections.push_back(connect(dataset, &data::Dataset::resetDone, this,
+                                    [this] { fitColumns(0, std::numeric_limits<int>::max()); }));
+    m_connections.push_back(connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                                    [this](const QModelIndex&, int first, int last) {
+                                        if (m_columnsFitted) fitColumns(first, last);
+                                    }));
     m_connections.push_back(
         connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
     selectCurrentRow();
@@ -143,43 +150,58 @@ void DbGrid::setRowStyler(data::DatasetModel::RowStyler styler) {
 void DbGrid::saveLayout() const { SaveGridLayout(*this); }
 
 void DbGrid::restoreLayout() {
-    // A layout the user left wins over widths from the content.
+    // A layout the user left wins over widths from the content; values
+    // longer than its widths still widen their columns (fitColumns).
     if (RestoreGridLayout(*this)) m_columnsFitted = true;
 }
 
-void DbGrid::fitColumnsOnce() {
+int DbGrid::neededWidth(int column, int firstRow, int lastRow, bool withTitle) const {
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    int width = 0;
+    if (withTitle) {
+        const QFontMetrics titles(horizontalHeader()->font());
+        width = titles.horizontalAdvance(
+                    m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                2 * margins;
+    }
+    int longestNumber = 0;
+    bool numbersOnly = true;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const QString text = m_model->index(r, column).data(Qt::DisplayRole).toString();
+        width = std::max(width, fontMetrics().horizontalAdvance(text) + margins);
+        if (numbersOnly && !text.trimmed().isEmpty()) {
+            numbersOnly = IsNumberText(text);
+            longestNumber = std::max<int>(longestNumber, text.trimmed().size());
+        }
+    }
+    // Numbers grow further down a list (requests 1 to 99 first, 100 and more
+    // later): a column of numbers keeps room for two more digits.
+    if (numbersOnly && longestNumber > 0)
+        width = std::max(width, fontMetrics().horizontalAdvance(
+                                    QString(longestNumber + 2, QLatin1Char('0'))) +
+                                    margins);
+    return width;
+}
+
+void DbGrid::fitColumns(int firstRow, int lastRow) {
     // The first list the user sees decides, not one a window reads before
     // it is shown.
-    if (m_columnsFitted || !m_model || m_model->rowCount() == 0 || !isVisible()) return;
-    m_columnsFitted = true;
-    // Wide enough for the first rows' texts and the titles, none wider than
-    // a third of a usual screen; a longer text shows whole as a tooltip.
+    if (!m_model || m_model->rowCount() == 0 || !isVisible()) return;
+    // Wide enough for the rows' texts (the first ones, or those just read)
+    // and the titles, none wider than a third of a usual screen; a longer
+    // text shows whole as a tooltip.
     constexpr int kWidest = 380;
     constexpr int kRowsMeasured = 50;
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
-    const QFontMetrics titles(horizontalHeader()->font());
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min({lastRow, m_model->rowCount() - 1, firstRow + kRowsMeasured - 1});
+    const bool first = !m_columnsFitted;
+    m_columnsFitted = true;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        int width = titles.horizontalAdvance(
-                        m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) +
-                    2 * margins;
-        const int rows = std::min(m_model->rowCount(), kRowsMeasured);
-        int longestNumber = 0;
-        bool numbersOnly = true;
-        for (int r = 0; r < rows; ++r) {
-            const QString text = m_model->index(r, c).data(Qt::DisplayRole).toString();
-            width = std::max(width, fontMetrics().horizontalAdvance(text) + margins);
-            if (numbersOnly && !text.trimmed().isEmpty()) {
-                numbersOnly = IsNumberText(text);
-                longestNumber = std::max<int>(longestNumber, text.trimmed().size());
-            }
-        }
-        // Numbers grow further down a list (requests 1 to 99 first, 100 and
-        // more later): a column of numbers keeps room for two more digits.
-        if (numbersOnly && longestNumber > 0)
-            width = std::max(width, fontMetrics().horizontalAdvance(
-                                        QString(longestNumber + 2, QLatin1Char('0'))) +
-                                        margins);
-        setColumnWidth(c, std::min(width, kWidest));
+        if (isColumnHidden(c)) continue;
+        const int width = std::min(neededWidth(c, firstRow, lastRow, first), kWidest);
+        // Once fitted, or laid out by the user, a column only widens: to
+        // show a value whole that its width would cut.
+        if (first || width > columnWidth(c)) setColumnWidth(c, width);
     }
 }
 

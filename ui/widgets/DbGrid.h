@@ -54,7 +54,10 @@ public:
     void restoreLayout();
     /// Once, when the first rows come and no layout was stored: each column
     /// as wide as its title and the texts of those rows (up to a limit).
-    void fitColumnsOnce();
+    // Fits the columns to rows firstRow..lastRow (at most 50 of them): the
+    // first time to their texts and titles, afterwards widening only.
+    void fitColumns(int firstRow, int lastRow);
+    int neededWidth(int column, int firstRow, int lastRow, bool withTitle) const;
 
 signals:
     /// A column title was clicked.

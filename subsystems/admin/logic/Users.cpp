@@ -12,6 +12,7 @@
 #include "db/Statement.h"
 #include "schema/OwnObjects.h"
 #include "security/TextCoding.h"
+#include "util/Text.h"
 
 namespace dx::admin {
 namespace {
@@ -30,7 +31,7 @@ QList<UserEntry> ListUsers(db::Database& db) {
         out.append({select.value(0).toInt(), security::DecodeText(select.value(1).toString())});
     // The coded names do not sort as the plain ones: sort here.
     std::sort(out.begin(), out.end(), [](const UserEntry& a, const UserEntry& b) {
-        const int c = QString::compare(a.name, b.name, Qt::CaseInsensitive);
+        const int c = util::LatvianCompare(a.name, b.name);
         return c != 0 ? c < 0 : a.isn < b.isn;
     });
     return out;

@@ -6,6 +6,7 @@
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -35,7 +36,7 @@ data::SqlFragment AttachedAgentClientsSql(int agent) {
         f.text += " WHERE (',' || N_KLIENT.ATLAUTIEAGENTI) LIKE :ENTRY";
         f.params.insert("ENTRY", "%," + QString::number(agent) + ",%");
     }
-    f.text += " ORDER BY N_KLIENT.GNOS";
+    f.text += " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS");
     return f;
 }
 
@@ -46,7 +47,7 @@ data::SqlFragment PrimaryAgentClientsSql(int agent) {
         f.text += " WHERE N_KLIENT.ISAGENTS = :ISPRIMARAJS_AGENTS";
         f.params.insert("ISPRIMARAJS_AGENTS", agent);
     }
-    f.text += " ORDER BY N_KLIENT.GNOS";
+    f.text += " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS");
     return f;
 }
 

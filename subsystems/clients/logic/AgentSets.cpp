@@ -4,6 +4,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -79,7 +80,7 @@ QString PriceCaption(int n) { return QString::number(n) + ". pārdošanas cena";
 
 QList<CheckItem> AgentCheckItems(db::Database& db, const QString& set, bool showAll) {
     const QList<int> members = AgentKeys(set);
-    db::Statement st(db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY GNOS, ISN");
+    db::Statement st(db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS") + ", ISN");
     st.execute();
     QList<CheckItem> items;
     while (st.next()) {

@@ -1,6 +1,6 @@
 #include "clients/logic/ClientSearch.h"
 
-#include "util/Win1257Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -39,7 +39,7 @@ data::SqlFragment ClientSeek::where() const {
         // The column is one of the program's four names, never typed.
         // The pattern may be longer than the column (escapes, the final "%").
         parts << QString("UPPER(%1) LIKE CAST(:%2 AS VARCHAR(%3)) ESCAPE '\\'")
-                     .arg(util::Win1257Text("N_K." + c.column), name)
+                     .arg(db::Win1257Text("N_K." + c.column), name)
                      .arg(kMaxPattern);
         f.params.insert(name, LikePrefixPattern(c.text));
     }
@@ -94,7 +94,7 @@ data::SqlFragment ClientListSql(const ClientSeek& seek, const QString& selection
              " LEFT JOIN N_AGENTS A1 ON A1.ISN = N_K.ISAGENTS"
              " LEFT JOIN N_AGENTS A2 ON A2.ISN = N_K.ISAGENTS2";
     if (!conditions.isEmpty()) f.text += " WHERE " + conditions.join(" AND ");
-    f.text += " ORDER BY N_K.GNOS";
+    f.text += " ORDER BY " + db::LatvianOrder("N_K.GNOS");
     return f;
 }
 

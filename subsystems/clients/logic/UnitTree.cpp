@@ -7,6 +7,8 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
+#include "util/Text.h"
 
 namespace dx::clients {
 
@@ -14,7 +16,7 @@ namespace {
 
 void SortNodes(std::vector<UnitNode>& nodes) {
     std::sort(nodes.begin(), nodes.end(), [](const UnitNode& a, const UnitNode& b) {
-        const int c = QString::localeAwareCompare(a.name, b.name);
+        const int c = util::LatvianCompare(a.name, b.name);
         return c != 0 ? c < 0 : a.isn < b.isn;
     });
     for (UnitNode& n : nodes) SortNodes(n.children);
@@ -70,7 +72,7 @@ std::vector<UnitNode> BuildUnitTree(const QList<UnitRow>& rows) {
 QList<UnitRow> ReadUnits(db::Database& db, int client) {
     db::Statement st(db,
                      "SELECT ISN, GNOS, ISPARENT FROM N_KL_STRV WHERE ISKLIENT = :ISKLIENT "
-                     "ORDER BY ISPARENT, GNOS");
+                     "ORDER BY ISPARENT, " + db::LatvianOrder("GNOS"));
     st.set("ISKLIENT", client).execute();
     QList<UnitRow> rows;
     while (st.next())
@@ -83,7 +85,8 @@ QStringList ReadHobbies(db::Database& db) {
     QStringList parts;
     for (int n = 1; n <= 5; ++n)
         parts << QString("SELECT HOBIJS%1 HOBIJS FROM N_KL_STRV GROUP BY HOBIJS%1").arg(n);
-    db::Statement st(db, parts.join(" UNION ") + " ORDER BY 1");
+    db::Statement st(db, "SELECT HOBIJS FROM (" + parts.join(" UNION ") + ") H ORDER BY " +
+                             db::LatvianOrder("HOBIJS"));
     st.execute();
     QStringList hobbies;
     // A missing value and an empty text are the same empty item.

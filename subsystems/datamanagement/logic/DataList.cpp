@@ -9,6 +9,7 @@
 #include "db/Statement.h"
 #include "util/Dates.h"
 #include "util/Times.h"
+#include "db/Win1257Text.h"
 
 namespace dx::datamanagement {
 namespace {
@@ -169,9 +170,9 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
         box(t, "klienti_check", &F::clientCheck);
         box(t, "izpilditaji_check", &F::executorCheck);
         box(t, "pieteiceji_check", &F::requesterCheck);
-        t.Int("isklient", &F::client, settings::rules::Key);
-        t.Int("isizpilditajs", &F::executor, settings::rules::Key);
-        t.Int("ispieteicejs", &F::requester, settings::rules::Key);
+        t.Key("isklient", &F::client);
+        t.Key("isizpilditajs", &F::executor);
+        t.Key("ispieteicejs", &F::requester);
         t.Int("dok_kind", &F::state, [](int v) { return std::optional<int>(v >= 0 && v <= 2 ? v : 0); });
         return t;
     }();
@@ -197,7 +198,13 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
     }
     if (selects.isEmpty()) return out;
     out.text = selects.join(" UNION ALL ");
-    if (!sortText.isEmpty()) out.text += " ORDER BY " + sortText;
+    if (const DataSort sort = RestoreSort(sortText); !sort.field.isEmpty()) {
+        // Names in the Latvian order: a union sorts by its columns only from outside.
+        const bool name = QStringList{"KLIENTS", "PIETEICEJS", "IZPILDITAJS"}.contains(sort.field);
+        out.text = "SELECT * FROM (" + out.text + ") D ORDER BY " +
+                   (name ? db::LatvianOrder(sort.field) : sort.field) +
+                   (sort.text.endsWith(" DESC") ? " DESC" : "");
+    }
     if (f.periodCheck) {
         out.params["DV_NO"] = QDateTime(f.periodFrom, QTime(0, 0));
         out.params["DV_PEC"] = QDateTime(f.periodTo.addDays(1), QTime(0, 0));

@@ -60,11 +60,11 @@ const settings::ChoiceTable<DocumentFilter>& DocumentFilterChoices() {
         flag(t, "san_dat_check", &F::receivedCheck);
         t.Date("san_dat_no", &F::receivedFrom).Date("san_dat_lidz", &F::receivedTo);
         flag(t, "klient_check", &F::clientCheck);
-        t.Int("isklient", &F::client, settings::rules::Key);
+        t.Key("isklient", &F::client);
         flag(t, "izpilditajs_check", &F::handedCheck);
-        t.Int("isizpilditajs", &F::handedTo, settings::rules::Key);
+        t.Key("isizpilditajs", &F::handedTo);
         flag(t, "sanemejs_check", &F::receiverCheck);
-        t.Int("issanemejs", &F::receiver, settings::rules::Key);
+        t.Key("issanemejs", &F::receiver);
         flag(t, "dok_veids_check", &F::directionCheck);
         flag(t, "ienakosajs_check", &F::incoming);
         flag(t, "izejosajs_check", &F::outgoing);

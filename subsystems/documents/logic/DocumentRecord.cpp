@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "util/Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::documents {
 namespace {
@@ -30,10 +31,21 @@ const QString kFrom = QStringLiteral(
     " LEFT JOIN N_AGENTS N_A ON (O_D_H.ISIZPILDITAJS = N_A.ISN)"
     " WHERE N_K.ISN IS NOT NULL AND N_A.ISN IS NOT NULL");
 
-QString orderColumn(const QString& field) {
-    if (field == "KLIENTS") return "N_K.GNOS";
-    if (field == "KAMNODOTS") return "N_A.GNOS";
+// The column an order sorts by; names in the Latvian order unless `plain`
+// (how earlier versions wrote the order into the settings store).
+QString orderColumn(const QString& field, bool plain = false) {
+    const auto text = [plain](const QString& column) {
+        return plain ? column : db::LatvianOrder(column);
+    };
+    // The names of the joined tables; the register's own columns keep the
+    // order their indexes walk.
+    if (field == "KLIENTS") return text("N_K.GNOS");
+    if (field == "KAMNODOTS") return text("N_A.GNOS");
     return "O_D_H." + field;
+}
+
+QString orderClause(const DocumentOrder& order, bool plain) {
+    return "ORDER BY " + orderColumn(order.field, plain) + (order.descending ? " DESC" : " ASC");
 }
 
 bool blank(const QString& text) { return text.trimmed().isEmpty(); }
@@ -77,16 +89,16 @@ const QStringList& DocumentOrderFields() {
     return fields;
 }
 
-QString OrderClause(const DocumentOrder& order) {
-    return "ORDER BY " + orderColumn(order.field) + (order.descending ? " DESC" : " ASC");
-}
+QString OrderClause(const DocumentOrder& order) { return orderClause(order, false); }
 
 std::optional<DocumentOrder> ParseOrder(const QString& stored) {
     const QString text = stored.simplified();
     for (const QString& field : DocumentOrderFields())
         for (bool descending : {false, true}) {
             const DocumentOrder order{field, descending};
-            if (OrderClause(order).compare(text, Qt::CaseInsensitive) == 0) return order;
+            for (bool plain : {false, true})
+                if (orderClause(order, plain).compare(text, Qt::CaseInsensitive) == 0)
+                    return order;
         }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "goods/logic/Catalogue.h"
 
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 
 namespace dx::goods {
 
@@ -15,13 +16,15 @@ QString GoodsListSql() {
         "FROM O_SN S WHERE S.ISPRECE = P.ISN AND S.IEN_SN IS NOT NULL AND "
         "((:ISNODALA <> 0 AND S.ISNODALA = :ISNODALA) OR (:ISNODALA = 0 AND S.ISNODALA IS NULL))) "
         "SN "
-        "FROM N_KLPREC P WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY P.GNOS");
+        "FROM N_KLPREC P WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
+           db::LatvianOrder("P.GNOS");
 }
 
 QString GroupGoodsSql() {
     return QStringLiteral(
         "SELECT P.ISPRGRUPA, P.ISN ISPRECE, P.ARTIKULS, P.GNOS FROM N_KLPREC P "
-        "WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY P.GNOS");
+        "WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
+           db::LatvianOrder("P.GNOS");
 }
 
 QString SerialItemsSql() {

@@ -22,11 +22,12 @@ QDate ReadDate(const QString& name) {
         QDate::fromString(settings::ReadSettingString(name, kGoodsCriteriaSection), kDateFormat);
     return d.isValid() ? d : util::Clock::today();
 }
+// Keys of the database are kept for it.
 void WriteKey(int key, const QString& name) {
-    settings::WriteSettingInt(key, name, kGoodsCriteriaSection);
+    settings::WriteSettingInt(key, name, settings::DatabaseSection(kGoodsCriteriaSection));
 }
 int ReadKey(const QString& name) {
-    const int k = settings::ReadSettingInt(name, kGoodsCriteriaSection);
+    const int k = settings::ReadSettingInt(name, settings::DatabaseSection(kGoodsCriteriaSection));
     return k > 0 ? k : 0;
 }
 void WriteText(const QString& t, const QString& name) {

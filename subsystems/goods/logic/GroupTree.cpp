@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "db/Statement.h"
+#include "util/Text.h"
 
 namespace dx::goods {
 namespace {
@@ -41,7 +42,7 @@ QHash<int, int> EffectiveParents(const std::vector<GroupRow>& rows) {
 
 void SortLevel(std::vector<GroupNode>& level) {
     std::sort(level.begin(), level.end(), [](const GroupNode& a, const GroupNode& b) {
-        const int byName = QString::compare(a.group.name, b.group.name, Qt::CaseInsensitive);
+        const int byName = util::LatvianCompare(a.group.name, b.group.name);
         return byName != 0 ? byName < 0 : a.group.isn < b.group.isn;
     });
     for (GroupNode& n : level) SortLevel(n.children);

@@ -7,6 +7,7 @@
 #include "db/Keys.h"
 #include "db/Statement.h"
 #include "goods/logic/WarehouseDocuments.h"
+#include "db/Win1257Text.h"
 
 namespace dx::offers {
 
@@ -15,14 +16,14 @@ namespace {
 // The request's catalogue goods by goods and price; the department's stock
 // rows of each goods summed apart, so that several stock rows do not
 // multiply the quantities.
-const char* const kOrderLines =
+const QString kOrderLines =
     "SELECT N_KLPREC.GNOS PRECE, D.ISPRECE, SUM(D.SKAITS) SKAITS, D.CENA, S.ATLIKUMS "
     "FROM O_DETALAS D JOIN N_KLPREC ON D.ISPRECE = N_KLPREC.ISN "
     "JOIN (SELECT ISPRECE, SUM(ATLIKUMS) ATLIKUMS FROM O_TEKATLIK WHERE ISNODALA = :ISNODALA "
     "GROUP BY ISPRECE) S ON S.ISPRECE = D.ISPRECE "
     "WHERE D.ISRPIET = :ISRPIET "
     "GROUP BY N_KLPREC.GNOS, D.ISPRECE, D.CENA, S.ATLIKUMS "
-    "ORDER BY N_KLPREC.GNOS, D.ISPRECE, D.CENA";
+    "ORDER BY " + db::LatvianOrder("N_KLPREC.GNOS") + ", D.ISPRECE, D.CENA";
 
 struct Request {
     bool found = false;

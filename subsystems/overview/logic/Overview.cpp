@@ -14,6 +14,7 @@
 #include "sales/logic/Texts.h"
 #include "service/logic/Statuses.h"
 #include "util/Dates.h"
+#include "util/Text.h"
 
 namespace dx::overview {
 namespace {
@@ -95,7 +96,7 @@ ServiceAges ReadServiceAges(db::Database& db, const QString& allowedAgents, cons
     }
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
         if ((a.executor == 0) != (b.executor == 0)) return b.executor == 0;
-        return a.name.localeAwareCompare(b.name) < 0;
+        return util::LatvianCompare(a.name, b.name) < 0;
     });
     for (Row& r : rows) {
         ages.executors.push_back(r.executor);
@@ -144,7 +145,7 @@ HoursByAgent ReadHoursByAgent(db::Database& db, const QString& allowedAgents, co
     }
     for (auto& [key, hours] : byAgent) out.agents.push_back(hours);
     std::sort(out.agents.begin(), out.agents.end(), [](const AgentHours& a, const AgentHours& b) {
-        return a.name.localeAwareCompare(b.name) < 0;
+        return util::LatvianCompare(a.name, b.name) < 0;
     });
     return out;
 }

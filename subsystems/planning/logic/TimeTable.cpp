@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "util/Times.h"
+#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
@@ -75,7 +76,7 @@ std::vector<AgentTime> ReadTimeTable(db::Database& db, const QDate& today, const
         "WHERE I.ISAGENTS = A.ISN AND ((I.DATUMS >= :DAY AND I.DATUMS < :NEXT_DAY "
         "AND I.DATU_VEIDS IN (0, 1)) OR (I.DATU_VEIDS = 2 AND I.DATUMS >= :DAY))) "
         "WHERE EXISTS (SELECT 1 FROM O_USERS U WHERE U.ISAGENTS = A.ISN) "
-        "ORDER BY A.GNOS, A.ISN");
+        "ORDER BY " + db::LatvianOrder("A.GNOS") + ", A.ISN");
     st.set("DAY", today);
     st.set("NEXT_DAY", today.addDays(1));
     st.execute();

@@ -34,9 +34,9 @@ const settings::ChoiceTable<ProjectFilter>& ProjectFilterChoices() {
         using F = ProjectFilter;
         settings::ChoiceTable<F> t("ProjFiltrs");
         t.Date("dat_no", &F::from).Date("dat_lidz", &F::to);
-        t.Int("isklient", &F::client, settings::rules::Key);
-        t.Int("ispieteicejs", &F::requester, settings::rules::Key);
-        t.Int("isizpilditajs", &F::executor, settings::rules::Key);
+        t.Key("isklient", &F::client);
+        t.Key("ispieteicejs", &F::requester);
+        t.Key("isizpilditajs", &F::executor);
         t.Int("statuss", &F::status, settings::rules::ItemOrNone(0, 4));
         return t;
     }();

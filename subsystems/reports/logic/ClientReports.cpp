@@ -7,6 +7,7 @@
 #include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -62,9 +63,13 @@ data::SqlFragment PersonsQuery(const PersonsInput& input) {
         blocks << block;
     }
     const int sort = std::clamp(input.sort, int(SortByFirm), int(SortByHobby));
-    // Ties by the other columns, so equal names print in one order.
-    const QString order[] = {"1, 2", "2, 1", "3, 1, 2", "4, 1, 2"};
-    q.text = blocks.join(" UNION ") + " ORDER BY " + order[sort];
+    // Ties by the other columns, so equal names print in one order; names in
+    // the Latvian order (a union sorts by its columns only from outside).
+    const QString firm = db::LatvianOrder("GNOS"), person = db::LatvianOrder("VARDS");
+    const QString order[] = {firm + ", " + person, person + ", " + firm,
+                             "DZ_D, " + firm + ", " + person,
+                             db::LatvianOrder("HOB") + ", " + firm + ", " + person};
+    q.text = "SELECT * FROM (" + blocks.join(" UNION ") + ") P ORDER BY " + order[sort];
     return q;
 }
 
@@ -91,7 +96,9 @@ QStringList ReadHobbies(db::Database& db) {
                       "SELECT HOBIJS%1 HOB FROM N_KL_STRV WHERE HOBIJS%1 IS NOT NULL AND "
                       "HOBIJS%1<>''")
                       .arg(i);
-    db::Statement st(db, db.readTransaction(), blocks.join(" UNION ") + " ORDER BY 1");
+    db::Statement st(db, db.readTransaction(),
+                     "SELECT HOB FROM (" + blocks.join(" UNION ") + ") H ORDER BY " +
+                         db::LatvianOrder("HOB"));
     st.execute();
     QStringList hobbies;
     while (st.next()) hobbies << st.value(0).toString();
@@ -126,7 +133,7 @@ data::SqlFragment PassiveQuery(const PassiveInput& input) {
     }
     q.text = "SELECT N_KLIENT.GNOS, N_KLIENT.ATLAUTIEAGENTI FROM N_KLIENT WHERE" +
              QString(input.agent != -1 ? " N_KLIENT.ATLAUTIEAGENTI IS NOT NULL AND" : "") +
-             " NOT EXISTS (" + entries + ") ORDER BY N_KLIENT.GNOS";
+             " NOT EXISTS (" + entries + ") ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS");
     return q;
 }
 
@@ -287,7 +294,7 @@ QString ClientAgentsSql(const ClientAgentsInput& input) {
                 s.fragment(SelectionPage::Agents, "N_KLIENT.ISAGENTS"),
                 input.ownOrganisation ? ContractCondition(input.kinds) : QString(),
                 input.ownOrganisation ? BuyerSupplierCondition(input.kinds) : QString()}) +
-           " ORDER BY 1";
+           " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS");
 }
 
 report::Rows ReadClientAgents(db::Database& db, const ClientAgentsInput& input) {

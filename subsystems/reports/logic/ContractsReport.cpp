@@ -5,6 +5,7 @@
 #include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/Dates.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -22,9 +23,9 @@ const settings::ChoiceTable<ContractChoices>& ContractChoiceTable() {
         settings::ChoiceTable<C>("LigAtskFiltrs")
             .Date("lig_no", &C::from)
             .Date("lig_lidz", &C::to)
-            .Int("isklient", &C::client, rules::AsStored)
-            .Int("isdetala", &C::goods, rules::AsStored)
-            .Int("isprgrupa", &C::goodsGroup, rules::AsStored)
+            .Key("isklient", &C::client)
+            .Key("isdetala", &C::goods)
+            .Key("isprgrupa", &C::goodsGroup)
             .Int("sort", &C::sort, rules::ItemOrNone(ContractsByClient, ContractsByGoods));
     return table;
 }
@@ -66,13 +67,13 @@ data::SqlFragment ContractsQuery(const ContractChoices& c) {
     switch (c.sort) {
         // Ties in the contract's end date, then the client's name.
         case ContractsByClient:
-            q.text += " ORDER BY K.GNOS, D.LIG_TERM";
+            q.text += " ORDER BY " + db::LatvianOrder("K.GNOS") + ", D.LIG_TERM";
             break;
         case ContractsByTerm:
-            q.text += " ORDER BY D.LIG_TERM, K.GNOS";
+            q.text += " ORDER BY D.LIG_TERM, " + db::LatvianOrder("K.GNOS");
             break;
         case ContractsByGoods:
-            q.text += " ORDER BY P.GNOS, D.LIG_TERM";
+            q.text += " ORDER BY " + db::LatvianOrder("P.GNOS") + ", D.LIG_TERM";
             break;
         default:
             break;

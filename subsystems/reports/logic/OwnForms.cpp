@@ -10,6 +10,7 @@
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 #include "util/Times.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -58,8 +59,8 @@ QString OwnExpandedSql(const HoursInput& input) {
                                  s.DarbaVeidsExpr(),
                                  s.fragment(SelectionPage::Clients, "O_SERVIS_IZP.ISKLIENT"),
                                  s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA")}) +
-           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, N_KLIENT.GNOS"
-                         : " ORDER BY N_KLIENT.GNOS, O_SERVIS_IZP.DATUMS");
+           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, " + db::LatvianOrder("N_KLIENT.GNOS")
+                         : " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", O_SERVIS_IZP.DATUMS");
 }
 
 report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
@@ -118,7 +119,7 @@ QString RouteSheetsSql(const HoursInput& input) {
                " WHERE") +
            kPeriod + kWorkOnly + kNotRejected + InvoicedOnly(input.invoicedOnly) +
            ClientAgentConditions(input.selection, "O_SERVIS_IZP.ISKLIENT") +
-           " ORDER BY O_SERVIS_IZP.MARS_LAPAS_NUM, N_AGENTS.GNOS, N_KLIENT.GNOS,"
+           " ORDER BY O_SERVIS_IZP.MARS_LAPAS_NUM, " + db::LatvianOrder("N_AGENTS.GNOS") + ", " + db::LatvianOrder("N_KLIENT.GNOS") + ","
            " O_SERVIS_IZP.DATUMS";
 }
 
@@ -168,7 +169,8 @@ QString OwnClientMonthsSql(const HoursInput& input) {
         " WHERE N_KLIENT.ISN>0" +
         util::JoinConditions({s.fragment(SelectionPage::Clients, "N_KLIENT.ISN"),
                               s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA")});
-    return QStringLiteral(
+    // A union sorts by its columns only from outside.
+    return "SELECT * FROM (" + QStringLiteral(
                "SELECT N_KLIENT.ISN, N_KLIENT.GNOS, O_SERVIS_IZP.DATUMS,"
                " O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END,"
                " CAST(NULL AS DOUBLE PRECISION) KOPSUMMA"
@@ -183,7 +185,7 @@ QString OwnClientMonthsSql(const HoursInput& input) {
            " FROM N_KLIENT JOIN O_PAVOUT ON O_PAVOUT.ISKLIENT = N_KLIENT.ISN"
            " AND O_PAVOUT.DATUMS >= :DAT_NO AND O_PAVOUT.DATUMS < :DAT_PEC" +
            util::JoinConditions({s.fragment(SelectionPage::Agents, "O_PAVOUT.ISAGENTS")}) +
-           clients + " ORDER BY 2, 1";
+           clients + ") M ORDER BY " + db::LatvianOrder("GNOS") + ", ISN";
 }
 
 report::Rows ReadOwnClientMonths(db::Database& db, const HoursInput& input, bool zeroHoursOnly) {
@@ -299,11 +301,12 @@ QString AgentHoursSql(const HoursInput& input) {
     return QStringLiteral(
                "SELECT O_SERVIS_IZP.DATUMS, O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END,"
                " N_AGENTS.GNOS, O_SERVIS_IZP.ISAGENTS,"
-               " DENSE_RANK() OVER (ORDER BY N_AGENTS.GNOS, O_SERVIS_IZP.ISAGENTS) AGENT_ORDER"
+               " DENSE_RANK() OVER (ORDER BY %1, O_SERVIS_IZP.ISAGENTS) AGENT_ORDER"
                " FROM O_SERVIS_IZP"
                " JOIN N_AGENTS ON O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN"
                " JOIN N_KLIENT ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
-               " WHERE") +
+               " WHERE")
+               .arg(db::LatvianOrder("N_AGENTS.GNOS")) +
            kPeriod + kWorkOnly + kNotRejected +
            ClientAgentConditions(input.selection, "O_SERVIS_IZP.ISKLIENT") +
            " ORDER BY O_SERVIS_IZP.DATUMS, O_SERVIS_IZP.ISN";

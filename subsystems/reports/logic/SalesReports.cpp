@@ -10,6 +10,7 @@
 #include "sales/logic/Texts.h"
 #include "util/Dates.h"
 #include "util/Rounding.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -29,9 +30,9 @@ const settings::ChoiceTable<SalesReportChoices>& SalesReportChoiceTable() {
             .Date("piet_lidz", &C::requestTo)
             .Date("izp_no", &C::planFrom)
             .Date("izp_lidz", &C::planTo)
-            .Int("isklient", &C::client, rules::Key)
-            .Int("ispieteicejs", &C::requester, rules::Key)
-            .Int("isizpilditajs", &C::executor, rules::Key)
+            .Key("isklient", &C::client)
+            .Key("ispieteicejs", &C::requester)
+            .Key("isizpilditajs", &C::executor)
             .Text("kons_veids", &C::contactKind)
             .Int("sort", &C::sort, rules::ItemOrDefault(SalesByNumber, SalesByExecutor))
             .Int("status", &C::status, rules::ItemOrDefault(-1, 6))
@@ -132,13 +133,13 @@ data::SqlFragment SalesReportQuery(const SalesReportChoices& c, SalesReportForm 
     q.params["IZP_PEC"] = DayStart((c.planTo.isValid() ? c.planTo : kNoTo).addDays(1));
     switch (c.sort) {
         case SalesByClient:
-            q.text += " ORDER BY K.GNOS, R.NUMURS, S.DATUMS";
+            q.text += " ORDER BY " + db::LatvianOrder("K.GNOS") + ", R.NUMURS, S.DATUMS";
             break;
         case SalesByPlanDate:
             q.text += " ORDER BY R.PLAN_DAT, R.NUMURS, S.DATUMS";
             break;
         case SalesByExecutor:
-            q.text += " ORDER BY A.GNOS, R.NUMURS, S.DATUMS";
+            q.text += " ORDER BY " + db::LatvianOrder("A.GNOS") + ", R.NUMURS, S.DATUMS";
             break;
         default:
             q.text += " ORDER BY R.NUMURS, S.DATUMS";
@@ -278,8 +279,10 @@ data::SqlFragment RealisedGoodsQuery(const RealisedGoodsChoices& c) {
         q.params["ISKLIENT"] = c.client;
     }
     // Agent, date and invoice; an invoice's lines by article and name.
-    q.text += c.byInvoice ? " GROUP BY A.GNOS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS ORDER BY 1, 2, 3"
-                          : " ORDER BY 1, 2, 3, 5, 6";
+    const QString agent = db::LatvianOrder("A.GNOS");
+    q.text += c.byInvoice ? " GROUP BY A.GNOS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS ORDER BY " + agent +
+                                ", 2, 3"
+                          : " ORDER BY " + agent + ", 2, 3, 5, " + db::LatvianOrder("PR.GNOS");
     return q;
 }
 

@@ -6,6 +6,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -17,7 +18,8 @@ const std::vector<PageSetup>& SelectionPageSetups() {
             s.page = p;
             s.objectName = name;
             s.caption = QString::fromUtf8(caption);
-            s.sql = QStringLiteral("SELECT ISN, GNOS FROM %1 ORDER BY GNOS").arg(table);
+            s.sql = QStringLiteral("SELECT ISN, GNOS FROM %1 ORDER BY %2")
+                        .arg(table, db::LatvianOrder("GNOS"));
             s.search = search;
             s.searchCaption = QStringLiteral("Ātrā meklēšana");
             s.progress = QString::fromUtf8(progress);
@@ -48,7 +50,7 @@ const std::vector<PageSetup>& SelectionPageSetups() {
                           "Atlasu aģentus"));
         PageSetup goods = plain(P::Goods, "Preces", "&Preces", "N_KLPREC", QuickSearch::Goods,
                                "Atlasu preces");
-        goods.sql = "SELECT ISN, GNOS, ARTIKULS FROM N_KLPREC ORDER BY GNOS";
+        goods.sql = "SELECT ISN, GNOS, ARTIKULS FROM N_KLPREC ORDER BY " + db::LatvianOrder("GNOS");
         goods.searchCaption = QString::fromUtf8("Ātrā meklēšana (artikuls/nosaukums)");
         v.push_back(goods);
         v.push_back(plain(P::Vehicles, "Masinas", "Šoferis/Transporta līdzeklis", "N_MASINA",
@@ -70,7 +72,8 @@ const std::vector<PageSetup>& SelectionPageSetups() {
         devices.sql =
             "SELECT N_KLPREC.ISN, N_KLPREC.GNOS FROM O_SERVIS_IZP, O_DETALAS, N_KLPREC"
             " WHERE (O_SERVIS_IZP.ISN = O_DETALAS.ISSIZP) AND (N_KLPREC.ISN = O_DETALAS.ISPRECE)"
-            " GROUP BY N_KLPREC.ISN, N_KLPREC.GNOS ORDER BY 2";
+            " GROUP BY N_KLPREC.ISN, N_KLPREC.GNOS ORDER BY " +
+            db::LatvianOrder("N_KLPREC.GNOS");
         devices.searchCaption = QString::fromUtf8("Ātrā meklēšana (nosaukums):");
         v.push_back(devices);
         PageSetup docs = plain(P::DocumentKinds, "tbDokumentuTips", "Dokumentu tipi", "",
@@ -101,8 +104,9 @@ QStringList SubgroupKeys(db::Database& db, const QString& table, const QString& 
     // The whole tree in one read; groups are few.
     db::Statement st(db, db.readTransaction(),
                      QStringLiteral("SELECT ISN, ISPARENT FROM %1 WHERE ISPARENT IS NOT NULL "
-                                    "ORDER BY GNOS")
-                         .arg(table == "N_KLGRUP" ? "N_KLGRUP" : "N_PRGRUP"));
+                                    "ORDER BY %2")
+                         .arg(table == "N_KLGRUP" ? "N_KLGRUP" : "N_PRGRUP",
+                              db::LatvianOrder("GNOS")));
     st.execute();
     QHash<QString, QStringList> children;
     while (st.next()) children[st.value(1).toString()] << st.value(0).toString();

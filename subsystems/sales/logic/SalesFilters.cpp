@@ -77,9 +77,9 @@ const settings::ChoiceTable<SalesRequestFilter>& SalesRequestFilterChoices() {
                                   .Date("dat_lidz", &F::dateTo)
                                   .Date("plan_dat_no", &F::planFrom)
                                   .Date("plan_dat_lidz", &F::planTo)
-                                  .Int("client_isn", &F::client, rules::Key)
-                                  .Int("agent_isn", &F::requester, rules::Key)
-                                  .Int("worker_isn", &F::executor, rules::Key)
+                                  .Key("client_isn", &F::client)
+                                  .Key("agent_isn", &F::requester)
+                                  .Key("worker_isn", &F::executor)
                                   .Text("status", &F::status)
                                   .Text(
                                       "lapas_numurs", [](const F& f) { return f.number.trimmed(); },
@@ -153,8 +153,8 @@ const settings::ChoiceTable<SalesSheetFilter>& SalesSheetFilterChoices() {
                                   .Date("dat_end", &F::dateTo)
                                   .Date("contact_start", &F::contactFrom)
                                   .Date("contact_end", &F::contactTo)
-                                  .Int("client_isn", &F::client, rules::Key)
-                                  .Int("worker_isn", &F::agent, rules::Key)
+                                  .Key("client_isn", &F::client)
+                                  .Key("worker_isn", &F::agent)
                                   .Text("status", &F::status)
                                   .Flag("nor_lapas_check", &F::withRejected);
     return table;
@@ -256,10 +256,12 @@ SalesDefaults ReadSalesDefaults() {
     using settings::ReadSettingInt;
     using settings::ReadSettingString;
     SalesDefaults d;
-    d.requester = ReadSettingInt("last_piet_ispieteicejs", kDefaults);
-    d.sheetAgent = ReadSettingInt("last_lapa_isizpilditajs", kDefaults);
-    d.requestDepartment = ReadSettingInt("last_piet_isnodala", kDefaults);
-    d.sheetDepartment = ReadSettingInt("last_lapa_isnodala", kDefaults);
+    // The chosen agents and departments are keys of the database.
+    const QString keys = settings::DatabaseSection(kDefaults);
+    d.requester = ReadSettingInt("last_piet_ispieteicejs", keys);
+    d.sheetAgent = ReadSettingInt("last_lapa_isizpilditajs", keys);
+    d.requestDepartment = ReadSettingInt("last_piet_isnodala", keys);
+    d.sheetDepartment = ReadSettingInt("last_lapa_isnodala", keys);
     d.requestOrder = ReadSettingString("piet_order", kDefaults);
     d.sheetOrder = ReadSettingString("lapas_order", kDefaults);
     return d;
@@ -268,10 +270,11 @@ SalesDefaults ReadSalesDefaults() {
 void WriteSalesDefaults(const SalesDefaults& d) {
     using settings::WriteSettingInt;
     using settings::WriteSettingString;
-    WriteSettingInt(d.requester, "last_piet_ispieteicejs", kDefaults);
-    WriteSettingInt(d.sheetAgent, "last_lapa_isizpilditajs", kDefaults);
-    WriteSettingInt(d.requestDepartment, "last_piet_isnodala", kDefaults);
-    WriteSettingInt(d.sheetDepartment, "last_lapa_isnodala", kDefaults);
+    const QString keys = settings::DatabaseSection(kDefaults);
+    WriteSettingInt(d.requester, "last_piet_ispieteicejs", keys);
+    WriteSettingInt(d.sheetAgent, "last_lapa_isizpilditajs", keys);
+    WriteSettingInt(d.requestDepartment, "last_piet_isnodala", keys);
+    WriteSettingInt(d.sheetDepartment, "last_lapa_isnodala", keys);
     WriteSettingString(d.requestOrder, "piet_order", kDefaults);
     WriteSettingString(d.sheetOrder, "lapas_order", kDefaults);
 }

@@ -8,7 +8,7 @@
 #include "db/Transaction.h"
 #include "search/logic/Search.h"
 #include "util/Dates.h"
-#include "util/Win1257Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::search {
 
@@ -91,7 +91,7 @@ std::vector<CoverageMatch> FindCoverageClients(db::Database& db, const QString& 
                          "SELECT K.ISN, K.GNOS, K.TELEFONS FROM N_KLIENT K WHERE K.ISN > 1 AND ((" +
                              own.join(" OR ") +
                              ") OR EXISTS (SELECT 1 FROM N_KL_STRV U WHERE U.ISKLIENT = K.ISN AND (" +
-                             persons.join(" OR ") + "))) ORDER BY K.GNOS");
+                             persons.join(" OR ") + "))) ORDER BY " + db::LatvianOrder("K.GNOS"));
         st.set("DIGITS", digits);
         st.execute();
         while (st.next())
@@ -101,9 +101,9 @@ std::vector<CoverageMatch> FindCoverageClients(db::Database& db, const QString& 
     {
         db::Statement st(db, db.readTransaction(),
                          QStringLiteral("SELECT FIRST %1 ISN, GNOS FROM N_KLIENT "
-                                        "WHERE ISN > 1 AND %2 CONTAINING :TEXT ORDER BY GNOS")
+                                        "WHERE ISN > 1 AND %2 CONTAINING :TEXT ORDER BY %3")
                              .arg(limit)
-                             .arg(util::Win1257Text("GNOS")));
+                             .arg(db::Win1257Text("GNOS"), db::LatvianOrder("GNOS")));
         st.set("TEXT", text);
         st.execute();
         while (st.next()) add(st.value(0).toInt(), textOf(st.value(1)), MatchedBy::ClientName, {});
@@ -142,7 +142,7 @@ CoverageCard ReadCoverageCard(db::Database& db, int client, const QDate& today) 
         db::Statement st(db, tr,
                          "SELECT S.ISN, P.GNOS, S.IEN_SN, S.GAR_SAK, S.GAR_TERM, S.LIGUMS, S.LIG_TIPS, "
                          "S.LIG_TERM FROM O_SN S LEFT JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
-                         "WHERE S.ISPIRCEJS = :ISN ORDER BY P.GNOS, S.IEN_SN, S.ISN");
+                         "WHERE S.ISPIRCEJS = :ISN ORDER BY " + db::LatvianOrder("P.GNOS") + ", S.IEN_SN, S.ISN");
         st.set("ISN", client);
         st.execute();
         while (st.next()) {

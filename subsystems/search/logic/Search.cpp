@@ -6,7 +6,7 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "util/Text.h"
-#include "util/Win1257Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::search {
 
@@ -98,9 +98,9 @@ QString SearchSql(RecordKind kind, int limit, bool withFrom, bool withBefore) {
     // As windows-1257 text: in a database without a character set
     // CONTAINING would fold only the ASCII letters.
     for (const QString& column : QString::fromLatin1(k.notes).split('|'))
-        conditions << util::Win1257TextBlob(column) + " CONTAINING :TEXT";
+        conditions << db::Win1257TextBlob(column) + " CONTAINING :TEXT";
     for (const QString& column : QString::fromLatin1(k.texts).split('|'))
-        conditions << util::Win1257Text(column) + " CONTAINING :TEXT";
+        conditions << db::Win1257Text(column) + " CONTAINING :TEXT";
     QString window;
     if (withFrom) window += " AND R.DATUMS >= :DATE_FROM";
     if (withBefore)

@@ -27,8 +27,10 @@ InvoiceSelection RestoreInvoiceSelection(InvoiceKind kind, const QDate& today) {
         s.number = settings::ReadSettingString("Numurs", section);
         s.byNumber = settings::ReadSettingInt("IsNumurs", section) != 0;
     }
-    if (has("isklient")) {
-        s.client = settings::ReadSettingInt("isklient", section);
+    // The client is a key of the database: kept for it.
+    if (const int client = settings::ReadSettingInt("isklient", settings::DatabaseSection(section));
+        has("isklient") && client > 0) {
+        s.client = client;
         s.byClient = settings::ReadSettingInt("IsKlientsIsn", section) != 0;
     }
     return s;
@@ -39,7 +41,7 @@ void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& s) {
     settings::WriteSettingInt(int(kDayZero.daysTo(s.from)), "DatumsNo", section);
     settings::WriteSettingInt(int(kDayZero.daysTo(s.to)), "DatumsLidz", section);
     settings::WriteSettingString(s.number, "Numurs", section);
-    settings::WriteSettingInt(s.client, "isklient", section);
+    settings::WriteSettingInt(s.client, "isklient", settings::DatabaseSection(section));
     settings::WriteSettingInt(s.byNumber ? 1 : 0, "IsNumurs", section);
     settings::WriteSettingInt(s.byClient ? 1 : 0, "IsKlientsIsn", section);
 }

@@ -3,6 +3,7 @@
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 
 namespace dx::serials {
 
@@ -124,7 +125,7 @@ QString OutgoingInvoiceOrder(const QString& field) {
 
 // An item is listed once, under the invoice whose write-out assigned its
 // line (a line of its invoice and goods whose parent is that invoice).
-const char* const kAssignedItemsSql =
+const QString kAssignedItemsSql =
     "SELECT P.GNOS, G.GNOS PR_GR, S.IEN_SN, S.GAR_SAK, S.GAR_TERM, S.ISN, S.ISPAVOUT,"
     " O_P.NR_PAVADZ, S.ISPRECE"
     " FROM O_SN S JOIN N_KLPREC P ON (S.ISPRECE = P.ISN)"
@@ -132,9 +133,10 @@ const char* const kAssignedItemsSql =
     " JOIN O_PAVOUT O_P ON (S.ISPAVOUT = O_P.ISN)"
     " WHERE EXISTS (SELECT 1 FROM O_PRCOUT O_PRC WHERE O_PRC.ISPAVOUT = S.ISPAVOUT"
     " AND O_PRC.ISPRECE = S.ISPRECE AND O_PRC.ISPAVOUT_PARENT = :ISPAVOUT_PARENT)"
-    " ORDER BY O_P.NR_PAVADZ, P.GNOS, S.IEN_SN, S.ISN";
+    " ORDER BY O_P.NR_PAVADZ, " + db::LatvianOrder("P.GNOS") + ", S.IEN_SN, S.ISN";
 
-const char* const kOpenLinesSql =
+// A union sorts by its columns only from outside.
+const QString kOpenLinesSql = "SELECT * FROM (" + QString(
     "SELECT O_P.ISN, O_P.ISPAVOUT, N_K.GNOS, O_P.DAUDZUMS, O_PAV.NR_PAVADZ, O_P.ISPRECE"
     " FROM O_PRCOUT O_P, N_KLPREC N_K, O_PAVOUT O_PAV"
     " WHERE O_P.ISPRECE = N_K.ISN AND N_K.GARANTTALONS = 'T' AND O_P.ISPAVOUT = :ISPAVOUT"
@@ -144,8 +146,7 @@ const char* const kOpenLinesSql =
     " FROM O_PRCOUT O_P, N_KLPREC N_K, O_PAVOUT O_PAV"
     " WHERE O_P.ISPRECE = N_K.ISN AND N_K.GARANTTALONS = 'T'"
     " AND O_P.ISPAVOUT = :ISPAVOUT_PARENT AND O_P.ISPAVOUT_PARENT IS NULL"
-    " AND O_PAV.ISN = O_P.ISPAVOUT"
-    " ORDER BY 5, 3, 1";
+    " AND O_PAV.ISN = O_P.ISPAVOUT") + ") L ORDER BY NR_PAVADZ, " + db::LatvianOrder("GNOS") + ", ISN";
 
 const char* const kInvoicesWithNumberSql =
     "SELECT ISN, NR_PAVADZ FROM O_PAVOUT WHERE NR_PAVADZ <> '' ORDER BY NR_PAVADZ";

@@ -56,11 +56,11 @@ QString OutgoingInvoiceOrder(const QString& field);
 
 /// The items assigned under the write-out of invoice :ISPAVOUT_PARENT, with
 /// goods, group and the invoice each was written out on.
-extern const char* const kAssignedItemsSql;
+extern const QString kAssignedItemsSql;
 /// The lines still open for assignment: the warranty goods of invoice
 /// :ISPAVOUT (the one chosen by date, null for none) and of the current
 /// invoice :ISPAVOUT_PARENT.
-extern const char* const kOpenLinesSql;
+extern const QString kOpenLinesSql;
 /// The outgoing invoices with a number, all (kInvoicesWithNumberSql) or
 /// those dated on one day (:PD1 up to :PD2, the next day's start).
 extern const char* const kInvoicesWithNumberSql;

@@ -89,31 +89,36 @@ QString NextRequestNumber(db::Database& db) {
     return util::NextNumber(db, ServiceRequestNumbers()).value_or(QString());
 }
 
+// The chosen people, kinds and departments are keys of the database.
 ServiceDefaults ReadServiceDefaults() {
     using settings::ReadSettingInt;
     ServiceDefaults d;
-    d.requester = ReadSettingInt("ispieteicejs", {});
-    d.requestKind = ReadSettingInt("pieteikuma_veids", {});
-    d.requestDepartment = ReadSettingInt("last_pieteikuma_nodala", {});
-    d.sheetAgent = ReadSettingInt("isagents", {});
-    d.sheetKind = ReadSettingInt("lapas_veids", {});
-    d.sheetDepartment = ReadSettingInt("last_lapas_nodala", {});
+    d.requester = ReadSettingInt("ispieteicejs", settings::DatabaseSection({}));
+    d.requestKind = ReadSettingInt("pieteikuma_veids", settings::DatabaseSection({}));
+    d.requestDepartment = ReadSettingInt("last_pieteikuma_nodala", settings::DatabaseSection({}));
+    d.sheetAgent = ReadSettingInt("isagents", settings::DatabaseSection({}));
+    d.sheetKind = ReadSettingInt("lapas_veids", settings::DatabaseSection({}));
+    d.sheetDepartment = ReadSettingInt("last_lapas_nodala", settings::DatabaseSection({}));
     return d;
 }
 
 void WriteRequestDefaults(const ServiceDefaults& d) {
     using settings::WriteSettingInt;
-    WriteSettingInt(d.requester, "ispieteicejs", {});
-    WriteSettingInt(d.requestKind, "pieteikuma_veids", {});
-    WriteSettingInt(d.requestDepartment, "last_pieteikuma_nodala", {});
+    WriteSettingInt(d.requester, "ispieteicejs", settings::DatabaseSection({}));
+    WriteSettingInt(d.requestKind, "pieteikuma_veids", settings::DatabaseSection({}));
+    WriteSettingInt(d.requestDepartment, "last_pieteikuma_nodala", settings::DatabaseSection({}));
 }
 
 void WriteServiceDefaults(const ServiceDefaults& d) {
-    using settings::WriteSettingInt;
     WriteRequestDefaults(d);
-    WriteSettingInt(d.sheetAgent, "isagents", {});
-    WriteSettingInt(d.sheetKind, "lapas_veids", {});
-    WriteSettingInt(d.sheetDepartment, "last_lapas_nodala", {});
+    WriteSheetDefaults(d);
+}
+
+void WriteSheetDefaults(const ServiceDefaults& d) {
+    using settings::WriteSettingInt;
+    WriteSettingInt(d.sheetAgent, "isagents", settings::DatabaseSection({}));
+    WriteSettingInt(d.sheetKind, "lapas_veids", settings::DatabaseSection({}));
+    WriteSettingInt(d.sheetDepartment, "last_lapas_nodala", settings::DatabaseSection({}));
 }
 
 SortTexts ReadSortTexts() {

@@ -88,6 +88,8 @@ ServiceDefaults ReadServiceDefaults();
 void WriteServiceDefaults(const ServiceDefaults& defaults);
 /// Only the request page's three values (the sheet page writes its own).
 void WriteRequestDefaults(const ServiceDefaults& defaults);
+/// Only the sheet's part (the sheet list's own).
+void WriteSheetDefaults(const ServiceDefaults& defaults);
 
 /// The two ORDER BY texts, "piet_order" and "lapas_order" at the settings root.
 struct SortTexts {

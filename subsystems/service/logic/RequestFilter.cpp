@@ -6,7 +6,7 @@
 #include "settings/ChoiceTable.h"
 #include "util/Dates.h"
 #include "util/Text.h"
-#include "util/Win1257Text.h"
+#include "db/Win1257Text.h"
 
 namespace dx::service {
 namespace {
@@ -153,10 +153,10 @@ const settings::ChoiceTable<RequestFilter>& RequestFilterChoices() {
                 "lapas_numurs", [](const F& f) { return f.number.trimmed(); },
                 [](F& f, const QString& v) { f.number = v; },
                 [](const QString& v) { return std::optional<QString>(v); })
-            .Int("ispiet", &F::requester, rules::AsStored)
-            .Int("isizpild", &F::executor, rules::AsStored)
-            .Int("isklient", &F::client, rules::AsStored)
-            .Int("veids", &F::kind, rules::AsStored)
+            .Key("ispiet", &F::requester)
+            .Key("isizpild", &F::executor)
+            .Key("isklient", &F::client)
+            .Key("veids", &F::kind)
             // A radio index outside the groups selects no item, which filters like "Visi".
             .Int("status", &F::status, rules::ItemOrNone(StatusAll, StatusRejected))
             .Int("klienta_apstipr", &F::confirmation,
@@ -259,10 +259,10 @@ SqlFragment ClientSearchQuery(const QString& typed) {
         pattern.replace('\\', QStringLiteral("\\\\"))
             .replace('%', QStringLiteral("\\%"))
             .replace('_', QStringLiteral("\\_"));
-        q.text += "\nand upper(" + util::Win1257Text("gnos") + ") like :PATTERN escape '\\'";
+        q.text += "\nand upper(" + db::Win1257Text("gnos") + ") like :PATTERN escape '\\'";
         q.params["PATTERN"] = pattern + '%';
     }
-    q.text += QStringLiteral("\norder by gnos, isn");
+    q.text += QStringLiteral("\norder by ") + db::LatvianOrder("gnos") + QStringLiteral(", isn");
     return q;
 }
 

@@ -118,9 +118,9 @@ const settings::ChoiceTable<SheetFilter>& SheetFilterChoices() {
             .Date("dat_lidz", &F::dateTo)
             .Date("parb_no", &F::checkFrom)
             .Date("parb_lidz", &F::checkTo)
-            .Int("isdarb", &F::agent, rules::Key)
-            .Int("isklient", &F::client, rules::Key)
-            .Int("lapas_veids", &F::kind, rules::Key)
+            .Key("isdarb", &F::agent)
+            .Key("isklient", &F::client)
+            .Key("lapas_veids", &F::kind)
             .Int("parb_veids", &F::checkState, rules::ItemOrDefault(CheckAll, CheckChecked))
             .Flag("parb_izm", &F::useCheckPeriod);
         // A blank time is stored as the blank mask "  :  " and keeps no bound.

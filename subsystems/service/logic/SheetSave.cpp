@@ -180,13 +180,15 @@ bool MoveRequestOn(db::Database& db, const QString& parentFlag, int parentIsn, i
 }
 
 SheetKindMemory ReadSheetKindMemory() {
-    return {settings::ReadSettingInt("darbibas_veids", {}),
-            settings::ReadSettingInt("darb.v_kons.patel", {})};
+    // Kinds are keys of the database.
+    return {settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})),
+            settings::ReadSettingInt("darb.v_kons.patel", settings::DatabaseSection({}))};
 }
 
 void WriteSheetKindMemory(const SheetKindMemory& memory) {
-    settings::WriteSettingInt(memory.kind, "darbibas_veids", {});
-    settings::WriteSettingInt(memory.telephoneConsultation, "darb.v_kons.patel", {});
+    settings::WriteSettingInt(memory.kind, "darbibas_veids", settings::DatabaseSection({}));
+    settings::WriteSettingInt(memory.telephoneConsultation, "darb.v_kons.patel",
+                              settings::DatabaseSection({}));
 }
 
 NewSheetValues NewSheet(db::Database& db, const ServiceDefaults& defaults,

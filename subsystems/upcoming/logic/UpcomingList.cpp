@@ -90,8 +90,8 @@ const settings::ChoiceTable<UpcomingFilter>& UpcomingFilterChoices() {
             "garantijas", [](const F& f) { return f.warranties ? 1 : 0; },
             [](F& f, int v) { f.warranties = v == 1; }, settings::rules::ItemOrDefault(0, 1));
         t.Int("dienas", &F::days, settings::rules::ItemOrDefault(1, 3660));
-        t.Int("isklient", &F::client, settings::rules::Key);
-        t.Int("isizpilditajs", &F::executor, settings::rules::Key);
+        t.Key("isklient", &F::client);
+        t.Key("isizpilditajs", &F::executor);
         return t;
     }();
     return table;
