@@ -140,6 +140,18 @@ TEST_F(ServerGone, ReconnectingToAStoppedServerFailsUntilItIsBack) {
     EXPECT_EQ(Statement(*db, "SELECT 7 FROM RDB$DATABASE").scalar().toInt(), 7);
 }
 
+// A call through a stalled connection ends with the connection taken for
+// gone because the server does not answer.
+void expectNoAnswer(Statement& select) {
+    try {
+        select.scalar();
+        FAIL() << "an answer came through a stalled connection";
+    } catch (const ConnectionLost& e) {
+        EXPECT_TRUE(e.serverSilent());
+        EXPECT_TRUE(e.message().contains("neatbild")) << qPrintable(e.message());
+    }
+}
+
 TEST_F(ServerGone, AServerThatStopsAnsweringIsTakenForGoneInBoundedTime) {
     dx::test::StallingProxy proxy(server.port());
     ASSERT_NE(proxy.port(), 0);
@@ -153,12 +165,7 @@ TEST_F(ServerGone, AServerThatStopsAnsweringIsTakenForGoneInBoundedTime) {
     proxy.stall();
     QElapsedTimer waited;
     waited.start();
-    try {
-        select.scalar();
-        FAIL() << "an answer came through a stalled connection";
-    } catch (const ConnectionLost& e) {
-        EXPECT_TRUE(e.message().contains("neatbild")) << qPrintable(e.message());
-    }
+    expectNoAnswer(select);
     // Not a timing check: only that the call did not wait without end.
     EXPECT_LT(waited.elapsed(), 60000);
     EXPECT_TRUE(db->isLost());
@@ -197,13 +204,7 @@ TEST_F(ServerGone, AThreadThatWaitsItsOwnWayCanStopWaitingForASilentServer) {
     proxy.stall();
     QElapsedTimer waited;
     waited.start();
-    try {
-        select.scalar();
-        FAIL() << "an answer came through a stalled connection";
-    } catch (const ConnectionLost& e) {
-        EXPECT_TRUE(e.serverSilent());
-        EXPECT_TRUE(e.message().contains("neatbild")) << qPrintable(e.message());
-    }
+    expectNoAnswer(select);
     EXPECT_LT(waited.elapsed(), 60000);
     EXPECT_EQ(wait.waits, 1);
     EXPECT_GT(wait.turns, 5);
