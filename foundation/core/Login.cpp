@@ -31,9 +31,8 @@ QStringList Labels() {
         settings::WriteSettingString(DefaultLocation(), "DX_DB", kSection);
         labels = settings::ReadSettingNames(kSection);
     }
-    std::sort(labels.begin(), labels.end(), [](const QString& a, const QString& b) {
-        return util::LatvianCompare(a, b) < 0;
-    });
+    std::sort(labels.begin(), labels.end(),
+              [](const QString& a, const QString& b) { return util::LatvianCompare(a, b) < 0; });
     return labels;
 }
 

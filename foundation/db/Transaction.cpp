@@ -35,7 +35,7 @@ void Transaction::start() {
     const bool reading = m_kind == Kind::ReadOnly;
     ISC_STATUS_ARRAY status;
     m_db.call([&] {
-isc_start_transaction(status, &m_handle->value, 1, &m_db.handle().value,
+        isc_start_transaction(status, &m_handle->value, 1, &m_db.handle().value,
                               short(reading ? sizeof readOnly : sizeof readWrite),
                               reading ? readOnly : readWrite);
     });
@@ -61,9 +61,7 @@ void Transaction::commit() {
     if (!m_handle->value) return;
     m_db.requireUsable("commit");
     ISC_STATUS_ARRAY status;
-    m_db.call([&] {
-isc_commit_transaction(status, &m_handle->value);
-    });
+    m_db.call([&] { isc_commit_transaction(status, &m_handle->value); });
     check(m_db, status, "commit");
     m_openCursors = 0;
     m_written = false;
@@ -79,9 +77,7 @@ void Transaction::rollback() {
         return;
     }
     ISC_STATUS_ARRAY status;
-    m_db.call([&] {
-isc_rollback_transaction(status, &m_handle->value);
-    });
+    m_db.call([&] { isc_rollback_transaction(status, &m_handle->value); });
     check(m_db, status, "rollback");
     m_openCursors = 0;
     m_written = false;
@@ -95,9 +91,7 @@ void Transaction::commitRetaining() {
     if (!m_handle->value) return;
     m_db.requireUsable("commit retaining");
     ISC_STATUS_ARRAY status;
-    m_db.call([&] {
-isc_commit_retaining(status, &m_handle->value);
-    });
+    m_db.call([&] { isc_commit_retaining(status, &m_handle->value); });
     check(m_db, status, "commit retaining");
     m_written = false;
 }
@@ -107,9 +101,7 @@ void Transaction::rollbackRetaining() {
     if (!m_handle->value) return;
     m_db.requireUsable("rollback retaining");
     ISC_STATUS_ARRAY status;
-    m_db.call([&] {
-isc_rollback_retaining(status, &m_handle->value);
-    });
+    m_db.call([&] { isc_rollback_retaining(status, &m_handle->value); });
     check(m_db, status, "rollback retaining");
     m_written = false;
 }

@@ -7,9 +7,9 @@
 #include "db/Keys.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "db/Win1257Text.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
-#include "db/Win1257Text.h"
 
 namespace dx::schema {
 namespace {

@@ -66,7 +66,8 @@ public:
                               WriteSettingInt(t.*member, name, DatabaseSection(s));
                           },
                           [member, name = QString(name)](T& t, const QString& s) {
-                              if (const auto v = rules::Key(ReadSettingInt(name, DatabaseSection(s))))
+                              if (const auto v =
+                                      rules::Key(ReadSettingInt(name, DatabaseSection(s))))
                                   t.*member = *v;
                           }});
         return *this;
@@ -144,6 +145,5 @@ private:
     QString m_section;
     std::vector<Row> m_rows;
 };
-
 
 }  // namespace dx::settings

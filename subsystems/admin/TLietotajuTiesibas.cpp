@@ -16,13 +16,13 @@
 #include "clients/TAgentList.h"
 #include "core/TData.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "kit/Checks.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::admin {
 namespace {
@@ -168,7 +168,8 @@ void TLietotajuTiesibas::Reload() {
 void TLietotajuTiesibas::FillAgents() {
     dblcbAgenti->clear();
     dblcbAgenti->addItem(QString(), QVariant());
-    db::Statement agents(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+    db::Statement agents(m_app.Database(),
+                         "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     agents.execute();
     while (agents.next()) dblcbAgenti->addItem(agents.value(1).toString(), agents.value(0));
 }

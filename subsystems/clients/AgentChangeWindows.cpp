@@ -14,6 +14,7 @@
 #include "clients/logic/AgentChange.h"
 #include "core/TData.h"
 #include "data/Dataset.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/RegisterPage.h"
 #include "util/Clock.h"
@@ -21,7 +22,6 @@
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -34,7 +34,8 @@ AgentChangeWindow::AgentChangeWindow(const QString& name, core::TData& app, QWid
     setWindowTitle("Aģentu maiņa");
     db::Database& db = app.Database();
     N_AGENTS = new data::Dataset(db, "N_AGENTS", this);
-    N_AGENTS->setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " + db::LatvianOrder("GNOS"));
+    N_AGENTS->setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " +
+                           db::LatvianOrder("GNOS"));
     N_AGENTS->setKeyFields({"ISN"});
     N_KLIENT = new data::Dataset(db, "N_KLIENT", this);
     N_KLIENT->setKeyFields({"ISN"});

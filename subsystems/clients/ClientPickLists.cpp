@@ -40,7 +40,8 @@ void ClientPickLists::removeAll() {
 }
 
 QString PickableClientsSql() {
-    return QStringLiteral("SELECT ISN, GNOS\n FROM N_KLIENT\n ORDER BY ") + db::LatvianOrder("GNOS");
+    return QStringLiteral("SELECT ISN, GNOS\n FROM N_KLIENT\n ORDER BY ") +
+           db::LatvianOrder("GNOS");
 }
 
 QList<PickedClient> ReadPickableClients(db::Database& db) {

@@ -2,8 +2,8 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "settings/SettingsStore.h"
 #include "db/Win1257Text.h"
+#include "settings/SettingsStore.h"
 
 namespace dx::clients {
 namespace {
@@ -21,7 +21,8 @@ const char* const kContractColumns[] = {"LIG_APK_DAT", "LIG_APK_KASES", "LIG_APK
                                         "LIG_SPEC"};
 
 int readAgent(const QString& name) {
-    const int key = settings::ReadSettingInt(name, settings::DatabaseSection(kClientSelectionSection));
+    const int key =
+        settings::ReadSettingInt(name, settings::DatabaseSection(kClientSelectionSection));
     return key > 0 ? key : -1;
 }
 

@@ -6,11 +6,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-#include "db/DbError.h"
 #include "data/Dataset.h"
+#include "db/DbError.h"
+#include "db/Win1257Text.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "db/Win1257Text.h"
 
 namespace dx::clients {
 
@@ -76,7 +76,8 @@ TClientAtlaseForm::TClientAtlaseForm(db::Database& db, QWidget* parent, data::Da
 TClientAtlaseForm::~TClientAtlaseForm() = default;
 
 QString TClientAtlaseForm::AgentListSql() {
-    return QStringLiteral("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY ") + db::LatvianOrder("GNOS");
+    return QStringLiteral("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY ") +
+           db::LatvianOrder("GNOS");
 }
 
 bool TClientAtlaseForm::Execute() {

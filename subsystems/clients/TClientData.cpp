@@ -19,7 +19,8 @@ TClientData::TClientData(db::Database& db)
       Mestari(db, "Mestari"),
       N_BANKA(db, "N_BANKA"),
       m_db(db) {
-    N_AGENTS.setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " + db::LatvianOrder("GNOS"));
+    N_AGENTS.setSelectSql("SELECT ISN, GNOS\n FROM N_AGENTS\n ORDER BY " +
+                          db::LatvianOrder("GNOS"));
     N_AGENTS.setKeyFields({"ISN"});
     N_BANKA.setSelectSql("select isn, gnos from n_banka\norder by " + db::LatvianOrder("gnos"));
     N_BANKA.setKeyFields({"ISN"});

@@ -12,6 +12,7 @@
 #include "data/Dataset.h"
 #include "data/NewKeys.h"
 #include "data/RecordWrite.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/Navigation.h"
@@ -20,7 +21,6 @@
 #include "widgets/DbLineEdit.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "db/Win1257Text.h"
 
 namespace dx::clients {
 

@@ -149,8 +149,10 @@ bool DocumentList::NewDocument() {
         const QString next = NextInternalNumber(m_data.database());
         d.append();
         // A receiver or department never stored stays unchosen.
-        const int receiver = settings::ReadSettingInt("issanemejs", settings::DatabaseSection(kSection));
-        const int department = settings::ReadSettingInt("isnodala", settings::DatabaseSection(kSection));
+        const int receiver =
+            settings::ReadSettingInt("issanemejs", settings::DatabaseSection(kSection));
+        const int department =
+            settings::ReadSettingInt("isnodala", settings::DatabaseSection(kSection));
         if (receiver > 0) d.setValue("ISAGENTS", receiver);
         if (department > 0) d.setValue("ISNODALA", department);
         d.setValue("DAT_SANEM", util::Clock::now());

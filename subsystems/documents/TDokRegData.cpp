@@ -1,8 +1,8 @@
 #include "documents/TDokRegData.h"
 
 #include "data/NewKeys.h"
-#include "documents/logic/DocumentRecord.h"
 #include "db/Win1257Text.h"
+#include "documents/logic/DocumentRecord.h"
 
 namespace dx::documents {
 

@@ -11,11 +11,11 @@
 #include <QVBoxLayout>
 
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "goods/TfmIzveleNoPrGrupamForm.h"
 #include "goods/logic/Prices.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::goods {
 namespace {
@@ -126,7 +126,8 @@ TPrAtlForm::TPrAtlForm(db::Database& db, QWidget* parent) : QDialog(parent), m_d
 }
 
 void TPrAtlForm::Load() {
-    Fill(cmbPiegadatajs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    Fill(cmbPiegadatajs, m_db,
+         "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
     Fill(cmbPircejs, m_db, "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
     Fill(cmbGrupa, m_db, "SELECT ISN, GNOS FROM N_PRGRUP ORDER BY " + db::LatvianOrder("GNOS"));
     cmbLigNr->clear();

@@ -14,13 +14,13 @@
 #include <QVBoxLayout>
 
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "goods/GroupTreeView.h"
 #include "goods/TNumuruIzvele.h"
 #include "goods/logic/Catalogue.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::goods {
 
@@ -116,7 +116,8 @@ void TfmIzvele::LoadDepartments() {
     const QSignalBlocker quiet(cbNodala);
     cbNodala->clear();
     cbNodala->addItem(QString(), 0);
-    db::Statement s(m_db, QStringLiteral("SELECT ISN, GNOS FROM N_DEPART ORDER BY ") + db::LatvianOrder("GNOS"));
+    db::Statement s(m_db, QStringLiteral("SELECT ISN, GNOS FROM N_DEPART ORDER BY ") +
+                              db::LatvianOrder("GNOS"));
     s.execute();
     while (s.next()) cbNodala->addItem(s.value(1).toString(), s.value(0).toInt());
     cbNodala->setCurrentIndex(std::max(cbNodala->findData(m_department), 0));
@@ -137,8 +138,7 @@ void TfmIzvele::ShowGroupInCaption(const QTreeWidgetItem* item) {
 }
 
 void TfmIzvele::tvGrupasChange(QTreeWidgetItem* item) {
-    if (item)
-        ShowGroupInCaption(item);
+    if (item) ShowGroupInCaption(item);
     widgets::TryDataAction(this, [&] { OpenGoods(); });
 }
 

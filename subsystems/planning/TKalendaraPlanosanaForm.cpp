@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/Navigation.h"
 #include "settings/SettingsStore.h"
@@ -18,7 +19,6 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
@@ -136,7 +136,8 @@ void TKalendaraPlanosanaForm::SaveChoices() const {
 }
 
 void TKalendaraPlanosanaForm::showEvent(QShowEvent* event) {
-    m_agent->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+    m_agent->readList(m_app.Database(),
+                      "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     Refresh();
     QWidget::showEvent(event);
 }

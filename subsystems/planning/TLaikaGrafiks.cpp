@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/Navigation.h"
 #include "planning/TLaikaGrafiksPrew.h"
@@ -22,14 +23,15 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
 namespace {
 const QString kSection = QStringLiteral("GanttReport");
-const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
-const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kClientsSql =
+    QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kAgentsSql =
+    QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY ") + db::LatvianOrder("GNOS");
 }  // namespace
 
 TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation, QWidget* parent)
@@ -94,7 +96,8 @@ TLaikaGrafiks::TLaikaGrafiks(core::TData& app, const kit::Navigation& navigation
     buttons->addWidget(close);
     layout->addLayout(buttons);
 
-    m_client->setKeyValue(settings::ReadSettingInt("isklients", settings::DatabaseSection(kSection)));
+    m_client->setKeyValue(
+        settings::ReadSettingInt("isklients", settings::DatabaseSection(kSection)));
     m_agent->setKeyValue(settings::ReadSettingInt("isagents", settings::DatabaseSection(kSection)));
 }
 

@@ -13,12 +13,12 @@
 
 #include "core/TData.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "planning/logic/AgentCalendar.h"
 #include "service/logic/Notices.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::planning {
 
@@ -47,7 +47,8 @@ TSutitGrafiku::TSutitGrafiku(core::TData& app, const QList<int>& agents, const Q
 
     widgets::TryDataAction(this, [&] {
         db::Statement st(app.Database(), app.Database().readTransaction(),
-                         "SELECT ISN, GNOS, MAIL FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+                         "SELECT ISN, GNOS, MAIL FROM N_AGENTS WHERE ISN > 1 ORDER BY " +
+                             db::LatvianOrder("GNOS"));
         st.execute();
         while (st.next()) {
             const int isn = st.value(0).toInt();

@@ -1,8 +1,8 @@
 #include "projects/TProjektiData.h"
 
 #include "data/NewKeys.h"
-#include "projects/logic/ProjectLogic.h"
 #include "db/Win1257Text.h"
+#include "projects/logic/ProjectLogic.h"
 
 namespace dx::projects {
 
@@ -12,7 +12,8 @@ TProjektiData::TProjektiData(db::Database& db)
       ibqProjekti(db, "ibqProjekti"),
       ibqSaistitie(db, "ibqSaistitie"),
       m_db(db) {
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS, TELEFONS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS, TELEFONS FROM N_KLIENT ORDER BY " +
+                            db::LatvianOrder("GNOS"));
     ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     for (data::Dataset* list : {&ibqKlienti, &ibqAgenti}) list->setKeyFields({"ISN"});
 

@@ -193,7 +193,8 @@ bool TfmProjects::NewProject() {
     if (!p.isOpen() || p.isEditing() || !kit::RequireRight(m_rights.create, this)) return false;
     const bool ok = TryDataAction(this, [&] {
         p.append();
-        const int last = settings::ReadSettingInt("last_pieteicejs", settings::DatabaseSection(kSection));
+        const int last =
+            settings::ReadSettingInt("last_pieteicejs", settings::DatabaseSection(kSection));
         // A requester removed from the agents meanwhile is not offered.
         if (last > 0 && m_data.ibqAgenti.isOpen() && m_data.ibqAgenti.locate("ISN", last))
             p.setValue("ISPIETEICEJS", last);
@@ -238,7 +239,9 @@ bool TfmProjects::SaveProject() {
     if (!kit::ShowCheck(this, check)) return false;
     const bool inserting = p.state() == data::DatasetState::Insert;
     if (!TryDataAction(this, [&] { data::WriteRecord(p); })) return false;
-    if (inserting) settings::WriteSettingInt(*v.requester, "last_pieteicejs", settings::DatabaseSection(kSection));
+    if (inserting)
+        settings::WriteSettingInt(*v.requester, "last_pieteicejs",
+                                  settings::DatabaseSection(kSection));
     m_data.ibqSaistitie.reopen();
     m_page->ShowTelephone();
     return true;

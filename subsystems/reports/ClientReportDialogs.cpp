@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/TAtlaseAtsk.h"
@@ -22,13 +23,14 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 namespace {
 
-const QString kClientsSql = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
-const QString kAgentsSql = QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kClientsSql =
+    QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kAgentsSql =
+    QStringLiteral("SELECT ISN, GNOS FROM N_AGENTS ORDER BY ") + db::LatvianOrder("GNOS");
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 
 #include "core/TData.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "reports/logic/HoursReports.h"
@@ -18,7 +19,6 @@
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -60,7 +60,8 @@ void TKMIzlietojumsAtskaiteForm::showEvent(QShowEvent* event) {
 }
 
 void TKMIzlietojumsAtskaiteForm::ReloadClients() {
-    m_client->readList(m_app.Database(), "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
+    m_client->readList(m_app.Database(),
+                       "SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 bool TKMIzlietojumsAtskaiteForm::AtskaiteClick() {

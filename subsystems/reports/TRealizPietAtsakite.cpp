@@ -14,6 +14,7 @@
 
 #include "core/Organisation.h"
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "sales/logic/Texts.h"
@@ -21,7 +22,6 @@
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -120,9 +120,12 @@ void TfmSalesReportFilter::showEvent(QShowEvent* event) {
 
 void TfmSalesReportFilter::ReloadLists() {
     db::Database& db = m_app.Database();
-    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
-    m_requester->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
-    m_executor->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_client->readList(
+        db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_requester->readList(
+        db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_executor->readList(
+        db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 void TfmSalesReportFilter::Show(const SalesReportChoices& c) {

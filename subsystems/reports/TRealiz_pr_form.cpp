@@ -9,13 +9,13 @@
 #include <QVBoxLayout>
 
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "reports/ReportLaunch.h"
 #include "util/Clock.h"
 #include "util/Dates.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -54,8 +54,10 @@ void TRealiz_pr_form::showEvent(QShowEvent* event) {
 
 void TRealiz_pr_form::ReloadLists() {
     db::Database& db = m_app.Database();
-    m_agent->readList(db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
-    m_client->readList(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_agent->readList(
+        db, "SELECT ISN, GNOS FROM N_AGENTS WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
+    m_client->readList(
+        db, "SELECT ISN, GNOS FROM N_KLIENT WHERE ISN > 1 ORDER BY " + db::LatvianOrder("GNOS"));
 }
 
 RealisedGoodsChoices TRealiz_pr_form::Choices() const {

@@ -11,6 +11,7 @@
 
 #include "core/Organisation.h"
 #include "core/TData.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/Navigation.h"
 #include "reports/ReportLaunch.h"
@@ -18,7 +19,6 @@
 #include "reports/logic/HoursReports.h"
 #include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 

@@ -12,18 +12,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "sales/TRealizPietData.h"
 #include "sales/logic/Texts.h"
 #include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::sales {
 namespace {
 
-const QString kAllClients = QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
+const QString kAllClients =
+    QStringLiteral("SELECT ISN, GNOS FROM N_KLIENT ORDER BY ") + db::LatvianOrder("GNOS");
 
 // A choice box with its clear button ("X"), laid out as one form row.
 widgets::DbLookupBox* choiceRow(const kit::FormBuilder& make, QFormLayout* form,

@@ -2,11 +2,11 @@
 
 #include "data/NewKeys.h"
 #include "db/Database.h"
+#include "db/Win1257Text.h"
 #include "sales/logic/SalesFilters.h"
 #include "sales/logic/SalesSave.h"
 #include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
-#include "db/Win1257Text.h"
 
 namespace dx::sales {
 
@@ -147,7 +147,8 @@ void TRealizPietData::setUpLines() {
 void TRealizPietData::setUpLookups() {
     N_KLIENT.setSelectSql(
         "SELECT ISN, GNOS, IDKODS, ADRESE, LIGNO, LIGLIDZ, UZTURLIGNO, UZTURLIGLIDZ, APKLIGNO, "
-        "APKLIGLIDZ, TELEFONS, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " + db::LatvianOrder("GNOS"));
+        "APKLIGLIDZ, TELEFONS, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " +
+        db::LatvianOrder("GNOS"));
     N_KLIENT.setBlobsOnDemand("N_KLIENT", "ISN");
     for (Dataset* agents : {&N_AGENTS, &N_AGENTS_IZPILD, &N_AGENTS_REALIZ_IZP})
         agents->setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));

@@ -11,13 +11,13 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "db/Win1257Text.h"
 #include "kit/Checks.h"
 #include "kit/FormBuilder.h"
 #include "util/Clock.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::serials {
 namespace {
@@ -86,8 +86,10 @@ TApkopesPlans::TApkopesPlans(db::Database& db, int item, int buyer,
     btnSaglabat->setEnabled(m_rights.create || m_rights.edit);
     btnDzest->setEnabled(m_rights.reject);
     TryDataAction(this, [&] {
-        dblcbVeids->readList(m_db, "SELECT ISN, GNOS FROM N_VEIDI WHERE ISN > 2 ORDER BY " + db::LatvianOrder("GNOS"));
-        dblcbIzpilditajs->readList(m_db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+        dblcbVeids->readList(m_db, "SELECT ISN, GNOS FROM N_VEIDI WHERE ISN > 2 ORDER BY " +
+                                       db::LatvianOrder("GNOS"));
+        dblcbIzpilditajs->readList(
+            m_db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
         m_visits = upcoming::ReadItemVisits(m_db, m_item);
     });
     ReadPlans();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "data/RecordWrite.h"
+#include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
@@ -22,7 +23,6 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
-#include "db/Win1257Text.h"
 
 namespace dx::serials {
 namespace {
@@ -75,7 +75,8 @@ TSanForm::TSanForm(db::Database& db, bool edit, bool remove, QWidget* parent)
     O_SN.setDisplayLabel("GAR_TERM", "Garantijas termiņš");
     O_SN.setMaster(&ibqPavadz, {"ISPAVADZ"});
     ibqPreces.setSelectSql("SELECT ISN, GNOS FROM N_KLPREC ORDER BY " + db::LatvianOrder("GNOS"));
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS"));
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " +
+                            db::LatvianOrder("N_KLIENT.GNOS"));
     ibqPreces.setKeyFields({"ISN"});
     ibqKlienti.setKeyFields({"ISN"});
 

@@ -2,9 +2,9 @@
 
 #include "data/NewKeys.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "goods/logic/GoodsCriteria.h"
 #include "serials/logic/SerialRecord.h"
-#include "db/Win1257Text.h"
 
 namespace dx::serials {
 
@@ -20,8 +20,10 @@ TSerialNrData::TSerialNrData(db::Database& db)
         "SELECT N_KLPREC.ISN, N_KLPREC.GNOS, N_PRGRUP.GNOS PRGRUPA,"
         " N_KLPREC.GNOS || COALESCE(' (' || N_PRGRUP.GNOS || ')', '') NOSAUKUMS"
         " FROM N_KLPREC LEFT JOIN N_PRGRUP ON (N_KLPREC.ISPRGRUPA = N_PRGRUP.ISN)"
-        " ORDER BY " + db::LatvianOrder("N_KLPREC.GNOS"));
-    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS"));
+        " ORDER BY " +
+        db::LatvianOrder("N_KLPREC.GNOS"));
+    ibqKlienti.setSelectSql("SELECT ISN, GNOS FROM N_KLIENT ORDER BY " +
+                            db::LatvianOrder("N_KLIENT.GNOS"));
     ibqNodalas.setSelectSql("SELECT ISN, GNOS FROM N_DEPART ORDER BY " + db::LatvianOrder("GNOS"));
     ibqAgenti.setSelectSql("SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
     for (data::Dataset* list : {&ibqPreces, &ibqKlienti, &ibqNodalas, &ibqAgenti})

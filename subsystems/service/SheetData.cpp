@@ -1,11 +1,11 @@
 #include "service/SheetData.h"
 
-#include "db/Statement.h"
 #include "data/Dataset.h"
-#include "service/logic/RequestFilter.h"
+#include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
-#include "db/Win1257Text.h"
+#include "service/logic/RequestFilter.h"
 
 namespace dx::service {
 namespace {

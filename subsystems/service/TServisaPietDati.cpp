@@ -7,9 +7,9 @@
 #include "data/NewKeys.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "service/logic/RequestEditing.h"
 #include "util/SqlText.h"
-#include "db/Win1257Text.h"
 
 namespace dx::service {
 
@@ -285,16 +285,19 @@ void TServisaPietDati::setUpSheets() {
 void TServisaPietDati::setUpLists() {
     N_VEIDI.setSelectSql("select ISN, GNOS from n_veidi order by " + db::LatvianOrder("gnos"));
     N_VEIDI.setRequired("ISN");
-    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by " + db::LatvianOrder("gnos"));
+    N_VEIDI_PIET.setSelectSql("select ISN, GNOS from n_veidi where ISN > 2 order by " +
+                              db::LatvianOrder("gnos"));
     N_VEIDI_PIET.setRequired("ISN");
 
-    N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS"));
+    N_AGENTS.setSelectSql("SELECT ISN, GNOS, ISNODALA FROM N_AGENTS ORDER BY " +
+                          db::LatvianOrder("GNOS"));
     setRequired(N_AGENTS, {"ISN", "GNOS"});
 
     N_KLIENT.setSelectSql(
         "SELECT isn, gnos, idkods, adrese, ligno, liglidz, uzturligno, uzturliglidz, apkligno, "
         "apkliglidz, "
-        "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " + db::LatvianOrder("GNOS"));
+        "telefons, atlautieagenti, ATLAUTIEAGENTI FROM N_KLIENT WHERE PIRCEJS = 'T' ORDER BY " +
+        db::LatvianOrder("GNOS"));
     N_KLIENT.setFieldOrder({"ISN", "GNOS", "ADRESE", "TELEFONS", "IDKODS", "LIGNO", "LIGLIDZ",
                             "UZTURLIGNO", "UZTURLIGLIDZ", "APKLIGNO", "APKLIGLIDZ",
                             "ATLAUTIEAGENTI"});

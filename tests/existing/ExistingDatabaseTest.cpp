@@ -10,7 +10,6 @@
 
 #include "admin/logic/Users.h"
 #include "clients/logic/ClientSearch.h"
-#include "util/Text.h"
 #include "core/Login.h"
 #include "core/Passwords.h"
 #include "core/PeriodLock.h"
@@ -35,6 +34,7 @@
 #include "support/FirmDatabase.h"
 #include "support/ServerDatabase.h"
 #include "support/TestDatabase.h"
+#include "util/Text.h"
 
 namespace dx {
 namespace {
@@ -393,9 +393,10 @@ TEST_F(FirmDatabase, NotesInBlobsOfSubTypeZeroAreReadAndWrittenAsWindows1257Text
 // letters of their own, after A, E, I, U; Qt's Latvian sorts them with their
 // short vowels: the names here are in the order both give.)
 const char* const kLatvianOrder[] = {
-    "Auto serviss", "Āzis SIA", "Cits", "čaklie", "Čeku aparāti", "Egle", "Ēzelis", "Gints",
-    "Ģirts",        "Ints",     "Īve",  "Kalns",  "Ķekava",       "Lapa", "Ļena",   "Nauris",
-    "Ņina",         "Sala",     "Šķērsiela 5",    "Ubags",        "Ūdens", "ZS Zeltiņi", "žagata"};
+    "Auto serviss", "Āzis SIA", "Cits",  "čaklie",     "Čeku aparāti", "Egle",
+    "Ēzelis",       "Gints",    "Ģirts", "Ints",       "Īve",          "Kalns",
+    "Ķekava",       "Lapa",     "Ļena",  "Nauris",     "Ņina",         "Sala",
+    "Šķērsiela 5",  "Ubags",    "Ūdens", "ZS Zeltiņi", "žagata"};
 
 // The client register's list in the Latvian order, on the firm's database
 // (a database without a character set) as it stands and once prepared (then
@@ -413,8 +414,8 @@ TEST(LatvianOrder, TheClientRegisterListsNamesInTheLatvianOrder) {
         bool firm;
         bool prepared;
     };
-    for (const Case& c : {Case{"firm", true, false}, Case{"firm prepared", true, true},
-                          Case{"own", false, true}}) {
+    for (const Case& c :
+         {Case{"firm", true, false}, Case{"firm prepared", true, true}, Case{"own", false, true}}) {
         const auto file = c.firm ? std::make_unique<test::TestDatabase>(test::firmDatabasePath())
                                  : std::make_unique<test::TestDatabase>();
         auto db = file->connect();

@@ -164,14 +164,15 @@ TEST_F(CoverageClients, FoundBySerialNumberTelephoneOrName) {
         {"KA-001", {{10, MatchedBy::SerialNumber}}},
         {"ka-001", {{10, MatchedBy::SerialNumber}}},
         {"PR-78", {{11, MatchedBy::SerialNumber}}},
-        {"29123456", {{10, MatchedBy::Telephone}}},      // stored "2912 3456"
+        {"29123456", {{10, MatchedBy::Telephone}}},  // stored "2912 3456"
         {"+371 2912 3456", {{10, MatchedBy::Telephone}}},
-        {"26000000", {{11, MatchedBy::Telephone}}},      // the mobile, stored "2600-0000"
-        {"67000001", {{11, MatchedBy::Telephone}}},      // a contact person's
+        {"26000000", {{11, MatchedBy::Telephone}}},  // the mobile, stored "2600-0000"
+        {"67000001", {{11, MatchedBy::Telephone}}},  // a contact person's
         {"bite", {{11, MatchedBy::ClientName}}},
         {"ĀBEĻ", {{10, MatchedBy::ClientName}}},
         // Names in the Latvian order: Č between C and D.
-        {"a", {{11, MatchedBy::ClientName}, {12, MatchedBy::ClientName}, {10, MatchedBy::ClientName}}},
+        {"a",
+         {{11, MatchedBy::ClientName}, {12, MatchedBy::ClientName}, {10, MatchedBy::ClientName}}},
         {"PR-7", {}},  // a serial number is found whole
         {"nekas", {}},
         {"", {}},

@@ -1,7 +1,5 @@
 #include "support/TestDatabase.h"
 
-#include "settings/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -14,6 +12,7 @@
 
 #include "schema/OwnObjects.h"
 #include "schema/Schema.h"
+#include "settings/SettingsStore.h"
 
 namespace dx::test {
 namespace {

@@ -533,7 +533,7 @@ TEST_F(DataControlsTest, AGridsColumnLayoutIsSavedAndRestored) {
         grid.setDataset(rec.get());
         QHeaderView* h = grid.horizontalHeader();
         h->moveSection(h->visualIndex(3), 0);  // QTY first
-        h->resizeSection(0, 177);             // ISN wider (NAME, the last shown, fills the rest)
+        h->resizeSection(0, 177);              // ISN wider (NAME, the last shown, fills the rest)
         h->setSectionHidden(2, true);         // NOR hidden
         grid.datasetModel()->setHeaderData(1, Qt::Horizontal, "Nosaukums");
         grid.saveLayout();

@@ -16,11 +16,11 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "widgets/Dialogs.h"
-#include "widgets/FieldLink.h"
-#include "support/TestDatabase.h"
 #include "support/PrivateServer.h"
 #include "support/StallingProxy.h"
+#include "support/TestDatabase.h"
+#include "widgets/Dialogs.h"
+#include "widgets/FieldLink.h"
 
 namespace dx::widgets {
 namespace {

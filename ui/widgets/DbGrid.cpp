@@ -177,9 +177,9 @@ int DbGrid::neededWidth(int column, int firstRow, int lastRow, bool withTitle) c
     // Numbers grow further down a list (requests 1 to 99 first, 100 and more
     // later): a column of numbers keeps room for two more digits.
     if (numbersOnly && longestNumber > 0)
-        width = std::max(width, fontMetrics().horizontalAdvance(
-                                    QString(longestNumber + 2, QLatin1Char('0'))) +
-                                    margins);
+        width = std::max(
+            width, fontMetrics().horizontalAdvance(QString(longestNumber + 2, QLatin1Char('0'))) +
+                       margins);
     return width;
 }
 

@@ -80,7 +80,8 @@ QString PriceCaption(int n) { return QString::number(n) + ". pārdošanas cena";
 
 QList<CheckItem> AgentCheckItems(db::Database& db, const QString& set, bool showAll) {
     const QList<int> members = AgentKeys(set);
-    db::Statement st(db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS") + ", ISN");
+    db::Statement st(
+        db, "SELECT ISN, GNOS FROM N_AGENTS ORDER BY " + db::LatvianOrder("GNOS") + ", ISN");
     st.execute();
     QList<CheckItem> items;
     while (st.next()) {

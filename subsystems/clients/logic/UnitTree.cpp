@@ -72,7 +72,8 @@ std::vector<UnitNode> BuildUnitTree(const QList<UnitRow>& rows) {
 QList<UnitRow> ReadUnits(db::Database& db, int client) {
     db::Statement st(db,
                      "SELECT ISN, GNOS, ISPARENT FROM N_KL_STRV WHERE ISKLIENT = :ISKLIENT "
-                     "ORDER BY ISPARENT, " + db::LatvianOrder("GNOS"));
+                     "ORDER BY ISPARENT, " +
+                         db::LatvianOrder("GNOS"));
     st.set("ISKLIENT", client).execute();
     QList<UnitRow> rows;
     while (st.next())

@@ -7,9 +7,9 @@
 #include "datamanagement/logic/RecordKinds.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "util/Dates.h"
 #include "util/Times.h"
-#include "db/Win1257Text.h"
 
 namespace dx::datamanagement {
 namespace {

@@ -3,8 +3,8 @@
 #include "core/PeriodLock.h"
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "util/Text.h"
 #include "db/Win1257Text.h"
+#include "util/Text.h"
 
 namespace dx::documents {
 namespace {
@@ -97,8 +97,7 @@ std::optional<DocumentOrder> ParseOrder(const QString& stored) {
         for (bool descending : {false, true}) {
             const DocumentOrder order{field, descending};
             for (bool plain : {false, true})
-                if (orderClause(order, plain).compare(text, Qt::CaseInsensitive) == 0)
-                    return order;
+                if (orderClause(order, plain).compare(text, Qt::CaseInsensitive) == 0) return order;
         }
     return std::nullopt;
 }

@@ -9,21 +9,23 @@ QString GoodsListSql() {
     // The serial numbers come as one text per goods item; a list longer than
     // the column shows is cut, never refused.
     return QStringLiteral(
-        "SELECT P.ISPRGRUPA, P.ISN ISPRECE, P.ARTIKULS, P.GNOS, P.PARDCENA1, "
-        "COALESCE((SELECT SUM(T.ATLIKUMS) FROM O_TEKATLIK T WHERE T.ISPRECE = P.ISN "
-        "AND (T.ISNODALA = :ISNODALA OR :ISNODALA = 0)), 0) TEKATLIK, "
-        "(SELECT CAST(SUBSTRING(LIST(TRIM(S.IEN_SN), ',') FROM 1 FOR 1000) AS VARCHAR(1000)) "
-        "FROM O_SN S WHERE S.ISPRECE = P.ISN AND S.IEN_SN IS NOT NULL AND "
-        "((:ISNODALA <> 0 AND S.ISNODALA = :ISNODALA) OR (:ISNODALA = 0 AND S.ISNODALA IS NULL))) "
-        "SN "
-        "FROM N_KLPREC P WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
+               "SELECT P.ISPRGRUPA, P.ISN ISPRECE, P.ARTIKULS, P.GNOS, P.PARDCENA1, "
+               "COALESCE((SELECT SUM(T.ATLIKUMS) FROM O_TEKATLIK T WHERE T.ISPRECE = P.ISN "
+               "AND (T.ISNODALA = :ISNODALA OR :ISNODALA = 0)), 0) TEKATLIK, "
+               "(SELECT CAST(SUBSTRING(LIST(TRIM(S.IEN_SN), ',') FROM 1 FOR 1000) AS "
+               "VARCHAR(1000)) "
+               "FROM O_SN S WHERE S.ISPRECE = P.ISN AND S.IEN_SN IS NOT NULL AND "
+               "((:ISNODALA <> 0 AND S.ISNODALA = :ISNODALA) OR (:ISNODALA = 0 AND S.ISNODALA IS "
+               "NULL))) "
+               "SN "
+               "FROM N_KLPREC P WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
            db::LatvianOrder("P.GNOS");
 }
 
 QString GroupGoodsSql() {
     return QStringLiteral(
-        "SELECT P.ISPRGRUPA, P.ISN ISPRECE, P.ARTIKULS, P.GNOS FROM N_KLPREC P "
-        "WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
+               "SELECT P.ISPRGRUPA, P.ISN ISPRECE, P.ARTIKULS, P.GNOS FROM N_KLPREC P "
+               "WHERE P.ISPRGRUPA = :ISPRGRUPA ORDER BY ") +
            db::LatvianOrder("P.GNOS");
 }
 

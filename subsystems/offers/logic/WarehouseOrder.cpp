@@ -6,8 +6,8 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
-#include "goods/logic/WarehouseDocuments.h"
 #include "db/Win1257Text.h"
+#include "goods/logic/WarehouseDocuments.h"
 
 namespace dx::offers {
 
@@ -23,7 +23,8 @@ const QString kOrderLines =
     "GROUP BY ISPRECE) S ON S.ISPRECE = D.ISPRECE "
     "WHERE D.ISRPIET = :ISRPIET "
     "GROUP BY N_KLPREC.GNOS, D.ISPRECE, D.CENA, S.ATLIKUMS "
-    "ORDER BY " + db::LatvianOrder("N_KLPREC.GNOS") + ", D.ISPRECE, D.CENA";
+    "ORDER BY " +
+    db::LatvianOrder("N_KLPREC.GNOS") + ", D.ISPRECE, D.CENA";
 
 struct Request {
     bool found = false;

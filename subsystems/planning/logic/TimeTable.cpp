@@ -4,8 +4,8 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "util/Times.h"
 #include "db/Win1257Text.h"
+#include "util/Times.h"
 
 namespace dx::planning {
 
@@ -69,14 +69,14 @@ AgentTime ComputeAgentTime(int isn, const QString& name, const std::optional<Day
 }
 
 std::vector<AgentTime> ReadTimeTable(db::Database& db, const QDate& today, const QTime& now) {
-    db::Statement st(
-        db, db.readTransaction(),
-        "SELECT A.ISN, A.GNOS, M.DATU_VEIDS, M.TIME_END, M.DATUMS FROM N_AGENTS A "
-        "LEFT JOIN O_SERVIS_IZP M ON M.ISN = (SELECT MAX(I.ISN) FROM O_SERVIS_IZP I "
-        "WHERE I.ISAGENTS = A.ISN AND ((I.DATUMS >= :DAY AND I.DATUMS < :NEXT_DAY "
-        "AND I.DATU_VEIDS IN (0, 1)) OR (I.DATU_VEIDS = 2 AND I.DATUMS >= :DAY))) "
-        "WHERE EXISTS (SELECT 1 FROM O_USERS U WHERE U.ISAGENTS = A.ISN) "
-        "ORDER BY " + db::LatvianOrder("A.GNOS") + ", A.ISN");
+    db::Statement st(db, db.readTransaction(),
+                     "SELECT A.ISN, A.GNOS, M.DATU_VEIDS, M.TIME_END, M.DATUMS FROM N_AGENTS A "
+                     "LEFT JOIN O_SERVIS_IZP M ON M.ISN = (SELECT MAX(I.ISN) FROM O_SERVIS_IZP I "
+                     "WHERE I.ISAGENTS = A.ISN AND ((I.DATUMS >= :DAY AND I.DATUMS < :NEXT_DAY "
+                     "AND I.DATU_VEIDS IN (0, 1)) OR (I.DATU_VEIDS = 2 AND I.DATUMS >= :DAY))) "
+                     "WHERE EXISTS (SELECT 1 FROM O_USERS U WHERE U.ISAGENTS = A.ISN) "
+                     "ORDER BY " +
+                         db::LatvianOrder("A.GNOS") + ", A.ISN");
     st.set("DAY", today);
     st.set("NEXT_DAY", today.addDays(1));
     st.execute();

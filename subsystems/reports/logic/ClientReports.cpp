@@ -4,10 +4,10 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -96,9 +96,9 @@ QStringList ReadHobbies(db::Database& db) {
                       "SELECT HOBIJS%1 HOB FROM N_KL_STRV WHERE HOBIJS%1 IS NOT NULL AND "
                       "HOBIJS%1<>''")
                       .arg(i);
-    db::Statement st(db, db.readTransaction(),
-                     "SELECT HOB FROM (" + blocks.join(" UNION ") + ") H ORDER BY " +
-                         db::LatvianOrder("HOB"));
+    db::Statement st(
+        db, db.readTransaction(),
+        "SELECT HOB FROM (" + blocks.join(" UNION ") + ") H ORDER BY " + db::LatvianOrder("HOB"));
     st.execute();
     QStringList hobbies;
     while (st.next()) hobbies << st.value(0).toString();

@@ -2,10 +2,10 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/Dates.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 

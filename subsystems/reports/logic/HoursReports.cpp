@@ -5,11 +5,11 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "report/Columns.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 #include "util/Times.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 namespace parts {
@@ -235,8 +235,8 @@ QString HoursSummarySql(const HoursInput& input) {
                " JOIN N_AGENTS ON O_SERVIS_IZP.ISAGENTS = N_AGENTS.ISN"
                " WHERE") +
            kPeriod + kWorkOnly + kNotRejected + InvoicedOnly(input.invoicedOnly) +
-           ClientAgentConditions(input.selection, "O_SERVIS_IZP.ISKLIENT") +
-           " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", " + db::LatvianOrder("N_AGENTS.GNOS");
+           ClientAgentConditions(input.selection, "O_SERVIS_IZP.ISKLIENT") + " ORDER BY " +
+           db::LatvianOrder("N_KLIENT.GNOS") + ", " + db::LatvianOrder("N_AGENTS.GNOS");
 }
 
 report::Rows ReadHoursSummary(db::Database& db, const HoursInput& input) {
@@ -346,8 +346,10 @@ QString ExpandedSql(const HoursInput& input) {
                       " N_KLPREC.ISN WHERE O_DETALAS.ISSIZP_REMONTS = O_SERVIS_IZP.ISN AND" +
                           devices + ") ",
                 s.fragment(SelectionPage::Agents, "O_SERVIS_IZP.ISAGENTS")}) +
-           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, " + db::LatvianOrder("N_KLIENT.GNOS") + ", " + db::LatvianOrder("N_AGENTS.GNOS")
-                         : " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", " + db::LatvianOrder("N_AGENTS.GNOS") + ", O_SERVIS_IZP.DATUMS");
+           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, " + db::LatvianOrder("N_KLIENT.GNOS") +
+                               ", " + db::LatvianOrder("N_AGENTS.GNOS")
+                         : " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", " +
+                               db::LatvianOrder("N_AGENTS.GNOS") + ", O_SERVIS_IZP.DATUMS");
 }
 
 report::Rows ReadExpanded(db::Database& db, const HoursInput& input) {
@@ -448,8 +450,8 @@ QString ClientMonthsSql(const HoursInput& input) {
                " WHERE") +
            kPeriod + " AND N_KLIENT.ISN>0" + kWorkOnly + kNotRejected +
            InvoicedOnly(input.invoicedOnly) +
-           ClientAgentConditions(input.selection, "N_KLIENT.ISN") +
-           " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", N_KLIENT.ISN";
+           ClientAgentConditions(input.selection, "N_KLIENT.ISN") + " ORDER BY " +
+           db::LatvianOrder("N_KLIENT.GNOS") + ", N_KLIENT.ISN";
 }
 
 report::Rows ReadClientMonths(db::Database& db, const HoursInput& input) {
@@ -508,7 +510,8 @@ QString KilometreSql(const KilometreInput& input) {
                " FROM N_KLIENT LEFT JOIN O_SERVIS_IZP ON O_SERVIS_IZP.ISKLIENT = N_KLIENT.ISN"
                " AND") +
            kPeriod + kNotRejected + (input.client ? " WHERE N_KLIENT.ISN = :ISKLIENT" : "") +
-           " GROUP BY N_KLIENT.GNOS, N_KLIENT.ISN, 3, 4 ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", N_KLIENT.ISN";
+           " GROUP BY N_KLIENT.GNOS, N_KLIENT.ISN, 3, 4 ORDER BY " +
+           db::LatvianOrder("N_KLIENT.GNOS") + ", N_KLIENT.ISN";
 }
 
 report::Rows ReadKilometres(db::Database& db, const KilometreInput& input) {

@@ -5,12 +5,12 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "report/Columns.h"
 #include "report/Layout.h"
 #include "reports/logic/ReportParts.h"
 #include "util/SqlText.h"
 #include "util/Times.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -59,8 +59,9 @@ QString OwnExpandedSql(const HoursInput& input) {
                                  s.DarbaVeidsExpr(),
                                  s.fragment(SelectionPage::Clients, "O_SERVIS_IZP.ISKLIENT"),
                                  s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA")}) +
-           (input.byDate ? " ORDER BY O_SERVIS_IZP.DATUMS, " + db::LatvianOrder("N_KLIENT.GNOS")
-                         : " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", O_SERVIS_IZP.DATUMS");
+           (input.byDate
+                ? " ORDER BY O_SERVIS_IZP.DATUMS, " + db::LatvianOrder("N_KLIENT.GNOS")
+                : " ORDER BY " + db::LatvianOrder("N_KLIENT.GNOS") + ", O_SERVIS_IZP.DATUMS");
 }
 
 report::Rows ReadOwnExpanded(db::Database& db, const HoursInput& input) {
@@ -119,7 +120,9 @@ QString RouteSheetsSql(const HoursInput& input) {
                " WHERE") +
            kPeriod + kWorkOnly + kNotRejected + InvoicedOnly(input.invoicedOnly) +
            ClientAgentConditions(input.selection, "O_SERVIS_IZP.ISKLIENT") +
-           " ORDER BY O_SERVIS_IZP.MARS_LAPAS_NUM, " + db::LatvianOrder("N_AGENTS.GNOS") + ", " + db::LatvianOrder("N_KLIENT.GNOS") + ","
+           " ORDER BY O_SERVIS_IZP.MARS_LAPAS_NUM, " + db::LatvianOrder("N_AGENTS.GNOS") + ", " +
+           db::LatvianOrder("N_KLIENT.GNOS") +
+           ","
            " O_SERVIS_IZP.DATUMS";
 }
 
@@ -170,7 +173,8 @@ QString OwnClientMonthsSql(const HoursInput& input) {
         util::JoinConditions({s.fragment(SelectionPage::Clients, "N_KLIENT.ISN"),
                               s.fragment(SelectionPage::ClientGroups, "N_KLIENT.ISKLGRUPA")});
     // A union sorts by its columns only from outside.
-    return "SELECT * FROM (" + QStringLiteral(
+    return "SELECT * FROM (" +
+           QStringLiteral(
                "SELECT N_KLIENT.ISN, N_KLIENT.GNOS, O_SERVIS_IZP.DATUMS,"
                " O_SERVIS_IZP.TIME_START, O_SERVIS_IZP.TIME_END,"
                " CAST(NULL AS DOUBLE PRECISION) KOPSUMMA"

@@ -5,12 +5,12 @@
 #include "core/AllowedAgents.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "report/Columns.h"
 #include "report/Layout.h"
 #include "sales/logic/Texts.h"
 #include "util/Dates.h"
 #include "util/Rounding.h"
-#include "db/Win1257Text.h"
 
 namespace dx::reports {
 
@@ -280,8 +280,8 @@ data::SqlFragment RealisedGoodsQuery(const RealisedGoodsChoices& c) {
     }
     // Agent, date and invoice; an invoice's lines by article and name.
     const QString agent = db::LatvianOrder("A.GNOS");
-    q.text += c.byInvoice ? " GROUP BY A.GNOS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS ORDER BY " + agent +
-                                ", 2, 3"
+    q.text += c.byInvoice ? " GROUP BY A.GNOS, PAV.DATUMS, PAV.NR_PAVADZ, K.GNOS ORDER BY " +
+                                agent + ", 2, 3"
                           : " ORDER BY " + agent + ", 2, 3, 5, " + db::LatvianOrder("PR.GNOS");
     return q;
 }

@@ -102,11 +102,11 @@ std::vector<ListRow> ReadPageRows(db::Database& db, const PageSetup& setup, QStr
 
 QStringList SubgroupKeys(db::Database& db, const QString& table, const QString& isn) {
     // The whole tree in one read; groups are few.
-    db::Statement st(db, db.readTransaction(),
-                     QStringLiteral("SELECT ISN, ISPARENT FROM %1 WHERE ISPARENT IS NOT NULL "
-                                    "ORDER BY %2")
-                         .arg(table == "N_KLGRUP" ? "N_KLGRUP" : "N_PRGRUP",
-                              db::LatvianOrder("GNOS")));
+    db::Statement st(
+        db, db.readTransaction(),
+        QStringLiteral("SELECT ISN, ISPARENT FROM %1 WHERE ISPARENT IS NOT NULL "
+                       "ORDER BY %2")
+            .arg(table == "N_KLGRUP" ? "N_KLGRUP" : "N_PRGRUP", db::LatvianOrder("GNOS")));
     st.execute();
     QHash<QString, QStringList> children;
     while (st.next()) children[st.value(1).toString()] << st.value(0).toString();

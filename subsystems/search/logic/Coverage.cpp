@@ -6,9 +6,9 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "db/Win1257Text.h"
 #include "search/logic/Search.h"
 #include "util/Dates.h"
-#include "db/Win1257Text.h"
 
 namespace dx::search {
 
@@ -87,11 +87,12 @@ std::vector<CoverageMatch> FindCoverageClients(db::Database& db, const QString& 
         QStringList own{bare("K.TELEFONS"), bare("K.MOBTELEFONS")};
         QStringList persons;
         for (int i = 1; i <= 5; ++i) persons << bare(QStringLiteral("U.TELEFONS%1").arg(i));
-        db::Statement st(db, db.readTransaction(),
-                         "SELECT K.ISN, K.GNOS, K.TELEFONS FROM N_KLIENT K WHERE K.ISN > 1 AND ((" +
-                             own.join(" OR ") +
-                             ") OR EXISTS (SELECT 1 FROM N_KL_STRV U WHERE U.ISKLIENT = K.ISN AND (" +
-                             persons.join(" OR ") + "))) ORDER BY " + db::LatvianOrder("K.GNOS"));
+        db::Statement st(
+            db, db.readTransaction(),
+            "SELECT K.ISN, K.GNOS, K.TELEFONS FROM N_KLIENT K WHERE K.ISN > 1 AND ((" +
+                own.join(" OR ") +
+                ") OR EXISTS (SELECT 1 FROM N_KL_STRV U WHERE U.ISKLIENT = K.ISN AND (" +
+                persons.join(" OR ") + "))) ORDER BY " + db::LatvianOrder("K.GNOS"));
         st.set("DIGITS", digits);
         st.execute();
         while (st.next())
@@ -139,10 +140,12 @@ CoverageCard ReadCoverageCard(db::Database& db, int client, const QDate& today) 
         c.maintenanceTo = dateOf(st.value(11));
     }
     {
-        db::Statement st(db, tr,
-                         "SELECT S.ISN, P.GNOS, S.IEN_SN, S.GAR_SAK, S.GAR_TERM, S.LIGUMS, S.LIG_TIPS, "
-                         "S.LIG_TERM FROM O_SN S LEFT JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
-                         "WHERE S.ISPIRCEJS = :ISN ORDER BY " + db::LatvianOrder("P.GNOS") + ", S.IEN_SN, S.ISN");
+        db::Statement st(
+            db, tr,
+            "SELECT S.ISN, P.GNOS, S.IEN_SN, S.GAR_SAK, S.GAR_TERM, S.LIGUMS, S.LIG_TIPS, "
+            "S.LIG_TERM FROM O_SN S LEFT JOIN N_KLPREC P ON P.ISN = S.ISPRECE "
+            "WHERE S.ISPIRCEJS = :ISN ORDER BY " +
+                db::LatvianOrder("P.GNOS") + ", S.IEN_SN, S.ISN");
         st.set("ISN", client);
         st.execute();
         while (st.next()) {

@@ -5,8 +5,8 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
-#include "util/Text.h"
 #include "db/Win1257Text.h"
+#include "util/Text.h"
 
 namespace dx::search {
 

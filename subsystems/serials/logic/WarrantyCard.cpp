@@ -1,8 +1,8 @@
 #include "serials/logic/WarrantyCard.h"
 
 #include "db/Statement.h"
-#include "report/Layout.h"
 #include "db/Win1257Text.h"
+#include "report/Layout.h"
 
 namespace dx::serials {
 
@@ -58,7 +58,8 @@ std::optional<WarrantyCard> ReadWarrantyCard(db::Database& db, int invoice) {
                         "SELECT P.ISN, P.ARTIKULS, P.GNOS, S.IEN_SN, S.GAR_TERM"
                         " FROM N_KLPREC P, O_SN S WHERE P.ISN = S.ISPRECE"
                         " AND P.GARANTTALONS = 'T' AND S.ISPAVOUT = :ISPAVOUT"
-                        " ORDER BY " + db::LatvianOrder("P.GNOS") + ", P.ISN, S.ISN");
+                        " ORDER BY " +
+                            db::LatvianOrder("P.GNOS") + ", P.ISN, S.ISN");
     items.set("ISPAVOUT", invoice);
     items.execute();
     card.items = report::Rows({"ARTIKULS", "GNOS", "SN", "GAR_TERM", "SK", "ISPRECE"});

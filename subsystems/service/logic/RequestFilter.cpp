@@ -2,11 +2,11 @@
 
 #include "data/Dataset.h"
 #include "db/Statement.h"
+#include "db/Win1257Text.h"
 #include "service/logic/Statuses.h"
 #include "settings/ChoiceTable.h"
 #include "util/Dates.h"
 #include "util/Text.h"
-#include "db/Win1257Text.h"
 
 namespace dx::service {
 namespace {
