@@ -17,6 +17,7 @@ const char kVersionTable[] = "DX_DATUBAZE";
 const char kPasswordTable[] = "DX_PAROLES";
 const char kBackupTable[] = "DX_KOPIJAS";
 const char kSignatureTable[] = "DX_PARAKSTI";
+const char kSettingsTable[] = "DX_IESTATIJUMI";
 
 // The tables whose keys the database assigns through a trigger from the
 // table's generator; the other programs' MAX(ISN)+1 keys leave it behind.
@@ -139,6 +140,12 @@ const OwnTable kOwnTables[] = {
      "trūkstošo izpildes lapu atgādinājuma iestatījumi",
      "CREATE TABLE DX_GAIDAMIE_IESTAT (ISN INTEGER NOT NULL PRIMARY KEY, "
      "MAIL_TEXT_BEIGAS BLOB SUB_TYPE 1, TRUKST_RADIT VARCHAR(1), TRUKST_DIENAS INTEGER)"},
+    // The program's settings of the whole database the shared tables have no
+    // column for, one text value per key (schema/OwnSettings.h).
+    {kSettingsTable,
+     "Tabula DX_IESTATIJUMI: programmas iestatījumi visai datu bāzei (atslēga un vērtība)",
+     "CREATE TABLE DX_IESTATIJUMI (ATSLEGA VARCHAR(60) NOT NULL PRIMARY KEY, "
+     "VERTIBA VARCHAR(250))"},
     // The clients' signatures of execution sheets, one per sheet.
     {kSignatureTable,
      "Tabula DX_PARAKSTI: klienta paraksts izpildes lapai (attēls, parakstītājs, laiks, lietotājs)",
@@ -212,7 +219,8 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
         QStringList t{kVersionTable, kPasswordTable, kBackupTable,       kSignatureTable,
-                      "O_USERS",     "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
+                      "O_USERS",     "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT",
+                      kSettingsTable};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;

@@ -95,7 +95,7 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
          {"Tabula DX_DATUBAZE", "Tabula DX_PAROLES", "Ģenerators DX_O_SERVIS_IZPGEN",
           "Ģenerators DX_O_USERSGEN", "Ģenerators O_SERVIS_PIETGEN pārcelts aiz MAX(ISN)",
           "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS", "Tabula DX_APKOPES_PLANI",
-          "Tabula DX_PARAKSTI"})
+          "Tabula DX_PARAKSTI", "Tabula DX_IESTATIJUMI"})
         EXPECT_TRUE(check.out.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(
         check.out.contains(QString("Versijas rinda: %1 (bija 0)").arg(schema::kOwnObjectsVersion)));
