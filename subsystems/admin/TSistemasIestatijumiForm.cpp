@@ -1,10 +1,10 @@
 #include "admin/TSistemasIestatijumiForm.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,10 +16,10 @@
 #include "admin/logic/Users.h"
 #include "core/Passwords.h"
 #include "core/TData.h"
+#include "kit/Checks.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
-#include "kit/Checks.h"
 #include "schema/OwnObjects.h"
 #include "schema/OwnSettings.h"
 #include "util/Clock.h"
@@ -302,8 +302,7 @@ bool TSistemasIestatijumiForm::Changed() {
         }
         return out;
     };
-    const bool changed =
-        upcomingChanged || detailsChanged || normal(before) != normal(m_settings);
+    const bool changed = upcomingChanged || detailsChanged || normal(before) != normal(m_settings);
     m_settings = before;
     m_upcoming = upcomingBefore;
     m_details = detailsBefore;
@@ -324,7 +323,8 @@ void TSistemasIestatijumiForm::SetControls() {
     MailBeigas->setReadOnly(!m_editing);
     cbTrukstRadit->setEnabled(m_editing);
     seTrukstDienas->setEnabled(m_editing);
-    for (QLineEdit* e : {edValuta, edRegNr, edPvnKods, edBanka, edKonts}) e->setReadOnly(!m_editing);
+    for (QLineEdit* e : {edValuta, edRegNr, edPvnKods, edBanka, edKonts})
+        e->setReadOnly(!m_editing);
 }
 
 void TSistemasIestatijumiForm::Edit() {
@@ -341,8 +341,11 @@ bool TSistemasIestatijumiForm::Save() {
     const upcoming::UpcomingSettings upcomingBefore = m_upcoming;
     const OrganisationDetails detailsBefore = m_details;
     TakeValues();
-    const auto restore = [&] {  // the typed values stay in the fields
-        m_settings = before;
+    // On a refusal the typed values stay in the fields; a settings row
+    // already written keeps what it was written with.
+    bool rowSaved = false;
+    const auto restore = [&] {
+        if (!rowSaved) m_settings = before;
         m_upcoming = upcomingBefore;
         m_details = detailsBefore;
     };
@@ -360,6 +363,7 @@ bool TSistemasIestatijumiForm::Save() {
     const bool detailsChanged = m_details != detailsBefore;
     const bool saved = widgets::TryDataAction(this, [&] {
         SaveSystemSettings(m_app.Database(), m_settings);
+        rowSaved = true;
         if (upcomingChanged) upcoming::WriteUpcomingSettings(m_app.Database(), m_upcoming);
         if (detailsChanged) SaveOrganisationDetails(m_app.Database(), m_details);
     });

@@ -103,8 +103,9 @@ void SelectionListPage::Fill() {
         mark->setCheckState(Qt::Unchecked);
         m_grid->setItem(i, 0, mark);
         if (goods)
-            m_grid->setItem(
-                i, 1, new QTableWidgetItem(i < int(m_articles.size()) ? m_articles[i].value(0) : QString()));
+            m_grid->setItem(i, 1,
+                            new QTableWidgetItem(i < int(m_articles.size()) ? m_articles[i].value(0)
+                                                                            : QString()));
         m_grid->setItem(i, goods ? 2 : 1, new QTableWidgetItem(m_rows[i].name));
     }
     m_filling = false;

@@ -174,7 +174,8 @@ TEST_F(Settings, DetailsOnADatabaseNotPreparedForThemNameThePreparingCommand) {
     child<QLineEdit>(form.get(), "edValuta")->setText("USD");
     Click("btSaglabat");
     EXPECT_TRUE(form->Editing());
-    EXPECT_TRUE(dialogs.lastText().contains("dorvinex-db prepare")) << qPrintable(dialogs.lastText());
+    EXPECT_TRUE(dialogs.lastText().contains("dorvinex-db prepare"))
+        << qPrintable(dialogs.lastText());
     EXPECT_EQ(committed("SELECT CAST(DX_HEADER_1 AS VARCHAR(100)) FROM N_ISI2").toString(),
               "Piedāvājums");
 }

@@ -149,7 +149,8 @@ TEST_F(ReportWindows, ReverseSubgroupsAndQuickSearch) {
 // The goods page's quick search finds a goods item by any of its article
 // codes or its name's beginning, without case; Enter chooses it.
 TEST_F(ReportWindows, GoodsQuickSearchByAnyArticleCodeOrTheNamesBeginning) {
-    run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, ARTIKULS4) VALUES (60, 'Svari', 'SV-1', 'EAN-4750')");
+    run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, ARTIKULS4) VALUES (60, 'Svari', 'SV-1', "
+        "'EAN-4750')");
     run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS) VALUES (61, 'Kases aparāts', 'KA-9')");
     builder->ShowPages({SelectionPage::Goods});
     builder->show();

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 #include "data/Dataset.h"
 #include "db/Database.h"
@@ -20,22 +21,37 @@ using dx::db::Statement;
 using dx::service::TServisaPiet_plan_izpForm;
 using dx::service::TServisaPietDati;
 
-TEST(PlanForm, TheReminderDateIsTheRequestsOrTodayByTheProgramsClock) {
+namespace {
+
+// Two requests of one client, the second with a reminder date, in the
+// service data module's request list.
+class PlanForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = file.connect();
+        for (const char* sql : {
+                 "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (2, 'Beta SIA', 'T')",
+                 "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "PLAN_LAIKS) VALUES (101, '            101', 2, 2, 2, '09:00')",
+                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
+                 "TODO_DATE) VALUES (102, '            102', 2, 2, 2, '20.06.2023')",
+             })
+            Statement(*db, sql).execute();
+        db->defaultTransaction().commitRetaining();
+        dm = std::make_unique<TServisaPietDati>(*db);
+        dm->O_SERVIS_PIET.setSelectSql(dx::service::kPietBaseSql + " ORDER BY O_SERVIS_PIET.ISN");
+        dm->O_SERVIS_PIET.open();
+    }
     dx::test::TestDatabase file;
-    auto db = file.connect();
-    for (const char* sql : {
-             "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (2, 'Beta SIA', 'T')",
-             "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
-             "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS) "
-             "VALUES (101, '            101', 2, 2, 2)",
-             "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-             "TODO_DATE) VALUES (102, '            102', 2, 2, 2, '20.06.2023')",
-         })
-        Statement(*db, sql).execute();
-    db->defaultTransaction().commitRetaining();
-    TServisaPietDati dm(*db);
-    dm.O_SERVIS_PIET.setSelectSql(dx::service::kPietBaseSql + " ORDER BY O_SERVIS_PIET.ISN");
-    dm.O_SERVIS_PIET.open();
+    std::unique_ptr<dx::db::Database> db;
+    std::unique_ptr<TServisaPietDati> dm;
+};
+
+}  // namespace
+
+TEST_F(PlanForm, TheReminderDateIsTheRequestsOrTodayByTheProgramsClock) {
+    TServisaPietDati& dm = *this->dm;
     TServisaPiet_plan_izpForm form(dm, {});
     dx::widgets::DialogRecorder dialogs;
     QDate shown;
@@ -60,36 +76,24 @@ TEST(PlanForm, TheReminderDateIsTheRequestsOrTodayByTheProgramsClock) {
 // "Aizvērt", Escape and the close box end the editing the dialog's
 // "Rediģēt" started alike: the window's cancel runs, the typed value is
 // gone. "OK" saves instead.
-TEST(PlanForm, AizvertEscapeAndTheCloseBoxAllCancelTheEditingTheDialogStarted) {
-    dx::test::TestDatabase file;
-    auto db = file.connect();
-    for (const char* sql : {
-             "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (2, 'Beta SIA', 'T')",
-             "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (2, 'Jānis')",
-             "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, "
-             "PLAN_LAIKS) VALUES (101, '            101', 2, 2, 2, '09:00')",
-         })
-        Statement(*db, sql).execute();
-    db->defaultTransaction().commitRetaining();
-    TServisaPietDati dm(*db);
-    dm.O_SERVIS_PIET.setSelectSql(dx::service::kPietBaseSql + " ORDER BY O_SERVIS_PIET.ISN");
-    dm.O_SERVIS_PIET.open();
+TEST_F(PlanForm, AizvertEscapeAndTheCloseBoxAllCancelTheEditingTheDialogStarted) {
+    TServisaPietDati& dm = *this->dm;
     dx::data::Dataset& request = dm.O_SERVIS_PIET;
+    ASSERT_TRUE(request.locate("ISN", 101));
     int cancels = 0, saves = 0;
-    TServisaPiet_plan_izpForm form(
-        dm, {[&] {
-                 request.edit();
-                 return true;
-             },
-             [&] {
-                 ++saves;
-                 return true;
-             },
-             [&] {
-                 ++cancels;
-                 request.cancel();
-                 return true;
-             }});
+    TServisaPiet_plan_izpForm form(dm, {[&] {
+                                            request.edit();
+                                            return true;
+                                        },
+                                        [&] {
+                                            ++saves;
+                                            return true;
+                                        },
+                                        [&] {
+                                            ++cancels;
+                                            request.cancel();
+                                            return true;
+                                        }});
     dx::widgets::DialogRecorder dialogs;
     struct Way {
         const char* what;

@@ -9,8 +9,8 @@ namespace dx::kit {
 
 StatusProgress::StatusProgress(QWidget* where, const QString& text, int steps) {
     auto* window = where ? qobject_cast<QMainWindow*>(where->window()) : nullptr;
-    QStatusBar* bar = window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)
-                             : nullptr;
+    QStatusBar* bar =
+        window ? window->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!bar) return;
     m_panel = bar->findChild<QLabel*>("sbPanel1");
     m_bar = bar->findChild<QProgressBar*>("pbStatus");

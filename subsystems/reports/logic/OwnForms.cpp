@@ -417,9 +417,8 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
             ++weekInMonth;
             for (auto& column : sums[0]) column[0] = column[1] = 0;
         }
-        QVariantList row{out.rows.count() + 1,    e.date,         WeekDay(e.date),
-                         weeks.Week(),            e.date.month(), weekInMonth,
-                         e.date.toString("dd.MM")};
+        QVariantList row{out.rows.count() + 1, e.date,      WeekDay(e.date),         weeks.Week(),
+                         e.date.month(),       weekInMonth, e.date.toString("dd.MM")};
         const auto column = std::find(keys.begin(), keys.end(), e.agent);
         const int k = column == keys.end() ? -1 : int(column - keys.begin());
         for (int c = 0; c < kAgentColumns; ++c) {

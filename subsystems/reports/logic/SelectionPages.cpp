@@ -48,8 +48,9 @@ const std::vector<PageSetup>& SelectionPageSetups() {
                           "Atlasu aģentus"));
         PageSetup goods = plain(P::Goods, "Preces", "&Preces", "N_KLPREC", QuickSearch::Goods,
                                "Atlasu preces");
-        goods.sql = "SELECT ISN, GNOS, ARTIKULS, ARTIKULS2, ARTIKULS3, ARTIKULS4, ARTIKULS5,"
-                    " ARTIKULS6 FROM N_KLPREC ORDER BY GNOS";
+        goods.sql =
+            "SELECT ISN, GNOS, ARTIKULS, ARTIKULS2, ARTIKULS3, ARTIKULS4, ARTIKULS5,"
+            " ARTIKULS6 FROM N_KLPREC ORDER BY GNOS";
         goods.searchCaption = QString::fromUtf8("Ātrā meklēšana (artikuls/nosaukums)");
         v.push_back(goods);
         v.push_back(plain(P::Vehicles, "Masinas", "Šoferis/Transporta līdzeklis", "N_MASINA",

@@ -534,7 +534,8 @@ TEST_F(SalesWindow, HeadingThenCatalogueGoodsThroughTheRealLineDialog) {
 // A goods line whose quantity is emptied in the real line dialog keeps no
 // quantity: it is written as NULL (a price-only line), not as its old number.
 TEST_F(SalesWindow, AQuantityEmptiedInTheLineDialogIsWrittenAsNull) {
-    run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, PARDCENA1) VALUES (102, 'Printeris', 'PR-1', 120)");
+    run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, PARDCENA1) VALUES (102, 'Printeris', 'PR-1', "
+        "120)");
     run("UPDATE O_DETALAS SET ISPRECE = 102 WHERE ISN = 302");
     db->defaultTransaction().commitRetaining();
     goods::TfmCenasIzvele lineDialog(*db, app.session(), {});
