@@ -8,7 +8,7 @@
 namespace dx::schema {
 
 bool OwnSettingsPrepared(db::Database& db) {
-    db::Statement find(db,
+    db::Statement find(db, db.readTransaction(),
                        "SELECT COUNT(*) FROM RDB$RELATIONS "
                        "WHERE RDB$RELATION_NAME = 'DX_IESTATIJUMI'");
     return find.scalar().toInt() > 0;
@@ -17,7 +17,7 @@ bool OwnSettingsPrepared(db::Database& db) {
 QMap<QString, QString> ReadOwnSettings(db::Database& db) {
     QMap<QString, QString> values;
     if (!OwnSettingsPrepared(db)) return values;
-    db::Statement select(db, "SELECT ATSLEGA, VERTIBA FROM DX_IESTATIJUMI");
+    db::Statement select(db, db.readTransaction(), "SELECT ATSLEGA, VERTIBA FROM DX_IESTATIJUMI");
     select.execute();
     while (select.next())
         values.insert(select.value(0).toString().trimmed(), select.value(1).toString());

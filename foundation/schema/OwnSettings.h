@@ -19,12 +19,12 @@ namespace dx::schema {
 /// "ORG_PVNKODS", "ORG_BANKA", "ORG_KONTS".
 
 /// Whether the database holds the table (a database not prepared by this
-/// version has none). Throws db::DbError.
+/// version has none), as committed. Throws db::DbError.
 bool OwnSettingsPrepared(db::Database& db);
 
-/// Every stored value by its key, read through the default transaction (so
-/// a command sees what it wrote itself); nothing on a database without the
-/// table. Throws db::DbError.
+/// Every stored value by its key as committed (read through the read-only
+/// transaction, so a reader that keeps its attachment holds no transaction
+/// open); nothing on a database without the table. Throws db::DbError.
 QMap<QString, QString> ReadOwnSettings(db::Database& db);
 
 /// Writes the values by their keys (a key not given is left as it is).

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "OverviewFixture.h"
+#include "data/RecordWrite.h"
 #include "overview/logic/Overview.h"
 #include "report/Layout.h"
 #include "report/Render.h"
@@ -146,7 +147,7 @@ TEST_F(Figures, SalesByStatusAndOpenOffers) {
     EXPECT_DOUBLE_EQ(all.openOffers, 187);
     EXPECT_EQ(OffersText(all), QString::fromUtf8("Atvērtie piedāvājumi: 3 (187,00 EUR)"));
     // The currency is the system settings' one.
-    schema::WriteOwnSettings(db(), {{"VALUTA", "USD"}});
+    data::WriteAndCommit(db(), [&] { schema::WriteOwnSettings(db(), {{"VALUTA", "USD"}}); });
     EXPECT_EQ(OffersText(ReadSalesState(db(), "", kToday)),
               QString::fromUtf8("Atvērtie piedāvājumi: 3 (187,00 USD)"));
 
