@@ -3,16 +3,16 @@
 // printouts, the warehouse order window and a list's printout.
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QAction>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTableWidget>
 
 #include "OffersFixture.h"
 #include "core/TData.h"
