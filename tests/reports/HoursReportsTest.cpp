@@ -633,7 +633,8 @@ TEST_F(AgentColumns, AnEleventhAgentHasNoColumnAndCountsInNoSum) {
     EXPECT_EQ(out.rows.count(), 15);
     int printed = 0;
     for (int k = 0; k < kAgentColumns; ++k) printed += ColumnMinutes(out.rows, k);
-    const int all = sqlMinutes("TIME_START", "TIME_END");
+    // Entry 3's empty start counts 0:00 here, so its end counts whole.
+    const int all = sqlMinutes("TIME_START", "TIME_END") + 10 * 60;
     EXPECT_LT(printed, all);
     int left = 0;
     for (const QString& name : withoutColumn)
