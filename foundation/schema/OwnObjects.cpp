@@ -18,6 +18,7 @@ const char kVersionTable[] = "DX_DATUBAZE";
 const char kPasswordTable[] = "DX_PAROLES";
 const char kBackupTable[] = "DX_KOPIJAS";
 const char kSignatureTable[] = "DX_PARAKSTI";
+const char kSettingsTable[] = "DX_IESTATIJUMI";
 
 // The tables whose keys the database assigns through a trigger from the
 // table's generator; the other programs' MAX(ISN)+1 keys leave it behind.
@@ -140,6 +141,12 @@ const OwnTable kOwnTables[] = {
      "trūkstošo izpildes lapu atgādinājuma iestatījumi",
      "CREATE TABLE DX_GAIDAMIE_IESTAT (ISN INTEGER NOT NULL PRIMARY KEY, "
      "MAIL_TEXT_BEIGAS BLOB SUB_TYPE 1, TRUKST_RADIT VARCHAR(1), TRUKST_DIENAS INTEGER)"},
+    // The program's settings of the whole database the shared tables have no
+    // column for, one text value per key (schema/OwnSettings.h).
+    {kSettingsTable,
+     "Tabula DX_IESTATIJUMI: programmas iestatījumi visai datu bāzei (atslēga un vērtība)",
+     "CREATE TABLE DX_IESTATIJUMI (ATSLEGA VARCHAR(60) NOT NULL PRIMARY KEY, "
+     "VERTIBA VARCHAR(250))"},
     // The clients' signatures of execution sheets, one per sheet.
     {kSignatureTable,
      "Tabula DX_PARAKSTI: klienta paraksts izpildes lapai (attēls, parakstītājs, laiks, lietotājs)",
@@ -229,7 +236,8 @@ void addLatvianNameIndexActions(db::Database& db, PreparePlan& plan) {
 const QStringList& WrittenTables() {
     static const QStringList tables = [] {
         QStringList t{kVersionTable, kPasswordTable, kBackupTable,       kSignatureTable,
-                      "O_USERS",     "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT"};
+                      "O_USERS",     "O_DIENAS_DX",  "DX_APKOPES_PLANI", "DX_GAIDAMIE_IESTAT",
+                      kSettingsTable};
         t << TriggerKeyedTables() << ProgramKeyedTables();
         t.removeDuplicates();
         return t;
@@ -300,8 +308,8 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
         if (tableExists(db, table)) plan.notes << repeatedNumbers(db, table);
 
     // The program's own tables, key generators, the indexes of the lists and
-    // checks, the maintenance plans (version 2), the names' Latvian order
-    // (version 3). Each is made only when
+    // checks, the maintenance plans (version 2), the names' Latvian order and
+    // the database's own settings (version 3). Each is made only when
     // missing, so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)

@@ -1,10 +1,12 @@
 #include "admin/TSistemasIestatijumiForm.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -14,10 +16,12 @@
 #include "admin/logic/Users.h"
 #include "core/Passwords.h"
 #include "core/TData.h"
+#include "kit/Checks.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/RegisterPage.h"
 #include "schema/OwnObjects.h"
+#include "schema/OwnSettings.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
@@ -126,6 +130,25 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
     upcomingLayout->addLayout(missingRow);
     PageControl1->addTab(upcoming, QString::fromUtf8("Gaidāmie darbi"));
 
+    // The organisation's details and currency the printouts show.
+    auto* details = new QWidget;
+    auto* detailsForm = new QFormLayout(details);
+    kit::FormBuilder onDetails = f.In(details);
+    const auto line = [&](const char* name, const char* caption) {
+        auto* edit = onDetails.Make<QLineEdit>(name);
+        edit->setMaxLength(schema::kOwnSettingWidth);
+        detailsForm->addRow(QString::fromUtf8(caption), edit);
+        return edit;
+    };
+    edValuta = line("edValuta", "Valūta:");
+    edValuta->setMaxLength(10);
+    edValuta->setToolTip(QString::fromUtf8("Valūtas nosaukums izdrukās, piem., EUR"));
+    edRegNr = line("edRegNr", "Reģistrācijas Nr.:");
+    edPvnKods = line("edPvnKods", "Nodokļu maksātāja kods:");
+    edBanka = line("edBanka", "Banka:");
+    edKonts = line("edKonts", "Konts:");
+    PageControl1->addTab(details, QString::fromUtf8("Rekvizīti"));
+
     auto button = [&](const char* name, const char* caption) {
         auto* b = f.Make<QPushButton>(name);
         b->setText(QString::fromUtf8(caption));
@@ -172,6 +195,7 @@ void TSistemasIestatijumiForm::Reload() {
     widgets::TryDataAction(this, [&] {
         m_settings = ReadSystemSettings(m_app.Database());
         m_upcoming = upcoming::ReadUpcomingSettings(m_app.Database());
+        m_details = ReadOrganisationDetails(m_app.Database());
     });
     m_editing = false;
     ShowValues();
@@ -239,6 +263,11 @@ void TSistemasIestatijumiForm::ShowValues() {
                                                                : m_upcoming.mailTemplate);
     cbTrukstRadit->setChecked(m_upcoming.missingNotice);
     seTrukstDienas->setValue(m_upcoming.missingDays);
+    edValuta->setText(m_details.currency);
+    edRegNr->setText(m_details.regNr);
+    edPvnKods->setText(m_details.vatNr);
+    edBanka->setText(m_details.bank);
+    edKonts->setText(m_details.account);
 }
 
 void TSistemasIestatijumiForm::TakeValues() {
@@ -253,13 +282,17 @@ void TSistemasIestatijumiForm::TakeValues() {
     m_upcoming.mailTemplate = MailBeigas->toPlainText();
     m_upcoming.missingNotice = cbTrukstRadit->isChecked();
     m_upcoming.missingDays = seTrukstDienas->value();
+    m_details = {edValuta->text().trimmed(), edRegNr->text().trimmed(), edPvnKods->text().trimmed(),
+                 edBanka->text().trimmed(), edKonts->text().trimmed()};
 }
 
 bool TSistemasIestatijumiForm::Changed() {
     const SystemSettings before = m_settings;
     const upcoming::UpcomingSettings upcomingBefore = m_upcoming;
+    const OrganisationDetails detailsBefore = m_details;
     TakeValues();
     const bool upcomingChanged = UpcomingChanged(upcomingBefore, m_upcoming);
+    const bool detailsChanged = m_details != detailsBefore;
     const auto normal = [](const SystemSettings& s) {
         QStringList out;
         for (const QString& c : SystemSettings::Columns()) {
@@ -269,9 +302,10 @@ bool TSistemasIestatijumiForm::Changed() {
         }
         return out;
     };
-    const bool changed = upcomingChanged || normal(before) != normal(m_settings);
+    const bool changed = upcomingChanged || detailsChanged || normal(before) != normal(m_settings);
     m_settings = before;
     m_upcoming = upcomingBefore;
+    m_details = detailsBefore;
     return changed;
 }
 
@@ -289,6 +323,8 @@ void TSistemasIestatijumiForm::SetControls() {
     MailBeigas->setReadOnly(!m_editing);
     cbTrukstRadit->setEnabled(m_editing);
     seTrukstDienas->setEnabled(m_editing);
+    for (QLineEdit* e : {edValuta, edRegNr, edPvnKods, edBanka, edKonts})
+        e->setReadOnly(!m_editing);
 }
 
 void TSistemasIestatijumiForm::Edit() {
@@ -303,18 +339,36 @@ bool TSistemasIestatijumiForm::Save() {
     if (!kit::RequireRight(CanAdminister(m_app.session()), this)) return false;
     const SystemSettings before = m_settings;
     const upcoming::UpcomingSettings upcomingBefore = m_upcoming;
+    const OrganisationDetails detailsBefore = m_details;
     TakeValues();
-    // Each row in its own commit (the upcoming work's only when changed, so
-    // a database not prepared keeps saving the rest); a failure of the second
-    // leaves the window in editing, and saving again writes both.
+    // On a refusal the typed values stay in the fields; a settings row
+    // already written keeps what it was written with.
+    bool rowSaved = false;
+    const auto restore = [&] {
+        if (!rowSaved) m_settings = before;
+        m_upcoming = upcomingBefore;
+        m_details = detailsBefore;
+    };
+    if (!kit::ShowCheck(this, CheckOrganisationDetails(m_details))) {
+        PageControl1->setCurrentWidget(edValuta->parentWidget());
+        edValuta->setFocus();
+        restore();
+        return false;
+    }
+    // Each row in its own commit (the upcoming work's and the details only
+    // when changed, so a database not prepared keeps saving the rest); a
+    // failure of a later one leaves the window in editing, and saving again
+    // writes them all.
     const bool upcomingChanged = UpcomingChanged(upcomingBefore, m_upcoming);
+    const bool detailsChanged = m_details != detailsBefore;
     const bool saved = widgets::TryDataAction(this, [&] {
         SaveSystemSettings(m_app.Database(), m_settings);
+        rowSaved = true;
         if (upcomingChanged) upcoming::WriteUpcomingSettings(m_app.Database(), m_upcoming);
+        if (detailsChanged) SaveOrganisationDetails(m_app.Database(), m_details);
     });
     if (!saved) {
-        m_settings = before;  // the typed values stay in the fields
-        m_upcoming = upcomingBefore;
+        restore();
         return false;
     }
     m_editing = false;

@@ -7,6 +7,7 @@
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -22,7 +23,9 @@ namespace dx::admin {
 /// offers, each with its bold mark (the field shows the line bold when
 /// marked), the two mail templates to clients, and on "Gaidāmie darbi" the
 /// template of the mail about an end or a due maintenance and the notice of
-/// missing time entries (on or off, days back). Browsing until "&Labot";
+/// missing time entries (on or off, days back), and on "Rekvizīti" the
+/// currency named on printouts and the organisation's registration and tax
+/// numbers, bank and account (the program's own settings). Browsing until "&Labot";
 /// "&Saglabāt" writes and commits (making the settings row when the database
 /// has none); closing with unsaved changes asks first. Beside them, the
 /// database's setting "the warehouse program reads the users' passwords"
@@ -58,6 +61,7 @@ private:
     core::TData& m_app;
     SystemSettings m_settings;
     upcoming::UpcomingSettings m_upcoming;
+    OrganisationDetails m_details;
     bool m_editing = false;
 
     QTabWidget* PageControl1;
@@ -68,6 +72,11 @@ private:
     QPlainTextEdit* MailBeigas;
     QCheckBox* cbTrukstRadit;
     QSpinBox* seTrukstDienas;
+    QLineEdit* edValuta;
+    QLineEdit* edRegNr;
+    QLineEdit* edPvnKods;
+    QLineEdit* edBanka;
+    QLineEdit* edKonts;
     QPushButton* btLabot;
     QPushButton* btSaglabat;
     QPushButton* btAtcelt;

@@ -103,7 +103,7 @@ std::optional<kit::GoodsLine> TfmCenasIzvele::Execute(const kit::GoodsLine& line
     using Mode = kit::GoodsLine::Mode;
     if (line.mode == Mode::Goods) {
         edTeksts->setText(line.text);
-        edSkaits->setText(PriceText(line.quantity));
+        edSkaits->setText(line.quantity ? PriceText(*line.quantity) : QString());
         cbCena->setEditText(PriceText(line.price));
         cbVirsraksts->setChecked(line.bold);
         EnableAmounts(true);
@@ -166,7 +166,12 @@ void TfmCenasIzvele::cbVirsrakstsClick(bool checked) {
 }
 
 bool TfmCenasIzvele::TakeQuantity() {
-    if (edSkaits->text().trimmed().isEmpty()) return true;
+    // An emptied field is no quantity (a price-only line), not the number
+    // it held before.
+    if (edSkaits->text().trimmed().isEmpty()) {
+        m_line.quantity.reset();
+        return true;
+    }
     const std::optional<double> quantity = ParseAmount(edSkaits->text());
     if (!quantity) {
         widgets::Dialogs::error(this, "Nekorekts skaits!");

@@ -102,7 +102,10 @@ void SelectionListPage::Fill() {
         mark->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         mark->setCheckState(Qt::Unchecked);
         m_grid->setItem(i, 0, mark);
-        if (goods) m_grid->setItem(i, 1, new QTableWidgetItem(m_articles.value(i)));
+        if (goods)
+            m_grid->setItem(i, 1,
+                            new QTableWidgetItem(i < int(m_articles.size()) ? m_articles[i].value(0)
+                                                                            : QString()));
         m_grid->setItem(i, goods ? 2 : 1, new QTableWidgetItem(m_rows[i].name));
     }
     m_filling = false;
@@ -169,13 +172,9 @@ void SelectionListPage::QuickSearchKey(QChar typed) {
         case QuickSearch::PrefixAnyCase:
             row = FindPrefix(m_rows, text, m_setup.search == QuickSearch::Prefix);
             break;
-        case QuickSearch::Goods: {
-            const QString article = text.left(13);
-            for (int i = 0; i < RowCount() && row < 0; ++i)
-                if (m_articles.value(i) == article) row = i;
-            if (row < 0) row = FindPrefix(m_rows, text, true);
+        case QuickSearch::Goods:
+            row = FindGoods(m_rows, m_articles, text);
             break;
-        }
         case QuickSearch::WholeValue:
             for (int i = 0; i < RowCount() && row < 0; ++i)
                 if (m_rows[i].name.compare(text, Qt::CaseInsensitive) == 0) row = i;

@@ -61,7 +61,7 @@ private:
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_search = nullptr;
     std::vector<ListRow> m_rows;
-    QStringList m_articles;
+    std::vector<QStringList> m_articles;  // the goods' article codes, per row
     std::vector<int> m_order;  // chosen rows in choosing order
     bool m_open = false;
     bool m_filling = false;

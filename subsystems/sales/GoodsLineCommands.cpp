@@ -95,7 +95,9 @@ void GoodsLineCommands::Edit() {
         asked.mode = kit::GoodsLine::Mode::Goods;
         asked.goods = m_lines.value("ISPRECE").toInt();
         asked.price = m_lines.value("CENA").toDouble();
-        asked.quantity = m_lines.value("SKAITS").toDouble();
+        const QVariant quantity = m_lines.value("SKAITS");
+        asked.quantity =
+            quantity.isNull() ? std::nullopt : std::optional<double>(quantity.toDouble());
     }
     const std::optional<kit::GoodsLine> line = m_navigation->goodsLine(asked);
     if (!line) return;

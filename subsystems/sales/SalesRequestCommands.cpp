@@ -11,6 +11,7 @@
 #include "kit/Checks.h"
 #include "kit/Navigation.h"
 #include "kit/NumberedWrite.h"
+#include "kit/StatusProgress.h"
 #include "mail/Sms.h"
 #include "sales/GoodsLineCommands.h"
 #include "sales/SalesFilterDialogs.h"
@@ -348,9 +349,18 @@ void SalesRequestCommands::mailExecutor(int isn) {
     // The request is saved and committed: whatever the mail comes to, it stays.
     try {
         db::Database& db = database();
-        const service::NoticeOutcome outcome = service::SendComposedMail(db, kSalesMailNoHost, [&] {
-            return SalesRequestMail(ReadSalesMailValues(db, isn), mail::ConfiguredSmsGateways());
-        });
+        std::optional<service::NoticeOutcome> sent;
+        {
+            kit::StatusProgress progress(m_window, kSendingToAgent, 2);
+            sent = service::SendComposedMail(db, kSalesMailNoHost, [&] {
+                auto composed =
+                    SalesRequestMail(ReadSalesMailValues(db, isn), mail::ConfiguredSmsGateways());
+                progress.Step();
+                return composed;
+            });
+            progress.Step();
+        }
+        const service::NoticeOutcome& outcome = *sent;
         if (outcome.text.isEmpty()) return;
         if (outcome.failed)
             Dialogs::error(m_window, outcome.text);

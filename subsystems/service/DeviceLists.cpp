@@ -218,13 +218,13 @@ void DeviceLists::AddPart() {
     if (!ConfirmPartChange(clear)) return;
     const std::optional<kit::GoodsLine> chosen = m_navigation->goodsLine(line);
     if (!chosen || chosen->goods <= 0) return;
-    if (chosen->quantity > 0) {
+    if (chosen->quantity && *chosen->quantity > 0) {
         Insert(QStringLiteral("INSERT INTO O_DETALAS (ISSIZP, ISPRECE, CENA, SKAITS) VALUES "
                               "(:ISSIZP, :ISPRECE, :CENA, :SKAITS)"),
                {{"ISSIZP", isn},
                 {"ISPRECE", chosen->goods},
                 {"CENA", chosen->price},
-                {"SKAITS", chosen->quantity}},
+                {"SKAITS", *chosen->quantity}},
                m_data.O_DET_IZP, [&] {
                    if (clear) ClearSignature(m_data.O_SERVIS_IZP.database(), isn);
                });

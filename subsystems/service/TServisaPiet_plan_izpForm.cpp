@@ -159,9 +159,16 @@ void TServisaPiet_plan_izpForm::btnOkClick() {
     if (m_startedEditing && m_commands.save) m_commands.save();
 }
 
-void TServisaPiet_plan_izpForm::btnAizvertClick() {
-    if (m_startedEditing && m_commands.cancel) m_commands.cancel();
-    reject();
+void TServisaPiet_plan_izpForm::btnAizvertClick() { reject(); }
+
+// "Aizvērt", Escape and the close box all come here: the editing the
+// dialog started is cancelled, as "Aizvērt" does.
+void TServisaPiet_plan_izpForm::reject() {
+    if (m_startedEditing && m_commands.cancel) {
+        m_startedEditing = false;
+        m_commands.cancel();
+    }
+    QDialog::reject();
 }
 
 }  // namespace dx::service

@@ -20,7 +20,7 @@ class TServisaPietDati;
 /// request, its re-planning, up to three work items with their times, who
 /// was informed and the reminder. "Rediģēt" starts editing through the
 /// window; the editing it started ends with the window's save on "OK" and
-/// its cancel on "Aizvērt".
+/// its cancel on "Aizvērt", Escape or the close box alike.
 class TServisaPiet_plan_izpForm : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +31,9 @@ public:
                               QWidget* parent = nullptr);
     /// Sets the controls from the request and shows the dialog modally.
     void Execute();
+
+protected:
+    void reject() override;
 
 private slots:
     void btnRedigitClick();

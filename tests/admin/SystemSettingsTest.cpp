@@ -3,6 +3,7 @@
 // closing with unsaved changes.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -11,6 +12,7 @@
 #include "../clients/RegisterFixture.h"
 #include "admin/TSistemasIestatijumiForm.h"
 #include "admin/logic/SystemSettings.h"
+#include "core/Organisation.h"
 #include "util/Clock.h"
 
 namespace dx::admin::test {
@@ -126,6 +128,56 @@ TEST_F(Settings, ClosingWithChangesAsksAndCancelDiscards) {
     form->close();
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(form->isVisible());
+}
+
+// "Rekvizīti": the currency the printouts name (EUR until set; never empty)
+// and the organisation's details, in the program's own settings.
+TEST_F(Settings, TheCurrencyAndTheOrganisationsDetailsAreSavedForThePrintouts) {
+    Open(true);
+    QLineEdit* currency = child<QLineEdit>(form.get(), "edValuta");
+    EXPECT_EQ(currency->text(), "EUR");
+    EXPECT_TRUE(currency->isReadOnly());
+    Click("btLabot");
+    currency->clear();
+    Click("btSaglabat");
+    EXPECT_TRUE(form->Editing());
+    EXPECT_EQ(dialogs.lastText(), "Laukam \"Valūta\" jābūt vērtībai.");
+    EXPECT_EQ(child<QTabWidget>(form.get(), "PageControl1")->currentWidget(),
+              currency->parentWidget());
+    currency->setText("USD");
+    child<QLineEdit>(form.get(), "edRegNr")->setText("40003123456");
+    child<QLineEdit>(form.get(), "edPvnKods")->setText("LV40003123456");
+    child<QLineEdit>(form.get(), "edBanka")->setText("AS Banka, HABALV22");
+    child<QLineEdit>(form.get(), "edKonts")->setText("LV12HABA0000000000001");
+    Click("btSaglabat");
+    EXPECT_FALSE(form->Editing()) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(committed("SELECT VERTIBA FROM DX_IESTATIJUMI WHERE ATSLEGA = 'VALUTA'").toString(),
+              "USD");
+    auto other = file.connect();
+    const core::Organisation org = core::ReadOrganisation(*other);
+    EXPECT_EQ(org.currency, "USD");
+    EXPECT_EQ(org.regNr, "40003123456");
+    EXPECT_EQ(org.vatNr, "LV40003123456");
+    EXPECT_EQ(org.bank, "AS Banka, HABALV22");
+    EXPECT_EQ(org.account, "LV12HABA0000000000001");
+}
+
+// A database not brought to this version has no table for them: the window
+// shows the defaults, saves the rest and names the preparing command.
+TEST_F(Settings, DetailsOnADatabaseNotPreparedForThemNameThePreparingCommand) {
+    Start({"DROP TABLE DX_IESTATIJUMI"});
+    form = std::make_unique<TSistemasIestatijumiForm>(app);
+    form->show();
+    EXPECT_EQ(child<QLineEdit>(form.get(), "edValuta")->text(), "EUR");
+    Click("btLabot");
+    Text("DX_HEADER_1")->setPlainText("Piedāvājums");
+    child<QLineEdit>(form.get(), "edValuta")->setText("USD");
+    Click("btSaglabat");
+    EXPECT_TRUE(form->Editing());
+    EXPECT_TRUE(dialogs.lastText().contains("dorvinex-db prepare"))
+        << qPrintable(dialogs.lastText());
+    EXPECT_EQ(committed("SELECT CAST(DX_HEADER_1 AS VARCHAR(100)) FROM N_ISI2").toString(),
+              "Piedāvājums");
 }
 
 TEST_F(Settings, WithoutTheRightNoEdit) {

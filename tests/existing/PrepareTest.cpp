@@ -95,7 +95,7 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
          {"Tabula DX_DATUBAZE", "Tabula DX_PAROLES", "Ģenerators DX_O_SERVIS_IZPGEN",
           "Ģenerators DX_O_USERSGEN", "Ģenerators O_SERVIS_PIETGEN pārcelts aiz MAX(ISN)",
           "Indekss DX_O_SERVIS_PIET_DATUMS_DESC", "Tabula DX_KOPIJAS", "Tabula DX_APKOPES_PLANI",
-          "Tabula DX_PARAKSTI"})
+          "Tabula DX_PARAKSTI", "Tabula DX_IESTATIJUMI", "Indekss DX_N_KLIENT_GNOS_LV"})
         EXPECT_TRUE(check.out.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_TRUE(
         check.out.contains(QString("Versijas rinda: %1 (bija 0)").arg(schema::kOwnObjectsVersion)));
@@ -160,36 +160,54 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
     after->detach();
 }
 
-TEST(Prepare, AVersionOneDatabaseGetsTheSignatureTableAndNothingElse) {
-    test::TestDatabase firm(test::preparedFirmDatabasePath());
-    std::map<QString, std::pair<int, QByteArray>> rowsBefore;
-    {
-        // As the first version of the program's own objects left it.
+// A database an earlier version prepared gets what came since, and nothing
+// else: version 1 lacks the signatures (2), the names' Latvian order and the
+// own settings (3); version 2 only those of 3.
+TEST(Prepare, AnEarlierVersionGetsWhatCameSinceAndNothingElse) {
+    struct Case {
+        int version;
+        QStringList tables, indexes;
+    };
+    const Case cases[] = {
+        {1, {"DX_PARAKSTI", "DX_IESTATIJUMI"}, {"DX_N_KLIENT_GNOS_LV", "DX_N_KLPREC_GNOS_LV"}},
+        {2, {"DX_IESTATIJUMI"}, {"DX_N_KLIENT_GNOS_LV", "DX_N_KLPREC_GNOS_LV"}},
+    };
+    for (const Case& c : cases) {
+        test::TestDatabase firm(test::preparedFirmDatabasePath());
+        std::map<QString, std::pair<int, QByteArray>> rowsBefore;
+        {
+            // As that version of the program's own objects left it.
+            auto db = firm.connect();
+            for (const QString& index : c.indexes)
+                db::Statement(*db, "DROP INDEX " + index).execute();
+            for (const QString& table : c.tables)
+                db::Statement(*db, "DROP TABLE " + table).execute();
+            db->defaultTransaction().commit();
+            db::Statement(*db, "UPDATE DX_DATUBAZE SET VERSIJA = :V").set("V", c.version).execute();
+            db->defaultTransaction().commit();
+            rowsBefore = TableFingerprints(*db);
+            db->detach();
+        }
+        const ToolRun r = RunTool({"prepare", firm.path()});
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        QStringList done = Lines(r.out);
+        done.removeLast();
+        EXPECT_EQ(done.size(), c.tables.size() + c.indexes.size() + 1) << qPrintable(r.out);
+        for (const QString& object : c.tables + c.indexes)
+            EXPECT_TRUE(r.out.contains(object)) << c.version << qPrintable(" " + r.out);
+        EXPECT_TRUE(r.out.contains(QString("Versijas rinda: %1 (bija %2)")
+                                       .arg(schema::kOwnObjectsVersion)
+                                       .arg(c.version)))
+            << qPrintable(r.out);
         auto db = firm.connect();
-        db::Statement(*db, "DROP TABLE DX_PARAKSTI").execute();
-        db->defaultTransaction().commit();
-        db::Statement(*db, "UPDATE DX_DATUBAZE SET VERSIJA = 1").execute();
-        db->defaultTransaction().commit();
-        rowsBefore = TableFingerprints(*db);
+        EXPECT_EQ(schema::ReadOwnObjects(*db).version, schema::kOwnObjectsVersion);
+        auto rowsAfter = TableFingerprints(*db);
+        for (const QString& table : c.tables) EXPECT_EQ(rowsAfter.erase(table), 1u) << c.version;
+        rowsAfter.erase("DX_DATUBAZE");
+        rowsBefore.erase("DX_DATUBAZE");
+        EXPECT_EQ(rowsAfter, rowsBefore) << c.version;
         db->detach();
     }
-    const ToolRun r = RunTool({"prepare", firm.path()});
-    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
-    QStringList done = Lines(r.out);
-    done.removeLast();
-    EXPECT_EQ(done.size(), 2) << qPrintable(r.out);
-    EXPECT_TRUE(r.out.contains("Tabula DX_PARAKSTI")) << qPrintable(r.out);
-    EXPECT_TRUE(
-        r.out.contains(QString("Versijas rinda: %1 (bija 1)").arg(schema::kOwnObjectsVersion)))
-        << qPrintable(r.out);
-    auto db = firm.connect();
-    EXPECT_EQ(schema::ReadOwnObjects(*db).version, schema::kOwnObjectsVersion);
-    auto rowsAfter = TableFingerprints(*db);
-    EXPECT_EQ(rowsAfter.erase("DX_PARAKSTI"), 1u);
-    rowsAfter.erase("DX_DATUBAZE");
-    rowsBefore.erase("DX_DATUBAZE");
-    EXPECT_EQ(rowsAfter, rowsBefore);
-    db->detach();
 }
 
 TEST(Prepare, UpgradesADatabaseOfTheFirstSchemaKeepingEveryRow) {

@@ -200,6 +200,37 @@ TEST_F(LineDialog, EditingAGoodsLineKeepsItsQuantity) {
     EXPECT_FALSE(Run(existing, [&](QDialog& d) { Click(d, "btnAizvert"); }));
 }
 
+// An emptied quantity is no quantity (a price-only line), not the number the
+// field held: for a line being edited and for goods just chosen.
+TEST_F(LineDialog, AnEmptiedQuantityIsNone) {
+    kit::GoodsLine existing{kit::GoodsLine::Mode::Goods, 2, 10, 100, "Printeris A", 12.5, 4, false};
+    auto line = Run(existing, [&](QDialog& d) {
+        Type(d, "edSkaits", "");
+        Click(d, "btnSaglabat");
+    });
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->quantity.has_value());
+    EXPECT_EQ(line->price, 12.5);
+    line = Run(fresh, [&](QDialog& d) {
+        Click(d, "btnPreces");
+        Type(d, "edSkaits", "");
+        TypePrice(d, "15");
+        Click(d, "btnSaglabat");
+    });
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->goods, 100);
+    EXPECT_FALSE(line->quantity.has_value());
+    // A line without a quantity opens with the field empty and stays so.
+    kit::GoodsLine priceOnly = existing;
+    priceOnly.quantity.reset();
+    line = Run(priceOnly, [&](QDialog& d) {
+        EXPECT_EQ(Child<QLineEdit>(d, "edSkaits")->text(), "");
+        Click(d, "btnSaglabat");
+    });
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->quantity.has_value());
+}
+
 // --- "Preču izvēle" -----------------------------------------------------------
 
 class CatalogueBrowser : public GoodsDialogs {

@@ -23,6 +23,7 @@
 #include "offers/TRealizIzpSetHeaderFooterForm.h"
 #include "offers/TUzGrevoPasutijumi.h"
 #include "report/Layout.h"
+#include "schema/OwnSettings.h"
 #include "shell/WindowRegistry.h"
 #include "support/QStringPrinter.h"
 #include "widgets/DbGrid.h"
@@ -189,6 +190,20 @@ TEST_F(OffersWindows, OfferPrintoutWithAndWithoutTheTotal) {
     };
     navigation.offerPrintout(999, true);
     EXPECT_EQ(dialogs.lastText(), "Atskaite ir tukša!");
+}
+
+// The amount's column names the currency of the system settings, EUR until
+// one is set, as the offer's own footer texts do.
+TEST_F(OffersWindows, OfferNamesTheCurrencyOfTheSystemSettings) {
+    const auto amountTitle = [&] {
+        for (const QString& t : previewTexts([&] { navigation.offerPrintout(20, true); }))
+            if (t.startsWith("Summa")) return t;
+        return QString();
+    };
+    EXPECT_EQ(amountTitle(), "Summa\nar PVN (EUR)");
+    db::Database& own = app.Database();
+    data::WriteAndCommit(own, [&] { schema::WriteOwnSettings(own, {{"VALUTA", "USD"}}); });
+    EXPECT_EQ(amountTitle(), "Summa\nar PVN (USD)");
 }
 
 TEST_F(OffersWindows, WarehouseOrderWindowWritesOnceAndAsksBeforeASecondOrder) {

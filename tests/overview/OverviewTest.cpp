@@ -6,11 +6,13 @@
 #include <QTemporaryDir>
 
 #include "OverviewFixture.h"
+#include "data/RecordWrite.h"
 #include "overview/logic/Overview.h"
 #include "report/Layout.h"
 #include "report/Render.h"
 #include "reports/logic/HoursReports.h"
 #include "sales/logic/SalesFilters.h"
+#include "schema/OwnSettings.h"
 #include "service/logic/RequestFilter.h"
 #include "support/FirmDatabase.h"
 #include "support/QStringPrinter.h"
@@ -144,6 +146,10 @@ TEST_F(Figures, SalesByStatusAndOpenOffers) {
     EXPECT_EQ(all.openOfferSheets, 3);
     EXPECT_DOUBLE_EQ(all.openOffers, 187);
     EXPECT_EQ(OffersText(all), QString::fromUtf8("Atvērtie piedāvājumi: 3 (187,00 EUR)"));
+    // The currency is the system settings' one.
+    data::WriteAndCommit(db(), [&] { schema::WriteOwnSettings(db(), {{"VALUTA", "USD"}}); });
+    EXPECT_EQ(OffersText(ReadSalesState(db(), "", kToday)),
+              QString::fromUtf8("Atvērtie piedāvājumi: 3 (187,00 USD)"));
 
     const SalesState limited = ReadSalesState(db(), "2,3", kToday);
     EXPECT_EQ(limited.counts, (std::vector<int>{1, 2, 1, 1}));

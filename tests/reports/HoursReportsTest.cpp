@@ -518,7 +518,10 @@ TEST_F(AgentColumns, EachAgentsColumnSumsItsWorkEntriesAsTheDatabaseDoes) {
     EXPECT_EQ(out.captions[2], "-    ");
     // Work entries only: no rejected sheet, no day mark.
     ASSERT_EQ(out.rows.count(), 5);
-    EXPECT_EQ(ColumnMinutes(out.rows, 0), sqlMinutes("TIME_START", "TIME_END", "AND ISAGENTS = 2"));
+    // Each time text counts on its own here: entry 3's empty start is 0:00,
+    // so its end 10:00 counts whole (the other reports count it nothing).
+    EXPECT_EQ(ColumnMinutes(out.rows, 0),
+              sqlMinutes("TIME_START", "TIME_END", "AND ISAGENTS = 2") + 10 * 60);
     EXPECT_EQ(ColumnMinutes(out.rows, 1), sqlMinutes("TIME_START", "TIME_END", "AND ISAGENTS = 3"));
     // In date order, each with its month and week; the last row carries the report's sums.
     EXPECT_EQ(out.rows.value(0, "DATUMS").toDate(), QDate(2024, 1, 16));
@@ -527,7 +530,7 @@ TEST_F(AgentColumns, EachAgentsColumnSumsItsWorkEntriesAsTheDatabaseDoes) {
     EXPECT_EQ(out.rows.value(1, "WEEK").toInt(), 2);  // January's second week with entries
     EXPECT_EQ(out.rows.value(2, "WEEK").toInt(), 1);  // 01.02: that week, but February's
     EXPECT_EQ(out.rows.value(4, "WEEK").toInt(), 1);  // March begins its weeks anew
-    EXPECT_EQ(out.rows.value(4, "TH0").toString(), "5 :");  // 4:30 + 0:00 + 1:00
+    EXPECT_EQ(out.rows.value(4, "TH0").toString(), "15 :");  // 4:30 + 10:00 + 1:00
     EXPECT_EQ(out.rows.value(4, "TM0").toString(), "30");
     const QString texts = Texts(AgentHoursReport(In(), out.captions), out.rows);
     for (const char* expected :
@@ -535,6 +538,55 @@ TEST_F(AgentColumns, EachAgentsColumnSumsItsWorkEntriesAsTheDatabaseDoes) {
           "Periods", "Nr.", "Janvāris", "Februāris", "Marts", "31.01", "Kopā :", "5 :"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected << "\n"
                                                                   << qPrintable(texts);
+}
+
+// The running week: a new one with the first entry, when the day of the
+// month has advanced by 7 or more since the entry before, or when the weekday
+// (1 Sunday ... 7 Saturday) is lower than that entry's. Within a month these
+// are the weeks from Sunday to Saturday, however far apart the entries are.
+TEST(WeekCounter, GrowsByTheDayOrTheWeekdayOfTheEntryBefore) {
+    struct Case {
+        QDate date;
+        int week;
+    };
+    const std::vector<Case> cases = {
+        {{2024, 1, 1}, 1},   // Monday: the first entry
+        {{2024, 1, 1}, 1},   // the same day again
+        {{2024, 1, 6}, 1},   // Saturday of the same week
+        {{2024, 1, 7}, 2},   // Sunday: a lower weekday
+        {{2024, 1, 10}, 2},  // Wednesday
+        {{2024, 1, 15}, 3},  // Monday after a Wednesday: lower
+        {{2024, 1, 22}, 4},  // a week later to the day: advanced by 7
+        {{2024, 1, 31}, 5},  // Wednesday, 9 days on
+        {{2024, 2, 2}, 5},   // Friday of the same week, the next month
+        {{2024, 2, 12}, 6},  // Monday after a Friday
+        {{2024, 2, 13}, 6},
+    };
+    WeekCounter weeks;
+    for (const Case& c : cases) {
+        weeks.Next(c.date);
+        EXPECT_EQ(weeks.Week(), c.week) << qPrintable(c.date.toString("dd.MM.yyyy"));
+    }
+    EXPECT_EQ(WeekDay(QDate(2024, 1, 7)), 1);
+    EXPECT_EQ(WeekDay(QDate(2024, 1, 13)), 7);
+}
+
+// A time left empty counts 0 hours and 0 minutes on its own: an entry with
+// only an end counts up to it, one with only a start counts below zero.
+TEST_F(AgentColumns, AnEmptyTimeCountsAsNoughtOnItsOwn) {
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+        " TIME_END) VALUES (31, 12, 3, '05.03.2024', 5, NULL, '02:15')");
+    run("INSERT INTO O_SERVIS_IZP (ISN, ISKLIENT, ISAGENTS, DATUMS, DATU_VEIDS, TIME_START,"
+        " TIME_END) VALUES (32, 12, 3, '06.03.2024', 5, '01:30', '  :  ')");
+    HoursInput in = In();
+    in.from = {2024, 3, 4};
+    in.to = {2024, 3, 9};
+    const AgentHours out = ReadAgentHours(*db, in);
+    ASSERT_EQ(out.rows.count(), 2);
+    EXPECT_EQ(out.rows.value(0, "REZ0").toInt(), 2);
+    EXPECT_EQ(out.rows.value(0, "REZ00").toInt(), 15);
+    EXPECT_EQ(out.rows.value(1, "REZ0").toInt(), -1);
+    EXPECT_EQ(out.rows.value(1, "REZ00").toInt(), -30);
 }
 
 TEST_F(AgentColumns, NegativeMinutesOfAnEntryCarryInTheWeeksSum) {
@@ -581,7 +633,8 @@ TEST_F(AgentColumns, AnEleventhAgentHasNoColumnAndCountsInNoSum) {
     EXPECT_EQ(out.rows.count(), 15);
     int printed = 0;
     for (int k = 0; k < kAgentColumns; ++k) printed += ColumnMinutes(out.rows, k);
-    const int all = sqlMinutes("TIME_START", "TIME_END");
+    // Entry 3's empty start counts 0:00 here, so its end counts whole.
+    const int all = sqlMinutes("TIME_START", "TIME_END") + 10 * 60;
     EXPECT_LT(printed, all);
     int left = 0;
     for (const QString& name : withoutColumn)

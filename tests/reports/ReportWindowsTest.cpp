@@ -146,6 +146,40 @@ TEST_F(ReportWindows, ReverseSubgroupsAndQuickSearch) {
     EXPECT_EQ(builder->Outputs().KlGrupaExpr(), " ISKLGRUPA IN(3,4) ");
 }
 
+// The goods page's quick search finds a goods item by any of its article
+// codes or its name's beginning, without case; Enter chooses it.
+TEST_F(ReportWindows, GoodsQuickSearchByAnyArticleCodeOrTheNamesBeginning) {
+    db::Database& own = app.Database();
+    db::Statement(own, "INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, ARTIKULS4) VALUES (60, 'Svari', "
+                       "'SV-1', 'EAN-4750')")
+        .execute();
+    db::Statement(own, "INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS) VALUES (61, 'Kases aparāts', "
+                       "'KA-9')")
+        .execute();
+    own.defaultTransaction().commit();
+    builder = std::make_unique<TAtlaseAtsk>(own, false);  // reads its lists as it is made
+    builder->ShowPages({SelectionPage::Goods});
+    builder->show();
+    SelectionListPage* goods = builder->Page(SelectionPage::Goods);
+    builder->findChild<QTabWidget*>("PageControl1")->setCurrentWidget(goods);
+    ASSERT_TRUE(goods->Open());
+    ASSERT_EQ(goods->RowCount(), 2);
+    auto* search = goods->findChild<QLineEdit*>("shPreces");
+    ASSERT_NE(search, nullptr);
+    const auto current = [&] {
+        const QTableWidgetItem* item = goods->Grid()->item(goods->CurrentRow(), 2);
+        return item ? item->text() : QString();
+    };
+    QTest::keyClicks(search, "ean-4750");
+    EXPECT_EQ(current(), "Svari");
+    search->clear();
+    QTest::keyClicks(search, "kases");
+    EXPECT_EQ(current(), "Kases aparāts");
+    QTest::keyClick(search, Qt::Key_Return);
+    builder->findChild<QPushButton*>("BitBtn1")->click();
+    EXPECT_EQ(builder->Outputs().names(SelectionPage::Goods), "Kases aparāts");
+}
+
 TEST_F(ReportWindows, CatalogueSummaryOfChosenClientsAndAgentSavedAsPdf) {
     openCatalogue();
     dialogs.onDialog = [&](QDialog& d) {

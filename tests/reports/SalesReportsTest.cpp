@@ -273,6 +273,30 @@ TEST_F(SalesReportDialogs, FilterStoresItsChoicesAndTheReportPrintsThem) {
     util::Clock::reset();
 }
 
+// Request dates the user emptied stay empty, also in the next dialog, and
+// the report covers every date (printed 01.01.1900 - 01.01.3000) instead of
+// the current month.
+TEST_F(SalesReportDialogs, EmptiedRequestDatesStayEmptyAndTheReportCoversEveryDate) {
+    util::Clock::set(QDateTime(QDate(2026, 12, 13), QTime(12, 0)));
+    {
+        TfmSalesReportFilter first(app);
+        EXPECT_EQ(first.Choices().requestFrom, QDate(2026, 12, 1));  // a first use: this month
+        first.findChild<QToolButton*>("sbClearPietDat")->click();
+        first.findChild<QPushButton*>("btAtlasit")->click();
+    }
+    TfmSalesReportFilter again(app);
+    EXPECT_FALSE(again.Choices().requestFrom.isValid());
+    EXPECT_FALSE(again.Choices().requestTo.isValid());
+    EXPECT_FALSE(RestoreSalesReportChoices(QDate(2026, 12, 13)).requestFrom.isValid());
+    TRealizPietAtsakite window(app);
+    window.show();
+    const QStringList texts =
+        preview([&] { window.findChild<QPushButton*>("btAtskaite")->click(); });
+    EXPECT_TRUE(texts.contains("01.01.1900 - 01.01.3000")) << qPrintable(texts.join("|"));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Bērziņa skola"))) << qPrintable(texts.join("|"));
+    util::Clock::reset();
+}
+
 TEST_F(SalesReportDialogs, RealisedGoodsDialogPrintsTheAgentsSubtotals) {
     TRealiz_pr_form window(app);
     window.show();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "reports/logic/Selection.h"
+#include "reports/logic/SelectionPages.h"
 #include "support/QStringPrinter.h"
 #include "util/SqlText.h"
 
@@ -89,3 +90,33 @@ TEST(SqlLiteral, DoublesEveryQuote) {
 }
 
 }  // namespace
+
+// The goods page's quick search: any of the six article codes, whole and
+// without case, before a name that begins with the text (without case).
+TEST(FindGoods, AnyArticleCodeThenTheNamesBeginningWithoutCase) {
+    using dx::reports::FindGoods;
+    using dx::reports::ListRow;
+    const std::vector<ListRow> rows = {
+        {"1", "Āboli"}, {"2", "Dators PC-1"}, {"3", "Pc kabelis"}, {"4", "Printeris"}};
+    const std::vector<QStringList> articles = {
+        {"AB-1", "", "", "", "", ""},
+        {"PC-1", "", "", "", "", ""},
+        {"K-7", "", "", "", "", "kab-77"},
+        {"PR-2", "ZX", "", "", "", ""},
+    };
+    struct Case {
+        const char* typed;
+        int row;
+    };
+    for (const Case& c : std::vector<Case>{{"PC-1", 1},
+                                           {"pc-1", 1},
+                                           {"zx", 3},
+                                           {"KAB-77", 2},
+                                           {"pc", 2},  // no code: the name "Pc kabelis"
+                                           {"print", 3},
+                                           {"āB", 0},
+                                           {"PR-", -1},  // codes match whole
+                                           {"", -1},
+                                           {"nav", -1}})
+        EXPECT_EQ(FindGoods(rows, articles, QString::fromUtf8(c.typed)), c.row) << c.typed;
+}

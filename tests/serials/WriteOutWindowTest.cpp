@@ -224,19 +224,46 @@ TEST_F(WriteOutWindow, SelectionUsesTheOutgoingSet) {
 }
 
 TEST_F(WriteOutWindow, WarrantyCardPrintsSellerBuyerItemsAndConditions) {
+    // The seller's numbers, bank and account as "Sistēmas iestatījumi" keeps them.
+    for (const char* sql :
+         {"INSERT INTO DX_IESTATIJUMI (ATSLEGA, VERTIBA) VALUES ('ORG_REGNR', '40003123456')",
+          "INSERT INTO DX_IESTATIJUMI (ATSLEGA, VERTIBA) VALUES ('ORG_PVNKODS', 'LV40003123456')",
+          "INSERT INTO DX_IESTATIJUMI (ATSLEGA, VERTIBA) VALUES ('ORG_BANKA', 'AS Banka')",
+          "INSERT INTO DX_IESTATIJUMI (ATSLEGA, VERTIBA) VALUES ('ORG_KONTS', "
+          "'LV12HABA0000000000001')"})
+        run(sql);
+    db().defaultTransaction().commitRetaining();
     assign(1, {"K200-3", "K200-8", "K200-9"});
     ASSERT_EQ(writtenOut(400), 3);
     child<QPushButton>(window.get(), "btnDrukat")->click();
     ASSERT_FALSE(previewTexts.isEmpty());
     const QString all = previewTexts.join('|');
-    for (const char* text :
-         {"Garantijas talons", "SIA Testa firma", "Juridiskā adrese: Rīga, Dzirnavu 5",
-          "Tālr.: 67000001", "Fakss: 67000002", "Saņēmējs:", "Bērziņa skola",
-          "Juridiskā adrese:", "Cēsis, Skolas 3", "Reģistr. Nr.", "90000012345",
-          "Nodokļu maksātāja kods", "LV90000012345", "Datums: 13.03.2024",
-          "Gat.term. (mēneši)", "Kopētājs K-200", "K-200", "Pārstāvis: _______________________",
-          "Z.V. ", "Garantijas noteikumi:", "1) Garantijas remonts tiek veikts, ja:",
-          "2) Servisdienests var atteikt garantijas remontu. ja ir:"})
+    for (const char* text : {"Garantijas talons",
+                             "SIA Testa firma",
+                             "Juridiskā adrese: Rīga, Dzirnavu 5",
+                             "Tālr.: 67000001",
+                             "Fakss: 67000002",
+                             "Reģistr. Nr.: 40003123456",
+                             "Nodokļu maksātāja kods: LV40003123456",
+                             "Banka: AS Banka",
+                             "Konts: LV12HABA0000000000001",
+                             "Saņēmējs:",
+                             "Bērziņa skola",
+                             "Juridiskā adrese:",
+                             "Cēsis, Skolas 3",
+                             "Reģistr. Nr.",
+                             "90000012345",
+                             "Nodokļu maksātāja kods",
+                             "LV90000012345",
+                             "Datums: 13.03.2024",
+                             "Gat.term. (mēneši)",
+                             "Kopētājs K-200",
+                             "K-200",
+                             "Pārstāvis: _______________________",
+                             "Z.V. ",
+                             "Garantijas noteikumi:",
+                             "1) Garantijas remonts tiek veikts, ja:",
+                             "2) Servisdienests var atteikt garantijas remontu. ja ir:"})
         EXPECT_TRUE(previewTexts.contains(QString::fromUtf8(text))) << text << "\n"
                                                                     << qPrintable(all);
     // One row for the goods: its serial numbers together and the term of its

@@ -41,7 +41,8 @@ struct GoodsLine {
     int goods = 0;       ///< 0 for a free-text or heading line
     QString text;
     double price = 0;
-    double quantity = 0;
+    /// Nothing when the quantity field is empty (a price-only line).
+    std::optional<double> quantity = 0.0;
     bool bold = false;  ///< a heading line
 };
 

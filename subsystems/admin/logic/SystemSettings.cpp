@@ -1,10 +1,12 @@
 #include "admin/logic/SystemSettings.h"
 
+#include "core/Organisation.h"
 #include "data/ConflictCheck.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
+#include "schema/OwnSettings.h"
 
 namespace dx::admin {
 
@@ -58,6 +60,27 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
         update.set("ISN", isn).execute();
     });
     settings = ReadSystemSettings(db);
+}
+
+OrganisationDetails ReadOrganisationDetails(db::Database& db) {
+    const core::Organisation o = core::ReadOrganisation(db);
+    return {o.currency, o.regNr, o.vatNr, o.bank, o.account};
+}
+
+util::CheckResult CheckOrganisationDetails(const OrganisationDetails& details) {
+    if (details.currency.trimmed().isEmpty())
+        return util::CheckResult::Error("Laukam \"Valūta\" jābūt vērtībai.", "edValuta");
+    return util::CheckResult::Ok();
+}
+
+void SaveOrganisationDetails(db::Database& db, const OrganisationDetails& details) {
+    data::WriteAndCommit(db, [&] {
+        schema::WriteOwnSettings(db, {{core::setting::kCurrency, details.currency.trimmed()},
+                                      {core::setting::kRegNr, details.regNr.trimmed()},
+                                      {core::setting::kVatNr, details.vatNr.trimmed()},
+                                      {core::setting::kBank, details.bank.trimmed()},
+                                      {core::setting::kAccount, details.account.trimmed()}});
+    });
 }
 
 BackupNotice LastBackupNotice(const std::optional<schema::LastBackup>& last, const QDateTime& now) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "schema/OwnObjects.h"
+#include "util/CheckResult.h"
 
 namespace dx::db {
 class Database;
@@ -40,6 +41,21 @@ SystemSettings ReadSystemSettings(db::Database& db);
 /// data::kChangedByOthers); after a save `asRead` holds what was written.
 /// Throws db::DbError.
 void SaveSystemSettings(db::Database& db, SystemSettings& settings);
+
+/// The organisation's details printouts show beside its row (N_ISI has no
+/// column for them) and the currency printouts name, kept in the program's
+/// own settings (schema/OwnSettings.h).
+struct OrganisationDetails {
+    QString currency;  ///< "Valūta"; shown as "EUR" while none is stored
+    QString regNr, vatNr, bank, account;
+    bool operator==(const OrganisationDetails&) const = default;
+};
+OrganisationDetails ReadOrganisationDetails(db::Database& db);
+/// The save's check: a currency is needed (focus "edValuta").
+util::CheckResult CheckOrganisationDetails(const OrganisationDetails& details);
+/// Writes the details and commits. On a database not prepared for them
+/// throws db::DbError with the text that names the preparing command.
+void SaveOrganisationDetails(db::Database& db, const OrganisationDetails& details);
 
 /// What the administrator is told of the database's backups: the last one
 /// proven to restore, and whether that is too old (more than two days, or

@@ -1,5 +1,6 @@
 #include "offers/logic/Offer.h"
 
+#include "core/Organisation.h"
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "report/Layout.h"
@@ -54,6 +55,7 @@ OfferPrintout ReadOffer(db::Database& db, int sheet) {
         offer.logo = QImage::fromData(isi.value(5).toByteArray());
     }
     isi.close();
+    offer.currency = core::ReadCurrency(db);
 
     db::Statement client(db, db.readTransaction(),
                          "SELECT N_KLIENT.GNOS, O_REALIZ_IZP.KONT_PERSONA FROM O_REALIZ_IZP "
@@ -144,6 +146,8 @@ std::vector<Item> textItems(const std::array<OfferText, 5>& texts, double& y) {
 
 }  // namespace
 
+QString AmountTitle(const QString& currency) { return "Summa\nar PVN (" + currency + ")"; }
+
 report::Definition OfferReport(const OfferPrintout& offer, bool withTotal) {
     report::Definition d;
     d.name = "Piedāvājums";
@@ -171,8 +175,7 @@ report::Definition OfferReport(const OfferPrintout& offer, bool withTotal) {
     if (!headers.empty()) d.title = Band(BandKind::Title, titleHeight + 2, headers);
 
     Band columns(BandKind::ColumnHeader, 9);
-    // The amount's title in two lines: "Summa" over "ar PVN (LVL)".
-    const QString titles[] = {"Nosaukums", "Cena", "Daudzums", "Summa\nar PVN (LVL)"};
+    const QString titles[] = {"Nosaukums", "Cena", "Daudzums", AmountTitle(offer.currency)};
     for (int c = 0; c < 4; ++c) {
         columns.items.push_back(Item::Box(QRectF(kX[c], 0, kW[c], 9)));
         columns.items.push_back(Item::Label(QRectF(kX[c] + 0.5, 0.3, kW[c] - 1, 8.5), titles[c],

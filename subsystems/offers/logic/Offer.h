@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "core/Organisation.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
 
@@ -40,13 +41,15 @@ struct OfferPrintout {
     QImage logo;
     QString client;
     QString contact;
+    QString currency = core::kDefaultCurrency;  ///< named in the amount's column title
     std::array<OfferText, 5> headers;
     std::array<OfferText, 5> footers;
     std::vector<OfferLine> lines;
 };
 
-/// Reads the organisation's letterhead, the sheet's client and contact
-/// person, its offer texts and its lines. Throws db::DbError.
+/// Reads the organisation's letterhead and the currency of the system
+/// settings, the sheet's client and contact person, its offer texts and its
+/// lines. Throws db::DbError.
 OfferPrintout ReadOffer(db::Database& db, int sheet);
 
 /// A line's amount as printed and added up: price × quantity rounded to
@@ -63,6 +66,9 @@ report::Rows OfferRows(const std::vector<OfferLine>& lines);
 
 /// The sum of the lines' rounded amounts.
 double OfferTotal(const std::vector<OfferLine>& lines);
+
+/// The amount's column title, "Summa" over "ar PVN (<currency>)".
+QString AmountTitle(const QString& currency);
 
 /// The offer printout `TPrRealizPietPiedavajumsForm`; "Pavisam KOPĀ:" only
 /// `withTotal`. Header texts print on the first page only, each only when not

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/AllowedAgents.h"
+#include "core/Organisation.h"
 #include "core/Session.h"
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -199,6 +200,7 @@ SalesState ReadSalesState(db::Database& db, const QString& allowedAgents, const 
         s.statuses << status;
         s.counts.push_back(n);
     }
+    s.currency = core::ReadCurrency(db);
     return s;
 }
 
@@ -330,9 +332,9 @@ QString OverdueText(const ServiceAges& ages) {
 }
 
 QString OffersText(const SalesState& sales) {
-    return QStringLiteral("Atvērtie piedāvājumi: %1 (%2 EUR)")
+    return QStringLiteral("Atvērtie piedāvājumi: %1 (%2 %3)")
         .arg(sales.openOfferSheets)
-        .arg(report::FormatValue(sales.openOffers, kAmount));
+        .arg(report::FormatValue(sales.openOffers, kAmount), sales.currency);
 }
 
 QStringList EndingsLines(const Endings& e) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Organisation.h"
 #include "report/Chart.h"
 #include "report/Definition.h"
 #include "report/Rows.h"
@@ -80,6 +81,7 @@ struct SalesState {
     std::vector<int> counts;
     double openOffers = 0;
     int openOfferSheets = 0;
+    QString currency = core::kDefaultCurrency;  ///< of the system settings
 };
 SalesState ReadSalesState(db::Database& db, const QString& allowedAgents, const QDate& today);
 

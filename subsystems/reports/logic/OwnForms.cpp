@@ -316,6 +316,16 @@ QString AgentHoursSql(const HoursInput& input) {
            " ORDER BY O_SERVIS_IZP.DATUMS, O_SERVIS_IZP.ISN";
 }
 
+int WeekDay(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+
+bool WeekCounter::Next(const QDate& date) {
+    const bool grows = m_week == 0 || date.day() - m_day >= 7 || WeekDay(date) < m_weekDay;
+    if (grows) ++m_week;
+    m_day = date.day();
+    m_weekDay = WeekDay(date);
+    return grows;
+}
+
 std::pair<QString, QString> ClockSum(int hours, int minutes) {
     int rest = minutes % 60;
     int carry = minutes / 60;
@@ -369,10 +379,9 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
         BindPeriod(st, input.from, input.to);
         st.execute();
         while (st.next()) {
-            // An interval without a start counts nothing, as in every hours report.
-            const bool counted = !IsNoTime(st.value(1));
-            const auto [startH, startM] = counted ? TimeParts(st.value(1)) : std::pair{0, 0};
-            const auto [endH, endM] = counted ? TimeParts(st.value(2)) : std::pair{0, 0};
+            // Each time on its own: an empty one counts 0 hours and 0 minutes.
+            const auto [startH, startM] = TimeParts(st.value(1));
+            const auto [endH, endM] = TimeParts(st.value(2));
             const int agent = st.value(4).toInt();
             entries.push_back(
                 {st.value(0).toDateTime().date(), agent, endH - startH, endM - startM});
@@ -397,25 +406,25 @@ AgentHours ReadAgentHours(db::Database& db, const HoursInput& input) {
                    << QStringLiteral("%1M%2").arg(scope).arg(k);
     out.rows = report::Rows(fields);
 
-    int week = 0, weekInMonth = 0;
-    QDate weekStart;
+    WeekCounter weeks;
+    int weekInMonth = 0;
     int month = -1;
     int sums[3][kAgentColumns][2] = {};  // week, month, report; hours and minutes
     for (const Entry& e : entries) {
-        const QDate sunday = e.date.addDays(-(e.date.dayOfWeek() % 7));
+        const bool newWeek = weeks.Next(e.date);
         const int monthIndex = MonthIndex(e.date);
+        // A new month prints the week's footer too: both sums start again,
+        // and the week within the month at 1.
         if (monthIndex != month) {
             month = monthIndex;
-            weekInMonth = 0;
+            weekInMonth = 1;
             for (auto& column : sums[1]) column[0] = column[1] = 0;
-        }
-        if (sunday != weekStart || weekInMonth == 0) {
-            weekStart = sunday;
-            ++week;
+            for (auto& column : sums[0]) column[0] = column[1] = 0;
+        } else if (newWeek) {
             ++weekInMonth;
             for (auto& column : sums[0]) column[0] = column[1] = 0;
         }
-        QVariantList row{out.rows.count() + 1, e.date,      e.date.dayOfWeek() % 7 + 1, week,
+        QVariantList row{out.rows.count() + 1, e.date,      WeekDay(e.date),         weeks.Week(),
                          e.date.month(),       weekInMonth, e.date.toString("dd.MM")};
         const auto column = std::find(keys.begin(), keys.end(), e.agent);
         const int k = column == keys.end() ? -1 : int(column - keys.begin());

@@ -59,11 +59,32 @@ inline constexpr int kAgentColumns = 10;
 /// which print followed by " :". Sums of 7 and 95 give "8 :" and "35".
 std::pair<QString, QString> ClockSum(int hours, int minutes);
 
+/// The weekday as the agents report numbers it: 1 Sunday ... 7 Saturday.
+int WeekDay(const QDate& date);
+
+/// The agents report's running week (NEDELA) over entries in date order:
+/// it grows with the first entry, when the day of the month has advanced
+/// by 7 or more since the previous entry, or when the weekday is lower than
+/// the previous entry's (a Sunday after the week's other days). The day and
+/// the weekday compared are always those of the entry just before, so within
+/// a month the weeks run from Sunday to Saturday.
+class WeekCounter {
+public:
+    /// Counts an entry of `date`; true when it begins a week.
+    bool Next(const QDate& date);
+    int Week() const { return m_week; }
+
+private:
+    int m_week = 0;
+    int m_day = 0;
+    int m_weekDay = 0;
+};
+
 struct AgentHours {
     /// Column k's caption, "-    " when no agent has the column.
     QStringList captions;
     /// One row per entry: Nr, DATUMS, DIENA (1 Sunday ... 7 Saturday),
-    /// NEDELA (the running week, new with each week or month), MENES, WEEK
+    /// NEDELA (the running week, WeekCounter), MENES, WEEK
     /// (the week's number within its month), REZk and REZkk (hours and
     /// minutes of column k, empty for the other columns and for an agent
     /// without a column) and the footers' texts so far: WHk/WMk of the week,

@@ -21,6 +21,10 @@ using report::Format;
 using report::FormatKind;
 using report::Item;
 
+namespace {
+const QString kSalesReportSection = QStringLiteral("SalesReportFilter");
+}  // namespace
+
 const settings::ChoiceTable<SalesReportChoices>& SalesReportChoiceTable() {
     using C = SalesReportChoices;
     namespace rules = settings::rules;
@@ -45,8 +49,12 @@ const settings::ChoiceTable<SalesReportChoices>& SalesReportChoiceTable() {
 
 SalesReportChoices RestoreSalesReportChoices(const QDate& today) {
     SalesReportChoices c;
-    c.requestFrom = util::FirstDayOfMonth(today);
-    c.requestTo = util::LastDayOfMonth(today);
+    // The current month only on a first use: request dates the user emptied
+    // are stored empty and stay so (no limit on that side).
+    if (!settings::ReadSettingNames(kSalesReportSection).contains("piet_no")) {
+        c.requestFrom = util::FirstDayOfMonth(today);
+        c.requestTo = util::LastDayOfMonth(today);
+    }
     SalesReportChoiceTable().Restore(c);
     return c;
 }

@@ -47,8 +47,8 @@ struct SalesReportChoices {
 /// "isklient", "ispieteicejs", "isizpilditajs", "kons_veids", "sort",
 /// "status", "klientsStr", "pietejsejsStr", "izpilditajsStr", "kontVeidsStr".
 const settings::ChoiceTable<SalesReportChoices>& SalesReportChoiceTable();
-/// The stored choices over those of a first use: requests of `today`'s
-/// month, nothing else chosen.
+/// The stored choices over those of a first use (requests of `today`'s
+/// month, nothing else chosen). A date stored empty stays empty.
 SalesReportChoices RestoreSalesReportChoices(const QDate& today);
 void StoreSalesReportChoices(const SalesReportChoices& choices);
 

@@ -50,7 +50,10 @@ const std::vector<PageSetup>& SelectionPageSetups() {
                           "Atlasu aģentus"));
         PageSetup goods = plain(P::Goods, "Preces", "&Preces", "N_KLPREC", QuickSearch::Goods,
                                "Atlasu preces");
-        goods.sql = "SELECT ISN, GNOS, ARTIKULS FROM N_KLPREC ORDER BY " + db::LatvianOrder("GNOS");
+        goods.sql =
+            "SELECT ISN, GNOS, ARTIKULS, ARTIKULS2, ARTIKULS3, ARTIKULS4, ARTIKULS5,"
+            " ARTIKULS6 FROM N_KLPREC ORDER BY " +
+            db::LatvianOrder("GNOS");
         goods.searchCaption = QString::fromUtf8("Ātrā meklēšana (artikuls/nosaukums)");
         v.push_back(goods);
         v.push_back(plain(P::Vehicles, "Masinas", "Šoferis/Transporta līdzeklis", "N_MASINA",
@@ -89,13 +92,17 @@ const std::vector<PageSetup>& SelectionPageSetups() {
 
 const PageSetup& SetupOf(SelectionPage page) { return SelectionPageSetups().at(int(page)); }
 
-std::vector<ListRow> ReadPageRows(db::Database& db, const PageSetup& setup, QStringList* articles) {
+std::vector<ListRow> ReadPageRows(db::Database& db, const PageSetup& setup,
+                                  std::vector<QStringList>* articles) {
     db::Statement st(db, db.readTransaction(), setup.sql);
     st.execute();
     std::vector<ListRow> rows;
     while (st.next()) {
         rows.push_back({st.value(0).toString().trimmed(), st.value(1).toString()});
-        if (articles) articles->append(st.columnCount() > 2 ? st.value(2).toString() : QString());
+        if (!articles) continue;
+        QStringList more;
+        for (int c = 2; c < st.columnCount(); ++c) more << st.value(c).toString().trimmed();
+        articles->push_back(more);
     }
     return rows;
 }
@@ -122,6 +129,16 @@ QStringList SubgroupKeys(db::Database& db, const QString& table, const QString& 
     };
     walk(isn);
     return out;
+}
+
+int FindGoods(const std::vector<ListRow>& rows, const std::vector<QStringList>& articles,
+              const QString& text) {
+    const QString code = text.trimmed();
+    if (code.isEmpty()) return -1;
+    for (int i = 0; i < int(rows.size()) && i < int(articles.size()); ++i)
+        for (const QString& article : articles[i])
+            if (article.compare(code, Qt::CaseInsensitive) == 0) return i;
+    return FindPrefix(rows, text, false);
 }
 
 int FindPrefix(const std::vector<ListRow>& rows, const QString& prefix, bool caseSensitive) {

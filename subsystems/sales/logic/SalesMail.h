@@ -30,6 +30,9 @@ struct SalesMailValues {
 inline bool MailsExecutor(int requester, int executor) { return requester != executor; }
 
 /// The text shown when the organisation has no SMTP host.
+/// The status line while the executor's mail goes (two steps: the mail
+/// composed, then sent).
+inline const QString kSendingToAgent = QStringLiteral("Sūtam mailu aģentam...");
 inline const QString kSalesMailNoHost =
     QStringLiteral("Vēstule nav atsūtīta - smtp host parametrs ir tukšs!");
 

@@ -1,5 +1,6 @@
 #include "serials/logic/WarrantyCard.h"
 
+#include "core/Organisation.h"
 #include "db/Statement.h"
 #include "db/Win1257Text.h"
 #include "report/Layout.h"
@@ -17,6 +18,10 @@ QStringList Seller::lines() const {
     add("Tālr.: ", phone);
     add("Fakss: ", fax);
     add("e-pasts: ", mail);
+    add("Reģistr. Nr.: ", regNr);
+    add("Nodokļu maksātāja kods: ", vatNr);
+    add("Banka: ", bank);
+    add("Konts: ", account);
     return out;
 }
 
@@ -52,6 +57,11 @@ std::optional<WarrantyCard> ReadWarrantyCard(db::Database& db, int invoice) {
         s.mail = isi.value(6).toString();
     }
     isi.close();
+    const core::Organisation organisation = core::ReadOrganisation(db);
+    card.seller.regNr = organisation.regNr;
+    card.seller.vatNr = organisation.vatNr;
+    card.seller.bank = organisation.bank;
+    card.seller.account = organisation.account;
 
     // Every item of the invoice in one statement, grouped here by goods.
     db::Statement items(db,

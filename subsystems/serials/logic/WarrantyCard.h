@@ -14,9 +14,12 @@ class Database;
 
 namespace dx::serials {
 
-/// The seller as the organisation settings (N_ISI) describe it.
+/// The seller as the organisation settings describe it: N_ISI, and the
+/// registration and tax numbers, bank and account "Sistēmas iestatījumi"
+/// keep beside it.
 struct Seller {
     QString name, address, tradeAddress, country, phone, fax, mail;
+    QString regNr, vatNr, bank, account;
     /// The lines printed under the name: the non-empty details, labelled.
     QStringList lines() const;
 };

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -24,6 +26,7 @@
 #include "sales/SalesSheetCommands.h"
 #include "sales/logic/ControlNames.h"
 #include "settings/SettingsStore.h"
+#include "util/Background.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
@@ -222,6 +225,42 @@ TEST_F(SalesWindow, ExecutorMailGoesAfterTheCommitAndItsFailureKeepsTheRequest) 
     EXPECT_EQ(requests().state(), DatasetState::Browse);
     EXPECT_EQ(dialogs.lastText(),
               "Vēstule nav atsūtīta - izpildītājam 'Zane' nav norādīts e-mail!");
+}
+
+// While the executor's mail goes, the status line says so with a bar of two
+// steps (the mail composed, then sent); afterwards both are as before.
+TEST_F(SalesWindow, TheStatusLineShowsTheExecutorsMailGoing) {
+    dx::test::SmtpServer smtp;
+    const QString started = smtp.start();
+    ASSERT_TRUE(started.isEmpty()) << qPrintable(started);
+    run(QString("UPDATE N_ISI SET ISIHOST_MY = '127.0.0.1:%1'").arg(smtp.port()));
+    db->defaultTransaction().commitRetaining();
+    auto* panel = child<QLabel>("sbPanel1");
+    panel->setText("Pirms");
+    QString shown;
+    int steps = -1, stepsDone = -1;
+    bool barShown = false;
+    util::SetBackgroundRunner([&](const QString&, const util::BackgroundTask& task) {
+        shown = panel->text();
+        if (auto* bar = window->findChild<QProgressBar*>("pbStatus")) {
+            barShown = bar->isVisible();
+            steps = bar->maximum();
+            stepsDone = bar->value();
+        }
+        util::Progress progress;
+        task(progress);
+    });
+    newValidRequest(2, 3);
+    trigger("tbSave");
+    util::SetBackgroundRunner({});
+    ASSERT_EQ(requests().state(), DatasetState::Browse) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(smtp.messages().size(), 1);
+    EXPECT_EQ(shown, "Sūtam mailu aģentam...");
+    EXPECT_TRUE(barShown);
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(stepsDone, 1);  // composed, being sent
+    EXPECT_EQ(panel->text(), "Pirms");
+    EXPECT_FALSE(child<QProgressBar>("pbStatus")->isVisible());
 }
 
 TEST_F(SalesWindow, SavedRequestOutsideTheFilterWidensItAndStaysListed) {
@@ -489,6 +528,35 @@ TEST_F(SalesWindow, HeadingThenCatalogueGoodsThroughTheRealLineDialog) {
               500);
     EXPECT_EQ(data->O_DETALAS_PIET.rowCount(), 2);
     EXPECT_EQ(data->O_DETALAS_PIET.value("TEXT").toString(), "Dators");
+    navigation.goodsLine = nullptr;
+}
+
+// A goods line whose quantity is emptied in the real line dialog keeps no
+// quantity: it is written as NULL (a price-only line), not as its old number.
+TEST_F(SalesWindow, AQuantityEmptiedInTheLineDialogIsWrittenAsNull) {
+    run("INSERT INTO N_KLPREC (ISN, GNOS, ARTIKULS, PARDCENA1) VALUES (102, 'Printeris', 'PR-1', "
+        "120)");
+    run("UPDATE O_DETALAS SET ISPRECE = 102 WHERE ISN = 302");
+    db->defaultTransaction().commitRetaining();
+    goods::TfmCenasIzvele lineDialog(*db, app.session(), {});
+    navigation.goodsLine = [&lineDialog](const kit::GoodsLine& line) {
+        return lineDialog.Execute(line);
+    };
+    dialogs.onDialog = [&](QDialog& d) {
+        auto* quantity = d.findChild<QLineEdit*>("edSkaits");
+        EXPECT_EQ(quantity->text(), "2");
+        quantity->clear();
+        d.findChild<QPushButton*>("btnSaglabat")->click();
+        return d.result();
+    };
+    ASSERT_TRUE(requests().locate("ISN", 102));  // the lines read again with their goods
+    ASSERT_TRUE(requests().locate("ISN", 101));
+    ASSERT_TRUE(data->O_DETALAS_PIET.locate("ISN", 302));
+    child<QPushButton>("btnRPreceLabot")->click();
+    EXPECT_TRUE(scalar("SELECT SKAITS FROM O_DETALAS WHERE ISN = 302").isNull());
+    EXPECT_EQ(scalar("SELECT CENA FROM O_DETALAS WHERE ISN = 302").toDouble(), 120);
+    EXPECT_EQ(linesOf("ISRPIET", 101),
+              (QStringList{"Biroja tehnika::1", "Printeris::0", "Toneris:5:0"}));
     navigation.goodsLine = nullptr;
 }
 
