@@ -6,6 +6,7 @@
 #include "core/DatabaseInUse.h"
 #include "core/Passwords.h"
 #include "core/TData.h"
+#include "core/TypedYears.h"
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -140,6 +141,11 @@ LoginAttempt Login(TData& data, const QString& location, const QString& user,
     if (objects.prepared() && PasswordNeedsWriting(stored, password, objects.codedPasswords))
         RewritePassword(data.Database(), stored.userIsn, password, objects.codedPasswords);
     settings::SetDatabaseScope(location);
+    try {
+        util::SetTypedYears(ReadTypedYears(data.Database()));
+    } catch (const db::DbError& e) {
+        return {LoginOutcome::ConnectFailed, e.message()};
+    }
     return {LoginOutcome::LoggedIn, {}};
 }
 

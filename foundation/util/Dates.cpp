@@ -32,6 +32,14 @@ QDate AddMonths(const QDate& date, int months) {
     return sameDay.isValid() ? sameDay : QDate(int(year), month, 1);
 }
 
+namespace {
+AcceptedYears g_typedYears;
+}  // namespace
+
+const AcceptedYears& TypedYears() { return g_typedYears; }
+
+void SetTypedYears(const AcceptedYears& years) { g_typedYears = years; }
+
 TypedDate ReadTypedDate(const QString& day, const QString& month, const QString& year,
                         const AcceptedYears& years) {
     using Kind = TypedDate::Kind;

@@ -37,13 +37,19 @@ struct TypedDate {
 struct AcceptedYears {
     int first = 2000;
     int last = 2099;
+    bool operator==(const AcceptedYears&) const = default;
 };
 
+/// The years typed dates are taken in: the database's setting once a login
+/// has read it (SetTypedYears), 2000 to 2099 before. GUI thread.
+const AcceptedYears& TypedYears();
+void SetTypedYears(const AcceptedYears& years);
+
 TypedDate ReadTypedDate(const QString& day, const QString& month, const QString& year,
-                        const AcceptedYears& years = {});
+                        const AcceptedYears& years = TypedYears());
 
 /// The message refusing `typed` (not Empty or Date) in the field `caption`.
 QString TypedDateRefusal(const TypedDate& typed, const QString& caption, const QString& shown,
-                         const AcceptedYears& years = {});
+                         const AcceptedYears& years = TypedYears());
 
 }  // namespace dx::util

@@ -147,6 +147,20 @@ TSistemasIestatijumiForm::TSistemasIestatijumiForm(core::TData& app, QWidget* pa
     edPvnKods = line("edPvnKods", "Nodokļu maksātāja kods:");
     edBanka = line("edBanka", "Banka:");
     edKonts = line("edKonts", "Konts:");
+    // The years a typed date may fall in, for every user of the database.
+    const auto year = [&](const char* name) {
+        auto* box = onDetails.Make<QSpinBox>(name);
+        box->setRange(1900, 2999);
+        return box;
+    };
+    seGadiNo = year("seGadiNo");
+    seGadiLidz = year("seGadiLidz");
+    auto* yearsRow = new QHBoxLayout;
+    yearsRow->addWidget(seGadiNo);
+    yearsRow->addWidget(new QLabel(QString::fromUtf8("līdz")));
+    yearsRow->addWidget(seGadiLidz);
+    yearsRow->addStretch();
+    detailsForm->addRow(QString::fromUtf8("Ievadāmo datumu gadi no:"), yearsRow);
     PageControl1->addTab(details, QString::fromUtf8("Rekvizīti"));
 
     auto button = [&](const char* name, const char* caption) {
@@ -268,6 +282,8 @@ void TSistemasIestatijumiForm::ShowValues() {
     edPvnKods->setText(m_details.vatNr);
     edBanka->setText(m_details.bank);
     edKonts->setText(m_details.account);
+    seGadiNo->setValue(m_details.years.first);
+    seGadiLidz->setValue(m_details.years.last);
 }
 
 void TSistemasIestatijumiForm::TakeValues() {
@@ -282,8 +298,12 @@ void TSistemasIestatijumiForm::TakeValues() {
     m_upcoming.mailTemplate = MailBeigas->toPlainText();
     m_upcoming.missingNotice = cbTrukstRadit->isChecked();
     m_upcoming.missingDays = seTrukstDienas->value();
-    m_details = {edValuta->text().trimmed(), edRegNr->text().trimmed(), edPvnKods->text().trimmed(),
-                 edBanka->text().trimmed(), edKonts->text().trimmed()};
+    m_details = {edValuta->text().trimmed(),
+                 edRegNr->text().trimmed(),
+                 edPvnKods->text().trimmed(),
+                 edBanka->text().trimmed(),
+                 edKonts->text().trimmed(),
+                 {seGadiNo->value(), seGadiLidz->value()}};
 }
 
 bool TSistemasIestatijumiForm::Changed() {
@@ -325,6 +345,7 @@ void TSistemasIestatijumiForm::SetControls() {
     seTrukstDienas->setEnabled(m_editing);
     for (QLineEdit* e : {edValuta, edRegNr, edPvnKods, edBanka, edKonts})
         e->setReadOnly(!m_editing);
+    for (QSpinBox* s : {seGadiNo, seGadiLidz}) s->setReadOnly(!m_editing);
 }
 
 void TSistemasIestatijumiForm::Edit() {
@@ -349,9 +370,9 @@ bool TSistemasIestatijumiForm::Save() {
         m_upcoming = upcomingBefore;
         m_details = detailsBefore;
     };
-    if (!kit::ShowCheck(this, CheckOrganisationDetails(m_details))) {
+    if (const util::CheckResult check = CheckOrganisationDetails(m_details); !check.ok()) {
         PageControl1->setCurrentWidget(edValuta->parentWidget());
-        edValuta->setFocus();
+        kit::ShowCheck(this, check);
         restore();
         return false;
     }

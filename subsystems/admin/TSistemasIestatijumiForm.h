@@ -77,6 +77,8 @@ private:
     QLineEdit* edPvnKods;
     QLineEdit* edBanka;
     QLineEdit* edKonts;
+    QSpinBox* seGadiNo;
+    QSpinBox* seGadiLidz;
     QPushButton* btLabot;
     QPushButton* btSaglabat;
     QPushButton* btAtcelt;

@@ -2,6 +2,7 @@
 // bold marks in the fields, a database without the settings row, and
 // closing with unsaved changes.
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include "admin/TSistemasIestatijumiForm.h"
 #include "admin/logic/SystemSettings.h"
 #include "core/Organisation.h"
+#include "core/TypedYears.h"
 #include "util/Clock.h"
 
 namespace dx::admin::test {
@@ -160,6 +162,31 @@ TEST_F(Settings, TheCurrencyAndTheOrganisationsDetailsAreSavedForThePrintouts) {
     EXPECT_EQ(org.vatNr, "LV40003123456");
     EXPECT_EQ(org.bank, "AS Banka, HABALV22");
     EXPECT_EQ(org.account, "LV12HABA0000000000001");
+}
+
+// The years a typed date may fall in: 2000 to 2099 until set, refused when
+// they cannot be, kept for the database and taken by this session at once
+// and by another at its login.
+TEST_F(Settings, TheYearsOfTypedDatesAreASettingOfTheDatabase) {
+    Open(true);
+    auto* first = child<QSpinBox>(form.get(), "seGadiNo");
+    auto* last = child<QSpinBox>(form.get(), "seGadiLidz");
+    EXPECT_EQ(std::pair(first->value(), last->value()), std::pair(2000, 2099));
+    Click("btLabot");
+    first->setValue(2050);
+    last->setValue(2040);
+    Click("btSaglabat");
+    EXPECT_TRUE(form->Editing());
+    EXPECT_EQ(dialogs.lastText(), "Ievadāmo datumu pirmais gads nevar būt lielāks par pēdējo gadu.");
+    first->setValue(1990);
+    last->setValue(2030);
+    Click("btSaglabat");
+    EXPECT_FALSE(form->Editing()) << qPrintable(dialogs.lastText());
+    EXPECT_EQ(util::ReadTypedDate("1", "2", "1995").kind, util::TypedDate::Kind::Date);
+    EXPECT_EQ(util::ReadTypedDate("1", "2", "2031").kind, util::TypedDate::Kind::YearOutside);
+    auto other = file.connect();
+    EXPECT_EQ(core::ReadTypedYears(*other), (util::AcceptedYears{1990, 2030}));
+    util::SetTypedYears({});
 }
 
 // A database not brought to this version has no table for them: the window

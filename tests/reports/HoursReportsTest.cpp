@@ -633,14 +633,18 @@ TEST_F(AgentColumns, AnEleventhAgentHasNoColumnAndCountsInNoSum) {
     EXPECT_EQ(out.rows.count(), 15);
     int printed = 0;
     for (int k = 0; k < kAgentColumns; ++k) printed += ColumnMinutes(out.rows, k);
-    // Entry 3's empty start counts 0:00 here, so its end counts whole.
-    const int all = sqlMinutes("TIME_START", "TIME_END") + 10 * 60;
+    // An empty start counts 0:00 here (entry 3's), so its end counts whole.
+    const auto reportMinutes = [&](const QString& where) {
+        return sqlMinutes("TIME_START", "TIME_END", where) +
+               sqlMinutes("'00:00'", "TIME_END",
+                          "AND (TIME_START IS NULL OR TRIM(TIME_START) = ':') " + where);
+    };
+    const int all = reportMinutes({});
     EXPECT_LT(printed, all);
     int left = 0;
     for (const QString& name : withoutColumn)
-        left += sqlMinutes("TIME_START", "TIME_END",
-                           QStringLiteral("AND ISAGENTS = (SELECT ISN FROM N_AGENTS WHERE GNOS = '%1')")
-                               .arg(name));
+        left += reportMinutes(
+            QStringLiteral("AND ISAGENTS = (SELECT ISN FROM N_AGENTS WHERE GNOS = '%1')").arg(name));
     EXPECT_EQ(printed + left, all);
 }
 

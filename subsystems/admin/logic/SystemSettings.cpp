@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
+#include "core/TypedYears.h"
 #include "schema/OwnSettings.h"
 
 namespace dx::admin {
@@ -64,12 +65,14 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings) {
 
 OrganisationDetails ReadOrganisationDetails(db::Database& db) {
     const core::Organisation o = core::ReadOrganisation(db);
-    return {o.currency, o.regNr, o.vatNr, o.bank, o.account};
+    return {o.currency, o.regNr, o.vatNr, o.bank, o.account, core::ReadTypedYears(db)};
 }
 
 util::CheckResult CheckOrganisationDetails(const OrganisationDetails& details) {
     if (details.currency.trimmed().isEmpty())
         return util::CheckResult::Error("Laukam \"Valūta\" jābūt vērtībai.", "edValuta");
+    if (const QString refusal = core::TypedYearsRefusal(details.years); !refusal.isEmpty())
+        return util::CheckResult::Error(refusal, "seGadiNo");
     return util::CheckResult::Ok();
 }
 
@@ -79,8 +82,14 @@ void SaveOrganisationDetails(db::Database& db, const OrganisationDetails& detail
                                       {core::setting::kRegNr, details.regNr.trimmed()},
                                       {core::setting::kVatNr, details.vatNr.trimmed()},
                                       {core::setting::kBank, details.bank.trimmed()},
-                                      {core::setting::kAccount, details.account.trimmed()}});
+                                      {core::setting::kAccount, details.account.trimmed()},
+                                      {core::setting::kFirstYear,
+                                       QString::number(details.years.first)},
+                                      {core::setting::kLastYear,
+                                       QString::number(details.years.last)}});
     });
+    // This session takes them at once; every other one at its next login.
+    util::SetTypedYears(details.years);
 }
 
 BackupNotice LastBackupNotice(const std::optional<schema::LastBackup>& last, const QDateTime& now) {

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "schema/OwnObjects.h"
+#include "util/Dates.h"
 #include "util/CheckResult.h"
 
 namespace dx::db {
@@ -48,10 +49,13 @@ void SaveSystemSettings(db::Database& db, SystemSettings& settings);
 struct OrganisationDetails {
     QString currency;  ///< "Valūta"; shown as "EUR" while none is stored
     QString regNr, vatNr, bank, account;
+    /// The years typed dates are taken in, for every user of the database.
+    util::AcceptedYears years;
     bool operator==(const OrganisationDetails&) const = default;
 };
 OrganisationDetails ReadOrganisationDetails(db::Database& db);
-/// The save's check: a currency is needed (focus "edValuta").
+/// The save's check: a currency is needed (focus "edValuta"), and years
+/// that can be (focus "seGadiNo").
 util::CheckResult CheckOrganisationDetails(const OrganisationDetails& details);
 /// Writes the details and commits. On a database not prepared for them
 /// throws db::DbError with the text that names the preparing command.
