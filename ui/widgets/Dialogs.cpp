@@ -1,5 +1,7 @@
 #include "widgets/Dialogs.h"
 
+#include "widgets/Placement.h"
+
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -90,6 +92,7 @@ Answer Dialogs::askYesNoCancel(QWidget* parent, const QString& text, const QStri
 }
 
 int Dialogs::exec(QDialog& dialog) {
+    FitTitle(dialog);
     if (g_handler) return g_handler->exec(dialog);
     return dialog.exec();
 }

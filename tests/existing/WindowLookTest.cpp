@@ -1,0 +1,223 @@
+// Every register window the main window opens, walked on our own database and
+// on the firm's: each command with its icon and key (no key twice in one
+// window), the Tab order of each page in reading order, the first opening
+// below the main window's strip and within the screen, F1 on the window's
+// chapter of the guide, and "Logi" with "Sakārtot".
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include "admin/AdminWindows.h"
+#include "clients/ClientsWindows.h"
+#include "core/Login.h"
+#include "core/TData.h"
+#include "datamanagement/DataManagementWindows.h"
+#include "documents/DocumentsWindows.h"
+#include "goods/GoodsWindows.h"
+#include "kit/Help.h"
+#include "kit/RegisterWindow.h"
+#include "offers/OffersWindows.h"
+#include "planning/PlanningWindows.h"
+#include "projects/ProjectsWindows.h"
+#include "reports/ReportsWindows.h"
+#include "sales/SalesWindows.h"
+#include "search/SearchWindows.h"
+#include "serials/SerialsWindows.h"
+#include "service/ServiceWindows.h"
+#include "shell/TfmMain.h"
+#include "support/FirmDatabase.h"
+#include "support/TestDatabase.h"
+#include "upcoming/UpcomingWindows.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Looks.h"
+
+namespace dx {
+namespace {
+
+void RegisterAll(core::TData& data, shell::TfmMain& main) {
+    clients::RegisterClientsWindows(data, main.Windows(), main.Navigation());
+    goods::RegisterGoodsWindows(data, main.Windows(), main.Navigation());
+    service::RegisterServiceWindows(data, main.Windows(), main.Navigation());
+    admin::RegisterAdminWindows(data, main.Windows());
+    reports::RegisterReportsWindows(data, main.Windows(), main.Navigation());
+    planning::RegisterPlanningWindows(data, main.Windows(), main.Navigation());
+    documents::RegisterDocumentsWindows(data, main.Windows(), main.Navigation());
+    serials::RegisterSerialsWindows(data, main.Windows(), main.Navigation());
+    sales::RegisterSalesWindows(data, main.Windows(), main.Navigation());
+    offers::RegisterOffersWindows(data, main.Windows(), main.Navigation());
+    datamanagement::RegisterDataManagementWindows(data, main.Windows(), main.Navigation());
+    projects::RegisterProjectsWindows(data, main.Windows(), main.Navigation());
+    search::RegisterSearchWindows(data, main, main.Navigation());
+    upcoming::RegisterUpcomingWindows(data, main, main.Navigation());
+}
+
+// The widgets Tab stops at, in the order Tab goes, from the first one.
+QList<QWidget*> TabChain(QWidget& window) {
+    QList<QWidget*> chain;
+    QWidget* at = &window;
+    for (int guard = 0; guard < 5000; ++guard) {
+        at = at->nextInFocusChain();
+        if (at == &window) break;
+        if (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(&window)) continue;
+        bool bar = false;
+        for (QWidget* up = at; up && up != &window; up = up->parentWidget())
+            bar = bar || qobject_cast<QToolBar*>(up) || up->inherits("QStatusBar") ||
+                  up->inherits("QMenuBar");
+        if (!bar) chain << at;
+    }
+    return chain;
+}
+
+// Two controls side by side in one container: the later one in the Tab
+// order stands on a later row, or on the same row to the right.
+QString OutOfReadingOrder(const QList<QWidget*>& chain) {
+    QStringList wrong;
+    for (int i = 1; i < chain.size(); ++i) {
+        const QWidget* a = chain[i - 1];
+        const QWidget* b = chain[i];
+        if (a->parentWidget() != b->parentWidget()) continue;
+        const QRect ra = a->geometry(), rb = b->geometry();
+        const bool sameRow = std::abs(ra.top() - rb.top()) <= std::min(ra.height(), rb.height()) / 2;
+        if (sameRow ? rb.left() < ra.left() : rb.top() < ra.top())
+            wrong << a->objectName() + " → " + b->objectName();
+    }
+    return wrong.join(", ");
+}
+
+class WindowLook : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        widgets::UseIconTheme();
+        dialogs.defaultAnswer = false;
+        RegisterAll(data, main);
+        if (GetParam())
+            ASSERT_EQ(core::Login(data, firm.path(), "ILZE", "KALNS7").outcome,
+                      core::LoginOutcome::LoggedIn);
+        else
+            ASSERT_EQ(core::Login(data, own.path(), "ADMIN", test::kAdminPassword).outcome,
+                      core::LoginOutcome::LoggedIn);
+        main.GateCommands(data.session());
+        main.DisableCommandsWithoutWindow();
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    }
+
+    test::ScopedSettings settings;
+    test::TestDatabase own;
+    test::TestDatabase firm{test::preparedFirmDatabasePath()};
+    widgets::DialogRecorder dialogs;
+    core::TData data;
+    shell::TfmMain main{data};
+};
+
+TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacementBelowTheStrip) {
+    const QRect screen = main.screen()->availableGeometry();
+    int registers = 0;
+    for (const QString& name : main.Windows().Names()) {
+        auto* window = qobject_cast<kit::RegisterWindow*>(main.Windows().Window(name));
+        if (!window) continue;
+        SCOPED_TRACE(name.toStdString());
+        ++registers;
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+        // Every command on the toolbar: an icon of the theme and a key, the
+        // key in its tooltip; no key twice in one window.
+        auto* bar = window->findChild<QToolBar*>("ToolBar1");
+        ASSERT_NE(bar, nullptr);
+        QMap<QKeySequence, QString> keys;
+        for (QAction* action : window->findChildren<QAction*>()) {
+            if (action->shortcut().isEmpty()) continue;
+            EXPECT_FALSE(keys.contains(action->shortcut()))
+                << action->objectName().toStdString() << " and "
+                << keys.value(action->shortcut()).toStdString();
+            keys.insert(action->shortcut(), action->objectName());
+        }
+        for (QShortcut* shortcut : window->findChildren<QShortcut*>())
+            EXPECT_FALSE(keys.contains(shortcut->key())) << shortcut->key().toString().toStdString();
+        for (QAction* action : bar->actions()) {
+            if (action->isSeparator() || bar->widgetForAction(action) == nullptr) continue;
+            SCOPED_TRACE(action->objectName().toStdString());
+            EXPECT_FALSE(action->icon().availableSizes().isEmpty());
+            EXPECT_FALSE(action->shortcut().isEmpty());
+            EXPECT_TRUE(action->toolTip().endsWith(
+                "(" + action->shortcut().toString(QKeySequence::NativeText) + ")"))
+                << action->toolTip().toStdString();
+        }
+
+        // Each page's Tab order in reading order.
+        auto* pages = window->findChild<QTabWidget*>("PageControl1");
+        for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+            if (pages && !pages->isTabEnabled(page)) continue;
+            window->ShowPage(page);
+            QApplication::processEvents();
+            if (window->ActivePageIndex() != page) continue;  // a page kept by an edit
+            EXPECT_EQ(OutOfReadingOrder(TabChain(*window)), QString()) << "page " << page;
+        }
+
+        // The first opening: below the strip, within the screen.
+        const QRect frame = window->frameGeometry();
+        EXPECT_GT(frame.top(), main.frameGeometry().bottom());
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
+                                            << frame.width() << "x" << frame.height();
+        // F1 has a chapter to open.
+        EXPECT_GE(kit::ChapterOf(kit::Guide(), name), 0);
+        window->close();
+        QApplication::processEvents();
+    }
+    EXPECT_GE(registers, 9);
+}
+
+TEST_P(WindowLook, F1InTheServiceWindowOpensItsChapter) {
+    QWidget* service = main.Windows().Open("TServisaPiet");
+    ASSERT_NE(service, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(service));
+    QTest::keySequence(service, QKeySequence("F1"));
+    auto* help = main.findChild<kit::HelpWindow*>("THelp");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(kit::Guide()[help->CurrentChapter()].title, "Servisa pieteikuma reģistrēšana");
+    // Ctrl+F in a window without a search of its own goes to "Meklēt".
+    service->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(service));
+    QTest::keySequence(service, QKeySequence("Ctrl+F"));
+    EXPECT_EQ(QApplication::focusWidget(), main.findChild<QWidget*>("edMeklet"));
+}
+
+TEST_P(WindowLook, LogiListsTheOpenWindowsAndSakartotKeepsThemClearOfTheStrip) {
+    QWidget* service = main.Windows().Open("TServisaPiet");
+    QWidget* clients = main.Windows().Open("TfmClientEd");
+    ASSERT_TRUE(service && clients);
+    service->setGeometry(0, 0, 500, 400);  // over the strip
+    clients->setGeometry(3000, 3000, 600, 400);  // off the screen
+    auto* menu = main.findChild<QMenu*>("Logi1");
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    QStringList titles;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) titles << a->text();
+    EXPECT_TRUE(titles.contains(service->windowTitle()));
+    EXPECT_TRUE(titles.contains(clients->windowTitle()));
+    QAction* arrange = menu->findChild<QAction*>("Sakartot");
+    ASSERT_NE(arrange, nullptr);
+    arrange->trigger();
+    QApplication::processEvents();
+    const QRect screen = main.screen()->availableGeometry();
+    for (QWidget* w : {service, clients}) {
+        EXPECT_GT(w->frameGeometry().top(), main.frameGeometry().bottom());
+        EXPECT_TRUE(screen.contains(w->frameGeometry()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, WindowLook, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Firm" : "Own"; });
+
+}  // namespace
+}  // namespace dx
