@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
@@ -91,6 +96,24 @@ QString OutOfReadingOrder(const QList<QWidget*>& chain) {
     return wrong.join(", ");
 }
 
+// Captions shown narrower than their text: cut.
+QString CutCaptions(QWidget& window) {
+    QStringList cut;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window)) continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && label->pixmap().isNull())
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w))
+            text = button->text();
+        if (text.trimmed().isEmpty() || Qt::mightBeRichText(text)) continue;
+        if (w->width() + 1 < w->sizeHint().width())
+            cut << QString("%1 \"%2\" %3<%4").arg(w->objectName(), text).arg(w->width()).arg(
+                       w->sizeHint().width());
+    }
+    return cut.join(", ");
+}
+
 class WindowLook : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
@@ -160,6 +183,7 @@ TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacement
             QApplication::processEvents();
             if (window->ActivePageIndex() != page) continue;  // a page kept by an edit
             EXPECT_EQ(OutOfReadingOrder(TabChain(*window)), QString()) << "page " << page;
+            EXPECT_EQ(CutCaptions(*window), QString()) << "page " << page;
         }
 
         // The first opening: below the strip, within the screen.
@@ -214,6 +238,34 @@ TEST_P(WindowLook, LogiListsTheOpenWindowsAndSakartotKeepsThemClearOfTheStrip) {
         EXPECT_GT(w->frameGeometry().top(), main.frameGeometry().bottom());
         EXPECT_TRUE(screen.contains(w->frameGeometry()));
     }
+}
+
+TEST_P(WindowLook, EveryDialogOfTheMainWindowHasADefaultButtonClosesOnEscAndShowsItsTitle) {
+    QStringList faults;
+    QString name;
+    dialogs.onDialog = [&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+        if (!buttons.isEmpty() &&
+            std::none_of(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isDefault(); }))
+            faults << name + ": no default button";
+        const QString cut = CutCaptions(dialog);
+        if (!cut.isEmpty()) faults << name + ": cut " + cut;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        if (dialog.isVisible()) {
+            faults << name + ": Esc does not close it";
+            dialog.reject();
+        }
+        return int(QDialog::Rejected);
+    };
+    for (const QString& window : main.Windows().Names()) {
+        if (!qobject_cast<QDialog*>(main.Windows().Window(window))) continue;
+        name = window;
+        main.Windows().Open(window);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(faults.join("\n"), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowLook, ::testing::Values(false, true),

@@ -18,6 +18,7 @@
 
 #include "data/Dataset.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "kit/Help.h"
 #include "kit/RegisterWindow.h"
 #include "support/TestDatabase.h"
@@ -198,7 +199,9 @@ TEST(Placement, AFirstOpeningStandsBelowTheOwnerWithinTheScreen) {
         const QRect placed = widgets::FirstPlacement(screen, c.owner, c.wanted, frame);
         EXPECT_EQ(placed, c.expected);
         EXPECT_TRUE(screen.contains(placed.marginsAdded(frame)));
-        if (!c.owner.isEmpty()) EXPECT_GT(placed.marginsAdded(frame).top(), c.owner.bottom());
+        if (!c.owner.isEmpty()) {
+            EXPECT_GT(placed.marginsAdded(frame).top(), c.owner.bottom());
+        }
     }
     // "Sakārtot": every window below the strip and on the screen, however many.
     const QList<QRect> cascade = widgets::Cascade(
@@ -211,19 +214,22 @@ TEST(Placement, AFirstOpeningStandsBelowTheOwnerWithinTheScreen) {
 }
 
 TEST_F(Looks, TheChosenPageAndTheSplittersAreRemembered) {
-    QByteArray split;
+    QList<int> sizes;
     {
         KeyedWindow w(*departments, *departments, {});
         w.resize(800, 600);
         w.show();
         w.ShowPage(1);
+        QApplication::processEvents();
         auto* splitter = w.second.findChild<QSplitter*>();
         splitter->setSizes({100, 300});
-        split = splitter->saveState();
+        sizes = splitter->sizes();
     }
     KeyedWindow again(*departments, *departments, {});
+    again.show();
+    QApplication::processEvents();
     EXPECT_EQ(again.ActivePageIndex(), 1);
-    EXPECT_EQ(again.second.findChild<QSplitter*>()->saveState(), split);
+    EXPECT_EQ(again.second.findChild<QSplitter*>()->sizes(), sizes);
 }
 
 TEST(Guide, ChaptersNameTheirWindowsAndSearchFindsThem) {

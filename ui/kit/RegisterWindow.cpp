@@ -157,6 +157,8 @@ void RegisterWindow::FinishSetup() {
     // A remembered placement wins over the first use's.
     if (settings::ReadSettingInt(name + "Left", {}) == -1) placeOnFirstUse();
     widgets::RestoreWindowPlacement(*this, true);
+    // A placement remembered on a larger screen still opens on this one.
+    widgets::KeepOnScreen(*this);
     m_placementRestored = true;
     const QList<QSplitter*> split = splitters();
     for (int i = 0; i < split.size(); ++i) {
@@ -190,6 +192,8 @@ void RegisterWindow::placeOnFirstUse() {
     }
     const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     const bool ownerShown = owner && owner->isVisible();
+    // A window made before it was given its owner goes below it when shown.
+    m_placeAtShow = !ownerShown;
     setGeometry(widgets::FirstPlacement(screen->availableGeometry(),
                                         ownerShown ? owner->frameGeometry() : QRect(), wanted,
                                         widgets::FrameMargins(ownerShown ? owner : nullptr)));
@@ -270,6 +274,8 @@ bool RegisterWindow::LeaveEditedRecords() {
 void RegisterWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous()) return;
+    if (m_placeAtShow && parentWidget()) placeOnFirstUse();
+    m_placeAtShow = false;
     widgets::SetReadingTabOrder(*this);
     FormShow();
     for (RegisterPage* page : m_pages) page->WindowShown(page == &ActivePage());

@@ -124,6 +124,7 @@ private:
     std::vector<widgets::DbGrid*> m_grids;
     QWidget* m_mainSearch = nullptr;
     bool m_placementRestored = false;
+    bool m_placeAtShow = false;  // placed on first use with no owner on the screen
     int m_shownPage = 0;          // the page last made active
     bool m_changingBack = false;  // going back to a page whose record stays edited
 };

@@ -2,15 +2,25 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QStringList>
 
 namespace dx::widgets {
 namespace {
 
 constexpr char kFallbackTheme[] = "Adwaita";
+// Where Debian's icon themes are installed.
+constexpr char kSystemIcons[] = "/usr/share/icons";
 
 }  // namespace
 
 void UseIconTheme() {
+    // The system's themes are searched even where the standard folders were
+    // moved (a test's own folders).
+    QStringList paths = QIcon::themeSearchPaths();
+    if (!paths.contains(QLatin1String(kSystemIcons))) {
+        paths << QLatin1String(kSystemIcons);
+        QIcon::setThemeSearchPaths(paths);
+    }
     QIcon::setFallbackThemeName(kFallbackTheme);
     // Without a desktop (or on one that names no theme) Qt reports the bare
     // "hicolor", which holds no command icons.
