@@ -19,49 +19,19 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "admin/AdminWindows.h"
-#include "clients/ClientsWindows.h"
 #include "core/Login.h"
+#include "existing/AllWindows.h"
 #include "core/TData.h"
-#include "datamanagement/DataManagementWindows.h"
-#include "documents/DocumentsWindows.h"
-#include "goods/GoodsWindows.h"
 #include "kit/Help.h"
 #include "kit/RegisterWindow.h"
-#include "offers/OffersWindows.h"
-#include "planning/PlanningWindows.h"
-#include "projects/ProjectsWindows.h"
-#include "reports/ReportsWindows.h"
-#include "sales/SalesWindows.h"
-#include "search/SearchWindows.h"
-#include "serials/SerialsWindows.h"
-#include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
 #include "support/FirmDatabase.h"
 #include "support/TestDatabase.h"
-#include "upcoming/UpcomingWindows.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Looks.h"
 
 namespace dx {
 namespace {
-
-void RegisterAll(core::TData& data, shell::TfmMain& main) {
-    clients::RegisterClientsWindows(data, main.Windows(), main.Navigation());
-    goods::RegisterGoodsWindows(data, main.Windows(), main.Navigation());
-    service::RegisterServiceWindows(data, main.Windows(), main.Navigation());
-    admin::RegisterAdminWindows(data, main.Windows());
-    reports::RegisterReportsWindows(data, main.Windows(), main.Navigation());
-    planning::RegisterPlanningWindows(data, main.Windows(), main.Navigation());
-    documents::RegisterDocumentsWindows(data, main.Windows(), main.Navigation());
-    serials::RegisterSerialsWindows(data, main.Windows(), main.Navigation());
-    sales::RegisterSalesWindows(data, main.Windows(), main.Navigation());
-    offers::RegisterOffersWindows(data, main.Windows(), main.Navigation());
-    datamanagement::RegisterDataManagementWindows(data, main.Windows(), main.Navigation());
-    projects::RegisterProjectsWindows(data, main.Windows(), main.Navigation());
-    search::RegisterSearchWindows(data, main, main.Navigation());
-    upcoming::RegisterUpcomingWindows(data, main, main.Navigation());
-}
 
 // The widgets Tab stops at, in the order Tab goes, from the first one.
 QList<QWidget*> TabChain(QWidget& window) {
@@ -119,7 +89,7 @@ protected:
     void SetUp() override {
         widgets::UseIconTheme();
         dialogs.defaultAnswer = false;
-        RegisterAll(data, main);
+        test::RegisterAllWindows(data, main);
         if (GetParam())
             ASSERT_EQ(core::Login(data, firm.path(), "ILZE", "KALNS7").outcome,
                       core::LoginOutcome::LoggedIn);

@@ -21,6 +21,7 @@
 #include "db/Transaction.h"
 #include "kit/Help.h"
 #include "kit/RegisterWindow.h"
+#include "kit/TestToolbar.h"
 #include "support/TestDatabase.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Looks.h"
@@ -57,14 +58,7 @@ public:
         : RegisterWindow("TAtslegas", "Atslēgas", rights, owner),
           first(*new RecordingPage(a)),
           second(*new RecordingPage(b)) {
-        BuildToolbar({{Command::New, "tbNew", "&Jauns", "Izveidot ierakstu"},
-                      {Command::Edit, "tbEdit", "&Labot", "Labot ierakstu"},
-                      {Command::Save, "tbSave", "&Saglabāt", "Saglabāt ierakstu"},
-                      {Command::Cancel, "tbCancel", "&Atcelt", "Atcelt izmaiņas"},
-                      {Command::Reject, "tbReject", "&Noraidīt", "Noraidīt"},
-                      {Command::Print, "tbPrint", "Dr&ukāt", "Izdrukāt"},
-                      {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus", true},
-                      {Command::Refresh, "tbRefresh", "Atj&aunot", "Atjaunot sarakstu"}});
+        BuildToolbar(test::TestToolbar());
         AddPage(&first, first, "Pirmā");
         AddPage(&second, second, "Otrā");
         FinishSetup();

@@ -1,5 +1,7 @@
 #include "widgets/DbGrid.h"
 
+#include "widgets/Looks.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -51,6 +53,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     m_exportXlsx->setObjectName("miEksportsXlsx");
     m_exportCsv = new QAction(QStringLiteral("Eksportēt uz CSV..."), this);
     m_exportCsv->setObjectName("miEksportsCsv");
+    m_exportXlsx->setIcon(ThemeIcon("x-office-spreadsheet"));
+    m_exportCsv->setIcon(ThemeIcon("text-x-generic"));
     connect(m_exportXlsx, &QAction::triggered, this,
             [this] { ExportGrid(*this, TableFormat::Xlsx); });
     connect(m_exportCsv, &QAction::triggered, this,
