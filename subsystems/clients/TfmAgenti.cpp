@@ -105,10 +105,11 @@ TfmAgenti::TfmAgenti(core::TData& app, const kit::Navigation* navigation, QWidge
         {Command::Save, "tbSave", "Saglabāt", "Saglabāt aģentu", true},
         {Command::Cancel, "tbCancel", "Atcelt", "Atcelt izmaiņas"},
     });
-    tbAgentuMaina = AddToolbarAction("tbAgentuMaina", "Aģentu maiņa", "Aģentu maiņa", kit::looks::AgentChange(), true);
-    tbSutitGrafiku = AddToolbarAction("tbSutitGrafiku", "Sūtīt grafiku",
-                                      "Aģenta plānotie darbi kalendāra failā",
-                                      kit::looks::SendSchedule(), true);
+    tbAgentuMaina = AddToolbarAction("tbAgentuMaina", "Aģentu maiņa", "Aģentu maiņa",
+                                     kit::looks::AgentChange(), true);
+    tbSutitGrafiku =
+        AddToolbarAction("tbSutitGrafiku", "Sūtīt grafiku", "Aģenta plānotie darbi kalendāra failā",
+                         kit::looks::SendSchedule(), true);
     tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu", kit::looks::Close());
 
     auto* page = new QWidget(this);

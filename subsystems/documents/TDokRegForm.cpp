@@ -46,7 +46,8 @@ TDokRegForm::TDokRegForm(TDokRegData& data, core::TData& app, const kit::Navigat
         {Command::Print, "tbPrint", "Dr&ukāt", "Drukāt", true},
         {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus"},
     });
-    ToolButton1 = AddToolbarAction("ToolButton1", "Dok. saistība", "Dok. saistība", kit::looks::DocumentLinks(), true);
+    ToolButton1 = AddToolbarAction("ToolButton1", "Dok. saistība", "Dok. saistība",
+                                   kit::looks::DocumentLinks(), true);
     tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(m_page, *m_list, "Dokumenti");
     BuildStatusBar(1);

@@ -11,8 +11,8 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "documents/TScannedForm.h"
-#include "kit/CommandLooks.h"
 #include "kit/Checks.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "projects/ProjectPage.h"
 #include "projects/TProjektiData.h"
@@ -64,7 +64,8 @@ TfmProjects::TfmProjects(TProjektiData& data, core::TData& app, const kit::Navig
         {Command::Print, "tbPrint", "&Drukāt", "Drukāt", true},
         {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus"},
     });
-    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. sastība", "Dok. sastība", kit::looks::DocumentLinks(), true);
+    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. sastība", "Dok. sastība",
+                                     kit::looks::DocumentLinks(), true);
     tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(m_page, *this, "Projekti");
     BuildStatusBar(1);

@@ -91,9 +91,12 @@ TRealizPiet::~TRealizPiet() {
 }
 
 void TRealizPiet::BuildOwnCommands() {
-    tbSaraksts = AddToolbarAction("tbSaraksts", "Saraks&ts", "Saraksta izdruka", kit::looks::ListPrint(), true);
-    tbKlienti = AddToolbarAction("tbKlienti", "&Klienti", "Klientu reģistrs", kit::looks::Clients());
-    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. saistība", "Dok. saistība", kit::looks::DocumentLinks());
+    tbSaraksts = AddToolbarAction("tbSaraksts", "Saraks&ts", "Saraksta izdruka",
+                                  kit::looks::ListPrint(), true);
+    tbKlienti =
+        AddToolbarAction("tbKlienti", "&Klienti", "Klientu reģistrs", kit::looks::Clients());
+    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. saistība", "Dok. saistība",
+                                     kit::looks::DocumentLinks());
     tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
 
     auto item = [](QMenu* menu, const char* name, const QString& caption) {

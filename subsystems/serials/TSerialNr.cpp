@@ -53,12 +53,14 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
         {Command::Cancel, "tbRollback", "&Atcelt", "Atcelt izmaiņas"},
         {Command::Filter, "tbFilter", "Atlasīt", "Preču atlase", true},
     });
-    tbSanemts = AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
-                                 kit::looks::Received(), true);
-    tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
-                                      "Seriālo preču izrakstīšana pa pavadzīmēm",
-                                      kit::looks::WriteOut(), true);
-    tbKlienti = AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", kit::looks::Clients(), true);
+    tbSanemts =
+        AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
+                         kit::looks::Received(), true);
+    tbIzrakstisana =
+        AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
+                         "Seriālo preču izrakstīšana pa pavadzīmēm", kit::looks::WriteOut(), true);
+    tbKlienti =
+        AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", kit::looks::Clients(), true);
     tbApkope = AddToolbarAction("tbApkope", "Apkope", "Iekārtas apkopes plāni",
                                 kit::looks::Maintenance(), true);
     tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);

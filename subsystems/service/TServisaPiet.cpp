@@ -92,7 +92,8 @@ TServisaPiet::~TServisaPiet() {
 }
 
 void TServisaPiet::BuildOwnCommands() {
-    tbDokSastiba = AddToolbarAction("tbDokSastiba", "Dok. sastība", "Dok. sastība", kit::looks::DocumentLinks());
+    tbDokSastiba = AddToolbarAction("tbDokSastiba", "Dok. sastība", "Dok. sastība",
+                                    kit::looks::DocumentLinks());
     pmPiet = new QMenu(this);
     pmPiet->setObjectName("pmPiet");
     miNoraidijumaAtcelsana = pmPiet->addAction("Noraidījuma atcelšana");

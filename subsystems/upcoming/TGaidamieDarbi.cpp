@@ -72,9 +72,9 @@ TGaidamieDarbi::TGaidamieDarbi(TGaidamieDati& data, core::TData& app,
     tbPieteikums = AddToolbarAction("tbPieteikums", "Izveidot pieteikumu",
                                     "Izveidot servisa pieteikumu no izvēlētās rindas",
                                     kit::looks::NewRequest(), true);
-    tbVestule = AddToolbarAction("tbVestule", "Sagatavot vēstuli",
-                                 "Sagatavot vēstuli klientam e-pasta programmā",
-                                 kit::looks::Letter());
+    tbVestule =
+        AddToolbarAction("tbVestule", "Sagatavot vēstuli",
+                         "Sagatavot vēstuli klientam e-pasta programmā", kit::looks::Letter());
     tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(page, *this, kTitle);
     BuildStatusBar(1);

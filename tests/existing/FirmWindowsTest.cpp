@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "core/Login.h"
-#include "existing/AllWindows.h"
 #include "core/TData.h"
+#include "existing/AllWindows.h"
 #include "schema/OwnObjects.h"
 #include "shell/TfmMain.h"
 #include "support/FirmDatabase.h"

@@ -5,23 +5,23 @@
 // chapter of the guide, and "Logi" with "Sakārtot".
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QPushButton>
-#include <QToolButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "core/Login.h"
-#include "existing/AllWindows.h"
 #include "core/TData.h"
+#include "existing/AllWindows.h"
 #include "kit/Help.h"
 #include "kit/RegisterWindow.h"
 #include "shell/TfmMain.h"
@@ -59,7 +59,8 @@ QString OutOfReadingOrder(const QList<QWidget*>& chain) {
         const QWidget* b = chain[i];
         if (a->parentWidget() != b->parentWidget()) continue;
         const QRect ra = a->geometry(), rb = b->geometry();
-        const bool sameRow = std::abs(ra.top() - rb.top()) <= std::min(ra.height(), rb.height()) / 2;
+        const bool sameRow =
+            std::abs(ra.top() - rb.top()) <= std::min(ra.height(), rb.height()) / 2;
         if (sameRow ? rb.left() < ra.left() : rb.top() < ra.top())
             wrong << a->objectName() + " → " + b->objectName();
     }
@@ -72,14 +73,18 @@ QString CutCaptions(QWidget& window) {
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window)) continue;
         QString text;
-        if (auto* label = qobject_cast<QLabel*>(w); label && !label->wordWrap() && label->pixmap().isNull())
+        if (auto* label = qobject_cast<QLabel*>(w);
+            label && !label->wordWrap() && label->pixmap().isNull())
             text = label->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(w); button && !qobject_cast<QToolButton*>(w))
+        else if (auto* button = qobject_cast<QAbstractButton*>(w);
+                 button && !qobject_cast<QToolButton*>(w))
             text = button->text();
         if (text.trimmed().isEmpty() || Qt::mightBeRichText(text)) continue;
         if (w->width() + 1 < w->sizeHint().width())
-            cut << QString("%1 \"%2\" %3<%4").arg(w->objectName(), text).arg(w->width()).arg(
-                       w->sizeHint().width());
+            cut << QString("%1 \"%2\" %3<%4")
+                       .arg(w->objectName(), text)
+                       .arg(w->width())
+                       .arg(w->sizeHint().width());
     }
     return cut.join(", ");
 }
@@ -134,7 +139,8 @@ TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacement
             keys.insert(action->shortcut(), action->objectName());
         }
         for (QShortcut* shortcut : window->findChildren<QShortcut*>())
-            EXPECT_FALSE(keys.contains(shortcut->key())) << shortcut->key().toString().toStdString();
+            EXPECT_FALSE(keys.contains(shortcut->key()))
+                << shortcut->key().toString().toStdString();
         for (QAction* action : bar->actions()) {
             if (action->isSeparator() || bar->widgetForAction(action) == nullptr) continue;
             SCOPED_TRACE(action->objectName().toStdString());
@@ -159,8 +165,8 @@ TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacement
         // The first opening: below the strip, within the screen.
         const QRect frame = window->frameGeometry();
         EXPECT_GT(frame.top(), main.frameGeometry().bottom());
-        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " "
-                                            << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(screen.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         // F1 has a chapter to open.
         EXPECT_GE(kit::ChapterOf(kit::Guide(), name), 0);
         window->close();
@@ -189,7 +195,7 @@ TEST_P(WindowLook, LogiListsTheOpenWindowsAndSakartotKeepsThemClearOfTheStrip) {
     QWidget* service = main.Windows().Open("TServisaPiet");
     QWidget* clients = main.Windows().Open("TfmClientEd");
     ASSERT_TRUE(service && clients);
-    service->setGeometry(0, 0, 500, 400);  // over the strip
+    service->setGeometry(0, 0, 500, 400);        // over the strip
     clients->setGeometry(3000, 3000, 600, 400);  // off the screen
     auto* menu = main.findChild<QMenu*>("Logi1");
     ASSERT_NE(menu, nullptr);
@@ -217,8 +223,8 @@ TEST_P(WindowLook, EveryDialogOfTheMainWindowHasADefaultButtonClosesOnEscAndShow
         dialog.show();
         QApplication::processEvents();
         const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
-        if (!buttons.isEmpty() &&
-            std::none_of(buttons.begin(), buttons.end(), [](QPushButton* b) { return b->isDefault(); }))
+        if (!buttons.isEmpty() && std::none_of(buttons.begin(), buttons.end(),
+                                               [](QPushButton* b) { return b->isDefault(); }))
             faults << name + ": no default button";
         const QString cut = CutCaptions(dialog);
         if (!cut.isEmpty()) faults << name + ": cut " + cut;

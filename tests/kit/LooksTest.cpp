@@ -260,8 +260,8 @@ TEST_F(Looks, F1OpensTheWindowsChapterAndTheSearchNarrowsTheContents) {
     ASSERT_GT(contents->count(), 0);
     EXPECT_LT(contents->count(), int(Guide().size()));
     for (int row = 0; row < contents->count(); ++row)
-        EXPECT_TRUE(Guide()[contents->item(row)->data(Qt::UserRole).toInt()].text.contains(
-            "Ctrl+Shift+L"));
+        EXPECT_TRUE(
+            Guide()[contents->item(row)->data(Qt::UserRole).toInt()].text.contains("Ctrl+Shift+L"));
     help->close();
     w.close();
 }

@@ -28,8 +28,7 @@ std::vector<GuideChapter> ReadGuide(const QString& markdown) {
     QStringList lines;
     auto finish = [&] {
         current.text = lines.join('\n').trimmed();
-        if (!current.text.isEmpty() || current.title != kFirstChapter)
-            chapters.push_back(current);
+        if (!current.text.isEmpty() || current.title != kFirstChapter) chapters.push_back(current);
         lines.clear();
     };
     for (const QString& line : markdown.split('\n')) {
@@ -160,9 +159,8 @@ HelpWindow* ShowHelp(QWidget* from, const QString& window) {
         const QScreen* screen = owner->screen();
         if (screen)
             help->setGeometry(widgets::FirstPlacement(
-                screen->availableGeometry(),
-                owner->isVisible() ? owner->frameGeometry() : QRect(), help->size(),
-                widgets::FrameMargins(owner)));
+                screen->availableGeometry(), owner->isVisible() ? owner->frameGeometry() : QRect(),
+                help->size(), widgets::FrameMargins(owner)));
     }
     help->show();
     help->raise();

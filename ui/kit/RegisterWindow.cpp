@@ -64,7 +64,8 @@ RegisterWindow::~RegisterWindow() {
     if (m_placementRestored) {
         widgets::SaveWindowPlacement(*this, true);
         const QString name = objectName();
-        if (m_tabs) settings::WriteSettingInt(m_tabs->currentIndex(), name + "Page", kLayoutSection);
+        if (m_tabs)
+            settings::WriteSettingInt(m_tabs->currentIndex(), name + "Page", kLayoutSection);
         const QList<QSplitter*> split = splitters();
         for (int i = 0; i < split.size(); ++i)
             settings::WriteSettingString(QString::fromLatin1(split[i]->saveState().toBase64()),
@@ -105,7 +106,8 @@ QAction* RegisterWindow::AddToolbarAction(const QString& name, const QString& ca
 
 void RegisterWindow::goToMainSearch() {
     QWidget* field = m_mainSearch;
-    if (!field && parentWidget()) field = parentWidget()->window()->findChild<QLineEdit*>("edMeklet");
+    if (!field && parentWidget())
+        field = parentWidget()->window()->findChild<QLineEdit*>("edMeklet");
     if (!field || !field->isEnabled()) return;
     field->window()->raise();
     field->window()->activateWindow();
@@ -162,8 +164,8 @@ void RegisterWindow::FinishSetup() {
     m_placementRestored = true;
     const QList<QSplitter*> split = splitters();
     for (int i = 0; i < split.size(); ++i) {
-        const QString state = settings::ReadSettingString(
-            name + "Splitter" + QString::number(i + 1), kLayoutSection);
+        const QString state =
+            settings::ReadSettingString(name + "Splitter" + QString::number(i + 1), kLayoutSection);
         if (!state.isEmpty()) split[i]->restoreState(QByteArray::fromBase64(state.toLatin1()));
     }
     // The Tab order follows the page a tab control shows.

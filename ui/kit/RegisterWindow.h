@@ -38,9 +38,9 @@ struct CommandButton {
 /// the pages (a tab control "PageControl1" when there are several), the
 /// status bar panels, F1 for the window's chapter of the guide, Ctrl+F for
 /// its main search, the forms' Tab order in reading order, and the
-/// remembered placement, grid layouts, splitters and chosen page. A window built on it adds its pages and its own commands; the
-/// standard commands go to the active page (RegisterPage) and are enabled
-/// from its list's state and the rights given.
+/// remembered placement, grid layouts, splitters and chosen page. A window built on it adds its
+/// pages and its own commands; the standard commands go to the active page (RegisterPage) and are
+/// enabled from its list's state and the rights given.
 ///
 /// A subclass builds its controls in its constructor, then calls
 /// FinishSetup(). Showing calls FormShow() and each page's WindowShown();
@@ -124,7 +124,7 @@ private:
     std::vector<widgets::DbGrid*> m_grids;
     QWidget* m_mainSearch = nullptr;
     bool m_placementRestored = false;
-    bool m_placeAtShow = false;  // placed on first use with no owner on the screen
+    bool m_placeAtShow = false;   // placed on first use with no owner on the screen
     int m_shownPage = 0;          // the page last made active
     bool m_changingBack = false;  // going back to a page whose record stays edited
 };

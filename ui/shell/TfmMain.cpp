@@ -2,20 +2,20 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "core/PeriodLock.h"
-#include "kit/CommandLooks.h"
-#include "kit/Help.h"
 #include "core/Presence.h"
 #include "core/TData.h"
 #include "db/DbError.h"
+#include "kit/CommandLooks.h"
+#include "kit/Help.h"
 #include "shell/TAtlautasDienas.h"
 #include "shell/TInitialForm.h"
 #include "util/Clock.h"
@@ -189,7 +189,8 @@ void TfmMain::BuildToolbars() {
     AddButton(left, "sbKlienti", "&Klienti", "Klienti", "system-users");
     m_commandWindows["sbKlienti"] = "TfmClientEd";
     AddButton(left, "sbParskats", QString::fromUtf8("Pārskats"),
-              QString::fromUtf8("Servisa un realizācijas stāvoklis attēlos"), "x-office-presentation");
+              QString::fromUtf8("Servisa un realizācijas stāvoklis attēlos"),
+              "x-office-presentation");
     m_commandWindows["sbParskats"] = "TfmParskats";
 
     AddButton(right, "SpeedButton1", "Beigt darbu", "Beigt darbu ar Dorvinex programmu",

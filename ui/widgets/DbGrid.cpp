@@ -1,7 +1,5 @@
 #include "widgets/DbGrid.h"
 
-#include "widgets/Looks.h"
-
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -13,6 +11,7 @@
 
 #include "widgets/Dialogs.h"
 #include "widgets/GridExport.h"
+#include "widgets/Looks.h"
 #include "widgets/WindowSettings.h"
 
 namespace dx::widgets {

@@ -1,7 +1,5 @@
 #include "widgets/Dialogs.h"
 
-#include "widgets/Placement.h"
-
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +7,7 @@
 #include "db/DbError.h"
 #include "util/ErrorSink.h"
 #include "widgets/BackgroundWork.h"
+#include "widgets/Placement.h"
 
 namespace dx::widgets {
 namespace {

@@ -46,7 +46,8 @@ QList<QRect> Cascade(const QRect& available, const QRect& owner, const QList<QSi
         QPoint at = area.topLeft() + QPoint(step, step) * kCascadeStep;
         QSize size = wanted.boundedTo(area.size());
         // A step that would push the window off the area starts over at the top.
-        if (at.x() + size.width() - 1 > area.right() || at.y() + size.height() - 1 > area.bottom()) {
+        if (at.x() + size.width() - 1 > area.right() ||
+            at.y() + size.height() - 1 > area.bottom()) {
             step = 0;
             at = area.topLeft();
         }

@@ -2,11 +2,11 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QMenuBar>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QStatusBar>
-#include <QMenuBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -19,7 +19,8 @@ bool TakesTab(const QWidget& w) { return (w.focusPolicy() & Qt::TabFocus) == Qt:
 // combo box's line, a spin box's field, a grid's viewport).
 bool IsControl(const QWidget& w) {
     if (qobject_cast<const QTabWidget*>(&w) || qobject_cast<const QScrollArea*>(&w)) return false;
-    if (qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w)) return true;
+    if (qobject_cast<const QComboBox*>(&w) || qobject_cast<const QAbstractSpinBox*>(&w))
+        return true;
     return w.focusProxy() != nullptr || TakesTab(w);
 }
 

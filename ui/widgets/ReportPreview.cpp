@@ -1,7 +1,5 @@
 #include "widgets/ReportPreview.h"
 
-#include "widgets/Looks.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +15,7 @@
 #include "util/Background.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
+#include "widgets/Looks.h"
 #include "widgets/TableFiles.h"
 
 namespace dx::widgets {
