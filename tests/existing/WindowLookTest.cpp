@@ -40,7 +40,9 @@ QList<QWidget*> TabChain(QWidget& window) {
     for (int guard = 0; guard < 5000; ++guard) {
         at = at->nextInFocusChain();
         if (at == &window) break;
-        if (!(at->focusPolicy() & Qt::TabFocus) || !at->isVisibleTo(&window)) continue;
+        // Tab passes a widget with a focus proxy (a tab control's tabs stand for it).
+        if (!(at->focusPolicy() & Qt::TabFocus) || at->focusProxy() || !at->isVisibleTo(&window))
+            continue;
         bool bar = false;
         for (QWidget* up = at; up && up != &window; up = up->parentWidget())
             bar = bar || qobject_cast<QToolBar*>(up) || up->inherits("QStatusBar") ||
@@ -158,8 +160,8 @@ TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacement
             window->ShowPage(page);
             QApplication::processEvents();
             if (window->ActivePageIndex() != page) continue;  // a page kept by an edit
-            EXPECT_EQ(OutOfReadingOrder(TabChain(*window)), QString()) << "page " << page;
-            EXPECT_EQ(CutCaptions(*window), QString()) << "page " << page;
+            EXPECT_EQ(OutOfReadingOrder(TabChain(*window)).toStdString(), "") << "page " << page;
+            EXPECT_EQ(CutCaptions(*window).toStdString(), "") << "page " << page;
         }
 
         // The first opening: below the strip, within the screen.
@@ -178,17 +180,20 @@ TEST_P(WindowLook, EveryRegisterWindowHasKeysIconsReadingOrderAndAFirstPlacement
 TEST_P(WindowLook, F1InTheServiceWindowOpensItsChapter) {
     QWidget* service = main.Windows().Open("TServisaPiet");
     ASSERT_NE(service, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(service));
+    // (The offscreen platform leaves the owner active.)
+    QApplication::setActiveWindow(service);
+    ASSERT_EQ(QApplication::activeWindow(), service);
     QTest::keySequence(service, QKeySequence("F1"));
     auto* help = main.findChild<kit::HelpWindow*>("THelp");
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(kit::Guide()[help->CurrentChapter()].title, "Servisa pieteikuma reģistrēšana");
     // Ctrl+F in a window without a search of its own goes to "Meklēt".
-    service->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(service));
+    QApplication::setActiveWindow(service);
+    ASSERT_EQ(QApplication::activeWindow(), service);
     QTest::keySequence(service, QKeySequence("Ctrl+F"));
-    EXPECT_EQ(QApplication::focusWidget(), main.findChild<QWidget*>("edMeklet"));
+    QWidget* search = main.findChild<QWidget*>("edMeklet");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == search; }, 2000));
 }
 
 TEST_P(WindowLook, LogiListsTheOpenWindowsAndSakartotKeepsThemClearOfTheStrip) {
@@ -241,7 +246,7 @@ TEST_P(WindowLook, EveryDialogOfTheMainWindowHasADefaultButtonClosesOnEscAndShow
         main.Windows().Open(window);
         QApplication::processEvents();
     }
-    EXPECT_EQ(faults.join("\n"), QString());
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(faults.join("\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowLook, ::testing::Values(false, true),

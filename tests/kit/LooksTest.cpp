@@ -6,6 +6,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -224,6 +226,24 @@ TEST_F(Looks, TheChosenPageAndTheSplittersAreRemembered) {
     QApplication::processEvents();
     EXPECT_EQ(again.ActivePageIndex(), 1);
     EXPECT_EQ(again.second.findChild<QSplitter*>()->sizes(), sizes);
+}
+
+TEST(Dialogs, ASmallDialogIsWideEnoughForItsTitle) {
+    QDialog dialog;
+    dialog.setWindowTitle("Pievienot konsultācijas veidu");
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLineEdit(&dialog));
+    widgets::DialogRecorder recorder;
+    int shownWidth = 0;
+    recorder.onDialog = [&](QDialog& shown) {
+        shown.show();
+        shownWidth = shown.width();
+        return int(QDialog::Rejected);
+    };
+    widgets::Dialogs::exec(dialog);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GT(shownWidth, QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()));
 }
 
 TEST(Guide, ChaptersNameTheirWindowsAndSearchFindsThem) {

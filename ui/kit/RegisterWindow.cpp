@@ -157,10 +157,13 @@ void RegisterWindow::FinishSetup() {
     for (widgets::DbGrid* grid : m_grids) grid->restoreLayout();
     const QString name = objectName();
     // A remembered placement wins over the first use's.
-    if (settings::ReadSettingInt(name + "Left", {}) == -1) placeOnFirstUse();
-    widgets::RestoreWindowPlacement(*this, true);
-    // A placement remembered on a larger screen still opens on this one.
-    widgets::KeepOnScreen(*this);
+    if (settings::ReadSettingInt(name + "Left", {}) == -1) {
+        placeOnFirstUse();
+    } else {
+        widgets::RestoreWindowPlacement(*this, true);
+        // A placement remembered on a larger screen still opens on this one.
+        widgets::KeepOnScreen(*this);
+    }
     m_placementRestored = true;
     const QList<QSplitter*> split = splitters();
     for (int i = 0; i < split.size(); ++i) {

@@ -294,8 +294,8 @@ void TfmMain::BuildWindowsMenu() {
 QList<QWidget*> TfmMain::OpenWindows() const {
     QList<QWidget*> open;
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->isWindow() && w->isVisible() && !qobject_cast<QMenu*>(w) &&
-            !(w->windowFlags() & Qt::Popup) && !w->windowTitle().isEmpty())
+        if (w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+            !qobject_cast<QMenu*>(w) && !w->windowTitle().isEmpty())
             open << w;
     return open;
 }
