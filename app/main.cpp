@@ -17,7 +17,6 @@
 #include "shell/TfmMain.h"
 #include "upcoming/UpcomingWindows.h"
 #include "util/LocalTime.h"
-#include "widgets/Looks.h"
 
 int main(int argc, char** argv) {
     dx::util::settleLocalTimeZone();
@@ -26,7 +25,6 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Pelnaks");
     QApplication::setApplicationName("Dorvinex");
     dx::shell::InstallQtLatvian(app);
-    dx::widgets::UseIconTheme();
     dx::core::TData data;
     dx::shell::TfmMain mainWindow(data);
     // Each subsystem registers its windows, created on first use by the main

@@ -44,6 +44,8 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
+    // The toolbars' icons: the desktop's theme, or Adwaita without one.
+    widgets::UseIconTheme();
     BuildToolbars();
     BuildMenus();
     BuildWindowsMenu();
