@@ -1,11 +1,14 @@
 # The Debian package (scripts/package): the program, the database tool, the
-# desktop entry and the icon. The libraries' packages come from
-# dpkg-shlibdeps; the embedded engine, the Qt platform plugins and the
-# printouts' font are named here, as nothing links to them.
+# desktop entry, the icon and the user guide. The libraries' packages come
+# from dpkg-shlibdeps; the embedded engine, the Qt platform plugins, the
+# printouts' font and the icon theme the toolbars fall back on are named
+# here, as nothing links to them.
 install(TARGETS dorvinex dorvinex-db RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/app/share/dorvinex.desktop DESTINATION share/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/app/share/dorvinex.svg
   DESTINATION share/icons/hicolor/scalable/apps)
+# The user guide (also inside the program, where F1 shows it).
+install(FILES ${CMAKE_SOURCE_DIR}/app/share/rokasgramata.md DESTINATION share/doc/dorvinex)
 
 # "install" and "package" build only what they install (scripts/package
 # builds the two programs first), not every test.
@@ -24,6 +27,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelnaks <it@pelnaks.lv>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n, adwaita-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 include(CPack)

@@ -8,7 +8,12 @@
 #include "security/PasswordHash.h"
 
 int main(int argc, char** argv) {
+#ifdef DX_TEST_SCREEN
+    // A workstation's screen, for the windows' placement.
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" DX_TEST_SCREEN);
+#else
     qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     QApplication app(argc, argv);
     // Standard folders point into a test area, never at a real database.
     QStandardPaths::setTestModeEnabled(true);

@@ -333,6 +333,9 @@ void TSistemasIestatijumiForm::SetControls() {
     btLabot->setEnabled(!m_editing);
     btSaglabat->setEnabled(m_editing);
     btAtcelt->setEnabled(m_editing);
+    // Enter (outside the mail texts) edits, and saves while editing.
+    btLabot->setDefault(!m_editing);
+    btSaglabat->setDefault(m_editing);
     for (int h = 0; h < 2; ++h)
         for (int i = 0; i < 5; ++i) {
             m_lines[h][i]->setReadOnly(!m_editing);

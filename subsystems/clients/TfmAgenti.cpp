@@ -13,6 +13,7 @@
 #include "data/NewKeys.h"
 #include "data/RecordWrite.h"
 #include "db/Win1257Text.h"
+#include "kit/CommandLooks.h"
 #include "kit/FormBuilder.h"
 #include "kit/LeaveEdited.h"
 #include "kit/Navigation.h"
@@ -105,10 +106,12 @@ TfmAgenti::TfmAgenti(core::TData& app, const kit::Navigation* navigation, QWidge
         {Command::Save, "tbSave", "Saglabāt", "Saglabāt aģentu", true},
         {Command::Cancel, "tbCancel", "Atcelt", "Atcelt izmaiņas"},
     });
-    tbAgentuMaina = AddToolbarAction("tbAgentuMaina", "Aģentu maiņa", "Aģentu maiņa", true);
-    tbSutitGrafiku = AddToolbarAction("tbSutitGrafiku", "Sūtīt grafiku",
-                                      "Aģenta plānotie darbi kalendāra failā", true);
-    tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu");
+    tbAgentuMaina = AddToolbarAction("tbAgentuMaina", "Aģentu maiņa", "Aģentu maiņa",
+                                     kit::looks::AgentChange(), true);
+    tbSutitGrafiku =
+        AddToolbarAction("tbSutitGrafiku", "Sūtīt grafiku", "Aģenta plānotie darbi kalendāra failā",
+                         kit::looks::SendSchedule(), true);
+    tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu", kit::looks::Close());
 
     auto* page = new QWidget(this);
     page->setObjectName("pnAgenti");

@@ -27,6 +27,7 @@
 #include "clients/logic/ClientRecord.h"
 #include "core/TData.h"
 #include "data/RecordWrite.h"
+#include "kit/CommandLooks.h"
 #include "kit/LeaveEdited.h"
 #include "kit/Navigation.h"
 #include "widgets/DbGrid.h"
@@ -101,7 +102,7 @@ TfmClientEd::TfmClientEd(core::TData& app, const kit::Navigation* navigation, QW
         {Command::Reject, "tbDelete", "Dzēst", "Dzēst klientu"},
         {Command::Filter, "tbAtlase", "A&tlasīt", "Klientu atlase", true},
     });
-    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
+    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
     // The stored selection applies from the register's first list.
     m_selection = new TClientAtlaseForm(m_data->database(), this, &m_data->N_AGENTS);
     BuildPages();
@@ -109,6 +110,7 @@ TfmClientEd::TfmClientEd(core::TData& app, const kit::Navigation* navigation, QW
     RememberLayout(m_list->dbgKlienti);
     RememberLayout(m_prices->grid);
     RememberLayout(m_sums->grid);
+    SetMainSearch(m_list->ebGnosSeek);
     FinishSetup();
 }
 

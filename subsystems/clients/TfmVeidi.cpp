@@ -11,6 +11,7 @@
 
 #include "core/TData.h"
 #include "data/Dataset.h"
+#include "kit/CommandLooks.h"
 #include "kit/FormBuilder.h"
 #include "widgets/DbGrid.h"
 #include "widgets/Dialogs.h"
@@ -179,7 +180,7 @@ TfmVeidi::TfmVeidi(core::TData& app, std::function<void()> changed, QWidget* par
         {Command::Edit, "tbEdit", "Labot", "Labot konsultācijas veidu"},
         {Command::Reject, "tbDelete", "Dzēst", "Dzēst konsultācijas veidu"},
     });
-    tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu", true);
+    tbClose = AddToolbarAction("tbClose", "Aizvērt", "Aizvērt logu", kit::looks::Close(), true);
     connect(tbClose, &QAction::triggered, this, &QWidget::close);
 
     auto* page = new QWidget(this);

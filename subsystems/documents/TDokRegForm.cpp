@@ -9,6 +9,7 @@
 #include "documents/TDokRegAtlaseForm.h"
 #include "documents/TDokRegData.h"
 #include "documents/TScannedForm.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
@@ -45,8 +46,9 @@ TDokRegForm::TDokRegForm(TDokRegData& data, core::TData& app, const kit::Navigat
         {Command::Print, "tbPrint", "Dr&ukāt", "Drukāt", true},
         {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus"},
     });
-    ToolButton1 = AddToolbarAction("ToolButton1", "Dok. saistība", "Dok. saistība", true);
-    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
+    ToolButton1 = AddToolbarAction("ToolButton1", "Dok. saistība", "Dok. saistība",
+                                   kit::looks::DocumentLinks(), true);
+    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(m_page, *m_list, "Dokumenti");
     BuildStatusBar(1);
 

@@ -12,6 +12,7 @@
 #include "db/Statement.h"
 #include "documents/TScannedForm.h"
 #include "kit/Checks.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "projects/ProjectPage.h"
 #include "projects/TProjektiData.h"
@@ -63,8 +64,9 @@ TfmProjects::TfmProjects(TProjektiData& data, core::TData& app, const kit::Navig
         {Command::Print, "tbPrint", "&Drukāt", "Drukāt", true},
         {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus"},
     });
-    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. sastība", "Dok. sastība", true);
-    tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", true);
+    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. sastība", "Dok. sastība",
+                                     kit::looks::DocumentLinks(), true);
+    tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(m_page, *this, "Projekti");
     BuildStatusBar(1);
 

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/TData.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "sales/GoodsLineCommands.h"
 #include "sales/SalesFilterDialogs.h"
@@ -90,10 +91,13 @@ TRealizPiet::~TRealizPiet() {
 }
 
 void TRealizPiet::BuildOwnCommands() {
-    tbSaraksts = AddToolbarAction("tbSaraksts", "Saraks&ts", "Saraksta izdruka", true);
-    tbKlienti = AddToolbarAction("tbKlienti", "&Klienti", "Klientu reģistrs");
-    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. saistība", "Dok. saistība");
-    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
+    tbSaraksts = AddToolbarAction("tbSaraksts", "Saraks&ts", "Saraksta izdruka",
+                                  kit::looks::ListPrint(), true);
+    tbKlienti =
+        AddToolbarAction("tbKlienti", "&Klienti", "Klientu reģistrs", kit::looks::Clients());
+    tbDokSaistiba = AddToolbarAction("tbDokSaistiba", "Dok. saistība", "Dok. saistība",
+                                     kit::looks::DocumentLinks());
+    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
 
     auto item = [](QMenu* menu, const char* name, const QString& caption) {
         QAction* action = menu->addAction(caption);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "core/TData.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "serials/SerialList.h"
 #include "serials/SerialPage.h"
@@ -21,6 +22,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FieldLink.h"
+#include "widgets/Placement.h"
 
 namespace dx::serials {
 namespace {
@@ -51,13 +53,17 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
         {Command::Cancel, "tbRollback", "&Atcelt", "Atcelt izmaiņas"},
         {Command::Filter, "tbFilter", "Atlasīt", "Preču atlase", true},
     });
-    tbSanemts = AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
-                                 true);
-    tbIzrakstisana = AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
-                                      "Seriālo preču izrakstīšana pa pavadzīmēm", true);
-    tbKlienti = AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", true);
-    tbApkope = AddToolbarAction("tbApkope", "Apkope", "Iekārtas apkopes plāni", true);
-    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", true);
+    tbSanemts =
+        AddToolbarAction("tbSanemts", "Saņemts", "Preču sadalīšana no saņemšanas pavadzīmēm",
+                         kit::looks::Received(), true);
+    tbIzrakstisana =
+        AddToolbarAction("tbIzrakstisana", "Izrakstīšana",
+                         "Seriālo preču izrakstīšana pa pavadzīmēm", kit::looks::WriteOut(), true);
+    tbKlienti =
+        AddToolbarAction("tbKlienti", "Klienti", "Klientu saraksts", kit::looks::Clients(), true);
+    tbApkope = AddToolbarAction("tbApkope", "Apkope", "Iekārtas apkopes plāni",
+                                kit::looks::Maintenance(), true);
+    tbClose = AddToolbarAction("tbClose", "Aiz&vērt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(m_page, *m_list, "Seriālo Nr uzskaite");
 
     SerialPage& p = *m_page;
@@ -67,12 +73,14 @@ TSerialNr::TSerialNr(TSerialNrData& data, core::TData& app, const kit::Navigatio
     connect(tbKlienti, &QAction::triggered, this, &TSerialNr::btnKlientiClick);
     connect(tbSanemts, &QAction::triggered, this, [this] {
         TSanForm& receive = ReceiveWindow();
+        widgets::PlaceOnFirstShow(receive);
         receive.show();
         receive.raise();
         receive.activateWindow();
     });
     connect(tbIzrakstisana, &QAction::triggered, this, [this] {
         TIzrakstisana& writeOut = WriteOutWindow();
+        widgets::PlaceOnFirstShow(writeOut);
         writeOut.show();
         writeOut.raise();
         writeOut.activateWindow();

@@ -7,6 +7,7 @@
 
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "service/ClientMailCommand.h"
 #include "service/DeviceLists.h"
@@ -91,7 +92,8 @@ TServisaPiet::~TServisaPiet() {
 }
 
 void TServisaPiet::BuildOwnCommands() {
-    tbDokSastiba = AddToolbarAction("tbDokSastiba", "Dok. sastība", "Dok. sastība");
+    tbDokSastiba = AddToolbarAction("tbDokSastiba", "Dok. sastība", "Dok. sastība",
+                                    kit::looks::DocumentLinks());
     pmPiet = new QMenu(this);
     pmPiet->setObjectName("pmPiet");
     miNoraidijumaAtcelsana = pmPiet->addAction("Noraidījuma atcelšana");

@@ -6,6 +6,7 @@
 
 #include "core/TData.h"
 #include "data/DatasetModel.h"
+#include "kit/CommandLooks.h"
 #include "kit/Navigation.h"
 #include "mail/Mailto.h"
 #include "settings/SettingsStore.h"
@@ -69,10 +70,12 @@ TGaidamieDarbi::TGaidamieDarbi(TGaidamieDati& data, core::TData& app,
         {Command::Refresh, "tbRefresh", "Atj&aunot", "Atjaunot sarakstu"},
     });
     tbPieteikums = AddToolbarAction("tbPieteikums", "Izveidot pieteikumu",
-                                    "Izveidot servisa pieteikumu no izvēlētās rindas", true);
-    tbVestule = AddToolbarAction("tbVestule", "Sagatavot vēstuli",
-                                 "Sagatavot vēstuli klientam e-pasta programmā");
-    tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", true);
+                                    "Izveidot servisa pieteikumu no izvēlētās rindas",
+                                    kit::looks::NewRequest(), true);
+    tbVestule =
+        AddToolbarAction("tbVestule", "Sagatavot vēstuli",
+                         "Sagatavot vēstuli klientam e-pasta programmā", kit::looks::Letter());
+    tbEnd = AddToolbarAction("tbEnd", "&Beigt", "Aizvērt logu", kit::looks::Close(), true);
     AddPage(page, *this, kTitle);
     BuildStatusBar(1);
 

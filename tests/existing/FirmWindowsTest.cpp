@@ -8,26 +8,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "admin/AdminWindows.h"
-#include "clients/ClientsWindows.h"
 #include "core/Login.h"
 #include "core/TData.h"
-#include "datamanagement/DataManagementWindows.h"
-#include "documents/DocumentsWindows.h"
-#include "goods/GoodsWindows.h"
-#include "offers/OffersWindows.h"
-#include "planning/PlanningWindows.h"
-#include "projects/ProjectsWindows.h"
-#include "reports/ReportsWindows.h"
-#include "sales/SalesWindows.h"
+#include "existing/AllWindows.h"
 #include "schema/OwnObjects.h"
-#include "search/SearchWindows.h"
-#include "serials/SerialsWindows.h"
-#include "service/ServiceWindows.h"
 #include "shell/TfmMain.h"
 #include "support/FirmDatabase.h"
 #include "support/TestDatabase.h"
-#include "upcoming/UpcomingWindows.h"
 #include "widgets/Dialogs.h"
 
 namespace dx {
@@ -80,20 +67,7 @@ TEST_P(FirmWindows, EveryMainWindowCommandOpensItsWindowWithoutAnError) {
     dialogs.defaultAnswer = false;
     core::TData data;
     shell::TfmMain main(data);
-    clients::RegisterClientsWindows(data, main.Windows(), main.Navigation());
-    goods::RegisterGoodsWindows(data, main.Windows(), main.Navigation());
-    service::RegisterServiceWindows(data, main.Windows(), main.Navigation());
-    admin::RegisterAdminWindows(data, main.Windows());
-    reports::RegisterReportsWindows(data, main.Windows(), main.Navigation());
-    planning::RegisterPlanningWindows(data, main.Windows(), main.Navigation());
-    documents::RegisterDocumentsWindows(data, main.Windows(), main.Navigation());
-    serials::RegisterSerialsWindows(data, main.Windows(), main.Navigation());
-    sales::RegisterSalesWindows(data, main.Windows(), main.Navigation());
-    offers::RegisterOffersWindows(data, main.Windows(), main.Navigation());
-    datamanagement::RegisterDataManagementWindows(data, main.Windows(), main.Navigation());
-    projects::RegisterProjectsWindows(data, main.Windows(), main.Navigation());
-    search::RegisterSearchWindows(data, main, main.Navigation());
-    upcoming::RegisterUpcomingWindows(data, main, main.Navigation());
+    test::RegisterAllWindows(data, main);
     // ILZE has every right but the administrator's own.
     ASSERT_EQ(core::Login(data, file.path(), "ILZE", "KALNS7").outcome,
               core::LoginOutcome::LoggedIn);

@@ -15,6 +15,7 @@
 #include "kit/FilterDialog.h"
 #include "kit/FormBuilder.h"
 #include "kit/RegisterWindow.h"
+#include "kit/TestToolbar.h"
 #include "settings/SettingsStore.h"
 #include "support/TestDatabase.h"
 #include "widgets/Dialogs.h"
@@ -53,13 +54,7 @@ public:
         : RegisterWindow("TDivasLapas", "Divas lapas", rights, nullptr),
           first(*new ListPage(a, true)),
           second(*new ListPage(b, false)) {
-        BuildToolbar({{Command::New, "tbNew", "&Jauns", "Izveidot ierakstu"},
-                      {Command::Edit, "tbEdit", "&Labot", "Labot ierakstu"},
-                      {Command::Save, "tbSave", "&Saglabāt", "Saglabāt ierakstu"},
-                      {Command::Cancel, "tbCancel", "&Atcelt", "Atcelt izmaiņas"},
-                      {Command::Reject, "tbReject", "&Noraidīt", "Noraidīt"},
-                      {Command::Print, "tbPrint", "Dr&ukāt", "Izdrukāt"},
-                      {Command::Filter, "tbFilter", "At&lasīt", "Atlasīt ierakstus", true}});
+        BuildToolbar(test::TestToolbar());
         AddPage(&first, first, "Pirmā");
         AddPage(&second, second, "Otrā");
         FinishSetup();

@@ -27,7 +27,7 @@ deb=${debs[0]}
 dpkg-deb --info "$deb" >"$scratch/info" || fail "dpkg-deb cannot read the package"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in firebird3.0-server-core fonts-dejavu-core qt6-qpa-plugins libfbclient2 libqt6widgets6 \
-  libcurl4; do
+  libcurl4 adwaita-icon-theme; do
   grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = dorvinex ] || fail "wrong package name"
@@ -35,7 +35,7 @@ done
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root" || fail "the package does not unpack"
 for f in usr/bin/dorvinex usr/bin/dorvinex-db usr/share/applications/dorvinex.desktop \
-  usr/share/icons/hicolor/scalable/apps/dorvinex.svg; do
+  usr/share/icons/hicolor/scalable/apps/dorvinex.svg usr/share/doc/dorvinex/rokasgramata.md; do
   [ -f "$root/$f" ] || fail "$f is missing"
 done
 [ -x "$root/usr/bin/dorvinex" ] && [ -x "$root/usr/bin/dorvinex-db" ] || fail "programs not executable"

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "kit/RegisterPage.h"
+#include "widgets/Looks.h"
 
 class QAction;
 class QLabel;
+class QSplitter;
 class QTabWidget;
 class QToolBar;
 
@@ -32,11 +34,13 @@ struct CommandButton {
 };
 
 /// The shared frame of the register windows: the toolbar "ToolBar1" with the
-/// standard commands, the pages (a tab control "PageControl1" when there are
-/// several), the status bar panels, and the remembered placement and grid
-/// layouts. A window built on it adds its pages and its own commands; the
-/// standard commands go to the active page (RegisterPage) and are enabled
-/// from its list's state and the rights given.
+/// standard commands (each with its icon and key, the key in its tooltip),
+/// the pages (a tab control "PageControl1" when there are several), the
+/// status bar panels, F1 for the window's chapter of the guide, Ctrl+F for
+/// its main search, the forms' Tab order in reading order, and the
+/// remembered placement, grid layouts, splitters and chosen page. A window built on it adds its
+/// pages and its own commands; the standard commands go to the active page (RegisterPage) and are
+/// enabled from its list's state and the rights given.
 ///
 /// A subclass builds its controls in its constructor, then calls
 /// FinishSetup(). Showing calls FormShow() and each page's WindowShown();
@@ -71,10 +75,14 @@ protected:
 
     /// The toolbar with these standard commands, in order.
     void BuildToolbar(const std::vector<CommandButton>& buttons);
-    /// A window command of its own at the end of the toolbar; the window
+    /// A window command of its own at the end of the toolbar, with its icon
+    /// and key (kit::looks for the meanings every window shares); the window
     /// connects and enables it.
     QAction* AddToolbarAction(const QString& name, const QString& caption, const QString& hint,
-                              bool separatorBefore = false);
+                              const widgets::Look& look, bool separatorBefore = false);
+    /// The field Ctrl+F goes to; without one it goes to the main window's
+    /// "Meklēt" box.
+    void SetMainSearch(QWidget* field) { m_mainSearch = field; }
     /// Adds a page; with more than one page they sit on the tab control.
     void AddPage(QWidget* page, RegisterPage& commands, const QString& caption);
     /// `count` status bar panels "sbPanel1" ... at the bottom.
@@ -83,8 +91,9 @@ protected:
     /// A grid whose column layout is restored by FinishSetup() and saved
     /// when the window goes.
     void RememberLayout(widgets::DbGrid* grid);
-    /// Ends the construction: restores placement and grid layouts and
-    /// enables the commands.
+    /// Ends the construction: restores placement (on first use: below the
+    /// window it belongs to, within the screen, at a size fitting its form),
+    /// grid layouts, splitters and the chosen page, and enables the commands.
     void FinishSetup();
 
     /// Extra enabling of the window's own controls; called by UpdateCommands.
@@ -97,6 +106,9 @@ protected:
 
 private:
     void runCommand(Command command);
+    void goToMainSearch();
+    void placeOnFirstUse();
+    QList<QSplitter*> splitters() const;
     void pageChanged(int index);
     bool LeaveEditedRecord(RegisterPage& page);
 
@@ -110,7 +122,9 @@ private:
     QMap<Command, QAction*> m_actions;
     QList<QLabel*> m_panels;
     std::vector<widgets::DbGrid*> m_grids;
+    QWidget* m_mainSearch = nullptr;
     bool m_placementRestored = false;
+    bool m_placeAtShow = false;   // placed on first use with no owner on the screen
     int m_shownPage = 0;          // the page last made active
     bool m_changingBack = false;  // going back to a page whose record stays edited
 };

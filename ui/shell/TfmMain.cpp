@@ -2,11 +2,11 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -14,10 +14,14 @@
 #include "core/Presence.h"
 #include "core/TData.h"
 #include "db/DbError.h"
+#include "kit/CommandLooks.h"
+#include "kit/Help.h"
 #include "shell/TAtlautasDienas.h"
 #include "shell/TInitialForm.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
+#include "widgets/Looks.h"
+#include "widgets/Placement.h"
 
 namespace dx::shell {
 
@@ -40,8 +44,11 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
 
+    // The toolbars' icons: the desktop's theme, or Adwaita without one.
+    widgets::UseIconTheme();
     BuildToolbars();
     BuildMenus();
+    BuildWindowsMenu();
     BuildPopupMenu();
 
     m_nokBridTimer = new QTimer(this);
@@ -75,12 +82,13 @@ TfmMain::~TfmMain() {
 }
 
 QToolButton* TfmMain::AddButton(QToolBar* bar, const QString& name, const QString& caption,
-                                const QString& hint) {
+                                const QString& hint, const char* icon) {
     auto* button = new QToolButton(bar);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setIcon(widgets::ThemeIcon(icon));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(button, &QToolButton::clicked, this, &TfmMain::CommandTriggered);
     connect(button, &QWidget::customContextMenuRequested, this, &TfmMain::ShowPopupMenu);
@@ -88,9 +96,11 @@ QToolButton* TfmMain::AddButton(QToolBar* bar, const QString& name, const QStrin
     return button;
 }
 
-QAction* TfmMain::AddItem(QMenu* menu, const QString& name, const QString& caption) {
+QAction* TfmMain::AddItem(QMenu* menu, const QString& name, const QString& caption,
+                          const char* icon) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
+    if (icon) action->setIcon(widgets::ThemeIcon(icon));
     connect(action, &QAction::triggered, this, &TfmMain::CommandTriggered);
     return action;
 }
@@ -127,6 +137,15 @@ void TfmMain::BuildToolbars() {
     search->setClearButtonEnabled(true);
     search->setMaxLength(60);  // as the search window's own field
     search->setFixedWidth(240);
+    auto* goToSearch = new QAction(QStringLiteral("Meklēt"), this);
+    goToSearch->setObjectName("acMeklet");
+    widgets::SetLook(*goToSearch, kit::looks::MainSearch());
+    search->setToolTip(widgets::HintWithKey(search->toolTip(), goToSearch->shortcut()));
+    connect(goToSearch, &QAction::triggered, search, [search] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+    addAction(goToSearch);
     connect(search, &QLineEdit::returnPressed, this, [this, search] {
         if (m_search && !search->text().trimmed().isEmpty()) m_search(search->text());
     });
@@ -150,29 +169,34 @@ void TfmMain::BuildToolbars() {
         const char* caption;
         const char* hint;
         const char* window;
+        const char* icon;
     };
     const ButtonDef buttons[] = {
-        {"m_pSBtnServiss", "Serviss", "Servisa pieteikumi", "TServisaPiet"},
-        {"m_pSBtnRealiz", "Realizācija", "Realizācijas pieteikumi", "TRealizPiet"},
-        {"sbDetalas", "Detaļas", "Detaļas", "TSerialNr"},
-        {"sbDokReg", "Dokumenti", "Dokumenti", "TDokRegForm"},
-        {"sbProjekti", "Projekti", "Projekti", "TfmProjects"},
-        {"sbDatuVadiba", "Datu vadība", "Datu vadība", "TDatVadForm"},
-        {"sbAgentuLaiki", "Aģentu laiki", "Aģentu laiki", "TfmSchedule"},
-        {"sbGaidamie", "Gaidāmie darbi", "Apkopes, līgumu un garantiju beigas", "TGaidamieDarbi"},
+        {"m_pSBtnServiss", "Serviss", "Servisa pieteikumi", "TServisaPiet", "applications-system"},
+        {"m_pSBtnRealiz", "Realizācija", "Realizācijas pieteikumi", "TRealizPiet",
+         "applications-office"},
+        {"sbDetalas", "Detaļas", "Detaļas", "TSerialNr", "emblem-package"},
+        {"sbDokReg", "Dokumenti", "Dokumenti", "TDokRegForm", "emblem-documents"},
+        {"sbProjekti", "Projekti", "Projekti", "TfmProjects", "folder-visiting"},
+        {"sbDatuVadiba", "Datu vadība", "Datu vadība", "TDatVadForm", "system-file-manager"},
+        {"sbAgentuLaiki", "Aģentu laiki", "Aģentu laiki", "TfmSchedule", "appointment-soon"},
+        {"sbGaidamie", "Gaidāmie darbi", "Apkopes, līgumu un garantiju beigas", "TGaidamieDarbi",
+         "task-due"},
     };
     for (const ButtonDef& b : buttons) {
-        AddButton(left, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint));
+        AddButton(left, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint), b.icon);
         m_commandWindows[b.name] = b.window;
     }
     left->addSeparator();
-    AddButton(left, "sbKlienti", "&Klienti", "Klienti");
+    AddButton(left, "sbKlienti", "&Klienti", "Klienti", "system-users");
     m_commandWindows["sbKlienti"] = "TfmClientEd";
     AddButton(left, "sbParskats", QString::fromUtf8("Pārskats"),
-              QString::fromUtf8("Servisa un realizācijas stāvoklis attēlos"));
+              QString::fromUtf8("Servisa un realizācijas stāvoklis attēlos"),
+              "x-office-presentation");
     m_commandWindows["sbParskats"] = "TfmParskats";
 
-    AddButton(right, "SpeedButton1", "Beigt darbu", "Beigt darbu ar Dorvinex programmu");
+    AddButton(right, "SpeedButton1", "Beigt darbu", "Beigt darbu ar Dorvinex programmu",
+              "application-exit");
     m_commandWindows["SpeedButton1"] = kClose;
 }
 
@@ -203,6 +227,8 @@ void TfmMain::BuildMenus() {
                     {"Agentumaina1", "Aģentu maiņa", "TAgentuMaina"}});
     dati->addSeparator();
     addItems(dati, {{"Beigtdarbu1", "Beigt darbu", kClose}});
+    if (QAction* quit = Item("Beigtdarbu1"))
+        widgets::SetLook(*quit, {"application-exit", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     QMenu* atskaites = AddMenu(bar, "Atskaites1", "Atskaites");
     addItems(
@@ -235,6 +261,61 @@ void TfmMain::BuildMenus() {
     system->menuAction()->setVisible(false);
     addItems(system,
              {{"FillDokRegInterNumurs1", "Fill DokRegInterNumurs", "FillDokRegInterNumurs"}});
+}
+
+void TfmMain::BuildWindowsMenu() {
+    QMenu* windows = AddMenu(menuBar(), "Logi1", QStringLiteral("Logi"));
+    // Filled each time it opens: the windows shown now.
+    connect(windows, &QMenu::aboutToShow, this, [this, windows] {
+        windows->clear();
+        for (QWidget* window : OpenWindows()) {
+            QAction* item = windows->addAction(window->windowTitle());
+            item->setObjectName("Logs_" + window->objectName());
+            connect(item, &QAction::triggered, window, [window] {
+                if (window->isMinimized()) window->showNormal();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+        windows->addSeparator();
+        QAction* arrange = windows->addAction(QStringLiteral("Sakārtot"));
+        arrange->setObjectName("Sakartot");
+        arrange->setIcon(widgets::ThemeIcon("view-restore"));
+        arrange->setEnabled(!OpenWindows().isEmpty());
+        connect(arrange, &QAction::triggered, this, &TfmMain::ArrangeWindows);
+    });
+
+    QMenu* help = AddMenu(menuBar(), "Palidziba1", QStringLiteral("Palīdzība"));
+    QAction* guide = AddItem(help, "Rokasgramata", QStringLiteral("Lietotāja rokasgrāmata"));
+    widgets::SetLook(*guide, kit::looks::Help());
+    // Not a window of the registry: the guide opens beside this window.
+    disconnect(guide, &QAction::triggered, this, &TfmMain::CommandTriggered);
+    connect(guide, &QAction::triggered, this, [this] { kit::ShowHelp(this, objectName()); });
+}
+
+QList<QWidget*> TfmMain::OpenWindows() const {
+    QList<QWidget*> open;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible() && w->windowType() != Qt::Popup &&
+            !qobject_cast<QMenu*>(w) && !w->windowTitle().isEmpty())
+            open << w;
+    return open;
+}
+
+void TfmMain::ArrangeWindows() {
+    const QScreen* screen = this->screen();
+    if (!screen) return;
+    const QList<QWidget*> open = OpenWindows();
+    QList<QSize> sizes;
+    for (const QWidget* w : open) sizes << w->size();
+    const QList<QRect> places =
+        widgets::Cascade(screen->availableGeometry(), frameGeometry(), sizes,
+                         widgets::FrameMargins(open.isEmpty() ? nullptr : open.first()));
+    for (int i = 0; i < open.size(); ++i) {
+        if (open[i]->isMaximized() || open[i]->isMinimized()) open[i]->showNormal();
+        open[i]->setGeometry(places[i]);
+        open[i]->raise();
+    }
 }
 
 void TfmMain::BuildPopupMenu() {

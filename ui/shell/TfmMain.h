@@ -78,6 +78,12 @@ public:
 
     QTimer* NokBridTimer() const { return m_nokBridTimer; }
 
+    /// "Logi" → "Sakārtot": the open windows cascaded below the strip, each
+    /// within the screen.
+    void ArrangeWindows();
+    /// The windows "Logi" lists: the program's other windows now shown.
+    QList<QWidget*> OpenWindows() const;
+
 signals:
     /// A presence command recorded the user's new mark.
     void PresenceRecorded();
@@ -93,8 +99,11 @@ private:
     void BuildToolbars();
     void BuildMenus();
     void BuildPopupMenu();
-    QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& caption, const QString& hint);
-    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption);
+    void BuildWindowsMenu();
+    QToolButton* AddButton(QToolBar* bar, const QString& name, const QString& caption,
+                           const QString& hint, const char* icon);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
+                     const char* icon = nullptr);
     QMenu* AddMenu(QWidget* parent, const QString& name, const QString& caption);
     void OpenCommandWindow(const QString& command);
 

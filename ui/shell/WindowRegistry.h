@@ -3,6 +3,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -19,6 +20,8 @@ public:
 
     void Register(const QString& name, Factory factory) { m_factories[name] = std::move(factory); }
     bool IsRegistered(const QString& name) const { return m_factories.contains(name); }
+    /// Every name a factory is registered under.
+    QStringList Names() const { return m_factories.keys(); }
 
     /// The window, created when it does not exist yet; nullptr when no
     /// factory is registered under `name`.

@@ -12,6 +12,7 @@
 
 #include "widgets/Dialogs.h"
 #include "widgets/GridExport.h"
+#include "widgets/Looks.h"
 #include "widgets/WindowSettings.h"
 
 namespace dx::widgets {
@@ -54,6 +55,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     m_exportXlsx->setObjectName("miEksportsXlsx");
     m_exportCsv = new QAction(QStringLiteral("Eksportēt uz CSV..."), this);
     m_exportCsv->setObjectName("miEksportsCsv");
+    m_exportXlsx->setIcon(ThemeIcon("x-office-spreadsheet"));
+    m_exportCsv->setIcon(ThemeIcon("text-x-generic"));
     connect(m_exportXlsx, &QAction::triggered, this,
             [this] { ExportGrid(*this, TableFormat::Xlsx); });
     connect(m_exportCsv, &QAction::triggered, this,

@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "util/ErrorSink.h"
 #include "widgets/BackgroundWork.h"
+#include "widgets/Placement.h"
 #include "widgets/ServerWait.h"
 
 namespace dx::widgets {
@@ -93,6 +94,7 @@ Answer Dialogs::askYesNoCancel(QWidget* parent, const QString& text, const QStri
 }
 
 int Dialogs::exec(QDialog& dialog) {
+    FitTitle(dialog);
     if (g_handler) return g_handler->exec(dialog);
     return dialog.exec();
 }

@@ -15,6 +15,7 @@
 #include "util/Background.h"
 #include "util/Clock.h"
 #include "widgets/Dialogs.h"
+#include "widgets/Looks.h"
 #include "widgets/TableFiles.h"
 
 namespace dx::widgets {
@@ -35,15 +36,15 @@ ReportPreview::ReportPreview(report::Document document, report::Table table, QWi
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     auto* bar = new QToolBar(this);
     bar->setObjectName("tbPreview");
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_first = addCommand("sbPirma", "|<", "Pirmā lapa");
     m_prior = addCommand("sbIepriekseja", "<", "Iepriekšējā lapa");
     m_next = addCommand("sbNakama", ">", "Nākamā lapa");
     m_last = addCommand("sbPedeja", ">|", "Pēdējā lapa");
-    m_first->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home));
-    m_prior->setShortcut(QKeySequence(Qt::Key_PageUp));
-    m_next->setShortcut(QKeySequence(Qt::Key_PageDown));
-    m_last->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_End));
+    SetLook(*m_first, {"go-first", nullptr, QKeySequence(Qt::CTRL | Qt::Key_Home)});
+    SetLook(*m_prior, {"go-previous", nullptr, QKeySequence(Qt::Key_PageUp)});
+    SetLook(*m_next, {"go-next", nullptr, QKeySequence(Qt::Key_PageDown)});
+    SetLook(*m_last, {"go-last", nullptr, QKeySequence(Qt::CTRL | Qt::Key_End)});
     bar->addActions({m_first, m_prior, m_next, m_last});
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName("lblLapa");
@@ -62,7 +63,12 @@ ReportPreview::ReportPreview(report::Document document, report::Table table, QWi
     QAction* xlsx = addCommand("sbEksportsXlsx", "XLSX...", "Eksportēt uz XLSX");
     QAction* csv = addCommand("sbEksportsCsv", "CSV...", "Eksportēt uz CSV");
     QAction* close = addCommand("sbAizvert", "Aizvērt", "Aizvērt priekšskatījumu");
-    print->setShortcut(QKeySequence::Print);
+    SetLook(*print, {"document-print", nullptr, QKeySequence(Qt::CTRL | Qt::Key_P)});
+    SetLook(*pdf, {"document-save-as", nullptr, QKeySequence(Qt::CTRL | Qt::Key_S)});
+    SetLook(*xlsx, {"x-office-spreadsheet", nullptr, {}});
+    SetLook(*csv, {"text-x-generic", nullptr, {}});
+    SetLook(*close, {"window-close", nullptr, QKeySequence(Qt::CTRL | Qt::Key_W)});
+    SetLook(*fit, {"zoom-fit-best", nullptr, {}});
     bar->addActions({print, pdf, xlsx, csv});
     bar->addSeparator();
     bar->addAction(close);
