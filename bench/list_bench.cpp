@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <map>
 
 #include "bench/BenchDatabase.h"
@@ -131,19 +133,36 @@ void datasetFetch(benchmark::State& state, QString size, ServiceList list, QStri
     state.counters["rows"] = double(rows);
 }
 
+// The rows current before a click, one per iteration: the top, rows of the
+// first screen and page, and rows a user reached by scrolling. In the new
+// order each may stand anywhere.
+constexpr int kCurrentRows[] = {0, 25, 99, 700, 2500};
+
 void firstScreen(benchmark::State& state, QString size, ServiceList list, QString field) {
     bench::ServiceWindowBench& w = window(size);
-    w.showPage(list);
-    data::Dataset& rows = *w.grid(list).dataset();
+    double worst = 0;
+    int iteration = 0;
+    qint64 rowsRead = 0;
     for (auto _ : state) {
-        // From the top: a refresh keeps the current row, and finding one far
-        // down the new order reads every row before it.
-        state.PauseTiming();
-        rows.first();
-        state.ResumeTiming();
+        // A window just opened with its widest filter in its first start's
+        // order, on a different current row each time.
+        w.reopen();
+        w.showPage(list);
+        data::Dataset& rows = *w.grid(list).dataset();
+        const int wanted = kCurrentRows[iteration++ % std::size(kCurrentRows)];
+        while (rows.rowCount() <= wanted && rows.fetchMore() > 0) {
+        }
+        rows.setCurrentRow(std::min(wanted, rows.rowCount() - 1));
+        QElapsedTimer timer;
+        timer.start();
         w.clickTitleAndPaint(list, field);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds * 1000);
+        rowsRead = std::max<qint64>(rowsRead, w.grid(list).datasetModel()->rowCount());
     }
-    state.counters["rows read"] = double(w.grid(list).datasetModel()->rowCount());
+    state.counters["worst ms"] = worst;
+    state.counters["rows read"] = double(rowsRead);
 }
 
 void registerAll() {
@@ -176,7 +195,9 @@ void registerAll() {
             for (const data::ListOrder& o : ordersOf(list))
                 benchmark::RegisterBenchmark(("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen,
                                              size, list, o.field)
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(std::size(kCurrentRows));
         }
     }
 }
