@@ -31,7 +31,8 @@ void RegisterWindows(core::TData& data, shell::TfmMain& mainWindow) {
     serials::RegisterSerialsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     sales::RegisterSalesWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     offers::RegisterOffersWindows(data, mainWindow.Windows(), mainWindow.Navigation());
-    datamanagement::RegisterDataManagementWindows(data, mainWindow.Windows(), mainWindow.Navigation());
+    datamanagement::RegisterDataManagementWindows(data, mainWindow.Windows(),
+                                                  mainWindow.Navigation());
     projects::RegisterProjectsWindows(data, mainWindow.Windows(), mainWindow.Navigation());
     search::RegisterSearchWindows(data, mainWindow, mainWindow.Navigation());
     upcoming::RegisterUpcomingWindows(data, mainWindow, mainWindow.Navigation());

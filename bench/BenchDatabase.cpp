@@ -59,8 +59,8 @@ QString madeOnce(const QString& target, const std::function<void(const QString&)
 // `renumbered` names a text column of numbers under a unique index (the
 // request numbers): the k-th copy's number is the original plus k times
 // `numberStep`, padded to the column's 15 places as the program pads them.
-void copyRows(db::Database& db, const QString& table, int copies, int step, const QString& parentColumn,
-              const QString& renumbered = {}, int numberStep = 0) {
+void copyRows(db::Database& db, const QString& table, int copies, int step,
+              const QString& parentColumn, const QString& renumbered = {}, int numberStep = 0) {
     db::Statement columns(db,
                           "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
                           "ORDER BY RDB$FIELD_POSITION");
@@ -74,14 +74,16 @@ void copyRows(db::Database& db, const QString& table, int copies, int step, cons
             if (c == "ISN" || c == parentColumn)
                 values << c + " + " + QString::number(k * step);
             else if (c == renumbered)
-                values << QString("LPAD(CAST(CAST(TRIM(%1) AS INTEGER) + %2 AS VARCHAR(15)), 15, ' ')")
+                values << QString(
+                              "LPAD(CAST(CAST(TRIM(%1) AS INTEGER) + %2 AS VARCHAR(15)), 15, ' ')")
                               .arg(c)
                               .arg(k * numberStep);
             else
                 values << c;
         }
-        db::Statement insert(db, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT " + values.join(", ") +
-                                     " FROM " + table + " WHERE ISN < " + QString::number(step));
+        db::Statement insert(db, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT " +
+                                     values.join(", ") + " FROM " + table + " WHERE ISN < " +
+                                     QString::number(step));
         insert.execute();
         db.defaultTransaction().commitRetaining();
     }
@@ -121,8 +123,9 @@ QString millionDatabasePath() {
         // The request numbers of the copies come after every number of the
         // large demo, which never reaches a million.
         constexpr int kNumberStep = 1'000'000;
-        if (db::Statement(*db, "SELECT MAX(CAST(TRIM(NUMURS) AS INTEGER)) FROM O_SERVIS_PIET").scalar().toInt() >=
-            kNumberStep)
+        if (db::Statement(*db, "SELECT MAX(CAST(TRIM(NUMURS) AS INTEGER)) FROM O_SERVIS_PIET")
+                .scalar()
+                .toInt() >= kNumberStep)
             throw std::runtime_error("the large demo's request numbers reach the copies' step");
         copyRows(*db, "O_SERVIS_PIET", 9, kStep, {}, "NUMURS", kNumberStep);
         copyRows(*db, "O_SERVIS_IZP", 9, kStep, "ISPARENT");

@@ -21,13 +21,13 @@
 #include <map>
 
 #include "bench/BenchDatabase.h"
-#include "util/LocalTime.h"
 #include "bench/RawFetch.h"
 #include "bench/ServiceWindowBench.h"
 #include "data/ListQuery.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "service/logic/RequestFilter.h"
+#include "util/LocalTime.h"
 
 using namespace dx;
 using bench::ServiceList;
@@ -133,6 +133,8 @@ void datasetFetch(benchmark::State& state, QString size, ServiceList list, QStri
     state.counters["rows"] = double(rows);
 }
 
+// Each iteration also measures the floor: the first page of the statement the
+// window ran, fetched through the client API alone ("floor ms", mean).
 // The rows current before a click, one per iteration: the top, rows of the
 // first screen and page, and rows a user reached by scrolling. In the new
 // order each may stand anywhere.
@@ -140,7 +142,7 @@ constexpr int kCurrentRows[] = {0, 25, 99, 700, 2500};
 
 void firstScreen(benchmark::State& state, QString size, ServiceList list, QString field) {
     bench::ServiceWindowBench& w = window(size);
-    double worst = 0;
+    double worst = 0, floor = 0;
     int iteration = 0;
     qint64 rowsRead = 0;
     for (auto _ : state) {
@@ -160,9 +162,18 @@ void firstScreen(benchmark::State& state, QString size, ServiceList list, QStrin
         state.SetIterationTime(seconds);
         worst = std::max(worst, seconds * 1000);
         rowsRead = std::max<qint64>(rowsRead, w.grid(list).datasetModel()->rowCount());
+        // The floor (not in the time above): the statement the window ran,
+        // on an attachment of its own, its first page fetched through the
+        // client API alone. The window's attachment is still open, so the
+        // server's cache holds what the click read: a floor on the low side.
+        bench::RawConnection raw(bench::databaseOfSize(size));
+        timer.restart();
+        raw.fetch(rows.selectSql(), bench::benchFilter(list, size).params, rows.pageSize());
+        floor += timer.nsecsElapsed() / 1e6;
     }
     state.counters["worst ms"] = worst;
     state.counters["rows read"] = double(rowsRead);
+    state.counters["floor ms"] = floor / iteration;
 }
 
 void registerAll() {
@@ -193,8 +204,9 @@ void registerAll() {
                         newestSheet, size, join)
                         ->Unit(benchmark::kMillisecond);
             for (const data::ListOrder& o : ordersOf(list))
-                benchmark::RegisterBenchmark(("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen,
-                                             size, list, o.field)
+                benchmark::RegisterBenchmark(
+                    ("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen, size,
+                    list, o.field)
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(std::size(kCurrentRows));

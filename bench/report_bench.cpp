@@ -10,8 +10,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "bench/Timing.h"
@@ -104,7 +104,9 @@ qint64 engineRun() {
 }
 
 // The layout alone.
-qint64 layoutRun() { return qint64(Lay(hoursReport(), rows(), QDateTime::currentDateTime()).pageCount()); }
+qint64 layoutRun() {
+    return qint64(Lay(hoursReport(), rows(), QDateTime::currentDateTime()).pageCount());
+}
 
 // The PDF of the laid-out pages alone.
 qint64 pdfRun() {
@@ -170,7 +172,8 @@ int main(int argc, char** argv) {
         engine = std::min(engine, dx::bench::BestOf(1, engineRun));
     }
     std::fprintf(stderr,
-                 "fixed-position floor %.0f ms; layout %.0f ms (%.2f), PDF of the laid-out pages %.0f ms (%.2f), "
+                 "fixed-position floor %.0f ms; layout %.0f ms (%.2f), PDF of the laid-out pages "
+                 "%.0f ms (%.2f), "
                  "both %.0f ms (%.2f); goal <= 1.3 for layout and PDF each\n",
                  floor, layout, layout / floor, pdf, pdf / floor, engine, engine / floor);
     return 0;

@@ -25,9 +25,9 @@
 #include "core/Session.h"
 #include "core/TData.h"
 #include "db/Database.h"
+#include "db/Statement.h"
 #include "kit/Navigation.h"
 #include "search/TMeklesana.h"
-#include "db/Statement.h"
 #include "search/logic/Coverage.h"
 #include "search/logic/Search.h"
 
@@ -129,8 +129,9 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 QStringLiteral("Search/%1/%2").arg(size, q.name).toUtf8().constData(), Search, size, q.text)
                 ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(QStringLiteral("FirstHits/%1/%2").arg(size, q.name).toUtf8().constData(),
-                                         FirstHits, size, q.text)
+            benchmark::RegisterBenchmark(
+                QStringLiteral("FirstHits/%1/%2").arg(size, q.name).toUtf8().constData(), FirstHits,
+                size, q.text)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(5);

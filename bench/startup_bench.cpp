@@ -4,6 +4,7 @@
 // when DISPLAY is set, on X. A run is the time from just before the process
 // is started to the dialog painted; prints the medians and their ratio (the
 // goal is at most 1.3). Usage: startup_bench [runs]
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +35,7 @@ double runOnce(const std::string& program, const std::string& platform) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::string(*e).rfind("QT_QPA_PLATFORM=", 0) != 0) env.emplace_back(*e);
@@ -91,9 +93,11 @@ int main(int argc, char** argv) {
             program.push_back(p);
             bare.push_back(f);
         }
-        std::fprintf(stderr, "%-9s  start to login dialog %.1f ms, bare Qt dialog %.1f ms, ratio %.2f (goal <= 1.3; "
-                    "medians of %d)\n",
-                    platform.c_str(), median(program), median(bare), median(program) / median(bare), runs);
+        std::fprintf(
+            stderr,
+            "%-9s  start to login dialog %.1f ms, bare Qt dialog %.1f ms, ratio %.2f (goal <= 1.3; "
+            "medians of %d)\n",
+            platform.c_str(), median(program), median(bare), median(program) / median(bare), runs);
     }
     return 0;
 }

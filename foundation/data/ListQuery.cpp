@@ -64,8 +64,9 @@ QString ListQuery::filterTextFor(Dataset& list) const {
     // end of the date index instead of reading the table.
     db::Database& db = list.database();
     auto bound = [&](const char* which) {
-        db::Statement st(db, db.readTransaction(),
-                         QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
+        db::Statement st(
+            db, db.readTransaction(),
+            QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
         st.execute();
         const QVariant v = st.next() ? st.value(0) : QVariant();
         st.close();

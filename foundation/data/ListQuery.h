@@ -94,8 +94,10 @@ private:
 
 /// Rows a list read again looks through for the row that was current: after
 /// a change of order its place may be anywhere, and finding it reads every
-/// row before it, so a row further down leaves the list at its top.
-inline constexpr int kNearRows = 1000;
+/// row before it, so a row further down leaves the list at its top. A list's
+/// first page (Dataset's page size): a title click reads no more rows than
+/// the first screen needs, however long the list.
+inline constexpr int kNearRows = 100;
 
 /// Reads `list` again (an edit in progress is cancelled) after `setUp` has
 /// run with it closed, back on the row whose key ("ISN") was current when

@@ -264,7 +264,8 @@ const Curl& loadedCurl() {
             return;
         }
         auto resolve = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
             if (!function && failure.isEmpty()) failure = library.errorString();
         };
         Curl found;
@@ -282,7 +283,8 @@ const Curl& loadedCurl() {
         curl = found;
     });
     if (!curl.easyInit)
-        throw MailError(QStringLiteral("Nevar ielādēt e-pasta sūtīšanas bibliotēku libcurl: %1").arg(failure));
+        throw MailError(
+            QStringLiteral("Nevar ielādēt e-pasta sūtīšanas bibliotēku libcurl: %1").arg(failure));
     return curl;
 }
 

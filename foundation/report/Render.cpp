@@ -16,7 +16,8 @@ namespace dx::report {
 namespace {
 
 bool SameFont(const FontSpec& a, const FontSpec& b) {
-    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline;
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
 }
 
 }  // namespace
@@ -79,7 +80,8 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
                         const double free = r.width() - metrics->horizontalAdvance(line);
                         x += horizontal & Qt::AlignRight ? free : free / 2;
                     }
-                    painter.drawText(QPointF(x, r.top() + i * item.lineHeight * sy + metrics->ascent()), line);
+                    painter.drawText(
+                        QPointF(x, r.top() + i * item.lineHeight * sy + metrics->ascent()), line);
                 }
                 break;
             }

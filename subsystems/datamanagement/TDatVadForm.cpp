@@ -1,7 +1,5 @@
 #include "datamanagement/TDatVadForm.h"
 
-#include "data/ListQuery.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -313,8 +311,9 @@ void TDatVadForm::BitBtn1Click() {
     // before it); otherwise on the first row. The grid follows the dataset's
     // current row.
     if (current.isn != -1)
-        widgets::TryDataAction(
-            this, [&] { m_data.ibqDatVad.locateKey({current.isn, current.flag}, data::kNearRows); });
+        widgets::TryDataAction(this, [&] {
+            m_data.ibqDatVad.locateKey({current.isn, current.flag}, data::kNearRows);
+        });
     QApplication::restoreOverrideCursor();
     BuildTree();
     UpdateButtons();

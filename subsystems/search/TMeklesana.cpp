@@ -164,8 +164,9 @@ void TMeklesana::runSearch() {
     // only, adding theirs.
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     SearchResults results;
-    if (!widgets::TryDataAction(
-            this, [&] { results = RunSearch(m_app.Database(), m_query, kinds, kSearchPageSize, m_stepRows); }))
+    if (!widgets::TryDataAction(this, [&] {
+            results = RunSearch(m_app.Database(), m_query, kinds, kSearchPageSize, m_stepRows);
+        }))
         return;
     m_results = std::move(results);
     showResults();
@@ -177,8 +178,9 @@ void TMeklesana::SearchOlderRecords() {
     const quint64 search = ++m_search;
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     SearchResults results = m_results;
-    if (!widgets::TryDataAction(
-            this, [&] { SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows); }))
+    if (!widgets::TryDataAction(this, [&] {
+            SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows);
+        }))
         return;
     if (search != m_search) return;
     m_results = std::move(results);
@@ -187,7 +189,8 @@ void TMeklesana::SearchOlderRecords() {
 }
 
 void TMeklesana::stepOlderLater(qint64 started) {
-    m_stepping = m_results.canGoOlder() && QDateTime::currentMSecsSinceEpoch() - started < m_budgetMs;
+    m_stepping =
+        m_results.canGoOlder() && QDateTime::currentMSecsSinceEpoch() - started < m_budgetMs;
     m_older->setEnabled(m_results.canGoOlder() && !m_stepping);
     if (!m_stepping) return;
     const quint64 search = m_search;
@@ -197,8 +200,9 @@ void TMeklesana::stepOlderLater(qint64 started) {
 void TMeklesana::stepOlder(quint64 search, qint64 started) {
     if (search != m_search || !m_stepping) return;
     SearchResults results = m_results;
-    if (!widgets::TryDataAction(
-            this, [&] { SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows); })) {
+    if (!widgets::TryDataAction(this, [&] {
+            SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows);
+        })) {
         m_stepping = false;
         m_older->setEnabled(m_results.canGoOlder());
         return;

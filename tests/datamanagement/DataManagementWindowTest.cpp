@@ -12,10 +12,10 @@
 #include "LinkFixture.h"
 #include "data/DatasetModel.h"
 #include "data/ListQuery.h"
-#include "db/Statement.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/TDatVadForm.h"
 #include "datamanagement/logic/Links.h"
+#include "db/Statement.h"
 #include "kit/RegisterPage.h"
 #include "settings/SettingsStore.h"
 #include "widgets/DbGrid.h"
@@ -111,9 +111,10 @@ TEST_F(DataManagementWindow, TitleClicksSortAndAreStored) {
 TEST_F(DataManagementWindow, ATitleClickKeepsTheCurrentRowOnlyWhenItIsNearTheTop) {
     // 3 000 more requests in March whose numbers fall as their times rise:
     // "Numurs" lists them the other way round from "Datums".
-    db::Statement insert(db(),
-                         "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
-                         " DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, :DATUMS)");
+    db::Statement insert(
+        db(),
+        "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
+        " DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, :DATUMS)");
     for (int i = 1; i <= 3000; ++i)
         insert.set("ISN", 10000 + i)
             .set("NUMURS", QString::number(50000 - i).rightJustified(15, ' '))

@@ -168,9 +168,10 @@ TEST_F(ServiceWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder)
     // 1 500 more requests this month, numbered as their keys go and
     // registered the other way round: "Numurs" and "Datums" (newest first)
     // list them in opposite orders.
-    db::Statement insert(*db,
-                         "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
-                         " KONS_VEIDS, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 3, :DATUMS)");
+    db::Statement insert(
+        *db,
+        "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
+        " KONS_VEIDS, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 3, :DATUMS)");
     for (int i = 0; i < 1500; ++i)
         insert.set("ISN", 1000 + i)
             .set("NUMURS", QString::number(1000 + i).rightJustified(15, ' '))
