@@ -92,9 +92,8 @@ std::unique_ptr<QPdfWriter> pdfInto(QBuffer& buffer) {
     return writer;
 }
 
-// The engine: layout and PDF into memory.
-qint64 engineRun() {
-    const Document doc = Lay(hoursReport(), rows(), QDateTime::currentDateTime());
+// The PDF of laid-out pages into memory; its size.
+qint64 pdfOf(const Document& doc) {
     QByteArray out;
     QBuffer buffer(&out);
     std::unique_ptr<QPdfWriter> writer = pdfInto(buffer);
@@ -102,6 +101,9 @@ qint64 engineRun() {
     writer.reset();
     return out.size();
 }
+
+// The engine: layout and PDF into memory.
+qint64 engineRun() { return pdfOf(Lay(hoursReport(), rows(), QDateTime::currentDateTime())); }
 
 // The layout alone.
 qint64 layoutRun() {
@@ -111,12 +113,7 @@ qint64 layoutRun() {
 // The PDF of the laid-out pages alone.
 qint64 pdfRun() {
     static const Document doc = Lay(hoursReport(), rows(), QDateTime::currentDateTime());
-    QByteArray out;
-    QBuffer buffer(&out);
-    std::unique_ptr<QPdfWriter> writer = pdfInto(buffer);
-    DrawDocument(*writer, doc);
-    writer.reset();
-    return out.size();
+    return pdfOf(doc);
 }
 
 // The floor: the detail rows' texts at fixed positions, 55 rows a page.

@@ -175,17 +175,8 @@ void TMeklesana::runSearch() {
 
 void TMeklesana::SearchOlderRecords() {
     if (!m_results.canGoOlder() || m_stepping) return;
-    const quint64 search = ++m_search;
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
-    SearchResults results = m_results;
-    if (!widgets::TryDataAction(this, [&] {
-            SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows);
-        }))
-        return;
-    if (search != m_search) return;
-    m_results = std::move(results);
-    showResults(true);
-    stepOlderLater(started);
+    m_stepping = true;
+    stepOlder(++m_search, QDateTime::currentMSecsSinceEpoch());
 }
 
 void TMeklesana::stepOlderLater(qint64 started) {
