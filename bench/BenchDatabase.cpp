@@ -56,21 +56,35 @@ QString madeOnce(const QString& target, const std::function<void(const QString&)
 
 // Inserts `copies` copies of every row of `table` with keys moved by
 // multiples of `step`, and of `parentColumn` (when given) by the same amount.
-void copyRows(db::Database& db, const QString& table, int copies, int step, const QString& parentColumn) {
+// `renumbered` names a text column of numbers under a unique index (the
+// request numbers): the k-th copy's number is the original plus k times
+// `numberStep`, padded to the column's 15 places as the program pads them.
+void copyRows(db::Database& db, const QString& table, int copies, int step,
+              const QString& parentColumn, const QString& renumbered = {}, int numberStep = 0) {
     db::Statement columns(db,
                           "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T "
                           "ORDER BY RDB$FIELD_POSITION");
     columns.set("T", table).execute();
-    QStringList names, values;
-    while (columns.next()) {
-        const QString c = columns.value(0).toString();
-        names << c;
-        values << (c == "ISN" || c == parentColumn ? c + " + :STEP" : c);
-    }
+    QStringList names;
+    while (columns.next()) names << columns.value(0).toString();
     for (int k = 1; k <= copies; ++k) {
-        db::Statement insert(db, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT " + values.join(", ") +
-                                     " FROM " + table + " WHERE ISN < :STEP1");
-        insert.set("STEP", k * step).set("STEP1", step).execute();
+        // Dialect 1 has no 64-bit integers: the sums stay within INTEGER.
+        QStringList values;
+        for (const QString& c : names) {
+            if (c == "ISN" || c == parentColumn)
+                values << c + " + " + QString::number(k * step);
+            else if (c == renumbered)
+                values << QString(
+                              "LPAD(CAST(CAST(TRIM(%1) AS INTEGER) + %2 AS VARCHAR(15)), 15, ' ')")
+                              .arg(c)
+                              .arg(k * numberStep);
+            else
+                values << c;
+        }
+        db::Statement insert(db, "INSERT INTO " + table + " (" + names.join(", ") + ") SELECT " +
+                                     values.join(", ") + " FROM " + table + " WHERE ISN < " +
+                                     QString::number(step));
+        insert.execute();
         db.defaultTransaction().commitRetaining();
     }
 }
@@ -106,7 +120,14 @@ QString millionDatabasePath() {
         if (db::Statement(*db, "SELECT MAX(ISN) FROM O_SERVIS_PIET").scalar().toInt() >= kStep ||
             db::Statement(*db, "SELECT MAX(ISN) FROM O_SERVIS_IZP").scalar().toInt() >= kStep)
             throw std::runtime_error("the large demo's keys reach the copies' step");
-        copyRows(*db, "O_SERVIS_PIET", 9, kStep, {});
+        // The request numbers of the copies come after every number of the
+        // large demo, which never reaches a million.
+        constexpr int kNumberStep = 1'000'000;
+        if (db::Statement(*db, "SELECT MAX(CAST(TRIM(NUMURS) AS INTEGER)) FROM O_SERVIS_PIET")
+                .scalar()
+                .toInt() >= kNumberStep)
+            throw std::runtime_error("the large demo's request numbers reach the copies' step");
+        copyRows(*db, "O_SERVIS_PIET", 9, kStep, {}, "NUMURS", kNumberStep);
         copyRows(*db, "O_SERVIS_IZP", 9, kStep, "ISPARENT");
         db->defaultTransaction().commit();
         schema::updateIndexStatistics(*db);

@@ -49,23 +49,36 @@ QString benchListSql(ServiceList list, const data::SqlFragment& filter, const QS
 }
 
 ServiceWindowBench::ServiceWindowBench(const QString& path, const QString& size)
-    : m_clock(QDateTime(benchToday(), QTime(10, 0))) {
+    : m_path(path), m_size(size), m_clock(QDateTime(benchToday(), QTime(10, 0))) {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-    service::StoreRequestFilter(requestFilter(size));
-    service::StoreSheetFilter(sheetFilter(size));
-    m_db = attach(path);
     m_app.session().RightsMatrix.ParseRights({}, true);
-    m_data = std::make_unique<service::TServisaPietDati>(*m_db);
-    m_window = std::make_unique<service::TServisaPiet>(*m_data, m_app, nullptr);
-    m_window->resize(1280, 900);
-    m_window->show();
-    QApplication::processEvents();
+    open();
 }
 
 ServiceWindowBench::~ServiceWindowBench() {
     m_window.reset();
     m_data.reset();
+}
+
+void ServiceWindowBench::reopen() {
+    if (m_window) m_window->close();
+    m_window.reset();
+    m_data.reset();
+    m_db.reset();
+    open();
+}
+
+void ServiceWindowBench::open() {
+    service::StoreRequestFilter(requestFilter(m_size));
+    service::StoreSheetFilter(sheetFilter(m_size));
+    service::WriteSortTexts({});
+    m_db = attach(m_path);
+    m_data = std::make_unique<service::TServisaPietDati>(*m_db);
+    m_window = std::make_unique<service::TServisaPiet>(*m_data, m_app, nullptr);
+    m_window->resize(1280, 900);
+    m_window->show();
+    QApplication::processEvents();
 }
 
 widgets::DbGrid& ServiceWindowBench::grid(ServiceList list) {

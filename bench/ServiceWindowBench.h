@@ -36,6 +36,10 @@ public:
     ServiceWindowBench(const QString& path, const QString& size);
     ~ServiceWindowBench();
 
+    /// Closes the window and opens a new one on a new attachment, as a user
+    /// opens it: the stored filters, the lists in their first start's order.
+    void reopen();
+
     service::TServisaPiet& window() { return *m_window; }
     widgets::DbGrid& grid(ServiceList list);
     /// Shows the page of a list.
@@ -47,6 +51,10 @@ public:
     int scrollToEnd(ServiceList list);
 
 private:
+    void open();
+
+    QString m_path;
+    QString m_size;
     QTemporaryDir m_settings;
     util::FixedClock m_clock;
     std::unique_ptr<db::Database> m_db;

@@ -16,16 +16,18 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
 #include <map>
 
 #include "bench/BenchDatabase.h"
-#include "util/LocalTime.h"
 #include "bench/RawFetch.h"
 #include "bench/ServiceWindowBench.h"
 #include "data/ListQuery.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "service/logic/RequestFilter.h"
+#include "util/LocalTime.h"
 
 using namespace dx;
 using bench::ServiceList;
@@ -131,19 +133,47 @@ void datasetFetch(benchmark::State& state, QString size, ServiceList list, QStri
     state.counters["rows"] = double(rows);
 }
 
+// Each iteration also measures the floor: the first page of the statement the
+// window ran, fetched through the client API alone ("floor ms", mean).
+// The rows current before a click, one per iteration: the top, rows of the
+// first screen and page, and rows a user reached by scrolling. In the new
+// order each may stand anywhere.
+constexpr int kCurrentRows[] = {0, 25, 99, 700, 2500};
+
 void firstScreen(benchmark::State& state, QString size, ServiceList list, QString field) {
     bench::ServiceWindowBench& w = window(size);
-    w.showPage(list);
-    data::Dataset& rows = *w.grid(list).dataset();
+    double worst = 0, floor = 0;
+    int iteration = 0;
+    qint64 rowsRead = 0;
     for (auto _ : state) {
-        // From the top: a refresh keeps the current row, and finding one far
-        // down the new order reads every row before it.
-        state.PauseTiming();
-        rows.first();
-        state.ResumeTiming();
+        // A window just opened with its widest filter in its first start's
+        // order, on a different current row each time.
+        w.reopen();
+        w.showPage(list);
+        data::Dataset& rows = *w.grid(list).dataset();
+        const int wanted = kCurrentRows[iteration++ % std::size(kCurrentRows)];
+        while (rows.rowCount() <= wanted && rows.fetchMore() > 0) {
+        }
+        rows.setCurrentRow(std::min(wanted, rows.rowCount() - 1));
+        QElapsedTimer timer;
+        timer.start();
         w.clickTitleAndPaint(list, field);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds * 1000);
+        rowsRead = std::max<qint64>(rowsRead, w.grid(list).datasetModel()->rowCount());
+        // The floor (not in the time above): the statement the window ran,
+        // on an attachment of its own, its first page fetched through the
+        // client API alone. The window's attachment is still open, so the
+        // server's cache holds what the click read: a floor on the low side.
+        bench::RawConnection raw(bench::databaseOfSize(size));
+        timer.restart();
+        raw.fetch(rows.selectSql(), bench::benchFilter(list, size).params, rows.pageSize());
+        floor += timer.nsecsElapsed() / 1e6;
     }
-    state.counters["rows read"] = double(w.grid(list).datasetModel()->rowCount());
+    state.counters["worst ms"] = worst;
+    state.counters["rows read"] = double(rowsRead);
+    state.counters["floor ms"] = floor / iteration;
 }
 
 void registerAll() {
@@ -174,9 +204,12 @@ void registerAll() {
                         newestSheet, size, join)
                         ->Unit(benchmark::kMillisecond);
             for (const data::ListOrder& o : ordersOf(list))
-                benchmark::RegisterBenchmark(("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen,
-                                             size, list, o.field)
-                    ->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(
+                    ("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen, size,
+                    list, o.field)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(std::size(kCurrentRows));
         }
     }
 }

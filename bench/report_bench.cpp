@@ -1,14 +1,16 @@
 // A 10 000-row report of the hours kind (agents, then clients within them,
 // with sums per group and for the report) laid out and written as PDF by
 // the report engine, against the floor: QPdfWriter drawing the same texts at
-// fixed positions with no layout at all. Prints the ratio (the goal is at
-// most 2).
+// fixed positions with no layout at all. Prints the layout alone, the PDF of
+// the laid-out pages alone and both against the floor (the goal is at most
+// 1.3 for each).
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -90,15 +92,28 @@ std::unique_ptr<QPdfWriter> pdfInto(QBuffer& buffer) {
     return writer;
 }
 
-// The engine: layout and PDF into memory.
-qint64 engineRun() {
-    const Document doc = Lay(hoursReport(), rows(), QDateTime::currentDateTime());
+// The PDF of laid-out pages into memory; its size.
+qint64 pdfOf(const Document& doc) {
     QByteArray out;
     QBuffer buffer(&out);
     std::unique_ptr<QPdfWriter> writer = pdfInto(buffer);
     DrawDocument(*writer, doc);
     writer.reset();
     return out.size();
+}
+
+// The engine: layout and PDF into memory.
+qint64 engineRun() { return pdfOf(Lay(hoursReport(), rows(), QDateTime::currentDateTime())); }
+
+// The layout alone.
+qint64 layoutRun() {
+    return qint64(Lay(hoursReport(), rows(), QDateTime::currentDateTime()).pageCount());
+}
+
+// The PDF of the laid-out pages alone.
+qint64 pdfRun() {
+    static const Document doc = Lay(hoursReport(), rows(), QDateTime::currentDateTime());
+    return pdfOf(doc);
 }
 
 // The floor: the detail rows' texts at fixed positions, 55 rows a page.
@@ -145,9 +160,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double engine = dx::bench::BestOf(3, engineRun);
-    const double floor = dx::bench::BestOf(3, floorRun);
-    std::fprintf(stderr, "report engine %.0f ms, fixed-position floor %.0f ms, ratio %.2f (goal <= 2)\n",
-                 engine, floor, engine / floor);
+    // Interleaved, so that the machine's state weighs on each alike.
+    double engine = 1e30, layout = 1e30, pdf = 1e30, floor = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        floor = std::min(floor, dx::bench::BestOf(1, floorRun));
+        layout = std::min(layout, dx::bench::BestOf(1, layoutRun));
+        pdf = std::min(pdf, dx::bench::BestOf(1, pdfRun));
+        engine = std::min(engine, dx::bench::BestOf(1, engineRun));
+    }
+    std::fprintf(stderr,
+                 "fixed-position floor %.0f ms; layout %.0f ms (%.2f), PDF of the laid-out pages "
+                 "%.0f ms (%.2f), "
+                 "both %.0f ms (%.2f); goal <= 1.3 for layout and PDF each\n",
+                 floor, layout, layout / floor, pdf, pdf / floor, engine, engine / floor);
     return 0;
 }

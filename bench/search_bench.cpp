@@ -5,17 +5,29 @@
 // nowhere (every record read: the worst case), and the coverage card from
 // a serial number. Prints each query's best time; the goal is well under a
 // second on the large demo.
+//
+// FirstHits/<size>/<query>: the search window just opened on a new
+// attachment, the text searched as Enter searches it, until the window with
+// the first step's hits is painted (the goal: 200 ms on the large demo);
+// its floor is Search/<size>/<query>, the first step alone.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <map>
 #include <memory>
 
 #include "bench/BenchDatabase.h"
 #include "bench/Timing.h"
+#include "core/Session.h"
+#include "core/TData.h"
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "kit/Navigation.h"
+#include "search/TMeklesana.h"
 #include "search/logic/Coverage.h"
 #include "search/logic/Search.h"
 
@@ -69,10 +81,35 @@ void Card(benchmark::State& state, QString size, QString text) {
     state.counters["rows"] = double(rows);
 }
 
+void FirstHits(benchmark::State& state, QString size, QString text) {
+    for (auto _ : state) {
+        core::TData app;
+        app.UseDatabase(bench::attach(bench::databaseOfSize(size)));
+        app.session().IsAdmin = true;
+        kit::Navigation navigation;
+        search::TMeklesana window(app, navigation);
+        window.show();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        window.Search(text);
+        window.grab();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        state.counters["rows"] = double(window.Results().hits.size());
+        // The later steps end before the window goes (not timed).
+        while (window.Searching()) QApplication::processEvents();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The window's placement goes to a store of its own.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     for (const QString& size : bench::benchSizes()) {
         db::Database& db = Db(size);
         // A client of the demo (the newest request's), its name's second word
@@ -88,10 +125,17 @@ int main(int argc, char** argv) {
                                    {"client-fragment", fragment},
                                    {"number", number},
                                    {"nowhere", "Xyzzyq"}};
-        for (const Queries& q : queries)
+        for (const Queries& q : queries) {
             benchmark::RegisterBenchmark(
                 QStringLiteral("Search/%1/%2").arg(size, q.name).toUtf8().constData(), Search, size, q.text)
                 ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(
+                QStringLiteral("FirstHits/%1/%2").arg(size, q.name).toUtf8().constData(), FirstHits,
+                size, q.text)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(5);
+        }
         benchmark::RegisterBenchmark(QStringLiteral("CoverageCard/%1/serial").arg(size).toUtf8().constData(),
                                      Card, size, serial)
             ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 # The Debian package (scripts/package): the program, the database tool, the
 # desktop entry, the icon and the user guide. The libraries' packages come
 # from dpkg-shlibdeps; the embedded engine, the Qt platform plugins, the
-# printouts' font and the icon theme the toolbars fall back on are named
+# printouts' font, libcurl (loaded when the first mail is sent) and the icon
+# theme the toolbars fall back on are named
 # here, as nothing links to them.
 install(TARGETS dorvinex dorvinex-db RUNTIME DESTINATION bin)
 install(FILES ${CMAKE_SOURCE_DIR}/app/share/dorvinex.desktop DESTINATION share/applications)
@@ -27,6 +28,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pelnaks <it@pelnaks.lv>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-dejavu-core, qt6-qpa-plugins, qt6-translations-l10n, adwaita-icon-theme")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "firebird3.0-server-core, fonts-dejavu-core, libcurl4, qt6-qpa-plugins, qt6-translations-l10n, adwaita-icon-theme")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins")
 include(CPack)

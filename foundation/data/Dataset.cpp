@@ -518,7 +518,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value, int within
     return false;
 }
 
-bool Dataset::locateKey(const QVariantList& key) {
+bool Dataset::locateKey(const QVariantList& key, int withinRows) {
     if (!isOpen() || m_keyFields.isEmpty() || key.size() != m_keyFields.size()) return false;
     std::vector<int> fields;
     QVariantList wanted;
@@ -526,13 +526,14 @@ bool Dataset::locateKey(const QVariantList& key) {
         fields.push_back(requireField(m_keyFields[k]));
         wanted << coerceToField(m_fields[fields.back()], key[k]);
     }
-    for (int r = 0;; ++r) {
+    for (int r = 0; withinRows < 0 || r < withinRows; ++r) {
         if (r >= rowCount() && fetchMore() == 0) return false;
         bool match = true;
         for (int k = 0; k < int(fields.size()) && match; ++k)
             match = cellValue(m_rows[r], fields[k]) == wanted[k];
         if (match) return setCurrentRow(r);
     }
+    return false;
 }
 
 QVariant Dataset::value(int row, int f) {

@@ -218,8 +218,9 @@ public:
     /// more than that many rows (a search that must not read a long list
     /// to its end).
     bool locate(const QString& field, const QVariant& value, int withinRows = -1);
-    /// The row whose key fields equal `key` (one value per key field).
-    bool locateKey(const QVariantList& key);
+    /// The row whose key fields equal `key` (one value per key field);
+    /// `withinRows` bounds the search as in locate().
+    bool locateKey(const QVariantList& key, int withinRows = -1);
 
     /// A row's value; a calculated field is filled on first read.
     QVariant value(int row, int field);

@@ -1,6 +1,11 @@
 #include "data/ListQuery.h"
 
+#include <QRegularExpression>
+
 #include "data/Dataset.h"
+#include "db/Database.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 
 namespace dx::data {
 
@@ -39,16 +44,51 @@ QString ListQuery::orderText() const {
     return order ? order->sql : QString();
 }
 
-QString ListQuery::sql() const {
+QString ListQuery::sql() const { return sql(m_filter.text); }
+
+QString ListQuery::sql(const QString& filterText) const {
     QString text = m_base;
-    if (!m_filter.text.isEmpty()) text += " AND " + m_filter.text;
+    if (!filterText.isEmpty()) text += " AND " + filterText;
     const QString order = orderText();
     if (!order.isEmpty()) text += " ORDER BY " + order;
     return text;
 }
 
+QString ListQuery::filterTextFor(Dataset& list) const {
+    if (!m_dateRange) return m_filter.text;
+    const DateRange& r = *m_dateRange;
+    const QDate from = m_filter.params.value(r.fromParam).toDate();
+    const QDate to = m_filter.params.value(r.toParam).toDate();
+    if (!from.isValid() || !to.isValid()) return m_filter.text;
+    // Each through its own statement, so that the server finds it at one
+    // end of the date index instead of reading the table.
+    db::Database& db = list.database();
+    auto bound = [&](const char* which) {
+        db::Statement st(
+            db, db.readTransaction(),
+            QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
+        st.execute();
+        const QVariant v = st.next() ? st.value(0) : QVariant();
+        st.close();
+        return v;
+    };
+    const QVariant first = bound("MIN");
+    if (first.isNull() || first.toDateTime() < from.startOfDay()) return m_filter.text;
+    const QVariant last = bound("MAX");
+    if (last.isNull() || last.toDateTime() > to.startOfDay()) return m_filter.text;
+    // "DATUMS + 0" is the same date, and no index's key.
+    const QRegularExpression condition(
+        QStringLiteral("(?<![\\w.$])(%1)(?=\\s*(?:between|>=|<=)\\s*:(?:%2|%3)\\b)")
+            .arg(QRegularExpression::escape(r.column), QRegularExpression::escape(r.fromParam),
+                 QRegularExpression::escape(r.toParam)),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = m_filter.text;
+    text.replace(condition, QStringLiteral("\\1 + 0"));
+    return text;
+}
+
 void ListQuery::applyTo(Dataset& list) const {
-    list.setSelectSql(sql());
+    list.setSelectSql(sql(filterTextFor(list)));
     for (auto it = m_filter.params.cbegin(); it != m_filter.params.cend(); ++it)
         list.setParam(it.key(), it.value());
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "data/SqlFragment.h"
@@ -10,6 +11,16 @@
 namespace dx::data {
 
 class Dataset;
+
+/// A date condition of a list's filter: `column` of the list's table `table`
+/// between the filter's values `fromParam` and `toParam` (written "column
+/// between :from AND :to" or "column >= :from ... column <= :to").
+struct DateRange {
+    QString table;
+    QString column;
+    QString fromParam;
+    QString toParam;
+};
 
 /// One order a list offers: a click on the title of `field` sorts by `sql`
 /// (an ORDER BY text of the program's own, never typed by a user).
@@ -34,6 +45,12 @@ public:
 
     void setFilter(SqlFragment filter) { m_filter = std::move(filter); }
     const SqlFragment& filter() const { return m_filter; }
+    /// The filter's date condition. When its dates take in the earliest and
+    /// the latest date of the table, the statement applyTo gives writes it
+    /// so that no index serves it: the server would otherwise read the whole
+    /// date index into a bitmap before the first row, only to pass every
+    /// row, instead of walking the index of the order. The rows are the same.
+    void setDateRange(DateRange range) { m_dateRange = std::move(range); }
 
     /// Sorts by the order offered for the column `field` (case-insensitive).
     /// False, changing nothing, when the list offers none for it.
@@ -51,7 +68,8 @@ public:
     /// The whole select text: base, " AND " + filter, " ORDER BY " + order.
     QString sql() const;
     /// Gives a closed dataset the select text and the filter's values; the
-    /// caller opens it.
+    /// caller opens it. Reads the table's first and last dates when a date
+    /// range is set (setDateRange).
     void applyTo(Dataset& list) const;
     /// Reads `list` again with this query (an edit in progress is cancelled),
     /// back on the row whose key ("ISN") was current when the list still has
@@ -61,18 +79,25 @@ public:
 
 private:
     const ListOrder* find(const QString& field) const;
+    QString sql(const QString& filterText) const;
+    // The filter's text with its date condition served by no index, when
+    // its dates take in every date of the table; else the text as it is.
+    QString filterTextFor(Dataset& list) const;
 
     QString m_base;
     std::vector<ListOrder> m_orders;
     QString m_defaultField;
     QString m_orderField;
     SqlFragment m_filter;
+    std::optional<DateRange> m_dateRange;
 };
 
 /// Rows a list read again looks through for the row that was current: after
 /// a change of order its place may be anywhere, and finding it reads every
-/// row before it, so a row further down leaves the list at its top.
-inline constexpr int kNearRows = 1000;
+/// row before it, so a row further down leaves the list at its top. A list's
+/// first page (Dataset's page size): a title click reads no more rows than
+/// the first screen needs, however long the list.
+inline constexpr int kNearRows = 100;
 
 /// Reads `list` again (an edit in progress is cancelled) after `setUp` has
 /// run with it closed, back on the row whose key ("ISN") was current when

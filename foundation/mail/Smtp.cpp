@@ -2,12 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "mail/Sms.h"
 #include "util/Progress.h"
@@ -237,9 +239,53 @@ int pollCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return progress && progress->cancelled() ? 1 : 0;
 }
 
-void initCurl() {
+// libcurl and the libraries it needs (some thirty) are loaded when the
+// first mail is sent, not at every start of the program.
+struct Curl {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+};
+
+const Curl& loadedCurl() {
+    static Curl curl;
+    static QString failure;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        QLibrary library(QStringLiteral("curl"), 4);
+        library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        if (!library.load()) {
+            failure = library.errorString();
+            return;
+        }
+        auto resolve = [&](auto& function, const char* name) {
+            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+                library.resolve(name));
+            if (!function && failure.isEmpty()) failure = library.errorString();
+        };
+        Curl found;
+        resolve(found.globalInit, "curl_global_init");
+        resolve(found.easyInit, "curl_easy_init");
+        resolve(found.easySetopt, "curl_easy_setopt");
+        resolve(found.easyPerform, "curl_easy_perform");
+        resolve(found.easyCleanup, "curl_easy_cleanup");
+        resolve(found.easyStrerror, "curl_easy_strerror");
+        resolve(found.slistAppend, "curl_slist_append");
+        resolve(found.slistFreeAll, "curl_slist_free_all");
+        if (!failure.isEmpty()) return;
+        // Loaded for the rest of the run: QLibrary keeps it until unload().
+        found.globalInit(CURL_GLOBAL_DEFAULT);
+        curl = found;
+    });
+    if (!curl.easyInit)
+        throw MailError(
+            QStringLiteral("Nevar ielādēt e-pasta sūtīšanas bibliotēku libcurl: %1").arg(failure));
+    return curl;
 }
 
 }  // namespace
@@ -280,46 +326,46 @@ bool SendMessage(const MailServer& server, const MailMessage& message, util::Pro
 
     if (progress && progress->cancelled()) throw MailCancelled();
 
-    initCurl();
+    const Curl& api = loadedCurl();
     Upload upload{compose(message, from, to)};
 
-    CURL* curl = curl_easy_init();
+    CURL* curl = api.easyInit();
     if (!curl) throw MailError(QStringLiteral("Neizdevās sagatavot SMTP savienojumu."));
     curl_slist* rcpt = nullptr;
     for (const QString& address : to)
-        rcpt = curl_slist_append(rcpt, ('<' + address.toLatin1() + '>').constData());
+        rcpt = api.slistAppend(rcpt, ('<' + address.toLatin1() + '>').constData());
 
     char errors[CURL_ERROR_SIZE] = {};
     const QByteArray url = "smtp://" + host.toLatin1() + ':' + QByteArray::number(server.port);
     const QByteArray envelopeFrom = '<' + from.toLatin1() + '>';
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    api.easySetopt(curl, CURLOPT_URL, url.constData());
     // An SMTP relay is reached directly, whatever proxy the environment names.
-    curl_easy_setopt(curl, CURLOPT_PROXY, "");
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(server.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(server.responseTimeout.count()));
+    api.easySetopt(curl, CURLOPT_PROXY, "");
+    api.easySetopt(curl, CURLOPT_MAIL_FROM, envelopeFrom.constData());
+    api.easySetopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    api.easySetopt(curl, CURLOPT_READFUNCTION, readUpload);
+    api.easySetopt(curl, CURLOPT_READDATA, &upload);
+    api.easySetopt(curl, CURLOPT_UPLOAD, 1L);
+    api.easySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(upload.data.size()));
+    api.easySetopt(curl, CURLOPT_ERRORBUFFER, errors);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(server.connectTimeout.count()));
+    api.easySetopt(curl, CURLOPT_TIMEOUT_MS, long(server.responseTimeout.count()));
     // Whole seconds only; the limit in milliseconds above ends a shorter wait.
     const long responseSeconds = long((server.responseTimeout.count() + 999) / 1000);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, pollCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, progress);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    api.easySetopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, pollCancel);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, progress);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_FORBID_REUSE, 1L);
 
-    const CURLcode result = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    const CURLcode result = api.easyPerform(curl);
+    api.slistFreeAll(rcpt);
+    api.easyCleanup(curl);
     if (result == CURLE_ABORTED_BY_CALLBACK) throw MailCancelled();
     if (result != CURLE_OK) {
         const QString detail =
-            errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(curl_easy_strerror(result));
+            errors[0] ? QString::fromUtf8(errors) : QString::fromUtf8(api.easyStrerror(result));
         throw MailError(detail);
     }
     return true;

@@ -1,16 +1,26 @@
 #include "report/Render.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <optional>
 
 #include "report/Chart.h"
 #include "util/Progress.h"
 
 namespace dx::report {
+namespace {
+
+bool SameFont(const FontSpec& a, const FontSpec& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline;
+}
+
+}  // namespace
 
 void DrawPage(QPainter& painter, const Document& document, int index, QPointF origin) {
     if (index < 0 || index >= document.pageCount()) return;
@@ -24,6 +34,10 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    // The font of the text items drawn last, with its metrics on this device:
+    // most items of a page share a few fonts.
+    std::optional<FontSpec> font;
+    std::optional<QFontMetricsF> metrics;
     for (const PlacedItem& item : document.pages[index].items) {
         QPen pen(Qt::black);
         pen.setWidthF(std::max(item.penWidth * sx, 1.0));
@@ -49,13 +63,25 @@ void DrawPage(QPainter& painter, const Document& document, int index, QPointF or
                 break;
             case ItemKind::Text: {
                 if (item.frame) painter.drawRect(r);
-                painter.setFont(item.font.font());
+                if (!font || !SameFont(*font, item.font)) {
+                    font = item.font;
+                    painter.setFont(item.font.font());
+                    metrics.emplace(painter.font(), device);
+                }
+                // Each line is drawn from its baseline as laid out: never
+                // laid out again (as a text in a box would be), only the
+                // width of a line not aligned left is measured.
                 const Qt::Alignment horizontal = item.align & Qt::AlignHorizontal_Mask;
                 for (int i = 0; i < item.lines.size(); ++i) {
-                    const QRectF line(r.left(), r.top() + i * item.lineHeight * sy, r.width(),
-                                      item.lineHeight * sy);
-                    painter.drawText(line, int(horizontal | Qt::AlignTop) | Qt::TextSingleLine | Qt::TextDontClip,
-                                     item.lines[i]);
+                    const QString& line = item.lines[i];
+                    if (line.isEmpty()) continue;
+                    double x = r.left();
+                    if (horizontal & (Qt::AlignRight | Qt::AlignHCenter)) {
+                        const double free = r.width() - metrics->horizontalAdvance(line);
+                        x += horizontal & Qt::AlignRight ? free : free / 2;
+                    }
+                    painter.drawText(
+                        QPointF(x, r.top() + i * item.lineHeight * sy + metrics->ascent()), line);
                 }
                 break;
             }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "data/DatasetModel.h"
+#include "data/ListQuery.h"
 #include "datamanagement/TDatVadData.h"
 #include "kit/Navigation.h"
 #include "kit/RegisterPage.h"
@@ -305,9 +306,14 @@ void TDatVadForm::BitBtn1Click() {
         m_data.SetListStatement(statement);
         m_data.ibqDatVad.open();
     });
-    // Back on the row the user was on, when it is still listed; the grid
-    // follows the dataset's current row.
-    if (current.isn != -1) LocateRow(current);
+    // Back on the row the user was on, when it is still listed near the top
+    // (in a new order it may stand anywhere, and finding it reads every row
+    // before it); otherwise on the first row. The grid follows the dataset's
+    // current row.
+    if (current.isn != -1)
+        widgets::TryDataAction(this, [&] {
+            m_data.ibqDatVad.locateKey({current.isn, current.flag}, data::kNearRows);
+        });
     QApplication::restoreOverrideCursor();
     BuildTree();
     UpdateButtons();

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/Session.h"
 #include "core/TData.h"
@@ -103,6 +105,9 @@ TMeklesana::TMeklesana(core::TData& app, kit::Navigation& navigation, QWidget* p
 }
 
 void TMeklesana::hideEvent(QHideEvent* event) {
+    // A closed window searches no further.
+    ++m_search;
+    m_stepping = false;
     widgets::SaveWindowPlacement(*this, true);
     QWidget::hideEvent(event);
 }
@@ -138,6 +143,8 @@ void TMeklesana::Search(const QString& text) {
 }
 
 void TMeklesana::runSearch() {
+    ++m_search;
+    m_stepping = false;
     m_query = ParseSearchText(m_text->text());
     m_results = {};
     if (m_query.empty()) {
@@ -152,40 +159,67 @@ void TMeklesana::runSearch() {
         m_status->setText("Jums nav tiesību skatīt pieteikumus.");
         return;
     }
-    // Newest first: a step reads each kind's newest records; more steps go
-    // older while no page is full, for a moment only.
+    // Newest first: a step reads each kind's newest records and its hits are
+    // shown at once; more steps go older while no page is full, for a moment
+    // only, adding theirs.
     const qint64 started = QDateTime::currentMSecsSinceEpoch();
     SearchResults results;
     if (!widgets::TryDataAction(this, [&] {
-            results = RunSearch(m_app.Database(), m_query, kinds);
-            SearchOlderWithin(m_app.Database(), m_query, results, started);
+            results = RunSearch(m_app.Database(), m_query, kinds, kSearchPageSize, m_stepRows);
         }))
         return;
     m_results = std::move(results);
     showResults();
+    stepOlderLater(started);
 }
 
 void TMeklesana::SearchOlderRecords() {
-    if (!m_results.canGoOlder()) return;
-    const int row = m_grid->currentRow();
-    SearchResults results = m_results;
-    const qint64 started = QDateTime::currentMSecsSinceEpoch();
-    if (!widgets::TryDataAction(this, [&] {
-            SearchOlder(m_app.Database(), m_query, results);
-            SearchOlderWithin(m_app.Database(), m_query, results, started);
-        }))
-        return;
-    m_results = std::move(results);
-    showResults();
-    if (row >= 0 && row < m_grid->rowCount()) m_grid->setCurrentCell(row, 0);
+    if (!m_results.canGoOlder() || m_stepping) return;
+    m_stepping = true;
+    stepOlder(++m_search, QDateTime::currentMSecsSinceEpoch());
 }
 
-void TMeklesana::showResults() {
+void TMeklesana::stepOlderLater(qint64 started) {
+    m_stepping =
+        m_results.canGoOlder() && QDateTime::currentMSecsSinceEpoch() - started < m_budgetMs;
+    m_older->setEnabled(m_results.canGoOlder() && !m_stepping);
+    if (!m_stepping) return;
+    const quint64 search = m_search;
+    QTimer::singleShot(0, this, [this, search, started] { stepOlder(search, started); });
+}
+
+void TMeklesana::stepOlder(quint64 search, qint64 started) {
+    if (search != m_search || !m_stepping) return;
+    SearchResults results = m_results;
+    if (!widgets::TryDataAction(this, [&] {
+            SearchOlder(m_app.Database(), m_query, results, kSearchPageSize, m_stepRows);
+        })) {
+        m_stepping = false;
+        m_older->setEnabled(m_results.canGoOlder());
+        return;
+    }
+    // A search started meanwhile (from a dialog's event loop) has its own results.
+    if (search != m_search) return;
+    m_results = std::move(results);
+    showResults(true);
+    stepOlderLater(started);
+}
+
+void TMeklesana::showResults(bool added) {
+    // Hits a later step adds keep the line the user is on, and the focus
+    // where it is.
+    const int was = m_grid->currentRow();
+    std::optional<std::pair<RecordKind, int>> current;
+    if (added && was >= 0 && was < int(m_shown.size())) current = m_shown[size_t(was)];
     const QSignalBlocker block(m_grid);
     m_grid->clearContents();
     m_grid->setRowCount(int(m_results.hits.size()));
+    m_shown.clear();
+    int row = 0;
     for (int r = 0; r < int(m_results.hits.size()); ++r) {
         const SearchHit& h = m_results.hits[size_t(r)];
+        m_shown.emplace_back(h.kind, h.isn);
+        if (current && m_shown.back() == *current) row = r;
         const QString values[] = {KindName(h.kind), h.date.toString("dd.MM.yyyy"), h.number,
                                   h.client, h.address, h.person, h.text};
         for (int c = 0; c < 7; ++c) {
@@ -213,9 +247,9 @@ void TMeklesana::showResults() {
         m_open->setEnabled(false);
         return;
     }
-    m_grid->setCurrentCell(0, 0);
+    m_grid->setCurrentCell(row, added ? std::max(m_grid->currentColumn(), 0) : 0);
     currentChanged();
-    m_grid->setFocus();
+    if (!added) m_grid->setFocus();
 }
 
 bool TMeklesana::canOpen(RecordKind kind) const {

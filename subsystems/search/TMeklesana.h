@@ -42,6 +42,15 @@ public:
     void ShowCoverageCard();
 
     const SearchResults& Results() const { return m_results; }
+    /// A search is still stepping into older records (each step's hits are
+    /// shown as it ends; the event loop runs between the steps).
+    bool Searching() const { return m_stepping; }
+    /// How many of a kind's records one step reads (kSearchStepRows) and for
+    /// how long a search goes on stepping (kSearchBudgetMs).
+    void SetSteps(int rows, int budgetMs) {
+        m_stepRows = rows;
+        m_budgetMs = budgetMs;
+    }
     /// The kinds this user may see.
     std::vector<RecordKind> VisibleKinds() const;
 
@@ -55,7 +64,13 @@ protected:
 
 private:
     void runSearch();
-    void showResults();
+    // Goes on into older records while no page is full and the budget from
+    // `started` lasts, one step per turn of the event loop, so that the hits
+    // found so far are on screen meanwhile. A new search ends the old one.
+    void stepOlderLater(qint64 started);
+    void stepOlder(quint64 search, qint64 started);
+    // Shows m_results; `added` when a later step added to the hits shown.
+    void showResults(bool added = false);
     void currentChanged();
     // The navigation call that opens a record of the kind, or nothing.
     bool canOpen(RecordKind kind) const;
@@ -69,6 +84,11 @@ private:
     QPushButton* m_older = nullptr;
     SearchQuery m_query;
     SearchResults m_results;
+    std::vector<std::pair<RecordKind, int>> m_shown;  ///< each line's kind and key
+    int m_stepRows = kSearchStepRows;
+    int m_budgetMs = kSearchBudgetMs;
+    quint64 m_search = 0;  ///< counts the searches: a step of an older one is dropped
+    bool m_stepping = false;
 };
 
 }  // namespace dx::search

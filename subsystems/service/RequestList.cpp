@@ -13,9 +13,19 @@ namespace dx::service {
 
 using kit::Command;
 
+namespace {
+
+data::ListQuery RequestListQuery() {
+    data::ListQuery query(kPietListSql, RequestOrders());
+    query.setDateRange({"O_SERVIS_PIET", "DATUMS", "PF_DAT_NO", "PF_DAT_LIDZ"});
+    return query;
+}
+
+}  // namespace
+
 RequestList::RequestList(TServisaPietDati& data, RequestPage& page, RequestCommands& commands,
                          TServisaPietFiltrs& filter)
-    : FilteredListPage(data::ListQuery(kPietListSql, RequestOrders())),
+    : FilteredListPage(RequestListQuery()),
       m_data(data),
       m_page(page),
       m_commands(commands),

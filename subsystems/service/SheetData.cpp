@@ -22,7 +22,11 @@ QString text(data::Dataset& ds, const QString& field) { return ds.value(field).t
 
 }  // namespace
 
-data::ListQuery SheetListQuery() { return data::ListQuery(kIzpListSql, SheetOrders()); }
+data::ListQuery SheetListQuery() {
+    data::ListQuery query(kIzpListSql, SheetOrders());
+    query.setDateRange({"O_SERVIS_IZP", "DATUMS", "IF_DAT_NO", "IF_DAT_LIDZ"});
+    return query;
+}
 
 QString SheetListSql(const QString& filterText, const QString& sortText) {
     data::ListQuery query = SheetListQuery();

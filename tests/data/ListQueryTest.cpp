@@ -79,8 +79,8 @@ TEST(ListQuery, ATitleClickKeepsTheCurrentRowOnlyWhenItIsNearTheTop) {
         bool kept;    // current after it; otherwise the list is at its top
     } cases[] = {
         {2990, true},   // 11th by date
-        {2001, true},   // 1 000th by date: the last one looked for
-        {2000, false},  // 1 001st by date
+        {2901, true},   // 100th by date: the last one looked for
+        {2900, false},  // 101st by date
         {10, false},    // 2 991st by date
     };
     for (const auto& c : cases) {
@@ -98,6 +98,61 @@ TEST(ListQuery, ATitleClickKeepsTheCurrentRowOnlyWhenItIsNearTheTop) {
         }
         // Never more read than the near rows and a page.
         EXPECT_LE(list.rowCount(), kNearRows + list.pageSize());
+    }
+}
+
+TEST(ListQuery, DatesTakingInEveryRowAreServedByNoIndex) {
+    // 300 rows a day apart from 01.01.2024, the last at noon, and one
+    // without a date.
+    test::TestDatabase file;
+    auto db = file.connect();
+    for (const char* sql : {"CREATE TABLE T (ISN INTEGER NOT NULL PRIMARY KEY, A INTEGER, NUMURS "
+                            "INTEGER, DATUMS DATE)",
+                            "CREATE INDEX T_DATUMS ON T (DATUMS)",
+                            "CREATE INDEX T_NUMURS ON T (NUMURS, DATUMS, ISN)"})
+        db::Statement(*db, sql).execute();
+    db->defaultTransaction().commit();
+    db::Statement insert(*db, "INSERT INTO T VALUES (:ISN, 1, :ISN, :DATUMS)");
+    const QDateTime first(QDate(2024, 1, 1), QTime(0, 0));
+    for (int isn = 1; isn <= 300; ++isn)
+        insert.set("ISN", isn)
+            .set("DATUMS",
+                 isn == 300 ? first.addDays(299).addSecs(12 * 3600) : first.addDays(isn - 1))
+            .execute();
+    insert.set("ISN", 301).set("DATUMS", QVariant()).execute();
+    db->defaultTransaction().commit();
+
+    const QDate last = first.date().addDays(299);
+    const struct {
+        QString condition;
+        QDate from, to;
+        bool unindexed;
+        int rows;
+    } cases[] = {
+        {"DATUMS between :D_NO AND :D_LIDZ", QDate(2000, 1, 1), QDate(2030, 1, 1), true, 300},
+        {"DATUMS >= :D_NO AND DATUMS <= :D_LIDZ", first.date(), last.addDays(1), true, 300},
+        {"DATUMS between :D_NO AND :D_LIDZ", first.date().addDays(1), QDate(2030, 1, 1), false,
+         299},
+        // The last row's noon is after the last day's start.
+        {"DATUMS between :D_NO AND :D_LIDZ", first.date(), last, false, 299},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(qPrintable(c.condition + " " + c.from.toString() + " " + c.to.toString()));
+        ListQuery q = requests();
+        q.setDateRange({"T", "DATUMS", "D_NO", "D_LIDZ"});
+        q.setFilter({c.condition, {{"D_NO", c.from}, {"D_LIDZ", c.to}}});
+        q.sortBy("NUMURS");
+        Dataset list(*db, "T");
+        q.applyTo(list);
+        EXPECT_EQ(list.selectSql().contains("DATUMS + 0"), c.unindexed)
+            << qPrintable(list.selectSql());
+        if (c.unindexed) {
+            db::Statement st(*db, list.selectSql());
+            EXPECT_FALSE(st.plan().contains("T_DATUMS")) << qPrintable(st.plan());
+        }
+        list.open();
+        list.fetchAll();
+        EXPECT_EQ(list.rowCount(), c.rows);
     }
 }
 

@@ -11,9 +11,11 @@
 
 #include "LinkFixture.h"
 #include "data/DatasetModel.h"
+#include "data/ListQuery.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/TDatVadForm.h"
 #include "datamanagement/logic/Links.h"
+#include "db/Statement.h"
 #include "kit/RegisterPage.h"
 #include "settings/SettingsStore.h"
 #include "widgets/DbGrid.h"
@@ -104,6 +106,45 @@ TEST_F(DataManagementWindow, TitleClicksSortAndAreStored) {
     EXPECT_EQ(settings::ReadSettingString("sql_order_field", "DatuVadiba"), "DATUMS");
     window->dbgDokumentiTitleClick("LAIKS");
     EXPECT_EQ(window->Sort().text, "3 DESC");
+}
+
+TEST_F(DataManagementWindow, ATitleClickKeepsTheCurrentRowOnlyWhenItIsNearTheTop) {
+    // 3 000 more requests in March whose numbers fall as their times rise:
+    // "Numurs" lists them the other way round from "Datums".
+    db::Statement insert(
+        db(),
+        "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
+        " DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, :DATUMS)");
+    for (int i = 1; i <= 3000; ++i)
+        insert.set("ISN", 10000 + i)
+            .set("NUMURS", QString::number(50000 - i).rightJustified(15, ' '))
+            .set("DATUMS", QDateTime(QDate(2024, 3, 10), QTime(0, 0)).addSecs(60 * i))
+            .execute();
+    commit();
+    window->ShowDocument({701, "SP"}, QDate(2024, 3, 1), QDate(2024, 3, 31));
+    const struct {
+        int current;  // the request current before the click on "Numurs"
+        bool kept;    // current after it; otherwise the list is at its top
+    } cases[] = {
+        {12990, true},   // about the 12th by number
+        {10010, false},  // about the 2 990th by number
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        window->dbgDokumentiTitleClick("DATUMS");
+        ASSERT_EQ(window->Sort().text, "3");
+        ASSERT_TRUE(select({c.current, "SP"}));
+        window->dbgDokumentiTitleClick("NUMURS");
+        ASSERT_EQ(window->Sort().text, "2");
+        if (c.kept) {
+            EXPECT_EQ(window->CurrentRow(), (RecordKey{c.current, "SP"}));
+        } else {
+            EXPECT_EQ(list().currentRow(), 0);
+            EXPECT_EQ(window->CurrentRow(), (RecordKey{701, "SP"}));
+        }
+        // Never more read than the near rows and a page.
+        EXPECT_LE(list().rowCount(), data::kNearRows + list().pageSize());
+    }
 }
 
 TEST_F(DataManagementWindow, AttachUnderTheFocusAndDetachFromTheTree) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +101,45 @@ TEST_F(SearchWindows, ReturnListsTheHitsAndEnterOpensTheRecord) {
     EXPECT_EQ(grid(w)->rowCount(), 0);
     EXPECT_EQ(child<QLabel>(w, "lblStatuss")->text(), "Nekas nav atrasts.");
     w->close();
+}
+
+TEST_F(SearchWindows, TheFirstStepsHitsShowBeforeTheLaterStepsEnd) {
+    // Two records of each kind a step: "kase" takes three steps.
+    TMeklesana w(app, navigation);
+    w.SetSteps(2, 60'000);
+    w.show();
+    w.Search("kase");
+    QTableWidget* list = grid(&w);
+    EXPECT_TRUE(w.Searching());
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->item(0, 0)->text(), "Servisa izpildes lapa");
+    EXPECT_EQ(list->item(1, 0)->text(), "Realizācijas pieteikums");
+    EXPECT_FALSE(child<QPushButton>(&w, "btSenakie")->isEnabled());
+    // Meanwhile the user goes to the sales request.
+    list->setCurrentCell(1, 0);
+
+    // The later steps add the older requests above, as the list goes by kind,
+    // and the line the user is on stays his.
+    QElapsedTimer waited;
+    waited.start();
+    while (w.Searching() && waited.elapsed() < 10'000) QCoreApplication::processEvents();
+    EXPECT_FALSE(w.Searching());
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->item(0, 0)->text(), "Servisa pieteikums");
+    EXPECT_EQ(list->item(1, 0)->text(), "Servisa pieteikums");
+    EXPECT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(list->item(3, 0)->text(), "Realizācijas pieteikums");
+    EXPECT_EQ(child<QLabel>(&w, "lblStatuss")->text(), "Atrasti 4 ieraksti.");
+
+    // A new search ends the steps of the one before.
+    w.Search("kase");
+    EXPECT_TRUE(w.Searching());
+    w.Search("");
+    EXPECT_FALSE(w.Searching());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(child<QLabel>(&w, "lblStatuss")->text(), "Ierakstiet, ko meklēt.");
+    w.close();
 }
 
 TEST_F(SearchWindows, AUserSeesOnlyTheKindsHisRightsShow) {

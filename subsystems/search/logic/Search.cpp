@@ -268,10 +268,4 @@ void SearchOlder(db::Database& db, const SearchQuery& query, SearchResults& resu
     settle(results, pageSize);
 }
 
-void SearchOlderWithin(db::Database& db, const SearchQuery& query, SearchResults& results,
-                       qint64 started, int budgetMs) {
-    while (results.canGoOlder() && QDateTime::currentMSecsSinceEpoch() - started < budgetMs)
-        SearchOlder(db, query, results);
-}
-
 }  // namespace dx::search

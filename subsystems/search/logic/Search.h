@@ -76,7 +76,7 @@ inline constexpr int kSearchPageSize = 50;
 /// what keeps a search for a rare text short on a big database.
 inline constexpr int kSearchStepRows = 5000;
 /// How long the search window goes on stepping into older records while no
-/// page is full (SearchOlderWithin).
+/// page is full, showing the hits of each step as it ends.
 inline constexpr int kSearchBudgetMs = 300;
 
 /// The statement of one kind: a record matches when the text occurs, in any
@@ -102,12 +102,6 @@ SearchResults RunSearch(db::Database& db, const SearchQuery& query,
 /// older records; the hits found are added. Throws db::DbError.
 void SearchOlder(db::Database& db, const SearchQuery& query, SearchResults& results,
                  int pageSize = kSearchPageSize, int stepRows = kSearchStepRows);
-/// SearchOlder again and again while some kind can go older and less than
-/// `budgetMs` milliseconds have passed since `started`
-/// (QDateTime::currentMSecsSinceEpoch() when the search began).
-void SearchOlderWithin(db::Database& db, const SearchQuery& query, SearchResults& results,
-                       qint64 started, int budgetMs = kSearchBudgetMs);
-
 /// The first line of a description, at most `width` characters ("..." when
 /// shortened).
 QString ShortText(const QString& text, int width = 80);

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "SalesWindowFixture.h"
+#include "data/ListQuery.h"
 #include "goods/TfmCenasIzvele.h"
 #include "goods/TfmIzvele.h"
 #include "kit/RegisterPage.h"
@@ -112,6 +113,43 @@ TEST_F(SalesWindow, TitleClickedTwiceKeepsTheOrderAndIsRemembered) {
     window->close();
     EXPECT_EQ(settings::ReadSettingString("piet_order", "Realiz"),
               "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN");
+}
+
+TEST_F(SalesWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
+    // 1 500 more requests this month, numbered as their keys go and
+    // registered the other way round: "Numurs" and "Datums" (newest first)
+    // list them in opposite orders.
+    db::Statement insert(
+        *db,
+        "INSERT INTO O_REALIZ_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
+        " ISNODALA, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 2, :DATUMS)");
+    for (int i = 0; i < 1500; ++i)
+        insert.set("ISN", 1000 + i)
+            .set("NUMURS", QString::number(1000 + i).rightJustified(15, ' '))
+            .set("DATUMS", QDateTime(QDate(2024, 3, 12), QTime(0, 0)).addSecs(-20 * i))
+            .execute();
+    db->defaultTransaction().commitRetaining();
+    auto* grid = child<widgets::DbGrid>("dbgRealizPiet");
+    const struct {
+        int current;  // the request current before the click on "Datums"
+        bool kept;    // current after it; otherwise the list is at its top
+    } cases[] = {
+        {1005, true},   // 6th by date
+        {2490, false},  // 1 491st by date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        clickTitle(grid, "NUMURS");
+        ASSERT_TRUE(requests().locate("ISN", c.current));
+        clickTitle(grid, "DATUMS");
+        if (c.kept) {
+            EXPECT_EQ(requests().value("ISN").toInt(), c.current);
+        } else {
+            EXPECT_EQ(requests().currentRow(), 0);
+            EXPECT_EQ(requests().value("ISN").toInt(), 1000);
+        }
+        EXPECT_LE(requests().rowCount(), data::kNearRows + requests().pageSize());
+    }
 }
 
 TEST_F(SalesWindow, RefreshKeepsTheCurrentRequestWhileTheFilterListsIt) {

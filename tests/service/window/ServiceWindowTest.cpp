@@ -22,6 +22,7 @@
 
 #include "WindowFixture.h"
 #include "core/TData.h"
+#include "data/ListQuery.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "kit/FilterDialog.h"
@@ -161,6 +162,45 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
     EXPECT_EQ(listedNumbers(), QStringList{"12"});
     EXPECT_EQ(settings::ReadSettingInt("status", "PietFiltrs"), 6);
     EXPECT_TRUE(child<QLabel>("lblStatuss")->text().contains("(Noraidīts)"));
+}
+
+TEST_F(ServiceWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
+    // 1 500 more requests this month, numbered as their keys go and
+    // registered the other way round: "Numurs" and "Datums" (newest first)
+    // list them in opposite orders.
+    db::Statement insert(
+        *db,
+        "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
+        " KONS_VEIDS, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 3, :DATUMS)");
+    for (int i = 0; i < 1500; ++i)
+        insert.set("ISN", 1000 + i)
+            .set("NUMURS", QString::number(1000 + i).rightJustified(15, ' '))
+            .set("DATUMS", QDateTime(QDate(2024, 3, 12), QTime(0, 0)).addSecs(-20 * i))
+            .execute();
+    db->defaultTransaction().commitRetaining();
+    auto* grid = child<widgets::DbGrid>("dbgPiet");
+    const struct {
+        int current;  // the request current before the click on "Datums"
+        bool kept;    // current after it; otherwise the list is at its top
+    } cases[] = {
+        {1005, true},   // 6th by date
+        {2490, false},  // 1 491st by date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        emit grid->titleClicked("NUMURS", grid->datasetModel()->columnOfField("NUMURS"));
+        ASSERT_TRUE(requests().locate("ISN", c.current));
+        emit grid->titleClicked("DATUMS", grid->datasetModel()->columnOfField("DATUMS"));
+        if (c.kept) {
+            EXPECT_EQ(requests().value("ISN").toInt(), c.current);
+        } else {
+            EXPECT_EQ(requests().currentRow(), 0);
+            EXPECT_EQ(requests().value("ISN").toInt(), 1000);
+        }
+        EXPECT_LE(requests().rowCount(), data::kNearRows + requests().pageSize());
+        // The grid shows the current row.
+        EXPECT_EQ(grid->currentIndex().row(), requests().currentRow());
+    }
 }
 
 TEST_F(ServiceWindow, EnterInADroppedFilterListPicksItsItemNotAtlasit) {
