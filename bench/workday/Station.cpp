@@ -289,22 +289,7 @@ private:
     }
 
     service::RequestSaveResult checkRequest(data::Dataset& p) {
-        service::RequestValues v;
-        v.number = p.value("NUMURS").toString();
-        v.department = util::OptionalInt(p.value("ISNODALA"));
-        v.client = util::OptionalInt(p.value("ISKLIENT"));
-        v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
-        v.kind = util::OptionalInt(p.value("KONS_VEIDS"));
-        v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
-        v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
-        v.person = p.value("PERSONA").toString();
-        if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
-        v.time = p.value("LAIKS").toString();
-        v.planTime = p.value("PLAN_LAIKS").toString();
-        v.description = p.value("PIEZIMES").toString();
-        v.date = p.value("DATUMS").toDate();
-        v.planDate = p.value("PLAN_DAT").toDate();
-        v.inserting = p.state() == data::DatasetState::Insert;
+        const service::RequestValues v = service::ReadRequestValues(p);
         service::RequestSaveOptions options;
         options.contractDateConfirmed = true;  // the user answers the contract question Yes
         return service::CheckRequestSave(db(), v, options);
@@ -447,18 +432,7 @@ private:
         r.setValue("TELEFONS", "67000000");
         r.setValue("PIEZIMES", QString("Kases aparāts (darbavieta %1)").arg(m_setup.station));
         if (!number.isEmpty()) r.setValue("NUMURS", number);
-        sales::SalesRequestValues v;
-        v.number = r.value("NUMURS").toString();
-        v.client = util::OptionalInt(r.value("ISKLIENT"));
-        v.phone = r.value("TELEFONS").toString();
-        v.planTime = r.value("PLAN_LAIKS").toString();
-        v.time = r.value("LAIKS").toString();
-        v.department = util::OptionalInt(r.value("ISNODALA"));
-        v.executor = util::OptionalInt(r.value("ISIZPILDITAJS"));
-        v.requester = util::OptionalInt(r.value("ISPIETEICEJS"));
-        v.date = r.value("DATUMS").toDate();
-        v.planDate = r.value("PLAN_DAT").toDate();
-        v.inserting = true;
+        const sales::SalesRequestValues v = sales::ReadSalesRequestValues(r);
         const sales::SalesRequestSaveResult check = sales::CheckSalesRequestSave(db(), v);
         if (!check.check.ok()) throw data::DataError(check.check.message);
         r.setValue("NUMURS", check.number);

@@ -219,22 +219,7 @@ bool RequestCommands::SaveRequest() {
     if (!p.isEditing()) return false;
     kit::FocusControl(m_window, controls::Klients);
 
-    RequestValues v;
-    v.number = p.value("NUMURS").toString();
-    v.department = util::OptionalInt(p.value("ISNODALA"));
-    v.client = util::OptionalInt(p.value("ISKLIENT"));
-    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
-    v.kind = util::OptionalInt(p.value("KONS_VEIDS"));
-    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
-    v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
-    v.person = p.value("PERSONA").toString();
-    if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
-    v.time = p.value("LAIKS").toString();
-    v.planTime = p.value("PLAN_LAIKS").toString();
-    v.description = p.value("PIEZIMES").toString();
-    v.date = p.value("DATUMS").toDate();
-    v.planDate = p.value("PLAN_DAT").toDate();
-    v.inserting = p.state() == data::DatasetState::Insert;
+    RequestValues v = ReadRequestValues(p);
     // The chosen client's contract end, read from the client list without
     // moving the request.
     if (v.client && m_data.N_KLIENT.locate("ISN", *v.client))

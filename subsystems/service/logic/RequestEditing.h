@@ -8,6 +8,10 @@
 #include "service/logic/CheckResult.h"
 #include "util/Numbers.h"
 
+namespace dx::data {
+class Dataset;
+}
+
 namespace dx::db {
 class Database;
 class DbError;
@@ -34,6 +38,10 @@ struct RequestValues {
     QDate contractEnd;                   ///< the chosen client's LIGLIDZ; null when it has none
     bool inserting = false;              ///< a new request (not an edited one)
 };
+
+/// The values of the request being edited in `request` that its save
+/// reads (the client's contract end is the caller's to add).
+RequestValues ReadRequestValues(data::Dataset& request);
 
 struct RequestSaveOptions {
     bool morvelaOrg = false;  ///< the session's IsMorvelaOrg: no contract-date question
