@@ -303,22 +303,14 @@ private:
         defaults.requester = m_agent;
         const service::NewRequestValues v = service::NewRequest(db(), defaults);
         p.append();
-        if (v.requester) p.setValue("ISPIETEICEJS", *v.requester);
+        service::FillNewRequest(p, v);
+        // What the user picks and types.
         p.setValue("ISNODALA", any(m_keys.departments));
         p.setValue("ISKLIENT", any(m_keys.clients));
         p.setValue("ISIZPILDITAJS", any(m_keys.agents));
         p.setValue("KONS_VEIDS", any(m_keys.kinds));
-        p.setValue("PLAN_DAT", v.planDate);
-        p.setValue("PLAN_ILGUMS", v.planDuration);
-        p.setValue("PLAN_LAIKS", v.planTime);
-        p.setValue("DATUMS", v.date);
-        p.setValue("LAIKS", v.time);
-        p.setValue("TODO_DATE", v.todoDate);
-        p.setValue("TODO_TIME", v.todoTime);
-        p.setValue("STATUSS", v.status);
         p.setValue("PERSONA", "Anna Bērziņa");
         p.setValue("PIEZIMES", QString("Nedarbojas kase (darbavieta %1)").arg(m_setup.station));
-        if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
         const service::RequestSaveResult check = checkRequest(p);
         if (!check.check.ok()) throw data::DataError(check.check.message);
         p.setValue("NUMURS", check.number);

@@ -174,6 +174,21 @@ int AddRequestDevice(db::Database& db, int request, int goods, std::optional<int
     return added;
 }
 
+void FillNewRequest(data::Dataset& p, const NewRequestValues& v) {
+    if (v.requester) p.setValue("ISPIETEICEJS", *v.requester);
+    if (v.department) p.setValue("ISNODALA", *v.department);
+    p.setValue("ISKLIENT", v.client);
+    p.setValue("PLAN_DAT", v.planDate);
+    p.setValue("PLAN_ILGUMS", v.planDuration);
+    p.setValue("PLAN_LAIKS", v.planTime);
+    p.setValue("DATUMS", v.date);
+    p.setValue("LAIKS", v.time);
+    p.setValue("TODO_DATE", v.todoDate);
+    p.setValue("TODO_TIME", v.todoTime);
+    p.setValue("STATUSS", v.status);
+    if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
+}
+
 RequestValues ReadRequestValues(data::Dataset& p) {
     RequestValues v;
     v.number = p.value("NUMURS").toString();

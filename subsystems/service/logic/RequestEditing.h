@@ -131,6 +131,9 @@ QDate ReminderDate(const QDate& registered);
 /// department. Throws db::DbError.
 NewRequestValues NewRequest(db::Database& db, const ServiceDefaults& defaults);
 
+/// Writes the values of a new request into a request just appended.
+void FillNewRequest(data::Dataset& request, const NewRequestValues& values);
+
 /// Adds a device (goods, and one of its serial items or none) to a saved
 /// request, in one commit; returns the new line's key. Throws db::DbError.
 int AddRequestDevice(db::Database& db, int request, int goods, std::optional<int> serialItem);
