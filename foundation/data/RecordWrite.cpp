@@ -4,6 +4,7 @@
 #include "db/Database.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
+#include "util/Numbers.h"
 
 namespace dx::data {
 
@@ -43,6 +44,27 @@ void WriteRecord(Dataset& record, const std::function<void()>& alongside) {
         // once the database holds it.
         record.post([&] { db.defaultTransaction().commitWork(); });
     });
+}
+
+QString WriteNumbered(Dataset& record, bool inserting, const util::NumberedTable& table,
+                      const std::function<void(const QString&)>& notice) {
+    // Numbers other users take while one save goes on, before it gives up:
+    // far more than a few workstations can take at one moment.
+    constexpr int kMaxTakenNumbers = 50;
+    for (int tries = 0;; ++tries) {
+        try {
+            WriteRecord(record);
+            return {};
+        } catch (const db::DbError& e) {
+            if (!inserting || tries >= kMaxTakenNumbers || !util::IsNumberTakenMeanwhile(e)) throw;
+        }
+        const util::NumberResult next =
+            util::NumberAfterTaken(record.database(), table, record.value(table.column).toString());
+        if (notice)
+            for (const QString& text : next.notices) notice(text);
+        if (!next.ok) return next.error;
+        record.setValue(table.column, next.number);
+    }
 }
 
 }  // namespace dx::data

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 namespace dx::db {
 class Database;
+}
+namespace dx::util {
+struct NumberedTable;
 }
 
 namespace dx::data {
@@ -32,5 +36,17 @@ void WriteAndCommit(db::Database& db, const std::function<void()>& work);
 /// in edit or insert with every value as typed, and the exception is passed
 /// on for the window to show.
 void WriteRecord(Dataset& record, const std::function<void()>& alongside = {});
+
+/// Writes the current row of a numbered register (`WriteRecord`, one
+/// commit). A new row (`inserting`) whose number (the column of `table`)
+/// another user stored between the save's checks and this post
+/// (util::IsNumberTakenMeanwhile) takes the next free number
+/// (util::NumberAfterTaken, each of its notices handed to `notice` as it
+/// comes) and is written again; after 50 such numbers the database's
+/// refusal is passed on. Returns an empty text when written, otherwise the
+/// numbering's error (no number left), the row staying in editing. Throws
+/// what WriteRecord and the numbering throw.
+QString WriteNumbered(Dataset& record, bool inserting, const util::NumberedTable& table,
+                      const std::function<void(const QString&)>& notice);
 
 }  // namespace dx::data

@@ -1,5 +1,6 @@
 #include "util/Numbers.h"
 
+#include <QHash>
 #include <QThread>
 #include <algorithm>
 
@@ -29,11 +30,33 @@ QString integerValue(const NumberedTable& table, const QString& alias) {
 // The largest integer number, compared as a number: a typed "007" is stored
 // as padded text that sorts above "             10", so the text maximum
 // would not be the largest number.
+//
+// Read over the whole table that costs a scan of every row (a third of a
+// second for a hundred thousand requests, on every new request of every
+// desk), so the search starts from the largest number found before: every
+// integer number at least as large is stored as text at least as large as
+// that number padded (a shorter or unpadded text sorts above every padded
+// one), so the numbers from there on are read along the number's index. When
+// their largest is not below the earlier one, it is the table's largest;
+// otherwise (the row was deleted, or the earlier number was another
+// database's) the whole table is read as before.
 std::optional<qint64> largestNumber(db::Database& db, const NumberedTable& table) {
-    db::Statement select(db,
-                         "SELECT MAX(" + integerValue(table, "A") + ") FROM " + table.table + " A");
+    thread_local QHash<QString, qint64> largestBefore;
+    const QString maximum = "SELECT MAX(" + integerValue(table, "A") + ") FROM " + table.table + " A";
+    const auto remembered = largestBefore.constFind(table.table + "." + table.column);
+    if (remembered != largestBefore.cend()) {
+        const qint64 before = *remembered;
+        db::Statement select(db, maximum + " WHERE A." + table.column + " >= :FROM");
+        const QVariant value = select.set("FROM", PadLeft15(QString::number(before))).scalar();
+        if (!value.isNull() && qint64(value.toDouble()) >= before) {
+            largestBefore.insert(table.table + "." + table.column, qint64(value.toDouble()));
+            return qint64(value.toDouble());
+        }
+    }
+    db::Statement select(db, maximum);
     const QVariant value = select.scalar();
     if (value.isNull()) return std::nullopt;
+    largestBefore.insert(table.table + "." + table.column, qint64(value.toDouble()));
     return qint64(value.toDouble());
 }
 

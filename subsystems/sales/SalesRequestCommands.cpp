@@ -22,7 +22,6 @@
 #include "sales/logic/SalesSave.h"
 #include "service/logic/RequestFilter.h"
 #include "util/Clock.h"
-#include "util/Optional.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbTextCombo.h"
 #include "widgets/Dialogs.h"
@@ -285,18 +284,7 @@ bool SalesRequestCommands::SaveRequest() {
     // The value being typed reaches its field.
     kit::FocusControl(m_window, controls::Klients);
 
-    SalesRequestValues v;
-    v.number = p.value("NUMURS").toString();
-    v.client = util::OptionalInt(p.value("ISKLIENT"));
-    v.phone = p.value("TELEFONS").toString();
-    v.planTime = p.value("PLAN_LAIKS").toString();
-    v.time = p.value("LAIKS").toString();
-    v.department = util::OptionalInt(p.value("ISNODALA"));
-    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
-    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
-    v.date = p.value("DATUMS").toDate();
-    v.planDate = p.value("PLAN_DAT").toDate();
-    v.inserting = p.state() == data::DatasetState::Insert;
+    const SalesRequestValues v = ReadSalesRequestValues(p);
 
     SalesRequestSaveResult result;
     if (!TryDataAction(m_window, [&] { result = CheckSalesRequestSave(database(), v); }))

@@ -87,18 +87,7 @@ bool RequestCommands::NewRequest() {
         m_data.O_DETALAS.close();
         m_data.O_DETALAS.detachMaster();
         p.append();
-        if (v.requester) p.setValue("ISPIETEICEJS", *v.requester);
-        if (v.department) p.setValue("ISNODALA", *v.department);
-        p.setValue("ISKLIENT", v.client);
-        p.setValue("PLAN_DAT", v.planDate);
-        p.setValue("PLAN_ILGUMS", v.planDuration);
-        p.setValue("PLAN_LAIKS", v.planTime);
-        p.setValue("DATUMS", v.date);
-        p.setValue("LAIKS", v.time);
-        p.setValue("TODO_DATE", v.todoDate);
-        p.setValue("TODO_TIME", v.todoTime);
-        p.setValue("STATUSS", v.status);
-        if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
+        FillNewRequest(p, v);
     });
     if (!ok) return false;
     m_draftDevice = {};
@@ -219,22 +208,7 @@ bool RequestCommands::SaveRequest() {
     if (!p.isEditing()) return false;
     kit::FocusControl(m_window, controls::Klients);
 
-    RequestValues v;
-    v.number = p.value("NUMURS").toString();
-    v.department = util::OptionalInt(p.value("ISNODALA"));
-    v.client = util::OptionalInt(p.value("ISKLIENT"));
-    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
-    v.kind = util::OptionalInt(p.value("KONS_VEIDS"));
-    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
-    v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
-    v.person = p.value("PERSONA").toString();
-    if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
-    v.time = p.value("LAIKS").toString();
-    v.planTime = p.value("PLAN_LAIKS").toString();
-    v.description = p.value("PIEZIMES").toString();
-    v.date = p.value("DATUMS").toDate();
-    v.planDate = p.value("PLAN_DAT").toDate();
-    v.inserting = p.state() == data::DatasetState::Insert;
+    RequestValues v = ReadRequestValues(p);
     // The chosen client's contract end, read from the client list without
     // moving the request.
     if (v.client && m_data.N_KLIENT.locate("ISN", *v.client))

@@ -1,14 +1,16 @@
 #include "sales/logic/SalesSave.h"
 
 #include "core/PeriodLock.h"
+#include "data/Dataset.h"
 #include "db/Keys.h"
 #include "db/Statement.h"
-#include "util/Clock.h"
-#include "util/Text.h"
-#include "util/Times.h"
 #include "sales/logic/ControlNames.h"
 #include "sales/logic/Texts.h"
 #include "service/logic/TimeText.h"
+#include "util/Clock.h"
+#include "util/Optional.h"
+#include "util/Text.h"
+#include "util/Times.h"
 
 namespace dx::sales {
 namespace {
@@ -191,6 +193,22 @@ FollowUpResult CreateFollowUpRequest(db::Database& db, const FollowUpSource& s) 
     insert.close();
     r.number = free.number;
     return r;
+}
+
+SalesRequestValues ReadSalesRequestValues(data::Dataset& p) {
+    SalesRequestValues v;
+    v.number = p.value("NUMURS").toString();
+    v.client = util::OptionalInt(p.value("ISKLIENT"));
+    v.phone = p.value("TELEFONS").toString();
+    v.planTime = p.value("PLAN_LAIKS").toString();
+    v.time = p.value("LAIKS").toString();
+    v.department = util::OptionalInt(p.value("ISNODALA"));
+    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
+    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
+    v.date = p.value("DATUMS").toDate();
+    v.planDate = p.value("PLAN_DAT").toDate();
+    v.inserting = p.state() == data::DatasetState::Insert;
+    return v;
 }
 
 }  // namespace dx::sales

@@ -8,6 +8,9 @@
 #include "service/logic/RequestEditing.h"
 #include "util/CheckResult.h"
 
+namespace dx::data {
+class Dataset;
+}
 namespace dx::db {
 class Database;
 }
@@ -41,6 +44,10 @@ struct SalesRequestValues {
     QDate planDate;                  ///< PLAN_DAT
     bool inserting = false;          ///< a new request
 };
+
+/// The values of the sales request being edited in `request` that its save
+/// checks read.
+SalesRequestValues ReadSalesRequestValues(data::Dataset& request);
 
 struct SalesRequestSaveResult {
     CheckResult check;

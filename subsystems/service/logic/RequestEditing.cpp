@@ -1,6 +1,7 @@
 #include "service/logic/RequestEditing.h"
 
 #include "core/PeriodLock.h"
+#include "data/Dataset.h"
 #include "data/RecordWrite.h"
 #include "db/DbError.h"
 #include "db/Keys.h"
@@ -9,6 +10,7 @@
 #include "service/logic/Statuses.h"
 #include "settings/SettingsStore.h"
 #include "util/Clock.h"
+#include "util/Optional.h"
 #include "util/Text.h"
 #include "util/Times.h"
 
@@ -175,6 +177,41 @@ int AddRequestDevice(db::Database& db, int request, int goods, std::optional<int
         if (insert.next()) added = insert.value(0).toInt();
     });
     return added;
+}
+
+void FillNewRequest(data::Dataset& p, const NewRequestValues& v) {
+    if (v.requester) p.setValue("ISPIETEICEJS", *v.requester);
+    if (v.department) p.setValue("ISNODALA", *v.department);
+    p.setValue("ISKLIENT", v.client);
+    p.setValue("PLAN_DAT", v.planDate);
+    p.setValue("PLAN_ILGUMS", v.planDuration);
+    p.setValue("PLAN_LAIKS", v.planTime);
+    p.setValue("DATUMS", v.date);
+    p.setValue("LAIKS", v.time);
+    p.setValue("TODO_DATE", v.todoDate);
+    p.setValue("TODO_TIME", v.todoTime);
+    p.setValue("STATUSS", v.status);
+    if (!v.number.isEmpty()) p.setValue("NUMURS", v.number);
+}
+
+RequestValues ReadRequestValues(data::Dataset& p) {
+    RequestValues v;
+    v.number = p.value("NUMURS").toString();
+    v.department = util::OptionalInt(p.value("ISNODALA"));
+    v.client = util::OptionalInt(p.value("ISKLIENT"));
+    v.executor = util::OptionalInt(p.value("ISIZPILDITAJS"));
+    v.kind = util::OptionalInt(p.value("KONS_VEIDS"));
+    v.requester = util::OptionalInt(p.value("ISPIETEICEJS"));
+    v.callBeforeDriving = p.value("OBLIG_KONT").toInt();
+    v.person = p.value("PERSONA").toString();
+    if (!p.isNull("PLAN_ILGUMS")) v.planDuration = p.value("PLAN_ILGUMS").toDouble();
+    v.time = p.value("LAIKS").toString();
+    v.planTime = p.value("PLAN_LAIKS").toString();
+    v.description = p.value("PIEZIMES").toString();
+    v.date = p.value("DATUMS").toDate();
+    v.planDate = p.value("PLAN_DAT").toDate();
+    v.inserting = p.state() == data::DatasetState::Insert;
+    return v;
 }
 
 }  // namespace dx::service

@@ -8,6 +8,10 @@
 #include "service/logic/CheckResult.h"
 #include "util/Numbers.h"
 
+namespace dx::data {
+class Dataset;
+}
+
 namespace dx::db {
 class Database;
 class DbError;
@@ -34,6 +38,10 @@ struct RequestValues {
     QDate contractEnd;                   ///< the chosen client's LIGLIDZ; null when it has none
     bool inserting = false;              ///< a new request (not an edited one)
 };
+
+/// The values of the request being edited in `request` that its save
+/// reads (the client's contract end is the caller's to add).
+RequestValues ReadRequestValues(data::Dataset& request);
 
 struct RequestSaveOptions {
     bool morvelaOrg = false;  ///< the session's IsMorvelaOrg: no contract-date question
@@ -124,6 +132,9 @@ QDate ReminderDate(const QDate& registered);
 /// remembered requester (dropped when no agent has that key) and
 /// department. Throws db::DbError.
 NewRequestValues NewRequest(db::Database& db, const ServiceDefaults& defaults);
+
+/// Writes the values of a new request into a request just appended.
+void FillNewRequest(data::Dataset& request, const NewRequestValues& values);
 
 /// Adds a device (goods, and one of its serial items or none) to a saved
 /// request, in one commit; returns the new line's key. Throws db::DbError.

@@ -326,6 +326,35 @@ TEST_F(Numbering, ANumberAtTheColumnsEndDoesNotStopTheNumbering) {
     EXPECT_EQ(NextRequestNumber(database()), "43");
 }
 
+TEST_F(Numbering, TheLargestNumberIsFoundWhateverChangedSinceTheLastOne) {
+    // The numbering starts from the largest number it found before and reads
+    // only the numbers from there on: each step changes the rows and expects
+    // the next number of the whole table.
+    struct Step {
+        const char* change;
+        int isn;
+        QString number;  // stored as it is
+        const char* next;
+    };
+    const Step steps[] = {
+        {"padded numbers", 431, util::PadLeft15("50"), "51"},
+        {"a smaller one", 432, util::PadLeft15("20"), "51"},
+        {"the largest deleted", 0, QString(), "21"},
+        {"an unpadded one above", 433, "700", "701"},
+        {"a padded one with a leading zero above", 434, util::PadLeft15("0900"), "901"},
+        {"a shorter padding above", 435, "  950", "951"},
+        {"a larger padded one", 436, util::PadLeft15("1000"), "1001"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        if (step.isn > 0)
+            addRequest({{"ISN", step.isn}, {"NUMURS", step.number}});
+        else
+            run("DELETE FROM O_SERVIS_PIET WHERE ISN = 431");
+        EXPECT_EQ(NextRequestNumber(database()), step.next);
+    }
+}
+
 TEST_F(Numbering, OnlyTheColumnsEndStoredStartsAgainAtOne) {
     addRequest({{"ISN", 421}, {"NUMURS", util::PadLeft15("999999999999999")}});
     EXPECT_EQ(NextRequestNumber(database()), "1");
