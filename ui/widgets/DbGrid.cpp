@@ -109,10 +109,10 @@ void DbGrid::setDataset(data::Dataset* dataset) {
     m_connections.push_back(
         connect(dataset, &data::Dataset::resetDone, this, &DbGrid::selectCurrentRow));
     m_connections.push_back(connect(dataset, &data::Dataset::resetDone, this,
-                                    [this] { fitColumns(0, std::numeric_limits<int>::max()); }));
+                                    [this] { fitColumns(0, std::numeric_limits<int>::max(), false); }));
     m_connections.push_back(connect(m_model, &QAbstractItemModel::rowsInserted, this,
                                     [this](const QModelIndex&, int first, int last) {
-                                        if (m_columnsFitted) fitColumns(first, last);
+                                        if (m_columnsFitted) fitColumns(first, last, true);
                                     }));
     m_connections.push_back(
         connect(dataset, &data::Dataset::errorOccurred, this, &DbGrid::showError));
@@ -158,15 +158,13 @@ void DbGrid::restoreLayout() {
     if (RestoreGridLayout(*this)) m_columnsFitted = true;
 }
 
-int DbGrid::neededWidth(int column, int firstRow, int lastRow, bool withTitle) const {
+int DbGrid::neededWidth(int column, int firstRow, int lastRow) const {
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
-    int width = 0;
-    if (withTitle) {
-        const QFontMetrics titles(horizontalHeader()->font());
-        width = titles.horizontalAdvance(
+    // The title is never cut either.
+    const QFontMetrics titles(horizontalHeader()->font());
+    int width = titles.horizontalAdvance(
                     m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()) +
                 2 * margins;
-    }
     int longestNumber = 0;
     bool numbersOnly = true;
     for (int r = firstRow; r <= lastRow; ++r) {
@@ -186,7 +184,7 @@ int DbGrid::neededWidth(int column, int firstRow, int lastRow, bool withTitle) c
     return width;
 }
 
-void DbGrid::fitColumns(int firstRow, int lastRow) {
+void DbGrid::fitColumns(int firstRow, int lastRow, bool widenOnly) {
     // The first list the user sees decides, not one a window reads before
     // it is shown.
     if (!m_model || m_model->rowCount() == 0 || !isVisible()) return;
@@ -197,15 +195,23 @@ void DbGrid::fitColumns(int firstRow, int lastRow) {
     constexpr int kRowsMeasured = 50;
     firstRow = std::max(firstRow, 0);
     lastRow = std::min({lastRow, m_model->rowCount() - 1, firstRow + kRowsMeasured - 1});
-    const bool first = !m_columnsFitted;
-    m_columnsFitted = true;
+    const bool first = !m_columnsFitted && !widenOnly;
+    if (!widenOnly) m_columnsFitted = true;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         if (isColumnHidden(c)) continue;
-        const int width = std::min(neededWidth(c, firstRow, lastRow, first), kWidest);
+        const int width = std::min(neededWidth(c, firstRow, lastRow), kWidest);
         // Once fitted, or laid out by the user, a column only widens: to
         // show a value whole that its width would cut.
         if (first || width > columnWidth(c)) setColumnWidth(c, width);
     }
+}
+
+void DbGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    // Rows read while the grid was hidden: no value or title of theirs is cut
+    // when it shows (the widths it has are kept otherwise).
+    if (m_model && m_model->rowCount() > 0)
+        fitColumns(0, std::numeric_limits<int>::max(), true);
 }
 
 bool DbGrid::viewportEvent(QEvent* event) {

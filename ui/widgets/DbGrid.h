@@ -52,12 +52,13 @@ public:
     void saveLayout() const;
     /// Applies a stored layout; one stored for another column set is ignored.
     void restoreLayout();
-    /// Once, when the first rows come and no layout was stored: each column
-    /// as wide as its title and the texts of those rows (up to a limit).
-    // Fits the columns to rows firstRow..lastRow (at most 50 of them): the
-    // first time to their texts and titles, afterwards widening only.
-    void fitColumns(int firstRow, int lastRow);
-    int neededWidth(int column, int firstRow, int lastRow, bool withTitle) const;
+    /// Fits the columns to rows firstRow..lastRow (at most 50 of them) and
+    /// their titles, up to a limit: the first time a list is read while the
+    /// grid shows and no layout was stored, exactly; otherwise (`widenOnly`,
+    /// a stored layout, later readings) only widening a column whose width
+    /// would cut a value or its title.
+    void fitColumns(int firstRow, int lastRow, bool widenOnly);
+    int neededWidth(int column, int firstRow, int lastRow) const;
 
 signals:
     /// A column title was clicked.
@@ -70,6 +71,7 @@ protected:
 protected:
     /// A cell whose text is cut shows the whole text as its tooltip.
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void selectCurrentRow();
