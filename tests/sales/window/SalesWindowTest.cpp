@@ -31,6 +31,7 @@
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbTextCombo.h"
+#include "support/ManyRequests.h"
 
 namespace dx::sales::test {
 namespace {
@@ -116,19 +117,8 @@ TEST_F(SalesWindow, TitleClickedTwiceKeepsTheOrderAndIsRemembered) {
 }
 
 TEST_F(SalesWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
-    // 1 500 more requests this month, numbered as their keys go and
-    // registered the other way round: "Numurs" and "Datums" (newest first)
-    // list them in opposite orders.
-    db::Statement insert(
-        *db,
-        "INSERT INTO O_REALIZ_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
-        " ISNODALA, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 2, :DATUMS)");
-    for (int i = 0; i < 1500; ++i)
-        insert.set("ISN", 1000 + i)
-            .set("NUMURS", QString::number(1000 + i).rightJustified(15, ' '))
-            .set("DATUMS", QDateTime(QDate(2024, 3, 12), QTime(0, 0)).addSecs(-20 * i))
-            .execute();
-    db->defaultTransaction().commitRetaining();
+    // 1 500 more requests this month, in opposite orders by number and date.
+    dx::test::AddRequestsInOppositeOrders(*db, "O_REALIZ_PIET", "ISNODALA", 2);
     auto* grid = child<widgets::DbGrid>("dbgRealizPiet");
     const struct {
         int current;  // the request current before the click on "Datums"

@@ -42,6 +42,7 @@
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
 #include "widgets/Dialogs.h"
+#include "support/ManyRequests.h"
 
 using namespace dx;
 using dx::service::TServisaPiet;
@@ -165,19 +166,8 @@ TEST_F(ServiceWindow, ListsFiltersSortsAndColours) {
 }
 
 TEST_F(ServiceWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
-    // 1 500 more requests this month, numbered as their keys go and
-    // registered the other way round: "Numurs" and "Datums" (newest first)
-    // list them in opposite orders.
-    db::Statement insert(
-        *db,
-        "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS,"
-        " KONS_VEIDS, DATUMS) VALUES (:ISN, :NUMURS, 10, 2, 3, 3, :DATUMS)");
-    for (int i = 0; i < 1500; ++i)
-        insert.set("ISN", 1000 + i)
-            .set("NUMURS", QString::number(1000 + i).rightJustified(15, ' '))
-            .set("DATUMS", QDateTime(QDate(2024, 3, 12), QTime(0, 0)).addSecs(-20 * i))
-            .execute();
-    db->defaultTransaction().commitRetaining();
+    // 1 500 more requests this month, in opposite orders by number and date.
+    dx::test::AddRequestsInOppositeOrders(*db, "O_SERVIS_PIET", "KONS_VEIDS", 3);
     auto* grid = child<widgets::DbGrid>("dbgPiet");
     const struct {
         int current;  // the request current before the click on "Datums"
