@@ -614,3 +614,22 @@ TEST_F(DataControlsTest, ARememberedNarrowColumnWidensToItsValuesAndTheLastFills
     const int last = h->logicalIndex(h->count() - 1);
     EXPECT_EQ(h->sectionViewportPosition(last) + h->sectionSize(last), grid.viewport()->width());
 }
+
+TEST_F(DataControlsTest, AnEmptyListsTitlesAreNotCut) {
+    Dataset none(*db, "T_REC");
+    none.setSelectSql("SELECT ISN, NAME FROM T_REC WHERE ISN < 0");
+    DbGrid grid;
+    grid.setColumns({"ISN", "NAME"});
+    grid.setColumnTitle("ISN", "Iekārtas nosaukums");
+    grid.setColumnTitle("NAME", "S/N");
+    grid.setDataset(&none);
+    grid.horizontalHeader()->setMinimumSectionSize(5);
+    grid.horizontalHeader()->resizeSection(0, 20);  // narrower than its title
+    grid.resize(600, 200);
+    grid.show();
+    none.open();
+    QApplication::processEvents();
+    const QFontMetrics titles(grid.horizontalHeader()->font());
+    EXPECT_GE(grid.horizontalHeader()->sectionSize(0),
+              titles.horizontalAdvance("Iekārtas nosaukums"));
+}

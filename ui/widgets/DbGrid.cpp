@@ -187,7 +187,7 @@ int DbGrid::neededWidth(int column, int firstRow, int lastRow) const {
 void DbGrid::fitColumns(int firstRow, int lastRow, bool widenOnly) {
     // The first list the user sees decides, not one a window reads before
     // it is shown.
-    if (!m_model || m_model->rowCount() == 0 || !isVisible()) return;
+    if (!m_model || !isVisible()) return;
     // Wide enough for the rows' texts (the first ones, or those just read)
     // and the titles, none wider than a third of a usual screen; a longer
     // text shows whole as a tooltip.
@@ -210,8 +210,7 @@ void DbGrid::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
     // Rows read while the grid was hidden: no value or title of theirs is cut
     // when it shows (the widths it has are kept otherwise).
-    if (m_model && m_model->rowCount() > 0)
-        fitColumns(0, std::numeric_limits<int>::max(), true);
+    if (m_model) fitColumns(0, std::numeric_limits<int>::max(), true);
 }
 
 bool DbGrid::viewportEvent(QEvent* event) {
