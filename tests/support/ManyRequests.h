@@ -29,4 +29,16 @@ inline void AddRequestsInOppositeOrders(db::Database& db, const QString& table,
     db.defaultTransaction().commitRetaining();
 }
 
+/// A title click on "Datums" after "Numurs", from the request current before
+/// it: kept current when it is near the top of the new order, otherwise the
+/// list shows its top.
+struct TitleClickCase {
+    int current;
+    bool kept;
+};
+inline constexpr TitleClickCase kTitleClickCases[] = {
+    {1005, true},   // 6th by date
+    {2490, false},  // 1 491st by date
+};
+
 }  // namespace dx::test

@@ -120,14 +120,7 @@ TEST_F(SalesWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
     // 1 500 more requests this month, in opposite orders by number and date.
     dx::test::AddRequestsInOppositeOrders(*db, "O_REALIZ_PIET", "ISNODALA", 2);
     auto* grid = child<widgets::DbGrid>("dbgRealizPiet");
-    const struct {
-        int current;  // the request current before the click on "Datums"
-        bool kept;    // current after it; otherwise the list is at its top
-    } cases[] = {
-        {1005, true},   // 6th by date
-        {2490, false},  // 1 491st by date
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dx::test::kTitleClickCases) {
         SCOPED_TRACE(c.current);
         clickTitle(grid, "NUMURS");
         ASSERT_TRUE(requests().locate("ISN", c.current));

@@ -169,14 +169,7 @@ TEST_F(ServiceWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder)
     // 1 500 more requests this month, in opposite orders by number and date.
     dx::test::AddRequestsInOppositeOrders(*db, "O_SERVIS_PIET", "KONS_VEIDS", 3);
     auto* grid = child<widgets::DbGrid>("dbgPiet");
-    const struct {
-        int current;  // the request current before the click on "Datums"
-        bool kept;    // current after it; otherwise the list is at its top
-    } cases[] = {
-        {1005, true},   // 6th by date
-        {2490, false},  // 1 491st by date
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : dx::test::kTitleClickCases) {
         SCOPED_TRACE(c.current);
         emit grid->titleClicked("NUMURS", grid->datasetModel()->columnOfField("NUMURS"));
         ASSERT_TRUE(requests().locate("ISN", c.current));
