@@ -88,9 +88,7 @@ QString ListQuery::filterTextFor(Dataset& list) const {
 }
 
 void ListQuery::applyTo(Dataset& list) const {
-    list.setSelectSql(sql(filterTextFor(list)));
-    for (auto it = m_filter.params.cbegin(); it != m_filter.params.cend(); ++it)
-        list.setParam(it.key(), it.value());
+    SetSelect(list, {sql(filterTextFor(list)), m_filter.params});
 }
 
 void ListQuery::reopen(Dataset& list, const std::function<void()>& beforeOpen) const {
@@ -100,15 +98,21 @@ void ListQuery::reopen(Dataset& list, const std::function<void()>& beforeOpen) c
     });
 }
 
-void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp) {
+void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp, const QString& keyField) {
     if (list.isEditing()) list.cancel();
     const QVariant current =
-        list.isOpen() && list.currentRow() >= 0 ? list.value("ISN") : QVariant();
+        list.isOpen() && list.currentRow() >= 0 ? list.value(keyField) : QVariant();
     list.close();
     setUp();
     list.open();
     // (A new record never saved has no key to come back to.)
-    if (!current.isNull() && current.toInt() >= 1) list.locate("ISN", current, kNearRows);
+    if (!current.isNull() && current.toInt() >= 1) list.locate(keyField, current, kNearRows);
+}
+
+void SetSelect(Dataset& list, const SqlFragment& select) {
+    list.setSelectSql(select.text);
+    for (auto it = select.params.cbegin(); it != select.params.cend(); ++it)
+        list.setParam(it.key(), it.value());
 }
 
 }  // namespace dx::data

@@ -100,8 +100,12 @@ private:
 inline constexpr int kNearRows = 100;
 
 /// Reads `list` again (an edit in progress is cancelled) after `setUp` has
-/// run with it closed, back on the row whose key ("ISN") was current when
-/// the list has it within its first kNearRows rows; otherwise at the top.
-void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp);
+/// run with it closed, back on the row whose key (`keyField`) was current
+/// when the list has it within its first kNearRows rows; otherwise at the top.
+void ReopenAtCurrent(Dataset& list, const std::function<void()>& setUp,
+                     const QString& keyField = QStringLiteral("ISN"));
+
+/// Sets `list`'s select statement to `select`'s text and its parameters.
+void SetSelect(Dataset& list, const SqlFragment& select);
 
 }  // namespace dx::data

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "data/ListQuery.h"
 #include "goods/TIzrSerialoIzveleForm.h"
 #include "kit/FormBuilder.h"
 #include "kit/RegisterPage.h"
@@ -183,15 +184,10 @@ bool TIzrakstisana::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TIzrakstisana::LoadInvoices() {
-    const QVariant current = hasRow(ibqPavout) ? ibqPavout.value("ISN") : QVariant();
     TryDataAction(this, [&] {
-        const data::SqlFragment f = OutgoingInvoiceListSql(m_selection, m_order);
-        ibqPavout.close();
-        ibqPavout.setSelectSql(f.text);
-        for (auto it = f.params.cbegin(); it != f.params.cend(); ++it)
-            ibqPavout.setParam(it.key(), it.value());
-        ibqPavout.open();
-        if (current.isValid()) ibqPavout.locate("ISN", current);
+        data::ReopenAtCurrent(ibqPavout, [&] {
+            data::SetSelect(ibqPavout, OutgoingInvoiceListSql(m_selection, m_order));
+        });
         ReloadLines();
     });
 }

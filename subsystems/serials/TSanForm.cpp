@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "data/ListQuery.h"
 #include "data/RecordWrite.h"
 #include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
@@ -179,18 +180,11 @@ void TSanForm::closeEvent(QCloseEvent* event) {
 }
 
 void TSanForm::LoadInvoices() {
-    const QVariant current = ibqPavadz.isOpen() && ibqPavadz.currentRow() >= 0
-                                 ? ibqPavadz.value("ISPAVADZ")
-                                 : QVariant();
     TryDataAction(this, [&] {
         if (O_SN.isEditing()) O_SN.cancel();
-        const data::SqlFragment f = ReceiptInvoiceListSql(m_selection);
-        ibqPavadz.close();
-        ibqPavadz.setSelectSql(f.text);
-        for (auto it = f.params.cbegin(); it != f.params.cend(); ++it)
-            ibqPavadz.setParam(it.key(), it.value());
-        ibqPavadz.open();
-        if (current.isValid()) ibqPavadz.locate("ISPAVADZ", current);
+        data::ReopenAtCurrent(
+            ibqPavadz, [&] { data::SetSelect(ibqPavadz, ReceiptInvoiceListSql(m_selection)); },
+            "ISPAVADZ");
         ibqRindas.reopen();
         O_SN.reopen();
     });
