@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 #include "core/TData.h"
 #include "shell/Application.h"
+#include "shell/TInitialForm.h"
 #include "shell/TfmMain.h"
 #include "util/LocalTime.h"
 
@@ -12,9 +13,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Dorvinex");
     dx::shell::InstallQtLatvian(app);
     dx::core::TData data;
+    // The login before the main window is built: a start shows it at once.
+    if (!dx::shell::LogIn(data)) return 0;
     dx::shell::TfmMain mainWindow(data);
     dx::app::RegisterWindows(data, mainWindow);
-    if (!mainWindow.StartSession()) return 0;
+    mainWindow.BeginSession();
     mainWindow.show();
     return app.exec();
 }

@@ -14,6 +14,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "schema/OwnObjects.h"
 #include "schema/Schema.h"
 #include "security/PasswordHash.h"
 #include "tools/dorvinex-db/DemoData.h"
@@ -31,9 +32,15 @@ QString cacheFolder() {
     return folder;
 }
 
+// The definition and the version of the program's own objects (the indexes
+// and tables its preparing command adds) name the files: either changing
+// makes new ones.
 QString schemaTag() {
     const QByteArray schema =
-        QCryptographicHash::hash(schema::definitionScript().toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+        QCryptographicHash::hash((schema::definitionScript() + QString::number(schema::kOwnObjectsVersion)).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
     return QString("%1-v%2").arg(QString::fromLatin1(schema)).arg(tools::kDemoGeneratorVersion);
 }
 

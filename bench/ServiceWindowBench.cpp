@@ -61,14 +61,6 @@ ServiceWindowBench::~ServiceWindowBench() {
     m_data.reset();
 }
 
-void ServiceWindowBench::reopen() {
-    if (m_window) m_window->close();
-    m_window.reset();
-    m_data.reset();
-    m_db.reset();
-    open();
-}
-
 void ServiceWindowBench::open() {
     service::StoreRequestFilter(requestFilter(m_size));
     service::StoreSheetFilter(sheetFilter(m_size));
@@ -89,12 +81,6 @@ widgets::DbGrid& ServiceWindowBench::grid(ServiceList list) {
 void ServiceWindowBench::showPage(ServiceList list) {
     m_window->findChild<QTabWidget*>("PageControl1")->setCurrentIndex(list == ServiceList::Requests ? 0 : 1);
     QApplication::processEvents();
-}
-
-void ServiceWindowBench::clickTitleAndPaint(ServiceList list, const QString& field) {
-    widgets::DbGrid& g = grid(list);
-    emit g.titleClicked(field, g.datasetModel()->columnOfField(field));
-    g.grab();
 }
 
 int ServiceWindowBench::scrollToEnd(ServiceList list) {

@@ -36,17 +36,10 @@ public:
     ServiceWindowBench(const QString& path, const QString& size);
     ~ServiceWindowBench();
 
-    /// Closes the window and opens a new one on a new attachment, as a user
-    /// opens it: the stored filters, the lists in their first start's order.
-    void reopen();
-
     service::TServisaPiet& window() { return *m_window; }
     widgets::DbGrid& grid(ServiceList list);
     /// Shows the page of a list.
     void showPage(ServiceList list);
-    /// A click on the list's title of `field`: the list reads again in that
-    /// order; then the grid is painted as the screen shows it.
-    void clickTitleAndPaint(ServiceList list, const QString& field);
     /// Scrolls the list's grid to its last row, painting as it goes.
     int scrollToEnd(ServiceList list);
 

@@ -12,7 +12,8 @@
 // by scrolling, or the last row of a shorter list); then one click on the
 // title of the order until the grid is painted. The offered orders are the
 // titles whose click makes their title bold, found by clicking each title
-// once before anything is timed. Counters: the worst click ("worst ms", the
+// once before anything is timed ($DX_CLICK_WINDOWS names the windows to
+// measure, e.g. "TServisaPiet,TRealizPiet"; every one when unset). Counters: the worst click ("worst ms", the
 // goal is 100 ms) and the floor ("floor ms", mean): the statement the window
 // ran, its first page fetched through the client API alone on an attachment
 // of its own.
@@ -224,9 +225,17 @@ void click(benchmark::State& state, QString size, ListCase list, QString field) 
     state.counters["floor ms"] = floor / iteration;
 }
 
+// The windows of $DX_CLICK_WINDOWS (names separated by commas), or every one:
+// finding a list's orders clicks each of its titles once.
+bool chosen(const ListCase& list) {
+    const QString windows = qEnvironmentVariable("DX_CLICK_WINDOWS");
+    return windows.isEmpty() || windows.split(',').contains(list.window);
+}
+
 void registerAll() {
     for (const QString& size : bench::benchSizes())
-        for (const ListCase& list : lists())
+        for (const ListCase& list : lists()) {
+            if (!chosen(list)) continue;
             for (const QString& field : offeredOrders(size, list))
                 benchmark::RegisterBenchmark(
                     QString("Click/%1/%2/%3/%4").arg(size, list.window, list.grid, field).toStdString().c_str(),
@@ -234,6 +243,7 @@ void registerAll() {
                     ->Unit(benchmark::kMillisecond)
                     ->UseManualTime()
                     ->Iterations(std::size(kCurrentRows));
+        }
 }
 
 }  // namespace

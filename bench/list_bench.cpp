@@ -6,18 +6,14 @@
 //                                      through the client API alone
 //   Dataset/<size>/<list>/<order>      the same rows through the window's
 //                                      dataset: open and fetch every row
-//   FirstScreen/<size>/<list>/<field>  in the real window: a click on the
-//                                      title of an offered order until the
-//                                      grid is painted, row colouring included
 //
+// (A title click in the real windows: click_bench.)
 // <order> is "default" (the statement's own order, what a first start shows)
 // or the field of an offered order. bench/run prints Dataset/Raw ratios.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <map>
 
 #include "bench/BenchDatabase.h"
@@ -58,15 +54,6 @@ bench::RawConnection& raw(const QString& size) {
     auto& c = open[size];
     if (!c) c = std::make_unique<bench::RawConnection>(bench::databaseOfSize(size));
     return *c;
-}
-
-// The windows live until main() closes them, before the application goes.
-std::map<QString, std::unique_ptr<bench::ServiceWindowBench>> g_windows;
-
-bench::ServiceWindowBench& window(const QString& size) {
-    auto& w = g_windows[size];
-    if (!w) w = std::make_unique<bench::ServiceWindowBench>(bench::databaseOfSize(size), size);
-    return *w;
 }
 
 void rawFetch(benchmark::State& state, QString size, ServiceList list, QString field) {
@@ -133,49 +120,6 @@ void datasetFetch(benchmark::State& state, QString size, ServiceList list, QStri
     state.counters["rows"] = double(rows);
 }
 
-// Each iteration also measures the floor: the first page of the statement the
-// window ran, fetched through the client API alone ("floor ms", mean).
-// The rows current before a click, one per iteration: the top, rows of the
-// first screen and page, and rows a user reached by scrolling. In the new
-// order each may stand anywhere.
-constexpr int kCurrentRows[] = {0, 25, 99, 700, 2500};
-
-void firstScreen(benchmark::State& state, QString size, ServiceList list, QString field) {
-    bench::ServiceWindowBench& w = window(size);
-    double worst = 0, floor = 0;
-    int iteration = 0;
-    qint64 rowsRead = 0;
-    for (auto _ : state) {
-        // A window just opened with its widest filter in its first start's
-        // order, on a different current row each time.
-        w.reopen();
-        w.showPage(list);
-        data::Dataset& rows = *w.grid(list).dataset();
-        const int wanted = kCurrentRows[iteration++ % std::size(kCurrentRows)];
-        while (rows.rowCount() <= wanted && rows.fetchMore() > 0) {
-        }
-        rows.setCurrentRow(std::min(wanted, rows.rowCount() - 1));
-        QElapsedTimer timer;
-        timer.start();
-        w.clickTitleAndPaint(list, field);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds * 1000);
-        rowsRead = std::max<qint64>(rowsRead, w.grid(list).datasetModel()->rowCount());
-        // The floor (not in the time above): the statement the window ran,
-        // on an attachment of its own, its first page fetched through the
-        // client API alone. The window's attachment is still open, so the
-        // server's cache holds what the click read: a floor on the low side.
-        bench::RawConnection raw(bench::databaseOfSize(size));
-        timer.restart();
-        raw.fetch(rows.selectSql(), bench::benchFilter(list, size).params, rows.pageSize());
-        floor += timer.nsecsElapsed() / 1e6;
-    }
-    state.counters["worst ms"] = worst;
-    state.counters["rows read"] = double(rowsRead);
-    state.counters["floor ms"] = floor / iteration;
-}
-
 void registerAll() {
     for (const QString& size : bench::benchSizes()) {
         bench::databaseOfSize(size);  // made (once) before anything is timed
@@ -203,13 +147,6 @@ void registerAll() {
                         ("NewestSheet/" + size + (join ? "/join" : "/kept-columns")).toStdString().c_str(),
                         newestSheet, size, join)
                         ->Unit(benchmark::kMillisecond);
-            for (const data::ListOrder& o : ordersOf(list))
-                benchmark::RegisterBenchmark(
-                    ("FirstScreen/" + prefix + o.field).toStdString().c_str(), firstScreen, size,
-                    list, o.field)
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseManualTime()
-                    ->Iterations(std::size(kCurrentRows));
         }
     }
 }
@@ -224,6 +161,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_windows.clear();
     return 0;
 }

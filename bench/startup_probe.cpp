@@ -4,12 +4,10 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-#include "app/Windows.h"
 #include "bench/StartupProbe.h"
 #include "core/TData.h"
 #include "shell/Application.h"
 #include "shell/TInitialForm.h"
-#include "shell/TfmMain.h"
 #include "util/LocalTime.h"
 
 namespace {
@@ -38,14 +36,10 @@ int main(int argc, char** argv) {
     dx::shell::InstallQtLatvian(app);
     stage("translations");
     dx::core::TData data;
-    dx::shell::TfmMain mainWindow(data);
-    stage("main window");
-    dx::app::RegisterWindows(data, mainWindow);
-    stage("windows registered");
-    // As TfmMain::StartSession opens it.
-    auto* login = new dx::shell::TInitialForm(data, &mainWindow);
+    // As main() opens it: the login before the main window is built.
+    dx::shell::TInitialForm login(data);
     stage("login dialog made");
-    dx::bench::ShowAndStamp(*login);
+    dx::bench::ShowAndStamp(login);
     stage("login dialog painted");
     return 0;
 }

@@ -55,35 +55,35 @@ QString ListQuery::sql(const QString& filterText) const {
 }
 
 QString ListQuery::filterTextFor(Dataset& list) const {
-    if (!m_dateRange) return m_filter.text;
-    const DateRange& r = *m_dateRange;
-    const QDate from = m_filter.params.value(r.fromParam).toDate();
-    const QDate to = m_filter.params.value(r.toParam).toDate();
-    if (!from.isValid() || !to.isValid()) return m_filter.text;
-    // Each through its own statement, so that the server finds it at one
-    // end of the date index instead of reading the table.
-    db::Database& db = list.database();
-    auto bound = [&](const char* which) {
-        db::Statement st(
-            db, db.readTransaction(),
-            QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
-        st.execute();
-        const QVariant v = st.next() ? st.value(0) : QVariant();
-        st.close();
-        return v;
-    };
-    const QVariant first = bound("MIN");
-    if (first.isNull() || first.toDateTime() < from.startOfDay()) return m_filter.text;
-    const QVariant last = bound("MAX");
-    if (last.isNull() || last.toDateTime() > to.startOfDay()) return m_filter.text;
-    // "DATUMS + 0" is the same date, and no index's key.
-    const QRegularExpression condition(
-        QStringLiteral("(?<![\\w.$])(%1)(?=\\s*(?:between|>=|<=)\\s*:(?:%2|%3)\\b)")
-            .arg(QRegularExpression::escape(r.column), QRegularExpression::escape(r.fromParam),
-                 QRegularExpression::escape(r.toParam)),
-        QRegularExpression::CaseInsensitiveOption);
     QString text = m_filter.text;
-    text.replace(condition, QStringLiteral("\\1 + 0"));
+    for (const DateRange& r : m_dateRanges) {
+        const QDate from = m_filter.params.value(r.fromParam).toDate();
+        const QDate to = m_filter.params.value(r.toParam).toDate();
+        if (!from.isValid() || !to.isValid()) continue;
+        // Each through its own statement, so that the server finds it at one
+        // end of the date index instead of reading the table.
+        db::Database& db = list.database();
+        auto bound = [&](const char* which) {
+            db::Statement st(
+                db, db.readTransaction(),
+                QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
+            st.execute();
+            const QVariant v = st.next() ? st.value(0) : QVariant();
+            st.close();
+            return v;
+        };
+        const QVariant first = bound("MIN");
+        if (first.isNull() || first.toDateTime() < from.startOfDay()) continue;
+        const QVariant last = bound("MAX");
+        if (last.isNull() || last.toDateTime() > to.startOfDay()) continue;
+        // "DATUMS + 0" is the same date, and no index's key.
+        const QRegularExpression condition(
+            QStringLiteral("(?<![\\w.$])(%1)(?=\\s*(?:between|>=|<=)\\s*:(?:%2|%3)\\b)")
+                .arg(QRegularExpression::escape(r.column), QRegularExpression::escape(r.fromParam),
+                     QRegularExpression::escape(r.toParam)),
+            QRegularExpression::CaseInsensitiveOption);
+        text.replace(condition, QStringLiteral("\\1 + 0"));
+    }
     return text;
 }
 

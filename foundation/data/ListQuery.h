@@ -45,12 +45,13 @@ public:
 
     void setFilter(SqlFragment filter) { m_filter = std::move(filter); }
     const SqlFragment& filter() const { return m_filter; }
-    /// The filter's date condition. When its dates take in the earliest and
-    /// the latest date of the table, the statement applyTo gives writes it
-    /// so that no index serves it: the server would otherwise read the whole
-    /// date index into a bitmap before the first row, only to pass every
-    /// row, instead of walking the index of the order. The rows are the same.
-    void setDateRange(DateRange range) { m_dateRange = std::move(range); }
+    /// A date condition of the filter. When its dates take in the earliest
+    /// and the latest date of the table, the statement applyTo gives writes
+    /// it so that no index serves it: the server would otherwise read the
+    /// whole date index into a bitmap before the first row, only to pass
+    /// every row, instead of walking the index of the order. The rows are
+    /// the same. A filter may have several (each is looked at on its own).
+    void addDateRange(DateRange range) { m_dateRanges.push_back(std::move(range)); }
 
     /// Sorts by the order offered for the column `field` (case-insensitive).
     /// False, changing nothing, when the list offers none for it.
@@ -68,8 +69,8 @@ public:
     /// The whole select text: base, " AND " + filter, " ORDER BY " + order.
     QString sql() const;
     /// Gives a closed dataset the select text and the filter's values; the
-    /// caller opens it. Reads the table's first and last dates when a date
-    /// range is set (setDateRange).
+    /// caller opens it. Reads the table's first and last dates of each date
+    /// range (addDateRange).
     void applyTo(Dataset& list) const;
     /// Reads `list` again with this query (an edit in progress is cancelled),
     /// back on the row whose key ("ISN") was current when the list still has
@@ -89,7 +90,7 @@ private:
     QString m_defaultField;
     QString m_orderField;
     SqlFragment m_filter;
-    std::optional<DateRange> m_dateRange;
+    std::vector<DateRange> m_dateRanges;
 };
 
 /// Rows a list read again looks through for the row that was current: after

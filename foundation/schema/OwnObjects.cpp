@@ -216,17 +216,27 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
 }
 
 // Indexes on the names in the Latvian order of the long name lists, so that
-// their first screens come from an index; each made only when missing.
+// their first screens come from an index, and of the names a list of
+// documents sorts by (both ways), so that its first rows come from the
+// names' index instead of sorting every document; each made only when
+// missing.
 void addLatvianNameIndexActions(db::Database& db, PreparePlan& plan) {
-    for (const char* table : {"N_KLIENT", "N_KLPREC"}) {
-        const QString name = QString("DX_%1_GNOS_LV").arg(table);
-        if (!tableExists(db, table) || !tableColumns(db, table).contains("GNOS") ||
+    const struct {
+        const char* table;
+        bool descending;
+    } indexes[] = {{"N_KLIENT", false}, {"N_KLPREC", false}, {"N_KLIENT", true},
+                   {"N_AGENTS", false}, {"N_AGENTS", true}};
+    for (const auto& index : indexes) {
+        const QString name =
+            QString("DX_%1_GNOS_LV%2").arg(index.table, index.descending ? "_DESC" : "");
+        if (!tableExists(db, index.table) || !tableColumns(db, index.table).contains("GNOS") ||
             exists(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N", name))
             continue;
         plan.actions.push_back(
-            {QString("Indekss %1 uz %2 (nosaukumi latviešu secībā)").arg(name, table),
-             QString("CREATE INDEX %1 ON %2 COMPUTED BY (%3)")
-                 .arg(name, table, db::LatvianOrder("GNOS")),
+            {QString("Indekss %1 uz %2 (nosaukumi latviešu secībā%3)")
+                 .arg(name, index.table, index.descending ? ", dilstošs" : ""),
+             QString("CREATE %1INDEX %2 ON %3 COMPUTED BY (%4)")
+                 .arg(index.descending ? "DESCENDING " : "", name, index.table, db::LatvianOrder("GNOS")),
              {}});
     }
 }
@@ -309,8 +319,9 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
 
     // The program's own tables, key generators, the indexes of the lists and
     // checks, the maintenance plans (version 2), the names' Latvian order and
-    // the database's own settings (version 3). Each is made only when
-    // missing, so a later version may repeat none of them.
+    // the database's own settings (version 3), the sales lists' orders and
+    // the documents' orders by names (version 4). Each is made only when missing, so a later version may
+    // repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)
         if (!tableExists(db, table.name))

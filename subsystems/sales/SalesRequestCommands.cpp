@@ -44,7 +44,7 @@ SalesRequestCommands::SalesRequestCommands(TRealizPietData& data, SalesRequestPa
                                            SalesDefaults& defaults,
                                            const kit::CommandRights& rights,
                                            const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesRequestListBase(), SalesRequestOrders()),
+    : FilteredListPage(SalesRequestQuery(),
                        &defaults.requestOrder),
       m_data(data),
       m_page(page),

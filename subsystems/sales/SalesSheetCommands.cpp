@@ -38,7 +38,7 @@ using widgets::TryDataAction;
 SalesSheetCommands::SalesSheetCommands(TRealizPietData& data, SalesSheetPage& page,
                                        SalesDefaults& defaults, const kit::CommandRights& rights,
                                        const kit::Navigation* navigation, QWidget* window)
-    : FilteredListPage(data::ListQuery(SalesSheetListBase(), SalesSheetOrders()),
+    : FilteredListPage(SalesSheetQuery(),
                        &defaults.sheetOrder),
       m_data(data),
       m_page(page),

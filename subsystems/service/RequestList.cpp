@@ -17,7 +17,7 @@ namespace {
 
 data::ListQuery RequestListQuery() {
     data::ListQuery query(kPietListSql, RequestOrders());
-    query.setDateRange({"O_SERVIS_PIET", "DATUMS", "PF_DAT_NO", "PF_DAT_LIDZ"});
+    query.addDateRange({"O_SERVIS_PIET", "DATUMS", "PF_DAT_NO", "PF_DAT_LIDZ"});
     return query;
 }
 

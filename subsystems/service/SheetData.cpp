@@ -24,7 +24,7 @@ QString text(data::Dataset& ds, const QString& field) { return ds.value(field).t
 
 data::ListQuery SheetListQuery() {
     data::ListQuery query(kIzpListSql, SheetOrders());
-    query.setDateRange({"O_SERVIS_IZP", "DATUMS", "IF_DAT_NO", "IF_DAT_LIDZ"});
+    query.addDateRange({"O_SERVIS_IZP", "DATUMS", "IF_DAT_NO", "IF_DAT_LIDZ"});
     return query;
 }
 

@@ -139,7 +139,7 @@ TEST(ListQuery, DatesTakingInEveryRowAreServedByNoIndex) {
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.condition + " " + c.from.toString() + " " + c.to.toString()));
         ListQuery q = requests();
-        q.setDateRange({"T", "DATUMS", "D_NO", "D_LIDZ"});
+        q.addDateRange({"T", "DATUMS", "D_NO", "D_LIDZ"});
         q.setFilter({c.condition, {{"D_NO", c.from}, {"D_LIDZ", c.to}}});
         q.sortBy("NUMURS");
         Dataset list(*db, "T");

@@ -244,16 +244,18 @@ TEST_F(DocumentLogic, ClientLinksAreEveryLineOfEveryRequest) {
 
 namespace {
 
-// The orders on the documents' own columns walk an index in their direction;
-// those on the joined names (client, handed to) sort.
-TEST_F(DocumentLogic, OrdersOnOwnColumnsWalkAnIndex) {
+// Every order walks an index in its direction: the documents' own columns
+// theirs, the joined names (client, handed to) the names' Latvian order.
+TEST_F(DocumentLogic, EveryOrderWalksAnIndex) {
     Fill();
     for (const QString& field : DocumentOrderFields()) {
-        if (field == "KLIENTS" || field == "KAMNODOTS") continue;
+        const QString walked = field == "KLIENTS"     ? "N_K ORDER DX_N_KLIENT_GNOS_LV"
+                               : field == "KAMNODOTS" ? "N_A ORDER DX_N_AGENTS_GNOS_LV"
+                                                      : "O_D_H ORDER IX_O_DOKREG_HEAD_";
         for (bool descending : {false, true}) {
             const QString plan =
                 db::Statement(db(), DocumentListSql({}, OrderClause({field, descending}))).plan();
-            EXPECT_TRUE(plan.contains("O_D_H ORDER IX_O_DOKREG_HEAD_")) << qPrintable(plan);
+            EXPECT_TRUE(plan.contains(walked)) << qPrintable(plan);
             EXPECT_EQ(plan.contains("_DESC"), descending) << qPrintable(plan);
             EXPECT_FALSE(plan.contains("SORT")) << qPrintable(plan);
         }

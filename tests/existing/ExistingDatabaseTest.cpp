@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "admin/logic/Users.h"
@@ -19,6 +20,7 @@
 #include "db/Keys.h"
 #include "db/Statement.h"
 #include "db/TextBlobs.h"
+#include "documents/logic/DocumentRecord.h"
 #include "db/Transaction.h"
 #include "projects/logic/ProjectLogic.h"
 #include "reports/logic/ClientReports.h"
@@ -398,9 +400,10 @@ const char* const kLatvianOrder[] = {
     "Ķekava",       "Lapa",     "Ļena",  "Nauris",     "Ņina",         "Sala",
     "Šķērsiela 5",  "Ubags",    "Ūdens", "ZS Zeltiņi", "žagata"};
 
-// The client register's list in the Latvian order, on the firm's database
-// (a database without a character set) as it stands and once prepared (then
-// its first screen comes from an index), and on the program's own database.
+// The client register's list and the document register's order by client
+// (both ways) in the Latvian order, on the firm's database (a database
+// without a character set) as it stands and once prepared (then their first
+// screens come from an index), and on the program's own database.
 TEST(LatvianOrder, TheClientRegisterListsNamesInTheLatvianOrder) {
     test::ScopedSettings settings;
     QStringList expected;
@@ -439,6 +442,28 @@ TEST(LatvianOrder, TheClientRegisterListsNamesInTheLatvianOrder) {
         EXPECT_EQ(names, expected) << c.name;
         if (c.prepared) EXPECT_TRUE(select.plan().contains("DX_N_KLIENT_GNOS_LV")) << c.name;
         select.close();
+
+        // One document of each client, handed to an agent.
+        db::Statement(*db,
+                      "INSERT INTO O_DOKREG_HEAD (ISN, ISKLIENT, ISIZPILDITAJS) SELECT ISN + 5000, ISN, "
+                      "(SELECT MIN(ISN) FROM N_AGENTS) FROM N_KLIENT WHERE ISN > 1000")
+            .execute();
+        for (bool descending : {false, true}) {
+            db::Statement documents(
+                *db, documents::DocumentListSql({}, documents::OrderClause({"KLIENTS", descending})));
+            documents.execute();
+            QStringList byClient;
+            while (documents.next())
+                if (documents.value("ISN").toInt() > 5000) byClient << documents.value("KLIENTS").toString();
+            QStringList wanted = expected;
+            if (descending) std::reverse(wanted.begin(), wanted.end());
+            EXPECT_EQ(byClient, wanted) << c.name << (descending ? " descending" : "");
+            if (c.prepared)
+                EXPECT_TRUE(documents.plan().contains(descending ? "N_K ORDER DX_N_KLIENT_GNOS_LV_DESC"
+                                                                 : "N_K ORDER DX_N_KLIENT_GNOS_LV"))
+                    << c.name << qPrintable(" " + documents.plan());
+        }
+        db->defaultTransaction().rollback();
         db->detach();
     }
 }

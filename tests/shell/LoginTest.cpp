@@ -59,11 +59,8 @@ protected:
         schema::addUser(*db, "PETERIS", "ZILS7", "", QVariant());
         db->detach();
         settings::WriteSettingString(database.path(), "TEST", "Bazes");
-        afterLoginCalls = 0;
-        TInitialForm::AfterLogin() = [this](QWidget*) { ++afterLoginCalls; };
     }
     void TearDown() override {
-        TInitialForm::AfterLogin() = [](QWidget*) {};
         app().Disconnect();
         app().ResetSession();
     }
@@ -74,8 +71,19 @@ protected:
     test::TestDatabase database;
     TData m_app;  // the program's connection and session
     widgets::DialogRecorder dialogs;
-    int afterLoginCalls = 0;
 };
+
+namespace {
+
+// The presence marks of agent `agent` (the login's "on site" mark among them).
+int presenceMarks(const test::TestDatabase& database, int agent) {
+    auto db = database.connect();
+    db::Statement marks(*db, "SELECT COUNT(*) FROM O_SERVIS_IZP WHERE ISAGENTS = :A");
+    marks.set("A", agent);
+    return marks.scalar().toInt();
+}
+
+}  // namespace
 
 TEST(LoginFirstRun, EmptyStoreOffersTheDefaultDatabaseAndWritesNothingBeforeLabi) {
     test::ScopedSettings store;
@@ -137,7 +145,6 @@ TEST_F(LoginTest, RefusedAttemptsKeepTheDialogOpenWithTheirMessage) {
         EXPECT_TRUE(login.form.isVisible());
         EXPECT_EQ(login.form.LoginResult(), 0);
     }
-    EXPECT_EQ(afterLoginCalls, 0);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -154,7 +161,6 @@ TEST_F(LoginTest, RightPasswordLogsInAndFillsTheSession) {
     login.ok();
     EXPECT_EQ(login.form.LoginResult(), 1);
     EXPECT_FALSE(login.form.isVisible());
-    EXPECT_EQ(afterLoginCalls, 1);
     EXPECT_EQ(session().UserName, "ANNA");
     EXPECT_EQ(session().AgentIsn, 5);
     EXPECT_FALSE(session().IsAdmin);
@@ -243,7 +249,6 @@ TEST_F(LoginTest, ADatabaseThatCannotBeOpenedEndsTheProgramWithTwoMessages) {
         << qPrintable(dialogs.messages[0].text);
     EXPECT_GT(dialogs.messages[0].text.size(), QString::fromUtf8("Sistēmas kļūda: ").size());
     EXPECT_EQ(dialogs.messages[1].text, QString::fromUtf8("Nevaru atvert datu bāzi."));
-    EXPECT_EQ(afterLoginCalls, 0);
 }
 
 TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
@@ -263,8 +268,11 @@ TEST_F(LoginTest, StartSessionSucceedsOnlyWithALogin) {
         dialog.findChild<QPushButton*>("OKBtn")->click();
         return dialog.result();
     };
+    EXPECT_EQ(presenceMarks(database, 5), 0);
     EXPECT_TRUE(mainWindow.StartSession());
     EXPECT_EQ(session().UserName, "ANNA");
+    // The session begins with the user's mark of being on site.
+    EXPECT_EQ(presenceMarks(database, 5), 1);
 }
 
 TEST_F(LoginTest, CommandsWhoseWindowDoesNotExistYetAreDisabled) {
@@ -345,7 +353,6 @@ TEST_F(LoginTest, ANameLongerThanTheUserNameColumnIsAnUnknownUser) {
         EXPECT_EQ(login.form.LoginResult(), 0) << length;
     }
     EXPECT_TRUE(dialogs.messages.empty()) << qPrintable(dialogs.texts().join('\n'));
-    EXPECT_EQ(afterLoginCalls, 0);
 
     // The dialog still logs in afterwards.
     login.type("ANNA", "ZILS7");
@@ -414,7 +421,6 @@ TEST_F(LoginTest, ADatabaseOpenInAnotherProgramIsExplainedAndAnotherCanBeChosen)
     EXPECT_TRUE(login.form.isVisible());
     EXPECT_EQ(login.form.LoginResult(), 0);
     EXPECT_EQ(login.form.focusWidget()->objectName(), QString("BasesBox"));
-    EXPECT_EQ(afterLoginCalls, 0);
     EXPECT_FALSE(app().IsConnected());
 
     // Another database from the list opens.
@@ -423,7 +429,6 @@ TEST_F(LoginTest, ADatabaseOpenInAnotherProgramIsExplainedAndAnotherCanBeChosen)
     login.ok();
     EXPECT_EQ(login.form.LoginResult(), 1);
     EXPECT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(afterLoginCalls, 1);
 }
 
 TEST_F(LoginTest, TheMainWindowKeepsTheLoginOpenWhileTheDatabaseIsInAnotherProgram) {

@@ -302,8 +302,9 @@ TEST(DbTool, PrepareAddsTheIndexesAnOlderDatabaseLacksUnderItsOwnNames) {
     EXPECT_TRUE(names.contains("DX_O_SERVIS_IZP_DATUMS_DESC"));
     // Indexes on the same columns under the definition's names are not made
     // twice (the program's own tables have their own indexes beside).
-    // (The names' Latvian order, DX_..._LV, is an expression no definition has.)
-    EXPECT_EQ(names.filter(QRegularExpression("^DX_[NO]_.*(?<!_LV)$")).size(), 2)
+    // (The names' Latvian order, DX_..._LV[_DESC], is an expression no
+    // definition has.)
+    EXPECT_EQ(names.filter(QRegularExpression("^DX_[NO]_(?!.*_LV(_DESC)?$)")).size(), 2)
         << qPrintable(names.join(", "));
     database->detach();
     const ToolRun again = run({"prepare", path});

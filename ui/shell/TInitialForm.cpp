@@ -34,9 +34,12 @@ public:
 
 }  // namespace
 
-std::function<void(QWidget*)>& TInitialForm::AfterLogin() {
-    static std::function<void(QWidget*)> hook = [](QWidget*) {};
-    return hook;
+bool LogIn(TData& data, QWidget* parent) {
+    TInitialForm login(data, parent);
+    widgets::Dialogs::exec(login);
+    if (login.LoginResult() == -1)
+        widgets::Dialogs::error(parent, QString::fromUtf8("Nevaru atvert datu bāzi."));
+    return login.LoginResult() == 1;
 }
 
 TInitialForm::TInitialForm(TData& data, QWidget* parent) : QDialog(parent), m_data(data) {
@@ -162,7 +165,6 @@ void TInitialForm::OKBtnClick() {
             settings::WriteSettingString(user, "LastUser", kPasswordSection);
             m_loginResult = 1;
             done(QDialog::Accepted);
-            AfterLogin()(parentWidget());
             return;
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -17,6 +16,14 @@ namespace dx::shell {
 /// The login dialog: choose a database from the list, type the user name and
 /// password. `LoginResult` after it closes: 1 logged in, 0 not (cancelled or
 /// closed), -1 the database could not be opened.
+class TInitialForm;
+
+/// Shows the login modally over `parent` (none: before the main window is
+/// built, so that a start shows it at once): true once logged in; after -1
+/// it shows "Nevaru atvert datu bāzi." and returns false, after 0 false
+/// without a message. False means the program ends.
+bool LogIn(core::TData& data, QWidget* parent = nullptr);
+
 class TInitialForm : public QDialog {
     Q_OBJECT
 public:
@@ -24,10 +31,6 @@ public:
     explicit TInitialForm(core::TData& data, QWidget* parent = nullptr);
 
     int LoginResult() const { return m_loginResult; }
-
-    /// Run after a successful login, once the dialog has closed: the presence
-    /// mark of the user. Replaceable so the main window can plug its command in.
-    static std::function<void(QWidget*)>& AfterLogin();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -62,7 +62,6 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
     m_nokBridTimer->setSingleShot(true);
     connect(m_nokBridTimer, &QTimer::timeout, this, &TfmMain::LatenessTimerFired);
 
-    TInitialForm::AfterLogin() = [this](QWidget*) { PresenceCommand("UzVietas"); };
     m_windows.Register("TAtlautasDienas", [this](QWidget* owner) -> QWidget* {
         return new TAtlautasDienas(m_data.Database(), m_data.session().MayAdminister(), owner);
     });
@@ -76,10 +75,7 @@ TfmMain::TfmMain(TData& data, QWidget* parent)
     setFixedSize(size());
 }
 
-TfmMain::~TfmMain() {
-    // The login must not call into a window that is gone.
-    TInitialForm::AfterLogin() = [](QWidget*) {};
-}
+TfmMain::~TfmMain() = default;
 
 QToolButton* TfmMain::AddButton(QToolBar* bar, const QString& name, const QString& caption,
                                 const QString& hint, const char* icon) {
@@ -365,24 +361,18 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfmMain::StartSession() {
-    auto* login = findChild<TInitialForm*>();
-    if (!login) login = new TInitialForm(m_data, this);
-    widgets::Dialogs::exec(*login);
-    switch (login->LoginResult()) {
-        case -1:
-            widgets::Dialogs::error(this, QString::fromUtf8("Nevaru atvert datu bāzi."));
-            return false;
-        case 1: {
-            TData& data = m_data;
-            GateCommands(data.session());
-            DisableCommandsWithoutWindow();
-            if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
-            for (const auto& run : m_afterLogin) run();
-            return true;
-        }
-        default:
-            return false;
-    }
+    if (!LogIn(m_data, this)) return false;
+    BeginSession();
+    return true;
+}
+
+void TfmMain::BeginSession() {
+    TData& data = m_data;
+    PresenceCommand("UzVietas");
+    GateCommands(data.session());
+    DisableCommandsWithoutWindow();
+    if (data.IsConnected()) periodlock::LockOldDays(data.Database(), util::Clock::today());
+    for (const auto& run : m_afterLogin) run();
 }
 
 void TfmMain::DisableCommandsWithoutWindow() {

@@ -37,11 +37,12 @@ public:
     explicit TfmMain(core::TData& data, QWidget* parent = nullptr);
     ~TfmMain() override;
 
-    /// Shows the login modally and acts on its result: -1 shows "Nevaru
-    /// atvert datu bāzi." and returns false; 0 returns false without a
-    /// message; 1 gates the commands by the user's rights, locks old days and
-    /// returns true. False means the program ends.
+    /// Logs in over this window (LogIn) and then begins the session: false
+    /// when no one logged in, which means the program ends.
     bool StartSession();
+    /// After a login: the user's presence mark, the commands gated by the
+    /// user's rights, old days locked, what the windows asked to run.
+    void BeginSession();
 
     /// Shows or hides, enables or disables the commands by the session's
     /// rights (once, after login).

@@ -30,6 +30,20 @@ const QString kFrom = QStringLiteral(
     " LEFT JOIN N_KLIENT N_K ON (O_D_H.ISKLIENT = N_K.ISN)"
     " LEFT JOIN N_AGENTS N_A ON (O_D_H.ISIZPILDITAJS = N_A.ISN)"
     " WHERE N_K.ISN IS NOT NULL AND N_A.ISN IS NOT NULL");
+// The same rows for an order on a name: the names' table is the outer stream,
+// so that the server walks its index in the Latvian order (made by the
+// preparing command) and finds each name's documents by their index, instead
+// of sorting every document.
+const QString kFromClientsFirst = QStringLiteral(
+    " FROM N_KLIENT N_K"
+    " LEFT JOIN O_DOKREG_HEAD O_D_H ON (O_D_H.ISKLIENT = N_K.ISN)"
+    " LEFT JOIN N_AGENTS N_A ON (O_D_H.ISIZPILDITAJS = N_A.ISN)"
+    " WHERE O_D_H.ISN IS NOT NULL AND N_A.ISN IS NOT NULL");
+const QString kFromAgentsFirst = QStringLiteral(
+    " FROM N_AGENTS N_A"
+    " LEFT JOIN O_DOKREG_HEAD O_D_H ON (O_D_H.ISIZPILDITAJS = N_A.ISN)"
+    " LEFT JOIN N_KLIENT N_K ON (O_D_H.ISKLIENT = N_K.ISN)"
+    " WHERE O_D_H.ISN IS NOT NULL AND N_K.ISN IS NOT NULL");
 
 // The column an order sorts by; names in the Latvian order unless `plain`
 // (how earlier versions wrote the order into the settings store).
@@ -62,7 +76,10 @@ const QStringList& DocumentColumns() {
 }
 
 QString DocumentListSql(const data::SqlFragment& where, const QString& orderBy) {
-    QString sql = kListColumns + kFrom;
+    const QString& from = orderBy.contains(orderColumn("KLIENTS"))     ? kFromClientsFirst
+                          : orderBy.contains(orderColumn("KAMNODOTS")) ? kFromAgentsFirst
+                                                                        : kFrom;
+    QString sql = kListColumns + from;
     if (!where.text.trimmed().isEmpty()) sql += " AND (" + where.text + ")";
     if (!orderBy.isEmpty()) sql += " " + orderBy;
     return sql;

@@ -184,26 +184,35 @@ SalesSheetFilter SalesSheetFilterFor(int client, int agent, const QDate& from, c
     return f;
 }
 
+// The names are joined to the list's table from the left, and a missing one
+// leaves its row out as an inner join would: so the server starts from the
+// list's table and walks the index of the order (schema.sql) for the first
+// rows, instead of starting from the short name tables and sorting them all.
 QString SalesRequestListBase() {
     return QStringLiteral(
         "SELECT O_REALIZ_PIET.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS PIETEICEJS, "
         "(SELECT I.GNOS FROM N_AGENTS I WHERE I.ISN = O_REALIZ_PIET.ISIZPILDITAJS) IZPILDITAJS "
-        "FROM O_REALIZ_PIET, N_KLIENT, N_AGENTS "
-        "WHERE O_REALIZ_PIET.ISKLIENT = N_KLIENT.ISN "
-        "AND O_REALIZ_PIET.ISPIETEICEJS = N_AGENTS.ISN");
+        "FROM O_REALIZ_PIET "
+        "LEFT JOIN N_KLIENT ON O_REALIZ_PIET.ISKLIENT = N_KLIENT.ISN "
+        "LEFT JOIN N_AGENTS ON O_REALIZ_PIET.ISPIETEICEJS = N_AGENTS.ISN "
+        "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL");
 }
 
 QString SalesSheetListBase() {
     return QStringLiteral(
         "SELECT O_REALIZ_IZP.*, N_KLIENT.GNOS KLIENTS, N_AGENTS.GNOS IZPILDITAJS, "
         "CAST(SUBSTRING(O_REALIZ_IZP.PIEZIMES FROM 1 FOR 100) AS VARCHAR(100)) PIEZIMESSTR "
-        "FROM O_REALIZ_IZP, N_KLIENT, N_AGENTS "
-        "WHERE O_REALIZ_IZP.ISKLIENT = N_KLIENT.ISN "
-        "AND O_REALIZ_IZP.ISIZPILDITAJS = N_AGENTS.ISN");
+        "FROM O_REALIZ_IZP "
+        "LEFT JOIN N_KLIENT ON O_REALIZ_IZP.ISKLIENT = N_KLIENT.ISN "
+        "LEFT JOIN N_AGENTS ON O_REALIZ_IZP.ISIZPILDITAJS = N_AGENTS.ISN "
+        "WHERE N_KLIENT.ISN IS NOT NULL AND N_AGENTS.ISN IS NOT NULL");
 }
 
 // The columns are named with their table: ISN and the names are in every
-// table of the join. The unqualified texts are how older settings hold them.
+// table of the join. Each order is served by an index of the same segments
+// in the same direction (schema.sql); an index is walked in one direction
+// only, so the tie-breaks follow the first column's. The former texts are
+// how older settings hold them.
 const std::vector<data::ListOrder>& SalesRequestOrders() {
     static const std::vector<data::ListOrder> orders = {
         {"KLIENTS",
@@ -212,10 +221,13 @@ const std::vector<data::ListOrder>& SalesRequestOrders() {
         {"IZPILDITAJS",
          "O_REALIZ_PIET.ISIZPILDITAJS,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
          {"ISIZPILDITAJS,DATUMS,ISN"}},
-        {"DATUMS", "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN", {"DATUMS DESC,ISN"}},
+        {"DATUMS",
+         "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN DESC",
+         {"O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN", "DATUMS DESC,ISN"}},
         {"NUMURS",
-         "O_REALIZ_PIET.NUMURS,O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN",
-         {"NUMURS,DATUMS DESC,ISN"}},
+         "O_REALIZ_PIET.NUMURS,O_REALIZ_PIET.DATUMS,O_REALIZ_PIET.ISN",
+         {"O_REALIZ_PIET.NUMURS,O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN",
+          "NUMURS,DATUMS DESC,ISN"}},
         {"PLAN_DAT", "O_REALIZ_PIET.PLAN_DAT,O_REALIZ_PIET.ISN", {"PLAN_DAT,ISN"}},
     };
     return orders;
@@ -229,24 +241,41 @@ const std::vector<data::ListOrder>& SalesSheetOrders() {
         {"IZPILDITAJS",
          "O_REALIZ_IZP.ISIZPILDITAJS,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
          {"ISIZPILDITAJS,DATUMS,ISN"}},
-        {"DATUMS", "O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN", {"DATUMS DESC,ISN"}},
+        {"DATUMS",
+         "O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN DESC",
+         {"O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN", "DATUMS DESC,ISN"}},
         {"NUMURS",
-         "O_REALIZ_IZP.NUMURS,O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN",
-         {"NUMURS,DATUMS DESC,ISN"}},
+         "O_REALIZ_IZP.NUMURS,O_REALIZ_IZP.DATUMS,O_REALIZ_IZP.ISN",
+         {"O_REALIZ_IZP.NUMURS,O_REALIZ_IZP.DATUMS DESC,O_REALIZ_IZP.ISN",
+          "NUMURS,DATUMS DESC,ISN"}},
         {"PED_DATUMS", "O_REALIZ_IZP.PED_DATUMS,O_REALIZ_IZP.ISN", {"PED_DATUMS,ISN"}},
     };
     return orders;
 }
 
-data::ListQuery SalesRequestList(const SalesRequestFilter& filter, const QString& storedOrder) {
+data::ListQuery SalesRequestQuery() {
     data::ListQuery q(SalesRequestListBase(), SalesRequestOrders());
+    q.addDateRange({"O_REALIZ_PIET", "O_REALIZ_PIET.DATUMS", "SF_DAT_NO", "SF_DAT_LIDZ"});
+    q.addDateRange({"O_REALIZ_PIET", "O_REALIZ_PIET.PLAN_DAT", "SF_PLAN_NO", "SF_PLAN_LIDZ"});
+    return q;
+}
+
+data::ListQuery SalesSheetQuery() {
+    data::ListQuery q(SalesSheetListBase(), SalesSheetOrders());
+    q.addDateRange({"O_REALIZ_IZP", "O_REALIZ_IZP.DATUMS", "LF_DAT_NO", "LF_DAT_LIDZ"});
+    q.addDateRange({"O_REALIZ_IZP", "O_REALIZ_IZP.PED_DATUMS", "LF_PED_NO", "LF_PED_LIDZ"});
+    return q;
+}
+
+data::ListQuery SalesRequestList(const SalesRequestFilter& filter, const QString& storedOrder) {
+    data::ListQuery q = SalesRequestQuery();
     q.setFilter(BuildSalesRequestFilter(filter));
     q.restoreOrder(storedOrder);
     return q;
 }
 
 data::ListQuery SalesSheetList(const SalesSheetFilter& filter, const QString& storedOrder) {
-    data::ListQuery q(SalesSheetListBase(), SalesSheetOrders());
+    data::ListQuery q = SalesSheetQuery();
     q.setFilter(BuildSalesSheetFilter(filter));
     q.restoreOrder(storedOrder);
     return q;

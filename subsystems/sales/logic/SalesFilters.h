@@ -99,6 +99,9 @@ const std::vector<data::ListOrder>& SalesRequestOrders();
 /// `NUMURS`, `PED_DATUMS`).
 const std::vector<data::ListOrder>& SalesSheetOrders();
 
+/// The list statements, their orders and their filters' date ranges.
+data::ListQuery SalesRequestQuery();
+data::ListQuery SalesSheetQuery();
 /// The list statements with their filter; the order as restored from
 /// `storedOrder` ("piet_order", "lapas_order" of section "Realiz").
 data::ListQuery SalesRequestList(const SalesRequestFilter& filter, const QString& storedOrder);

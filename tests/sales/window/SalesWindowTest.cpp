@@ -113,7 +113,7 @@ TEST_F(SalesWindow, TitleClickedTwiceKeepsTheOrderAndIsRemembered) {
     EXPECT_EQ(keys(requests()).mid(0, 2), (QList<int>{101, 102}));
     window->close();
     EXPECT_EQ(settings::ReadSettingString("piet_order", "Realiz"),
-              "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN");
+              "O_REALIZ_PIET.DATUMS DESC,O_REALIZ_PIET.ISN DESC");
 }
 
 TEST_F(SalesWindow, ATitleClickKeepsTheRequestOnlyWhenNearTheTopOfTheNewOrder) {
