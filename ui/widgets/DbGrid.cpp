@@ -169,7 +169,7 @@ int DbGrid::neededWidth(int column, int firstRow, int lastRow) const {
     bool numbersOnly = true;
     for (int r = firstRow; r <= lastRow; ++r) {
         const QString text = m_model->index(r, column).data(Qt::DisplayRole).toString();
-        width = std::max(width, fontMetrics().horizontalAdvance(text) + margins);
+        width = std::max(width, textWidth(text) + margins);
         if (numbersOnly && !text.trimmed().isEmpty()) {
             numbersOnly = IsNumberText(text);
             longestNumber = std::max<int>(longestNumber, text.trimmed().size());
@@ -182,6 +182,19 @@ int DbGrid::neededWidth(int column, int firstRow, int lastRow) const {
             width, fontMetrics().horizontalAdvance(QString(longestNumber + 2, QLatin1Char('0'))) +
                        margins);
     return width;
+}
+
+int DbGrid::textWidth(const QString& text) const {
+    auto found = m_textWidths.constFind(text);
+    if (found != m_textWidths.cend()) return *found;
+    // Bounded: a long list's distinct texts are not all kept.
+    if (m_textWidths.size() > 5000) m_textWidths.clear();
+    return *m_textWidths.insert(text, fontMetrics().horizontalAdvance(text));
+}
+
+void DbGrid::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) m_textWidths.clear();
+    QTableView::changeEvent(event);
 }
 
 void DbGrid::fitColumns(int firstRow, int lastRow, bool widenOnly) {

@@ -72,8 +72,12 @@ protected:
     /// A cell whose text is cut shows the whole text as its tooltip.
     bool viewportEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    /// The width of a cell's text in the grid's font: a list repeats its
+    /// dates, names and numbers, so each text is measured once.
+    int textWidth(const QString& text) const;
     void selectCurrentRow();
     void onGridRowChanged(const QModelIndex& current);
     void showError(const QString& message);
@@ -86,6 +90,7 @@ private:
     std::vector<QMetaObject::Connection> m_connections;
     bool m_syncing = false;
     bool m_columnsFitted = false;
+    mutable QHash<QString, int> m_textWidths;
     QPointer<QMenu> m_ownMenu;
     QAction* m_exportXlsx = nullptr;
     QAction* m_exportCsv = nullptr;
