@@ -57,25 +57,28 @@ QString ListQuery::sql(const QString& filterText) const {
 QString ListQuery::filterTextFor(Dataset& list) const {
     QString text = m_filter.text;
     for (const DateRange& r : m_dateRanges) {
-        const QDate from = m_filter.params.value(r.fromParam).toDate();
-        const QDate to = m_filter.params.value(r.toParam).toDate();
-        if (!from.isValid() || !to.isValid()) continue;
-        // Each through its own statement, so that the server finds it at one
-        // end of the date index instead of reading the table.
+        const QVariant from = m_filter.params.value(r.fromParam);
+        const QVariant to = m_filter.params.value(r.toParam);
+        if (!from.toDate().isValid() || !to.toDate().isValid()) continue;
+        // Whether a row's date lies outside the range, each side asked on its
+        // own, so that the server looks only at the date index from that end
+        // (from the earliest date on: rows without one come first in it).
         db::Database& db = list.database();
-        auto bound = [&](const char* which) {
+        const QString column = r.column.section('.', -1);
+        auto anyRow = [&](const QString& condition, const QVariantMap& values) {
             db::Statement st(
                 db, db.readTransaction(),
-                QStringLiteral("SELECT %1(%2) FROM %3").arg(which, r.column.section('.', -1), r.table));
+                QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2").arg(r.table, condition));
+            for (auto it = values.cbegin(); it != values.cend(); ++it) st.set(it.key(), it.value());
             st.execute();
-            const QVariant v = st.next() ? st.value(0) : QVariant();
+            const bool found = st.next();
             st.close();
-            return v;
+            return found;
         };
-        const QVariant first = bound("MIN");
-        if (first.isNull() || first.toDateTime() < from.startOfDay()) continue;
-        const QVariant last = bound("MAX");
-        if (last.isNull() || last.toDateTime() > to.startOfDay()) continue;
+        if (anyRow(column + " > :D_TO", {{"D_TO", to}})) continue;
+        if (anyRow(column + " < :D_FROM AND " + column + " >= :D_EARLIEST",
+                   {{"D_FROM", from}, {"D_EARLIEST", QDate(1, 1, 1)}}))
+            continue;
         // "DATUMS + 0" is the same date, and no index's key.
         const QRegularExpression condition(
             QStringLiteral("(?<![\\w.$])(%1)(?=\\s*(?:between|>=|<=)\\s*:(?:%2|%3)\\b)")
