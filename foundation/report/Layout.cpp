@@ -3,14 +3,15 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "report/Chart.h"
+#include "report/TextHash.h"
 #include "util/Progress.h"
 
 namespace dx::report {
@@ -61,12 +62,12 @@ public:
     double lineHeight(const FontSpec& font) { return face(font).lineHeight; }
     double width(const FontSpec& font, const QString& text) {
         Face& f = face(font);
-        const auto known = f.widths.constFind(text);
-        if (known != f.widths.cend()) return *known;
+        const auto known = f.widths.find(text);
+        if (known != f.widths.end()) return known->second;
         // Bounded, for a report of many different texts.
         if (f.widths.size() >= kRemembered) f.widths.clear();
         const double w = f.metrics.horizontalAdvance(text) * kMmPerPixel;
-        f.widths.insert(text, w);
+        f.widths.emplace(text, w);
         return w;
     }
 
@@ -115,14 +116,14 @@ public:
     }
 
 private:
-    static constexpr qsizetype kRemembered = 20000;
+    static constexpr size_t kRemembered = 20000;
 
     struct Face {
         explicit Face(const QFontMetricsF& m)
             : metrics(m), lineHeight(m.lineSpacing() * kMmPerPixel) {}
         QFontMetricsF metrics;
         double lineHeight;
-        QHash<QString, double> widths;
+        std::unordered_map<QString, double, TextHash> widths;
     };
 
     // A width measured and not remembered.
@@ -147,6 +148,12 @@ private:
     int m_lastKey = 0;
     Face* m_last = nullptr;
 };
+
+// A text's lines: a text of one line (most are) is not split.
+QStringList Lines(const QString& text) {
+    if (!text.contains('\n')) return {text};
+    return QString(text).replace("\r\n", "\n").split('\n');
+}
 
 // A figure is never broken or shortened.
 bool isFigure(const Item& item) {
@@ -390,12 +397,15 @@ private:
     }
 
     // The column of a field (-1 when the rows have none), remembered by the
-    // field's name as written.
+    // field's name as written: a report names a few fields, compared faster
+    // than hashed.
     int column(const QString& field) {
-        const auto known = m_columns.constFind(field);
-        if (known != m_columns.cend()) return *known;
+        for (const auto& [name, c] : m_columns)
+            if (name == field) return c;
+        // Bounded, for handlers that make up names.
+        if (m_columns.size() >= 64) m_columns.clear();
         const int c = m_rows.fieldIndex(field);
-        m_columns.insert(field, c);
+        m_columns.emplace_back(field, c);
         return c;
     }
 
@@ -509,7 +519,7 @@ private:
         p.lineHeight = m_measure.lineHeight(p.font);
         const double width = item.rect.width();
         if (isFigure(item)) {
-            p.lines = text.split('\n');
+            p.lines = Lines(text);
             double widest = 0;
             for (const QString& line : p.lines) widest = std::max(widest, m_measure.width(p.font, line));
             if (widest > width + 1e-6) {
@@ -529,7 +539,7 @@ private:
             // the definition.
             if (broken && item.field.isEmpty()) unfit = UnfitKind::WordBroken;
         } else {
-            p.lines = QString(text).replace("\r\n", "\n").split('\n');
+            p.lines = Lines(text);
             const auto widest = [&] {
                 double w = 0;
                 for (const QString& line : p.lines) w = std::max(w, m_measure.width(p.font, line));
@@ -658,7 +668,10 @@ private:
     }
 
     void startPage() {
+        // Pages of a report hold much the same number of items.
+        const size_t last = m_doc.pages.empty() ? 0 : m_doc.pages.back().items.size();
         m_doc.pages.emplace_back();
+        m_doc.pages.back().items.reserve(last + last / 8);
         m_y = m_d.page.top;
         // Headers never move on to another page, however high they are.
         m_pageEmpty = true;
@@ -725,7 +738,7 @@ private:
     // The column of each group's key (-1: none, the group never changes).
     std::vector<int> m_groupKeys;
     QStringList m_groupHeaderNames, m_groupFooterNames;
-    QHash<QString, int> m_columns;
+    std::vector<std::pair<QString, int>> m_columns;
     // Whether a text printed "{pages}", to be put in when the pages are known.
     bool m_pagesMarked = false;
     // The summed fields, their columns and their sums by scope (in the

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -13,9 +12,11 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "report/Chart.h"
+#include "report/TextHash.h"
 #include "util/Progress.h"
 
 namespace dx::report {
@@ -32,7 +33,8 @@ bool SameFont(const FontSpec& a, const FontSpec& b) {
 // its baseline exactly as QPainter::drawText would place it.
 class Glyphs {
 public:
-    explicit Glyphs(QPaintDevice* device) : m_device(device) {}
+    Glyphs(QPaintDevice* device, Qt::LayoutDirection direction)
+        : m_device(device), m_direction(direction) {}
 
     struct Text {
         QList<QGlyphRun> runs;
@@ -43,7 +45,7 @@ public:
     struct Face {
         QFont font;  ///< as on the device
         QFontMetricsF metrics;
-        QHash<QString, Text> texts;
+        std::unordered_map<QString, Text, TextHash> texts;
     };
 
     Face& face(const FontSpec& spec) {
@@ -63,15 +65,16 @@ public:
 
     Text& text(Face& face, const QString& line) {
         const auto known = face.texts.find(line);
-        if (known != face.texts.end()) return *known;
+        if (known != face.texts.end()) return known->second;
         // Bounded, for a report of many different texts.
         if (face.texts.size() >= kRemembered) face.texts.clear();
         Text shaped;
-        if (face.font.underline()) return *face.texts.insert(line, std::move(shaped));
+        if (face.font.underline()) return face.texts.emplace(line, std::move(shaped)).first->second;
         QTextLayout layout(line, face.font, m_device);
         QTextOption option;
-        // Left to right and from the left, as drawText lays out a line.
-        option.setTextDirection(Qt::LeftToRight);
+        // In the painter's direction and from the left, as drawText lays
+        // out a line.
+        option.setTextDirection(m_direction);
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setWrapMode(QTextOption::NoWrap);
         layout.setTextOption(option);
@@ -99,7 +102,7 @@ public:
                 shaped.runs.append(run);
             }
         }
-        return *face.texts.insert(line, std::move(shaped));
+        return face.texts.emplace(line, std::move(shaped)).first->second;
     }
 
     double width(Face& face, Text& text, const QString& line) {
@@ -108,9 +111,10 @@ public:
     }
 
 private:
-    static constexpr qsizetype kRemembered = 20000;
+    static constexpr size_t kRemembered = 20000;
 
     QPaintDevice* m_device;
+    Qt::LayoutDirection m_direction;
     std::vector<std::pair<FontSpec, std::unique_ptr<Face>>> m_faces;
     FontSpec m_lastSpec;
     Face* m_last = nullptr;
@@ -197,7 +201,7 @@ void DrawPageWith(QPainter& painter, Glyphs& glyphs, const Document& document, i
 }  // namespace
 
 void DrawPage(QPainter& painter, const Document& document, int index, QPointF origin) {
-    Glyphs glyphs(painter.device());
+    Glyphs glyphs(painter.device(), painter.layoutDirection());
     DrawPageWith(painter, glyphs, document, index, origin);
 }
 
@@ -206,7 +210,7 @@ void DrawDocument(QPagedPaintDevice& device, const Document& document, util::Pro
     if (!painter.begin(&device)) throw WriteError(QStringLiteral("Neizdevās sākt drukāšanu."));
     if (progress) progress->setRange(0, document.pageCount());
     // Shaped once for the whole document.
-    Glyphs glyphs(&device);
+    Glyphs glyphs(&device, painter.layoutDirection());
     for (int i = 0; i < document.pageCount(); ++i) {
         if (progress) {
             if (progress->cancelled()) {
