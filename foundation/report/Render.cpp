@@ -86,7 +86,7 @@ public:
         for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
             l.setNumColumns(std::numeric_limits<int>::max());
             l.setPosition(QPointF(x, 0));
-            if (shaped.runs.isEmpty()) shaped.baseline = l.ascent();
+            if (l.lineNumber() == 0) shaped.baseline = l.ascent();
             x += l.naturalTextWidth();
         }
         layout.endLayout();

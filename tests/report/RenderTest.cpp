@@ -37,11 +37,14 @@ Document textPages() {
               Item::Field(QRectF(100, 5, 30, 4), "N", {FormatKind::Duration}, {8, true},
                           Qt::AlignHCenter)});
     Rows rows({"T", "N"});
-    const char* texts[] = {"Jānis Bērziņš — ŽŅĢĶĻŪĀČĒĪŠ žņģķļūāčēīš", "a\tb “pēdiņas” № 5",
-                           "שלום Rīga 12", "∮ ℵ 中 ✓ ½",
-                           "Konsultācija par tīkla iekārtu nomaiņu birojā un noliktavā"};
+    const char* texts[] = {"Jānis Bērziņš — ŽŅĢĶĻŪĀČĒĪŠ žņģķļūāčēīš",
+                           "a\tb “pēdiņas” № 5",
+                           "שלום Rīga 12",
+                           "∮ ℵ 中 ✓ ½",
+                           "Konsultācija par tīkla iekārtu nomaiņu birojā un noliktavā",
+                           "Pirmā\u2028otrā ar mīk\u00ADsto defisi"};
     for (int twice = 0; twice < 2; ++twice)
-        for (int i = 0; i < 5; ++i) rows.append({QString::fromUtf8(texts[i]), 1234.5 * i - 10});
+        for (int i = 0; i < 6; ++i) rows.append({QString::fromUtf8(texts[i]), 1234.5 * i - 10});
     return Lay(d, rows, QDateTime(QDate(2024, 3, 13), QTime(9, 0)));
 }
 
