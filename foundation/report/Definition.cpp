@@ -8,6 +8,27 @@
 #include "report/Chart.h"
 
 namespace dx::report {
+namespace {
+
+// "dd.mm.yyyy" as QDate::toString writes it, without parsing the pattern
+// for every value of a report.
+QString DateText(const QDate& d) {
+    const int year = d.year();
+    if (year < 1 || year > 9999) return d.toString("dd.MM.yyyy");
+    const char16_t text[] = {char16_t(u'0' + d.day() / 10),
+                             char16_t(u'0' + d.day() % 10),
+                             u'.',
+                             char16_t(u'0' + d.month() / 10),
+                             char16_t(u'0' + d.month() % 10),
+                             u'.',
+                             char16_t(u'0' + year / 1000),
+                             char16_t(u'0' + year / 100 % 10),
+                             char16_t(u'0' + year / 10 % 10),
+                             char16_t(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
+}  // namespace
 
 QString FormatValue(const QVariant& value, const Format& format) {
     if (value.isNull() || !value.isValid()) return {};
@@ -18,15 +39,15 @@ QString FormatValue(const QVariant& value, const Format& format) {
             }
             if (value.typeId() == QMetaType::QDateTime) {
                 const QDateTime t = value.toDateTime();
-                return t.time() == QTime(0, 0) ? t.date().toString("dd.MM.yyyy")
+                return t.time() == QTime(0, 0) ? DateText(t.date())
                                                : t.toString("dd.MM.yyyy hh:mm");
             }
-            if (value.typeId() == QMetaType::QDate) return value.toDate().toString("dd.MM.yyyy");
+            if (value.typeId() == QMetaType::QDate) return DateText(value.toDate());
             return value.toString();
         case FormatKind::Date: {
             const QDate d = value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
                                                                     : value.toDate();
-            return d.isValid() ? d.toString("dd.MM.yyyy") : value.toString();
+            return d.isValid() ? DateText(d) : value.toString();
         }
         case FormatKind::DateTime: {
             const QDateTime t = value.toDateTime();
@@ -49,10 +70,14 @@ QString FormatValue(const QVariant& value, const Format& format) {
             if (!ok) return value.toString();
             const long long minutes = std::llround(std::fabs(hours) * 60);
             if (format.blankZero && minutes == 0) return {};
-            return QStringLiteral("%1%2:%3")
-                .arg(hours < 0 && minutes ? "-" : "")
-                .arg(minutes / 60)
-                .arg(minutes % 60, 2, 10, QChar('0'));
+            QString text;
+            text.reserve(12);
+            if (hours < 0 && minutes) text += QChar(u'-');
+            text += QString::number(minutes / 60);
+            text += QChar(u':');
+            text += QChar(u'0' + int(minutes % 60 / 10));
+            text += QChar(u'0' + int(minutes % 10));
+            return text;
         }
     }
     return value.toString();

@@ -5,10 +5,13 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QMutex>
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "report/Chart.h"
+#include "report/TextHash.h"
 #include "util/Progress.h"
 
 namespace dx::report {
@@ -44,6 +47,10 @@ constexpr double kMmPerPixel = 25.4 / kMeasureDpi;
 // Stands for the page count until every page is known.
 const QString kPagesMark = QStringLiteral("\x01PAGES\x01");
 
+// Text widths at kMeasureDpi. A report repeats most of its texts (dates,
+// names, kinds of work) row after row, so the width of each whole text is
+// remembered per font: shaping it again would give the same figure. The
+// trial texts of breaking and shortening are measured without remembering.
 class Measure {
 public:
     Measure() : m_device(8, 8, QImage::Format_Mono) {
@@ -52,9 +59,16 @@ public:
         m_device.setDotsPerMeterY(dotsPerMeter);
     }
 
-    double lineHeight(const FontSpec& font) { return metrics(font).lineSpacing() * kMmPerPixel; }
+    double lineHeight(const FontSpec& font) { return face(font).lineHeight; }
     double width(const FontSpec& font, const QString& text) {
-        return metrics(font).horizontalAdvance(text) * kMmPerPixel;
+        Face& f = face(font);
+        const auto known = f.widths.find(text);
+        if (known != f.widths.end()) return known->second;
+        // Bounded, for a report of many different texts.
+        if (f.widths.size() >= kRemembered) f.widths.clear();
+        const double w = f.metrics.horizontalAdvance(text) * kMmPerPixel;
+        f.widths.emplace(text, w);
+        return w;
     }
 
     // Breaks `text` into lines no wider than `widthMm`: at blanks, and inside
@@ -70,20 +84,20 @@ public:
             while (indent < paragraph.size() && paragraph[indent] == ' ') ++indent;
             QStringList words = paragraph.mid(indent).split(' ');
             // An indent wider than the line with its word is left out.
-            if (width(font, QString(indent, ' ') + words[0]) <= widthMm)
+            if (trial(font, QString(indent, ' ') + words[0]) <= widthMm)
                 words[0].prepend(QString(indent, ' '));
             for (const QString& word : words) {
                 const QString candidate = line.isEmpty() ? word : line + ' ' + word;
-                if (width(font, candidate) <= widthMm || candidate.isEmpty()) {
+                if (trial(font, candidate) <= widthMm || candidate.isEmpty()) {
                     line = candidate;
                     continue;
                 }
                 if (!line.isEmpty()) lines << line;
                 line = word;
-                while (line.size() > 1 && width(font, line) > widthMm) {
+                while (line.size() > 1 && trial(font, line) > widthMm) {
                     broken = true;
                     int fit = 1;
-                    while (fit < line.size() && width(font, line.left(fit + 1)) <= widthMm) ++fit;
+                    while (fit < line.size() && trial(font, line.left(fit + 1)) <= widthMm) ++fit;
                     lines << line.left(fit);
                     line = line.mid(fit);
                 }
@@ -97,23 +111,49 @@ public:
     QString ellipsized(const FontSpec& font, const QString& line, double widthMm) {
         static const QString dots = QStringLiteral("\u2026");
         QString kept = line;
-        while (!kept.isEmpty() && width(font, kept + dots) > widthMm) kept.chop(1);
+        while (!kept.isEmpty() && trial(font, kept + dots) > widthMm) kept.chop(1);
         return kept.trimmed() + dots;
     }
 
 private:
-    QFontMetricsF& metrics(const FontSpec& font) {
+    static constexpr size_t kRemembered = 20000;
+
+    struct Face {
+        explicit Face(const QFontMetricsF& m)
+            : metrics(m), lineHeight(m.lineSpacing() * kMmPerPixel) {}
+        QFontMetricsF metrics;
+        double lineHeight;
+        std::unordered_map<QString, double, TextHash> widths;
+    };
+
+    // A width measured and not remembered.
+    double trial(const FontSpec& font, const QString& text) {
+        return face(font).metrics.horizontalAdvance(text) * kMmPerPixel;
+    }
+
+    Face& face(const FontSpec& font) {
         const int key = int(font.size * 10) * 8 + (font.bold ? 4 : 0) + (font.italic ? 2 : 0) +
                         (font.underline ? 1 : 0);
-        auto it = m_metrics.find(key);
-        if (it == m_metrics.end())
-            it = m_metrics.emplace(key, QFontMetricsF(font.font(), &m_device)).first;
+        if (m_last && key == m_lastKey) return *m_last;
+        auto it = m_faces.find(key);
+        if (it == m_faces.end())
+            it = m_faces.emplace(key, Face(QFontMetricsF(font.font(), &m_device))).first;
+        m_lastKey = key;
+        m_last = &it->second;
         return it->second;
     }
 
     QImage m_device;
-    std::map<int, QFontMetricsF> m_metrics;
+    std::map<int, Face> m_faces;
+    int m_lastKey = 0;
+    Face* m_last = nullptr;
 };
+
+// A text's lines: a text of one line (most are) is not split.
+QStringList Lines(const QString& text) {
+    if (!text.contains('\n')) return {text};
+    return QString(text).replace("\r\n", "\n").split('\n');
+}
 
 // A figure is never broken or shortened.
 bool isFigure(const Item& item) {
@@ -171,7 +211,15 @@ public:
         m_doc.page = d.page;
         m_pageHeight = d.page.size().height();
         m_bottom = m_pageHeight - d.page.bottom - (d.pageFooter ? d.pageFooter->height : 0);
-        m_groupSums.resize(d.groups.size());
+        for (int level = 0; level < int(d.groups.size()); ++level) {
+            m_groupKeys.push_back(m_rows.fieldIndex(d.groups[level].key));
+            m_groupHeaderNames << bandName(BandKind::GroupHeader, level);
+            m_groupFooterNames << bandName(BandKind::GroupFooter, level);
+        }
+        collectSumFields();
+        m_reportSums.assign(m_sumFields.size(), 0);
+        m_pageSums.assign(m_sumFields.size(), 0);
+        m_groupSums.assign(d.groups.size(), std::vector<double>(m_sumFields.size(), 0));
     }
 
     Document run() {
@@ -202,10 +250,11 @@ public:
             place(*m_d.summary, 0);
         }
         endPage();
-        for (Page& page : m_doc.pages)
-            for (PlacedItem& item : page.items)
-                for (QString& line : item.lines)
-                    line.replace(kPagesMark, QString::number(m_doc.pageCount()));
+        if (m_pagesMarked)
+            for (Page& page : m_doc.pages)
+                for (PlacedItem& item : page.items)
+                    for (QString& line : item.lines)
+                        line.replace(kPagesMark, QString::number(m_doc.pageCount()));
         if (m_progress) m_progress->setValue(count);
         return std::move(m_doc);
     }
@@ -214,9 +263,9 @@ private:
     // The outermost group level whose key changed at row `r`, or the count
     // of levels when none did.
     int changedLevel(int r) const {
-        for (int level = 0; level < int(m_d.groups.size()); ++level) {
-            const QString& key = m_d.groups[level].key;
-            if (m_rows.value(r, key) != m_rows.value(r - 1, key)) return level;
+        for (int level = 0; level < int(m_groupKeys.size()); ++level) {
+            const int key = m_groupKeys[level];
+            if (key >= 0 && m_rows.row(r).at(key) != m_rows.row(r - 1).at(key)) return level;
         }
         return int(m_d.groups.size());
     }
@@ -250,7 +299,7 @@ private:
         // its children; what must stay together is moved on as one.
         std::vector<std::pair<const Band*, int>> block;
         for (int level = changed; level < int(m_d.groups.size()); ++level) {
-            for (auto& sums : m_groupSums[level]) sums.second = 0;
+            std::fill(m_groupSums[level].begin(), m_groupSums[level].end(), 0);
             if (m_d.groups[level].header) block.emplace_back(&*m_d.groups[level].header, level);
         }
         const size_t headers = block.size();
@@ -294,58 +343,94 @@ private:
     }
 
     void addToSums(int r) {
-        for (const QString& field : sumFields()) {
-            const double v = m_rows.value(r, field).toDouble();
-            m_reportSums[field] += v;
-            m_pageSums[field] += v;
-            for (auto& level : m_groupSums) level[field] += v;
+        const QVariantList& row = m_rows.row(r);
+        for (size_t i = 0; i < m_sumFields.size(); ++i) {
+            const int column = m_sumColumns[i];
+            if (column < 0) continue;
+            const double v = row.at(column).toDouble();
+            m_reportSums[i] += v;
+            m_pageSums[i] += v;
+            for (std::vector<double>& level : m_groupSums) level[i] += v;
         }
     }
 
-    const QStringList& sumFields() {
-        if (!m_sumFieldsKnown) {
-            auto collect = [&](const std::optional<Band>& b) {
-                if (!b) return;
-                for (const Item& i : b->items)
-                    if (i.sum != SumScope::None && !m_sumFields.contains(i.field, Qt::CaseInsensitive))
-                        m_sumFields << i.field;
-            };
-            collect(m_d.title), collect(m_d.pageHeader), collect(m_d.columnHeader);
-            collect(m_d.detail), collect(m_d.summary), collect(m_d.pageFooter);
-            for (const Band& c : m_d.children) collect(c);
-            for (const Group& g : m_d.groups) collect(g.header), collect(g.footer);
-            m_sumFieldsKnown = true;
-        }
-        return m_sumFields;
+    // The fields any sum item adds up, each once whatever its spelling, and
+    // their columns.
+    void collectSumFields() {
+        auto collect = [&](const std::optional<Band>& b) {
+            if (!b) return;
+            for (const Item& i : b->items)
+                if (i.sum != SumScope::None && sumIndex(i.field) < 0) {
+                    m_sumFields.push_back(i.field);
+                    m_sumColumns.push_back(m_rows.fieldIndex(i.field));
+                }
+        };
+        collect(m_d.title), collect(m_d.pageHeader), collect(m_d.columnHeader);
+        collect(m_d.detail), collect(m_d.summary), collect(m_d.pageFooter);
+        for (const Band& c : m_d.children) collect(c);
+        for (const Group& g : m_d.groups) collect(g.header), collect(g.footer);
     }
 
+    int sumIndex(const QString& field) const {
+        for (size_t i = 0; i < m_sumFields.size(); ++i)
+            if (m_sumFields[i].compare(field, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    }
+
+    // A before-print handler may turn an item into a sum of a field no band
+    // sums: it prints nothing added.
     double sumOf(const Item& item) {
+        const int i = sumIndex(item.field);
+        if (i < 0) return 0;
         switch (item.sum) {
-            case SumScope::Report: return m_reportSums[item.field];
-            case SumScope::Page: return m_pageSums[item.field];
+            case SumScope::Report:
+                return m_reportSums[i];
+            case SumScope::Page:
+                return m_pageSums[i];
             case SumScope::Group:
                 if (item.group >= 0 && item.group < int(m_groupSums.size()))
-                    return m_groupSums[item.group][item.field];
+                    return m_groupSums[item.group][i];
                 return 0;
             case SumScope::None: break;
         }
         return 0;
     }
 
+    // The column of a field (-1 when the rows have none), remembered by the
+    // field's name as written: a report names a few fields, compared faster
+    // than hashed.
+    int column(const QString& field) {
+        for (const auto& [name, c] : m_columns)
+            if (name == field) return c;
+        // Bounded, for handlers that make up names.
+        if (m_columns.size() >= 64) m_columns.clear();
+        const int c = m_rows.fieldIndex(field);
+        m_columns.emplace_back(field, c);
+        return c;
+    }
+
     QString textOf(const Item& item) {
         QString text = item.text;
         if (!item.field.isEmpty() || item.sum != SumScope::None) {
-            const QVariant value =
-                item.sum != SumScope::None
-                    ? QVariant(sumOf(item))
-                    : (m_row >= 0 && m_row < m_rows.count() ? m_rows.value(m_row, item.field)
-                                                            : QVariant());
+            QVariant value;
+            if (item.sum != SumScope::None) {
+                value = sumOf(item);
+            } else if (m_row >= 0 && m_row < m_rows.count()) {
+                const int c = column(item.field);
+                if (c >= 0) value = m_rows.row(m_row).at(c);
+            }
             const QString shown = FormatValue(value, item.format);
-            text = text.contains("{value}") ? text.replace("{value}", shown) : text + shown;
+            if (text.isEmpty())
+                text = shown;
+            else
+                text = text.contains("{value}") ? text.replace("{value}", shown) : text + shown;
         }
         if (text.contains('{')) {
             text.replace("{page}", QString::number(m_doc.pageCount()));
-            text.replace("{pages}", kPagesMark);
+            if (text.contains("{pages}")) {
+                text.replace("{pages}", kPagesMark);
+                m_pagesMarked = true;
+            }
             text.replace("{date}", m_printed.date().toString("dd.MM.yyyy"));
             text.replace("{time}", m_printed.time().toString("hh:mm"));
         }
@@ -354,19 +439,28 @@ private:
 
     // The band as it prints now, or nothing when its handler hides it.
     std::optional<Measured> measure(const Band& band, int group) {
-        std::vector<Item> items = band.items;
+        // The band's own items, or their copy as its handler changed them.
+        std::vector<Item> changed;
         if (band.beforePrint) {
+            changed = band.items;
             BandContext context;
-            context.m_items = &items;
+            context.m_items = &changed;
             context.m_rows = &m_rows;
             context.m_row = m_row;
             context.m_page = m_doc.pageCount();
             context.m_rowsDone = m_rowsDone;
             if (!band.beforePrint(context)) return std::nullopt;
         }
+        const std::vector<Item>& items = band.beforePrint ? changed : band.items;
         Measured m;
         m.height = band.height;
-        const QString name = bandName(band.kind, group);
+        m.items.reserve(items.size());
+        const QString name =
+            band.kind == BandKind::GroupHeader && group < m_groupHeaderNames.size()
+                ? m_groupHeaderNames[group]
+            : band.kind == BandKind::GroupFooter && group < m_groupFooterNames.size()
+                ? m_groupFooterNames[group]
+                : bandName(band.kind, group);
         // How much each text item grew, to push down what lies below it.
         struct Growth {
             QRectF defined;
@@ -425,7 +519,7 @@ private:
         p.lineHeight = m_measure.lineHeight(p.font);
         const double width = item.rect.width();
         if (isFigure(item)) {
-            p.lines = text.split('\n');
+            p.lines = Lines(text);
             double widest = 0;
             for (const QString& line : p.lines) widest = std::max(widest, m_measure.width(p.font, line));
             if (widest > width + 1e-6) {
@@ -445,14 +539,14 @@ private:
             // the definition.
             if (broken && item.field.isEmpty()) unfit = UnfitKind::WordBroken;
         } else {
-            p.lines = QString(text).replace("\r\n", "\n").split('\n');
+            p.lines = Lines(text);
             const auto widest = [&] {
                 double w = 0;
                 for (const QString& line : p.lines) w = std::max(w, m_measure.width(p.font, line));
                 return w;
             };
-            while (widest() > width + 1e-6 && p.font.size - 0.5 >= item.minFontSize - 1e-6 &&
-                   item.minFontSize > 0)
+            while (item.minFontSize > 0 && p.font.size - 0.5 >= item.minFontSize - 1e-6 &&
+                   widest() > width + 1e-6)
                 p.font.size -= 0.5;
             p.lineHeight = m_measure.lineHeight(p.font);
             for (QString& line : p.lines)
@@ -553,11 +647,11 @@ private:
 
     // Puts a band's items at `top`; a text reaching below `limit` (a line
     // higher than a whole page) is cut there.
-    void putAt(const Measured& m, double top, double limit) {
+    void putAt(Measured& m, double top, double limit) {
         Page& page = m_doc.pages.back();
         for (const Misfit& f : m.misfits)
             m_doc.unfit.push_back({m_doc.pageCount(), m.items[f.item].band, f.text, f.kind});
-        for (PlacedItem p : m.items) {
+        for (PlacedItem& p : m.items) {
             p.rect.translate(m_d.page.left, top);
             if (p.rect.top() >= limit - 1e-6 && p.rect.height() > 0) continue;
             if (p.kind == ItemKind::Text && p.rect.bottom() > limit + 1e-6) {
@@ -574,11 +668,14 @@ private:
     }
 
     void startPage() {
+        // Pages of a report hold much the same number of items.
+        const size_t last = m_doc.pages.empty() ? 0 : m_doc.pages.back().items.size();
         m_doc.pages.emplace_back();
+        m_doc.pages.back().items.reserve(last + last / 8);
         m_y = m_d.page.top;
         // Headers never move on to another page, however high they are.
         m_pageEmpty = true;
-        for (auto& s : m_pageSums) s.second = 0;
+        std::fill(m_pageSums.begin(), m_pageSums.end(), 0);
         const int savedRow = m_row;
         m_inPageHeaders = true;
         if (m_d.pageHeader) place(*m_d.pageHeader, 0);
@@ -638,11 +735,19 @@ private:
     // The group levels (from the outermost) that go on across a page break.
     int m_continuing = 0;
     bool m_inPageHeaders = false;
-    QStringList m_sumFields;
-    bool m_sumFieldsKnown = false;
-    std::map<QString, double> m_reportSums;
-    std::map<QString, double> m_pageSums;
-    std::vector<std::map<QString, double>> m_groupSums;
+    // The column of each group's key (-1: none, the group never changes).
+    std::vector<int> m_groupKeys;
+    QStringList m_groupHeaderNames, m_groupFooterNames;
+    std::vector<std::pair<QString, int>> m_columns;
+    // Whether a text printed "{pages}", to be put in when the pages are known.
+    bool m_pagesMarked = false;
+    // The summed fields, their columns and their sums by scope (in the
+    // order of m_sumFields).
+    std::vector<QString> m_sumFields;
+    std::vector<int> m_sumColumns;
+    std::vector<double> m_reportSums;
+    std::vector<double> m_pageSums;
+    std::vector<std::vector<double>> m_groupSums;
 };
 
 double TextWidth(const FontSpec& font, const QString& text) {

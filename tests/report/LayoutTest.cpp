@@ -234,6 +234,57 @@ const Case kCases[] = {
          EXPECT_TRUE(texts(doc, 2).contains("groupFooter0:10.00"));      // B
          EXPECT_TRUE(texts(doc, 2).contains("summary:Kopā: 25.00"));
      }},
+    {"SumOfAFieldSpelledOtherwiseIsTheSameSum",
+     [] {
+         Definition d = base();
+         Group g = summedByG(5);
+         g.footer->items[0].field = "n";
+         d.groups.push_back(g);
+         d.summary =
+             Band(BandKind::Summary, 6, {Item::Sum(QRectF(0, 0, 40, 4), "N", SumScope::Report)});
+         return d;
+     },
+     [] { return numbered(3); },
+     [](const Document& doc) {
+         EXPECT_TRUE(texts(doc).contains("groupFooter0:6.00"));
+         EXPECT_TRUE(texts(doc).contains("summary:6.00"));
+     }},
+    {"TheSameTextInTwoFontsIsMeasuredInEach",
+     [] {
+         // Fits at 7 points, not at 10; a figure at 10 points is widened.
+         Definition d = base();
+         d.detail = Band(
+             BandKind::Detail, 10,
+             {Item::Field(QRectF(0, 0, 30, 4), "T", {}, {7}),
+              Item::Field(QRectF(0, 5, 30, 4), "T", {}, {10, true}),
+              Item::Field(QRectF(40, 0, 11, 4), "N", {FormatKind::Number, 2}, {7}, Qt::AlignRight),
+              Item::Field(QRectF(40, 5, 11, 4), "N", {FormatKind::Number, 2}, {10, true},
+                          Qt::AlignRight)});
+         return d;
+     },
+     [] {
+         return rows(
+             {{"A", "", 1234.5, "Akmenavoti Tehnika"}, {"A", "", 1234.5, "Akmenavoti Tehnika"}});
+     },
+     [](const Document& doc) {
+         const PlacedItem* narrow[2] = {};
+         int rowsSeen = 0;
+         for (const PlacedItem& p : doc.pages[0].items) {
+             if (p.font.size == 7 && p.lines.first().startsWith("Akmen")) {
+                 EXPECT_EQ(p.lines, QStringList({"Akmenavoti Tehnika"}));
+                 ++rowsSeen;
+             } else if (p.font.size == 10 && p.lines.first().startsWith("Akmen")) {
+                 EXPECT_TRUE(p.lines.first().endsWith(QStringLiteral("\u2026")))
+                     << p.lines.first().toStdString();
+             } else if (p.lines.first() == "1234.50") {
+                 narrow[p.font.size == 10] = &p;
+             }
+         }
+         EXPECT_EQ(rowsSeen, 2);
+         ASSERT_TRUE(narrow[0] && narrow[1]);
+         EXPECT_NEAR(narrow[0]->rect.width(), 11, 1e-6);
+         EXPECT_GT(narrow[1]->rect.width(), 11);
+     }},
     {"GroupFooterGoesOnWithTheGroupsLastRowAndNeverOverlapsThePageFooter",
      [] {
          Definition d = base();
@@ -559,6 +610,20 @@ TEST(LayoutFormats, ValuesPrintAsTheProcessConventionsSay) {
     EXPECT_EQ(FormatValue(25.5, {FormatKind::Duration}), "25:30");
     EXPECT_EQ(FormatValue(0.0, {FormatKind::Number, 2, true}), "");
     EXPECT_EQ(FormatValue(QVariant(), {FormatKind::Number, 2}), "");
+    EXPECT_EQ(FormatValue(-1.5, {FormatKind::Duration}), "-1:30");
+    EXPECT_EQ(FormatValue(0.9999, {FormatKind::Duration}), "1:00");
+    EXPECT_EQ(FormatValue(-0.001, {FormatKind::Duration}), "0:00");
+    EXPECT_EQ(FormatValue(0.001, {FormatKind::Duration, 2, true}), "");
+    // Dates as QDate writes "dd.MM.yyyy", for any year.
+    for (const QDate& d : {QDate(2024, 3, 5), QDate(1, 1, 1), QDate(999, 12, 31),
+                           QDate(9999, 10, 9), QDate(10000, 1, 2), QDate(-44, 3, 15)}) {
+        const QString expected = d.toString("dd.MM.yyyy");
+        EXPECT_EQ(FormatValue(d, {FormatKind::Date}), expected);
+        EXPECT_EQ(FormatValue(QDateTime(d, QTime(0, 0)), {FormatKind::Date}), expected);
+        EXPECT_EQ(FormatValue(QDateTime(d, QTime(0, 0)), {}), expected);
+        EXPECT_EQ(FormatValue(d, {}), expected);
+    }
+    EXPECT_EQ(FormatValue(QDateTime(QDate(2024, 3, 5), QTime(7, 9)), {}), "05.03.2024 07:09");
 }
 
 // A report laid out as a table: captions over the values, side by side, an
