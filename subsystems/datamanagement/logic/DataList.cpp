@@ -28,6 +28,7 @@ struct KindSql {
     const char* clientColumn;
     const char* executorColumn;   // or nullptr
     const char* requesterColumn;  // or nullptr
+    const char* numberColumn;     // NUMURS's column, or nullptr (none: NULL)
 };
 
 #define DX_CLIENT(T) "(SELECT GNOS FROM N_KLIENT WHERE " T ".ISKLIENT = N_KLIENT.ISN) KLIENTS"
@@ -43,7 +44,7 @@ const KindSql kKinds[] = {
      " CAST(LAIKS AS VARCHAR(30)) T_NO, CAST(NULL AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_PROJEKTI",
      "(STATUSS <> 'Noraidīts' OR STATUSS IS NULL)", "DATUMS", "DATUMS", "STATUSS = 'Pabeigts'",
-     "STATUSS = 'Nav pabeigts'", "ISKLIENT", nullptr, nullptr},
+     "STATUSS = 'Nav pabeigts'", "ISKLIENT", nullptr, nullptr, nullptr},
     {"DR",
      "SELECT ISN, CAST(INTER_NR AS VARCHAR(15)) NUMURS, DOK_DATUMS DATUMS, " DX_CLIENT(
          "O_DOKREG_HEAD") ", DOK_DATUMS TERMINS, CAST('DR' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -53,7 +54,7 @@ const KindSql kKinds[] = {
      ", CAST(DOK_TIPS AS VARCHAR(100)) NOS, CAST(NULL AS VARCHAR(30)) T_NO,"
      " CAST(NULL AS VARCHAR(30)) T_LIDZ, DAT_SANEM T_SANEM FROM O_DOKREG_HEAD",
      DX_NOT_REJECTED, "DOK_DATUMS", "DOK_DATUMS", nullptr, nullptr, "ISKLIENT", "ISIZPILDITAJS",
-     "ISAGENTS"},
+     "ISAGENTS", "INTER_NR"},
     {"SP",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_PIET")
      ", PLAN_DAT TERMINS, CAST('SP' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -64,7 +65,7 @@ const KindSql kKinds[] = {
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_PIET",
      DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
      "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
-     "ISPIETEICEJS"},
+     "ISPIETEICEJS", "NUMURS"},
     {"SI",
      "SELECT ISN, CAST(NULL AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_IZP")
      ", DATUMS TERMINS, CAST('SI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
@@ -72,7 +73,7 @@ const KindSql kKinds[] = {
      ", CAST(TIME_START AS VARCHAR(30)) T_NO, CAST(TIME_END AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_IZP",
      DX_NOT_REJECTED " AND ISKLIENT <> 1", "DATUMS", "DATUMS", nullptr, nullptr, "ISKLIENT",
-     "ISAGENTS", nullptr},
+     "ISAGENTS", nullptr, nullptr},
     {"RP",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_PIET")
      ", PLAN_DAT TERMINS, CAST('RP' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -83,7 +84,7 @@ const KindSql kKinds[] = {
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_PIET",
      DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
      "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
-     "ISPIETEICEJS"},
+     "ISPIETEICEJS", "NUMURS"},
     {"RI",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_IZP")
      ", DATUMS TERMINS, CAST('RI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
@@ -91,7 +92,8 @@ const KindSql kKinds[] = {
      ", CAST(LAIKS_NO AS VARCHAR(30)) T_NO, CAST(LAIKS_LIDZ AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_IZP",
      DX_NOT_REJECTED, "DATUMS", "DATUMS", "STATUSS = 'Ir izpildīts.'",
-     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS", nullptr},
+     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS", nullptr,
+     "NUMURS"},
 };
 
 #undef DX_CLIENT
@@ -116,6 +118,18 @@ QString Range(const char* column, const char* from, const char* after) {
 
 QString Key(const char* column, int key) {
     return " AND " + QString::fromLatin1(column) + " = " + QString::number(key);
+}
+
+// The column of kind `k` that holds the list's `field`, for the orders an
+// index of the kind's table serves: nullptr when the field is the same for
+// every row of the kind (a number the kind has not, the flag); nothing for
+// the names, which the list sorts as a whole.
+std::optional<const char*> KindSortColumn(const KindSql& k, const QString& field) {
+    if (field == "NUMURS") return k.numberColumn;
+    if (field == "DATUMS") return k.periodColumn;
+    if (field == "TERMINS") return k.dueColumn;
+    if (field == "FLAG") return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -182,9 +196,16 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
 data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
     data::SqlFragment out;
     QStringList selects;
+    const DataSort sort = RestoreSort(sortText);
+    const QString descending = sort.text.endsWith(" DESC") ? " DESC" : "";
+    // An order of the kinds' own columns: each kind gives only its first
+    // rows in it, from an index, and the list sorts no more than those.
+    const bool bounded = !sort.field.isEmpty() && KindSortColumn(kKinds[0], sort.field);
+    const QString bound = QStringLiteral("FIRST (:") + kListRowsParam + ") ";
     for (const KindSql& k : kKinds) {
         if (!f.Ticked(k.flag)) continue;
         QString sql = QString::fromUtf8(k.head) + " WHERE " + QString::fromUtf8(k.base);
+        if (bounded) sql.insert(QStringLiteral("SELECT ").size(), bound);
         if (f.periodCheck) sql += Range(k.periodColumn, "DV_NO", "DV_PEC");
         if (f.dueCheck) sql += Range(k.dueColumn, "DV_TERM_NO", "DV_TERM_PEC");
         if (f.state == 1 && k.done) sql += " AND " + QString::fromUtf8(k.done);
@@ -194,17 +215,27 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
             sql += Key(k.executorColumn, f.executor);
         if (f.requesterCheck && f.requester > 0 && k.requesterColumn)
             sql += Key(k.requesterColumn, f.requester);
+        if (bounded) {
+            // A column the same in every row of the kind: its rows in the
+            // order of their keys, so that a larger bound gives them again.
+            const char* column = *KindSortColumn(k, sort.field);
+            const QString table = QString::fromLatin1(KindOf(k.flag)->table) + ".";
+            sql = "SELECT * FROM (" + sql + " ORDER BY " + table +
+                  (column ? QString::fromLatin1(column) + descending : QStringLiteral("ISN")) +
+                  ") K" + QString::fromLatin1(k.flag);
+        }
         selects << sql;
     }
     if (selects.isEmpty()) return out;
     out.text = selects.join(" UNION ALL ");
-    if (const DataSort sort = RestoreSort(sortText); !sort.field.isEmpty()) {
+    if (!sort.field.isEmpty()) {
         // Names in the Latvian order: a union sorts by its columns only from outside.
         const bool name = QStringList{"KLIENTS", "PIETEICEJS", "IZPILDITAJS"}.contains(sort.field);
-        out.text = "SELECT * FROM (" + out.text + ") D ORDER BY " +
-                   (name ? db::LatvianOrder(sort.field) : sort.field) +
-                   (sort.text.endsWith(" DESC") ? " DESC" : "");
+        out.text = QStringLiteral("SELECT ") + (bounded ? bound : QString()) + "* FROM (" +
+                   out.text + ") D ORDER BY " +
+                   (name ? db::LatvianOrder(sort.field) : sort.field) + descending;
     }
+    if (bounded) out.params[kListRowsParam] = kListFirstRows;
     if (f.periodCheck) {
         out.params["DV_NO"] = QDateTime(f.periodFrom, QTime(0, 0));
         out.params["DV_PEC"] = QDateTime(f.periodTo.addDays(1), QTime(0, 0));
