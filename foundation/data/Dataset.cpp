@@ -460,7 +460,7 @@ bool Dataset::widenBound() {
     if (m_boundParam.isEmpty() || !m_select->hasParam(m_boundParam) || m_cursorRows < m_bound)
         return false;
     m_bound = m_bound > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max()
-                                                             : m_bound * 4;
+                                                            : m_bound * 4;
     m_params[m_boundParam] = m_bound;
     m_select->close();
     m_select->set(m_boundParam, m_bound);

@@ -434,9 +434,9 @@ private:
     QSet<QString> m_insertedKeys;  // rows posted here since open; the cursor may meet them again
     QString m_boundParam;          // the select's bound on its rows, or empty
     int m_firstBound = 0;
-    int m_bound = 0;               // the bound of the open cursor
-    int m_cursorRows = 0;          // rows the open cursor gave
-    QSet<QString> m_boundKeys;     // rows read under a bound: a larger bound gives them again
+    int m_bound = 0;            // the bound of the open cursor
+    int m_cursorRows = 0;       // rows the open cursor gave
+    QSet<QString> m_boundKeys;  // rows read under a bound: a larger bound gives them again
 
     std::map<DatasetEvent, std::vector<Hook>> m_hooks;
 
