@@ -309,8 +309,9 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
 
     // The program's own tables, key generators, the indexes of the lists and
     // checks, the maintenance plans (version 2), the names' Latvian order and
-    // the database's own settings (version 3). Each is made only when
-    // missing, so a later version may repeat none of them.
+    // the database's own settings (version 3), the descending indexes data
+    // management's list walks (version 4). Each is made only when missing,
+    // so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)
         if (!tableExists(db, table.name))

@@ -18,7 +18,7 @@ namespace dx::schema {
 /// database holds; `prepare` brings any earlier version up step by step.
 
 /// The version of the program's objects this program makes and expects.
-inline constexpr int kOwnObjectsVersion = 3;
+inline constexpr int kOwnObjectsVersion = 4;
 
 /// What a database holds of the program's objects.
 struct OwnObjects {

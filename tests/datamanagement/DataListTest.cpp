@@ -8,6 +8,7 @@
 #include "LinkFixture.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/logic/DataList.h"
+#include "db/Win1257Text.h"
 
 using namespace dx;
 using namespace dx::datamanagement;
@@ -122,6 +123,91 @@ TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(rows.first(), "DR:701");  // 20.03, the latest
     EXPECT_LT(rows.indexOf("SP:702"), rows.indexOf("SP:701"));  // 23:30 before 08:00
+}
+
+TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirstBounds) {
+    // Hundreds of service requests and sheets and sales sheets more, with
+    // numbers, dates, planned dates, clients and people repeated and missing,
+    // so that each order has ties and empty values across several bounds.
+    db::Statement request(db(),
+                          "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS,"
+                          " ISIZPILDITAJS, DATUMS, PLAN_DAT) VALUES (:ISN, :NR, :K, :P, :I, :D, :T)");
+    db::Statement sheet(db(),
+                        "INSERT INTO O_SERVIS_IZP (ISN, ISAGENTS, ISKLIENT, DATUMS)"
+                        " VALUES (:ISN, :I, :K, :D)");
+    db::Statement sale(db(),
+                       "INSERT INTO O_REALIZ_IZP (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, ISNODALA, DATUMS)"
+                       " VALUES (:ISN, :NR, :K, :I, 1, :D)");
+    const QDateTime march(QDate(2024, 3, 1), QTime(0, 0));
+    const auto orNull = [](bool missing, const QVariant& v) { return missing ? QVariant() : v; };
+    for (int i = 0; i < 260; ++i) {
+        request.set("ISN", 20000 + i)
+            .set("NR", orNull(i % 10 == 0, QString::number(5000 + i).rightJustified(15, ' ')))
+            .set("K", i % 13 == 0 ? 99 : 10 + i % 2)  // 99: a client no longer there
+            .set("P", i % 7 == 0 ? 99 : 2 + i % 2)
+            .set("I", 2 + i % 2)
+            .set("D", march.addDays(i % 37))
+            .set("T", orNull(i % 3 == 0, march.addDays(i % 11)))
+            .execute();
+        sheet.set("ISN", 30000 + i)
+            .set("I", i % 9 == 0 ? 99 : 2 + i % 2)
+            .set("K", 10 + i % 2)
+            .set("D", march.addDays(i % 29))
+            .execute();
+        if (i < 130)
+            sale.set("ISN", 40000 + i)
+                .set("NR", QString::number(i % 50).rightJustified(15, ' '))
+                .set("K", 10 + i % 2)
+                .set("I", 3)
+                .set("D", march.addDays(i % 19))
+                .execute();
+    }
+    commit();
+
+    const DataFilter f = AllKinds();
+    const QString plain = DataListSql(f, {}).text;
+    TDatVadData data(db());
+    data::Dataset& list = data.ibqDatVad;
+    for (const QString& field :
+         {"NUMURS", "DATUMS", "KLIENTS", "TERMINS", "FLAG", "PIETEICEJS", "IZPILDITAJS"}) {
+        for (const bool descending : {false, true}) {
+            SCOPED_TRACE(qPrintable(field + (descending ? " DESC" : "")));
+            const bool name = field == "KLIENTS" || field == "PIETEICEJS" || field == "IZPILDITAJS";
+            // The whole union sorted by the server: the values in their order.
+            db::Statement whole(db(), "SELECT * FROM (" + plain + ") D ORDER BY " +
+                                          (name ? db::LatvianOrder(field) : field) +
+                                          (descending ? " DESC" : ""));
+            whole.execute();
+            QStringList wanted;
+            QSet<QString> wantedKeys;
+            while (whole.next()) {
+                const QVariant v = whole.value(field);
+                wanted << (v.isNull() ? "<null>" : v.toString());
+                wantedKeys << whole.value("FLAG").toString() + ":" + whole.value("ISN").toString();
+            }
+            ASSERT_GT(wanted.size(), 400);  // past the bounds of 100 and 400 rows
+
+            std::optional<DataSort> sort = ClickedSort({}, field);
+            ASSERT_TRUE(sort);
+            if (descending) sort = ClickedSort(*sort, field);
+            ASSERT_EQ(sort->text.endsWith("DESC"), descending);
+            data.SetListStatement(DataListSql(f, sort->text));
+            list.open();
+            // Page by page, as a grid scrolls.
+            while (list.fetchMore() > 0) {
+            }
+            QStringList shown;
+            QSet<QString> shownKeys;
+            for (int r = 0; r < list.rowCount(); ++r) {
+                const QVariant v = list.value(r, field);
+                shown << (v.isNull() ? "<null>" : v.toString());
+                shownKeys << list.value(r, "FLAG").toString() + ":" + list.value(r, "ISN").toString();
+            }
+            EXPECT_EQ(shown, wanted);  // the same values in the same order: ties aside, the same order
+            EXPECT_EQ(shownKeys, wantedKeys);
+            EXPECT_EQ(list.rowCount(), wanted.size());  // each row once
+        }
+    }
 }
 
 TEST_F(DataListTest, ShownTimeAndTextOfEachKind) {

@@ -171,6 +171,12 @@ TEST(Prepare, AnEarlierVersionGetsWhatCameSinceAndNothingElse) {
     const Case cases[] = {
         {1, {"DX_PARAKSTI", "DX_IESTATIJUMI"}, {"DX_N_KLIENT_GNOS_LV", "DX_N_KLPREC_GNOS_LV"}},
         {2, {"DX_IESTATIJUMI"}, {"DX_N_KLIENT_GNOS_LV", "DX_N_KLPREC_GNOS_LV"}},
+        {3,
+         {},
+         {"DX_O_SERVIS_PIET_NUMURS_DESC", "DX_O_SERVIS_PIET_PLAN_DAT_DESC",
+          "DX_O_REALIZ_PIET_NUMURS_DESC", "DX_O_REALIZ_PIET_DATUMS_DESC",
+          "DX_O_REALIZ_PIET_PLAN_DAT_DESC", "DX_O_REALIZ_IZP_NUMURS_DESC",
+          "DX_O_REALIZ_IZP_DATUMS_DESC", "DX_O_PROJEKTI_DATUMS_DESC"}},
     };
     for (const Case& c : cases) {
         test::TestDatabase firm(test::preparedFirmDatabasePath());
