@@ -216,17 +216,29 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
 }
 
 // Indexes on the names in the Latvian order of the long name lists, so that
-// their first screens come from an index; each made only when missing.
+// their first screens come from an index, and either way on the clients' and
+// agents' names, which data management's list walks to the rows they name;
+// each made only when missing.
 void addLatvianNameIndexActions(db::Database& db, PreparePlan& plan) {
-    for (const char* table : {"N_KLIENT", "N_KLPREC"}) {
-        const QString name = QString("DX_%1_GNOS_LV").arg(table);
+    const struct {
+        const char* table;
+        const char* name;
+        bool descending;
+    } indexes[] = {
+        {"N_KLIENT", "DX_N_KLIENT_GNOS_LV", false},     {"N_KLPREC", "DX_N_KLPREC_GNOS_LV", false},
+        {"N_KLIENT", "DX_N_KLIENT_GNOS_DESC_LV", true}, {"N_AGENTS", "DX_N_AGENTS_GNOS_LV", false},
+        {"N_AGENTS", "DX_N_AGENTS_GNOS_DESC_LV", true},
+    };
+    for (const auto& index : indexes) {
+        const QString table = index.table, name = index.name;
         if (!tableExists(db, table) || !tableColumns(db, table).contains("GNOS") ||
             exists(db, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = :N", name))
             continue;
         plan.actions.push_back(
-            {QString("Indekss %1 uz %2 (nosaukumi latviešu secībā)").arg(name, table),
-             QString("CREATE INDEX %1 ON %2 COMPUTED BY (%3)")
-                 .arg(name, table, db::LatvianOrder("GNOS")),
+            {QString("Indekss %1 uz %2 (nosaukumi latviešu secībā%3)")
+                 .arg(name, table, index.descending ? ", dilstošs" : ""),
+             QString("CREATE %1INDEX %2 ON %3 COMPUTED BY (%4)")
+                 .arg(index.descending ? "DESCENDING " : "", name, table, db::LatvianOrder("GNOS")),
              {}});
     }
 }
@@ -309,8 +321,9 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
 
     // The program's own tables, key generators, the indexes of the lists and
     // checks, the maintenance plans (version 2), the names' Latvian order and
-    // the database's own settings (version 3), the descending indexes data
-    // management's list walks (version 4). Each is made only when missing,
+    // the database's own settings (version 3), the indexes data management's
+    // list walks: descending numbers and dates, the agents' names and the
+    // names descending (version 4). Each is made only when missing,
     // so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)

@@ -138,19 +138,30 @@ TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirst
     db::Statement sale(db(),
                        "INSERT INTO O_REALIZ_IZP (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, ISNODALA, DATUMS)"
                        " VALUES (:ISN, :NR, :K, :I, 1, :D)");
+    // Keys of names no longer there: 99 above the last, 15 and 5 between two.
+    run("INSERT INTO N_KLIENT (ISN, GNOS) VALUES (20, 'Ūdens SIA')");
+    run("INSERT INTO N_AGENTS (ISN, GNOS) VALUES (7, 'Zane Ābele')");
     const QDateTime march(QDate(2024, 3, 1), QTime(0, 0));
     const auto orNull = [](bool missing, const QVariant& v) { return missing ? QVariant() : v; };
     for (int i = 0; i < 260; ++i) {
         request.set("ISN", 20000 + i)
             .set("NR", orNull(i % 10 == 0, QString::number(5000 + i).rightJustified(15, ' ')))
-            .set("K", i % 13 == 0 ? 99 : 10 + i % 2)  // 99: a client no longer there
-            .set("P", i % 7 == 0 ? 99 : 2 + i % 2)
+            .set("K", i % 13 == 0   ? 99
+                      : i % 17 == 0 ? 15
+                      : i % 5 == 0  ? 20
+                                    : 10 + i % 2)
+            .set("P", i % 7 == 0    ? 99
+                      : i % 11 == 0 ? 5
+                      : i % 4 == 0  ? 7
+                                    : 2 + i % 2)
             .set("I", 2 + i % 2)
             .set("D", march.addDays(i % 37))
             .set("T", orNull(i % 3 == 0, march.addDays(i % 11)))
             .execute();
         sheet.set("ISN", 30000 + i)
-            .set("I", i % 9 == 0 ? 99 : 2 + i % 2)
+            .set("I", i % 9 == 0   ? 5
+                      : i % 4 == 0 ? 7
+                                   : 2 + i % 2)
             .set("K", 10 + i % 2)
             .set("D", march.addDays(i % 29))
             .execute();

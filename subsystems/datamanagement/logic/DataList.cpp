@@ -29,6 +29,7 @@ struct KindSql {
     const char* executorColumn;   // or nullptr
     const char* requesterColumn;  // or nullptr
     const char* numberColumn;     // NUMURS's column, or nullptr (none: NULL)
+    int hiddenClient = 0;         // the client whose rows the base leaves out, or 0
 };
 
 #define DX_CLIENT(T) "(SELECT GNOS FROM N_KLIENT WHERE " T ".ISKLIENT = N_KLIENT.ISN) KLIENTS"
@@ -73,7 +74,7 @@ const KindSql kKinds[] = {
      ", CAST(TIME_START AS VARCHAR(30)) T_NO, CAST(TIME_END AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_IZP",
      DX_NOT_REJECTED " AND ISKLIENT <> 1", "DATUMS", "DATUMS", nullptr, nullptr, "ISKLIENT",
-     "ISAGENTS", nullptr, nullptr},
+     "ISAGENTS", nullptr, nullptr, 1},
     {"RP",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_PIET")
      ", PLAN_DAT TERMINS, CAST('RP' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -120,16 +121,73 @@ QString Key(const char* column, int key) {
     return " AND " + QString::fromLatin1(column) + " = " + QString::number(key);
 }
 
-// The column of kind `k` that holds the list's `field`, for the orders an
-// index of the kind's table serves: nullptr when the field is the same for
-// every row of the kind (a number the kind has not, the flag); nothing for
-// the names, which the list sorts as a whole.
+// The column of kind `k` that holds the list's `field` (for a name, the
+// key of the name's row): nullptr when the field is the same for every row
+// of the kind (a number or person the kind has not, the flag).
 std::optional<const char*> KindSortColumn(const KindSql& k, const QString& field) {
     if (field == "NUMURS") return k.numberColumn;
     if (field == "DATUMS") return k.periodColumn;
     if (field == "TERMINS") return k.dueColumn;
     if (field == "FLAG") return nullptr;
+    if (field == "KLIENTS") return k.clientColumn;
+    if (field == "PIETEICEJS") return k.requesterColumn;
+    if (field == "IZPILDITAJS") return k.executorColumn;
     return std::nullopt;
+}
+
+// The table of the names a name field shows, or nullptr for other fields.
+const char* NameTable(const QString& field) {
+    if (field == "KLIENTS") return "N_KLIENT";
+    if (field == "PIETEICEJS" || field == "IZPILDITAJS") return "N_AGENTS";
+    return nullptr;
+}
+
+const QString kListColumns = QStringLiteral(
+    "X.ISN, X.NUMURS, X.DATUMS, X.KLIENTS, X.TERMINS, X.FLAG, X.PIETEICEJS, X.IZPILDITAJS,"
+    " X.NOS, X.T_NO, X.T_LIDZ, X.T_SANEM");
+
+// The first rows of kind `k` (its SELECT `sql`) in the order of `field`,
+// as many as `bound` says, in derived tables each walked along an index.
+QStringList KindFirstRows(const KindSql& k, QString sql, const QString& field,
+                          const QString& descending, const QString& bound) {
+    const char* column = *KindSortColumn(k, field);
+    const QString flag = QString::fromLatin1(k.flag);
+    const QString table = QString::fromLatin1(KindOf(k.flag)->table);
+    const char* names = NameTable(field);
+    if (!column || !names) {
+        // A column of the kind's table; one the same in every row of the
+        // kind: its rows in the order of their keys, so that a larger bound
+        // gives them again.
+        sql.insert(QStringLiteral("SELECT ").size(), bound);
+        return {"SELECT * FROM (" + sql + " ORDER BY " + table + "." +
+                (column ? QString::fromLatin1(column) + descending : QStringLiteral("ISN")) +
+                ") K" + flag};
+    }
+    // A name: the rows through the names in their order, which an index of
+    // the names gives; apart, the rows without a name to follow (no key, or
+    // the key of a row no longer there: below the first key, above the
+    // last, or between two keys), NULL in the list.
+    sql.insert(sql.lastIndexOf(" FROM " + table), QStringLiteral(", ") + column + " DV_SAITE");
+    const QString rows = "(" + sql + ") X";
+    const QString n = QString::fromLatin1(names);
+    const QString hidden = k.hiddenClient && field == "KLIENTS"
+                               ? " AND DV_N.ISN <> " + QString::number(k.hiddenClient)
+                               : QString();
+    const QString first = "SELECT * FROM (SELECT " + bound + kListColumns + " FROM ";
+    const QString named = first + n + " DV_N LEFT JOIN " + rows +
+                          " ON X.DV_SAITE = DV_N.ISN WHERE X.ISN IS NOT NULL" + hidden +
+                          " ORDER BY " + db::LatvianOrder("DV_N.GNOS") + descending + ") N" + flag;
+    const QString outside = first + rows + " WHERE X.DV_SAITE IS NULL" +
+                            " OR X.DV_SAITE < (SELECT COALESCE(MIN(ISN), 2147483647) FROM " + n +
+                            ") OR X.DV_SAITE > (SELECT COALESCE(MAX(ISN), -2147483648) FROM " + n +
+                            ")) U" + flag;
+    const QString gaps =
+        "(SELECT LO, HI FROM (SELECT ISN LO, LEAD(ISN) OVER (ORDER BY ISN) HI FROM " + n +
+        ") WHERE HI > LO + 1) G";
+    const QString between =
+        first + gaps + " LEFT JOIN " + rows +
+        " ON X.DV_SAITE > G.LO AND X.DV_SAITE < G.HI WHERE X.ISN IS NOT NULL) G" + flag;
+    return {named, outside, between};
 }
 
 }  // namespace
@@ -198,14 +256,13 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
     QStringList selects;
     const DataSort sort = RestoreSort(sortText);
     const QString descending = sort.text.endsWith(" DESC") ? " DESC" : "";
-    // An order of the kinds' own columns: each kind gives only its first
-    // rows in it, from an index, and the list sorts no more than those.
-    const bool bounded = !sort.field.isEmpty() && KindSortColumn(kKinds[0], sort.field);
+    // In an order each kind gives only its first rows, from an index, and
+    // the list sorts no more than those.
+    const bool bounded = !sort.field.isEmpty();
     const QString bound = QStringLiteral("FIRST (:") + kListRowsParam + ") ";
     for (const KindSql& k : kKinds) {
         if (!f.Ticked(k.flag)) continue;
         QString sql = QString::fromUtf8(k.head) + " WHERE " + QString::fromUtf8(k.base);
-        if (bounded) sql.insert(QStringLiteral("SELECT ").size(), bound);
         if (f.periodCheck) sql += Range(k.periodColumn, "DV_NO", "DV_PEC");
         if (f.dueCheck) sql += Range(k.dueColumn, "DV_TERM_NO", "DV_TERM_PEC");
         if (f.state == 1 && k.done) sql += " AND " + QString::fromUtf8(k.done);
@@ -215,25 +272,17 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
             sql += Key(k.executorColumn, f.executor);
         if (f.requesterCheck && f.requester > 0 && k.requesterColumn)
             sql += Key(k.requesterColumn, f.requester);
-        if (bounded) {
-            // A column the same in every row of the kind: its rows in the
-            // order of their keys, so that a larger bound gives them again.
-            const char* column = *KindSortColumn(k, sort.field);
-            const QString table = QString::fromLatin1(KindOf(k.flag)->table) + ".";
-            sql = "SELECT * FROM (" + sql + " ORDER BY " + table +
-                  (column ? QString::fromLatin1(column) + descending : QStringLiteral("ISN")) +
-                  ") K" + QString::fromLatin1(k.flag);
-        }
-        selects << sql;
+        if (bounded)
+            selects << KindFirstRows(k, sql, sort.field, descending, bound);
+        else
+            selects << sql;
     }
     if (selects.isEmpty()) return out;
     out.text = selects.join(" UNION ALL ");
     if (!sort.field.isEmpty()) {
         // Names in the Latvian order: a union sorts by its columns only from outside.
-        const bool name = QStringList{"KLIENTS", "PIETEICEJS", "IZPILDITAJS"}.contains(sort.field);
-        out.text = QStringLiteral("SELECT ") + (bounded ? bound : QString()) + "* FROM (" +
-                   out.text + ") D ORDER BY " +
-                   (name ? db::LatvianOrder(sort.field) : sort.field) + descending;
+        out.text = "SELECT " + bound + "* FROM (" + out.text + ") D ORDER BY " +
+                   (NameTable(sort.field) ? db::LatvianOrder(sort.field) : sort.field) + descending;
     }
     if (bounded) out.params[kListRowsParam] = kListFirstRows;
     if (f.periodCheck) {

@@ -65,14 +65,13 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices();
 /// texts) and T_SANEM (a document's receipt), from which the shown
 /// LAIKS and DOK_NOS are computed.
 ///
-/// In an order of the kinds' own columns (NUMURS, DATUMS, TERMINS, FLAG)
-/// each kind's SELECT takes only its first rows in that order and the whole
-/// statement gives only its first rows, as many as the parameter
-/// `kListRowsParam` says (kListFirstRows among the fragment's parameters;
-/// the list's dataset reads on with larger ones, see
-/// data::Dataset::setRowBound); those are the first rows of the whole
-/// union in that order. In the names' orders and the statement's own order
-/// the union is sorted as a whole.
+/// In an order each kind gives only its first rows in that order, walked
+/// along an index (a name's through the names in the Latvian order, the rows
+/// without one apart), and the whole statement gives only its first rows,
+/// as many as the parameter `kListRowsParam` says (kListFirstRows among the
+/// fragment's parameters; the list's dataset reads on with larger ones, see
+/// data::Dataset::setRowBound): the first rows of the whole union in that
+/// order.
 data::SqlFragment DataListSql(const DataFilter& filter, const QString& sortText);
 /// The parameter that bounds the rows of the list's statement.
 inline constexpr char kListRowsParam[] = "DV_RINDAS";
