@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "LinkFixture.h"
+#include "support/FirmDatabase.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/logic/DataList.h"
 #include "db/Win1257Text.h"
@@ -29,6 +30,59 @@ struct ListCase {
 
 class DataListTest : public test::LinkFixture {
 protected:
+    // The list through its dataset, read page by page as a grid scrolls, in
+    // every order either way: the same rows as the whole union of every kind
+    // sorted by the server, the same values in the same order (ties may come
+    // in any order). Returns the rows of the union.
+    static int ExpectEveryOrderAsTheWholeUnion(db::Database& database) {
+        const DataFilter f = AllKinds();
+        const QString plain = DataListSql(f, {}).text;
+        TDatVadData data(database);
+        data::Dataset& list = data.ibqDatVad;
+        int rows = 0;
+        for (const QString& field :
+             {"NUMURS", "DATUMS", "KLIENTS", "TERMINS", "FLAG", "PIETEICEJS", "IZPILDITAJS"}) {
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(qPrintable(field + (descending ? " DESC" : "")));
+                const bool name =
+                    field == "KLIENTS" || field == "PIETEICEJS" || field == "IZPILDITAJS";
+                db::Statement whole(database, "SELECT * FROM (" + plain + ") D ORDER BY " +
+                                                  (name ? db::LatvianOrder(field) : field) +
+                                                  (descending ? " DESC" : ""));
+                whole.execute();
+                QStringList wanted;
+                QSet<QString> wantedKeys;
+                while (whole.next()) {
+                    const QVariant v = whole.value(field);
+                    wanted << (v.isNull() ? "<null>" : v.toString());
+                    wantedKeys << whole.value("FLAG").toString() + ":" + whole.value("ISN").toString();
+                }
+                rows = int(wanted.size());
+
+                std::optional<DataSort> sort = ClickedSort({}, field);
+                if (descending && sort) sort = ClickedSort(*sort, field);
+                EXPECT_TRUE(sort && sort->text.endsWith("DESC") == descending);
+                if (!sort) continue;
+                data.SetListStatement(DataListSql(f, sort->text));
+                list.open();
+                while (list.fetchMore() > 0) {
+                }
+                QStringList shown;
+                QSet<QString> shownKeys;
+                for (int r = 0; r < list.rowCount(); ++r) {
+                    const QVariant v = list.value(r, field);
+                    shown << (v.isNull() ? "<null>" : v.toString());
+                    shownKeys << list.value(r, "FLAG").toString() + ":" + list.value(r, "ISN").toString();
+                }
+                EXPECT_EQ(shown, wanted);
+                EXPECT_EQ(shownKeys, wantedKeys);
+                EXPECT_EQ(list.rowCount(), wanted.size());  // each row once
+                list.close();
+            }
+        }
+        return rows;
+    }
+
     QStringList Read(const data::SqlFragment& statement) {
         db::Statement st(db(), statement.text);
         for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
@@ -175,49 +229,17 @@ TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirst
     }
     commit();
 
-    const DataFilter f = AllKinds();
-    const QString plain = DataListSql(f, {}).text;
-    TDatVadData data(db());
-    data::Dataset& list = data.ibqDatVad;
-    for (const QString& field :
-         {"NUMURS", "DATUMS", "KLIENTS", "TERMINS", "FLAG", "PIETEICEJS", "IZPILDITAJS"}) {
-        for (const bool descending : {false, true}) {
-            SCOPED_TRACE(qPrintable(field + (descending ? " DESC" : "")));
-            const bool name = field == "KLIENTS" || field == "PIETEICEJS" || field == "IZPILDITAJS";
-            // The whole union sorted by the server: the values in their order.
-            db::Statement whole(db(), "SELECT * FROM (" + plain + ") D ORDER BY " +
-                                          (name ? db::LatvianOrder(field) : field) +
-                                          (descending ? " DESC" : ""));
-            whole.execute();
-            QStringList wanted;
-            QSet<QString> wantedKeys;
-            while (whole.next()) {
-                const QVariant v = whole.value(field);
-                wanted << (v.isNull() ? "<null>" : v.toString());
-                wantedKeys << whole.value("FLAG").toString() + ":" + whole.value("ISN").toString();
-            }
-            ASSERT_GT(wanted.size(), 400);  // past the bounds of 100 and 400 rows
+    EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(db()), 400);  // past the bounds of 100 and 400 rows
+}
 
-            std::optional<DataSort> sort = ClickedSort({}, field);
-            ASSERT_TRUE(sort);
-            if (descending) sort = ClickedSort(*sort, field);
-            ASSERT_EQ(sort->text.endsWith("DESC"), descending);
-            data.SetListStatement(DataListSql(f, sort->text));
-            list.open();
-            // Page by page, as a grid scrolls.
-            while (list.fetchMore() > 0) {
-            }
-            QStringList shown;
-            QSet<QString> shownKeys;
-            for (int r = 0; r < list.rowCount(); ++r) {
-                const QVariant v = list.value(r, field);
-                shown << (v.isNull() ? "<null>" : v.toString());
-                shownKeys << list.value(r, "FLAG").toString() + ":" + list.value(r, "ISN").toString();
-            }
-            EXPECT_EQ(shown, wanted);  // the same values in the same order: ties aside, the same order
-            EXPECT_EQ(shownKeys, wantedKeys);
-            EXPECT_EQ(list.rowCount(), wanted.size());  // each row once
-        }
+TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionOnTheFirmsDatabase) {
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "as it stands");
+        test::TestDatabase firm(prepared ? test::preparedFirmDatabasePath()
+                                         : test::firmDatabasePath());
+        auto database = firm.connect();
+        EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(*database), 5);
+        database->detach();
     }
 }
 
