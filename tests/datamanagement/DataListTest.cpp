@@ -6,10 +6,10 @@
 #include <QSet>
 
 #include "LinkFixture.h"
-#include "support/FirmDatabase.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/logic/DataList.h"
 #include "db/Win1257Text.h"
+#include "support/FirmDatabase.h"
 
 using namespace dx;
 using namespace dx::datamanagement;
@@ -55,7 +55,8 @@ protected:
                 while (whole.next()) {
                     const QVariant v = whole.value(field);
                     wanted << (v.isNull() ? "<null>" : v.toString());
-                    wantedKeys << whole.value("FLAG").toString() + ":" + whole.value("ISN").toString();
+                    wantedKeys << whole.value("FLAG").toString() + ":" +
+                                      whole.value("ISN").toString();
                 }
                 rows = int(wanted.size());
 
@@ -72,7 +73,8 @@ protected:
                 for (int r = 0; r < list.rowCount(); ++r) {
                     const QVariant v = list.value(r, field);
                     shown << (v.isNull() ? "<null>" : v.toString());
-                    shownKeys << list.value(r, "FLAG").toString() + ":" + list.value(r, "ISN").toString();
+                    shownKeys << list.value(r, "FLAG").toString() + ":" +
+                                     list.value(r, "ISN").toString();
                 }
                 EXPECT_EQ(shown, wanted);
                 EXPECT_EQ(shownKeys, wantedKeys);
