@@ -36,7 +36,7 @@ protected:
     // in any order). Returns the rows of the union.
     static int ExpectEveryOrderAsTheWholeUnion(db::Database& database) {
         const DataFilter f = AllKinds();
-        const QString plain = DataListSql(f, {}).text;
+        const QString plain = DataListSql(f, {}, {}).text;
         TDatVadData data(database);
         data::Dataset& list = data.ibqDatVad;
         int rows = 0;
@@ -64,7 +64,8 @@ protected:
                 if (descending && sort) sort = ClickedSort(*sort, field);
                 EXPECT_TRUE(sort && sort->text.endsWith("DESC") == descending);
                 if (!sort) continue;
-                data.SetListStatement(DataListSql(f, sort->text));
+                data.SetListStatement(
+                    DataListSql(f, sort->text, MissingNameKeys(database, sort->text)));
                 list.open();
                 while (list.fetchMore() > 0) {
                 }
@@ -153,7 +154,7 @@ TEST_F(DataListTest, EachChoiceListsItsRecords) {
     for (const ListCase& c : cases) {
         DataFilter f = AllKinds();
         c.choose(f);
-        const QStringList rows = Read(DataListSql(f, {}));
+        const QStringList rows = Read(DataListSql(f, {}, {}));
         EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()), c.listed) << c.name;
         EXPECT_EQ(rows.size(), c.listed.size()) << c.name;
     }
@@ -164,7 +165,7 @@ TEST_F(DataListTest, NoKindTickedGivesNoStatement) {
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    EXPECT_TRUE(DataListSql(f, "3").text.isEmpty());
+    EXPECT_TRUE(DataListSql(f, "3", {}).text.isEmpty());
 }
 
 TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
@@ -172,7 +173,7 @@ TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    const data::SqlFragment s = DataListSql(f, "3 DESC");
+    const data::SqlFragment s = DataListSql(f, "3 DESC", {});
     EXPECT_FALSE(s.text.contains("2024"));
     EXPECT_FALSE(s.text.contains("01.03"));
     const QStringList rows = Read(s);
@@ -194,7 +195,8 @@ TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirst
     db::Statement sale(db(),
                        "INSERT INTO O_REALIZ_IZP (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, ISNODALA, DATUMS)"
                        " VALUES (:ISN, :NR, :K, :I, 1, :D)");
-    // Keys of names no longer there: 99 above the last, 15 and 5 between two.
+    // Keys of names no longer there: 99 above the last, 15 and the agents' 5
+    // between two, the clients' 5 below the first.
     run("INSERT INTO N_KLIENT (ISN, GNOS) VALUES (20, 'Ūdens SIA')");
     run("INSERT INTO N_AGENTS (ISN, GNOS) VALUES (7, 'Zane Ābele')");
     const QDateTime march(QDate(2024, 3, 1), QTime(0, 0));
@@ -203,6 +205,7 @@ TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirst
         request.set("ISN", 20000 + i)
             .set("NR", orNull(i % 10 == 0, QString::number(5000 + i).rightJustified(15, ' ')))
             .set("K", i % 13 == 0   ? 99
+                      : i % 19 == 0 ? 5
                       : i % 17 == 0 ? 15
                       : i % 5 == 0  ? 20
                                     : 10 + i % 2)
@@ -251,7 +254,7 @@ TEST_F(DataListTest, ShownTimeAndTextOfEachKind) {
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    data.SetListStatement(DataListSql(f, {}));
+    data.SetListStatement(DataListSql(f, {}, {}));
     data::Dataset& list = data.ibqDatVad;
     list.open();
     list.fetchAll();

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <limits>
 #include <map>
 
 #include "datamanagement/logic/RecordKinds.h"
@@ -149,7 +150,8 @@ const QString kListColumns = QStringLiteral(
 // The first rows of kind `k` (its SELECT `sql`) in the order of `field`,
 // as many as `bound` says, in derived tables each walked along an index.
 QStringList KindFirstRows(const KindSql& k, QString sql, const QString& field,
-                          const QString& descending, const QString& bound) {
+                          const QString& descending, const QString& bound,
+                          const KeyRanges& missingNames) {
     const char* column = *KindSortColumn(k, field);
     const QString flag = QString::fromLatin1(k.flag);
     const QString table = QString::fromLatin1(KindOf(k.flag)->table);
@@ -165,29 +167,29 @@ QStringList KindFirstRows(const KindSql& k, QString sql, const QString& field,
     }
     // A name: the rows through the names in their order, which an index of
     // the names gives; apart, the rows without a name to follow (no key, or
-    // the key of a row no longer there: below the first key, above the
-    // last, or between two keys), NULL in the list.
-    sql.insert(sql.lastIndexOf(" FROM " + table), QStringLiteral(", ") + column + " DV_SAITE");
-    const QString rows = "(" + sql + ") X";
-    const QString n = QString::fromLatin1(names);
+    // the key of a row no longer there), NULL in the list.
+    const QString link = QString::fromLatin1(column);
+    QString unnamed = sql + " AND (" + link + " IS NULL";
+    for (const auto& [from, to] : missingNames) {
+        if (from == std::numeric_limits<int>::min() && to == std::numeric_limits<int>::max())
+            unnamed += " OR 1 = 1";
+        else if (from == std::numeric_limits<int>::min())
+            unnamed += " OR " + link + " <= " + QString::number(to);
+        else if (to == std::numeric_limits<int>::max())
+            unnamed += " OR " + link + " >= " + QString::number(from);
+        else
+            unnamed += QString(" OR %1 BETWEEN %2 AND %3").arg(link).arg(from).arg(to);
+    }
+    unnamed += ")";
+    sql.insert(sql.lastIndexOf(" FROM " + table), ", " + link + " DV_SAITE");
     const QString hidden = k.hiddenClient && field == "KLIENTS"
                                ? " AND DV_N.ISN <> " + QString::number(k.hiddenClient)
                                : QString();
     const QString first = "SELECT * FROM (SELECT " + bound + kListColumns + " FROM ";
-    const QString named = first + n + " DV_N LEFT JOIN " + rows +
-                          " ON X.DV_SAITE = DV_N.ISN WHERE X.ISN IS NOT NULL" + hidden +
-                          " ORDER BY " + db::LatvianOrder("DV_N.GNOS") + descending + ") N" + flag;
-    const QString outside = first + rows + " WHERE X.DV_SAITE IS NULL" +
-                            " OR X.DV_SAITE < (SELECT COALESCE(MIN(ISN), 2147483647) FROM " + n +
-                            ") OR X.DV_SAITE > (SELECT COALESCE(MAX(ISN), -2147483648) FROM " + n +
-                            ")) U" + flag;
-    const QString gaps =
-        "(SELECT LO, HI FROM (SELECT ISN LO, LEAD(ISN) OVER (ORDER BY ISN) HI FROM " + n +
-        ") WHERE HI > LO + 1) G";
-    const QString between =
-        first + gaps + " LEFT JOIN " + rows +
-        " ON X.DV_SAITE > G.LO AND X.DV_SAITE < G.HI WHERE X.ISN IS NOT NULL) G" + flag;
-    return {named, outside, between};
+    return {first + QString::fromLatin1(names) + " DV_N LEFT JOIN (" + sql +
+                ") X ON X.DV_SAITE = DV_N.ISN WHERE X.ISN IS NOT NULL" + hidden + " ORDER BY " +
+                db::LatvianOrder("DV_N.GNOS") + descending + ") N" + flag,
+            first + "(" + unnamed + ") X) U" + flag};
 }
 
 }  // namespace
@@ -251,7 +253,34 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
     return table;
 }
 
-data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
+KeyRanges MissingNameKeys(db::Database& db, const QString& sortText) {
+    const char* names = NameTable(RestoreSort(sortText).field);
+    if (!names) return {};
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    db::Statement st(
+        db, db.readTransaction(),
+        QString("SELECT LO, HI, LOWEST FROM (SELECT ISN LO, LEAD(ISN) OVER (ORDER BY ISN)"
+                " HI, MIN(ISN) OVER () LOWEST FROM %1) WHERE HI IS NULL OR HI > LO + 1")
+            .arg(QString::fromLatin1(names)));
+    st.execute();
+    KeyRanges missing;
+    bool any = false;
+    while (st.next()) {
+        const int lo = st.value(0).toInt();
+        if (!any && st.value(2).toInt() > kLeast)
+            missing.push_back({kLeast, st.value(2).toInt() - 1});
+        any = true;
+        if (!st.value(1).isNull())
+            missing.push_back({lo + 1, st.value(1).toInt() - 1});
+        else if (lo < kMost)
+            missing.push_back({lo + 1, kMost});
+    }
+    if (!any) missing.push_back({kLeast, kMost});
+    return missing;
+}
+
+data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText,
+                              const KeyRanges& missingNames) {
     data::SqlFragment out;
     QStringList selects;
     const DataSort sort = RestoreSort(sortText);
@@ -273,7 +302,7 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
         if (f.requesterCheck && f.requester > 0 && k.requesterColumn)
             sql += Key(k.requesterColumn, f.requester);
         if (bounded)
-            selects << KindFirstRows(k, sql, sort.field, descending, bound);
+            selects << KindFirstRows(k, sql, sort.field, descending, bound, missingNames);
         else
             selects << sql;
     }
