@@ -322,7 +322,8 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
     // The program's own tables, key generators, the indexes of the lists and
     // checks, the maintenance plans (version 2), the names' Latvian order and
     // the database's own settings (version 3), the indexes data management's
-    // list walks: descending numbers and dates, the agents' names and the
+    // list walks: descending numbers and dates, the documents' persons, the
+    // agents' names and the
     // names descending (version 4). Each is made only when missing,
     // so a later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);

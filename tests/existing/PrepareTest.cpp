@@ -177,7 +177,8 @@ TEST(Prepare, AnEarlierVersionGetsWhatCameSinceAndNothingElse) {
           "DX_O_REALIZ_PIET_NUMURS_DESC", "DX_O_REALIZ_PIET_DATUMS_DESC",
           "DX_O_REALIZ_PIET_PLAN_DAT_DESC", "DX_O_REALIZ_IZP_NUMURS_DESC",
           "DX_O_REALIZ_IZP_DATUMS_DESC", "DX_O_PROJEKTI_DATUMS_DESC", "DX_N_KLIENT_GNOS_DESC_LV",
-          "DX_N_AGENTS_GNOS_LV", "DX_N_AGENTS_GNOS_DESC_LV"}},
+          "DX_N_AGENTS_GNOS_LV", "DX_N_AGENTS_GNOS_DESC_LV", "DX_O_DOKREG_HEAD_ISAGENTS",
+          "DX_O_DOKREG_HEAD_ISIZPILD"}},
     };
     for (const Case& c : cases) {
         test::TestDatabase firm(test::preparedFirmDatabasePath());
