@@ -325,6 +325,7 @@ void Dataset::close() {
     emit resetStarting();
     if (m_select) m_select->close();
     m_rows.clear();
+    m_boundKeys.clear();
     m_allFetched = true;
     m_current = -1;
     m_state = DatasetState::Inactive;
@@ -457,7 +458,8 @@ void Dataset::executeSelect() {
 }
 
 bool Dataset::widenBound() {
-    if (m_boundParam.isEmpty() || !m_select->hasParam(m_boundParam) || m_cursorRows < m_bound)
+    if (m_boundParam.isEmpty() || !m_select->hasParam(m_boundParam) || m_cursorRows < m_bound ||
+        m_bound == std::numeric_limits<int>::max())
         return false;
     m_bound = m_bound > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max()
                                                             : m_bound * 4;
