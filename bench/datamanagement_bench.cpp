@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cstdio>
+#include <limits>
 
 #include "bench/BenchDatabase.h"
 #include "bench/RawFetch.h"
@@ -44,17 +45,25 @@ Fixture& Shared() {
 
 QString g_sort;
 
+datamanagement::KeyRanges MissingNames() {
+    return datamanagement::MissingNameKeys(*Shared().db, g_sort);
+}
+
+// In an order the statement is bounded: the floor reads it once with a bound
+// past the whole list.
 qint64 Floor() {
-    const data::SqlFragment s = datamanagement::DataListSql(Year(), g_sort);
+    const data::SqlFragment s = datamanagement::DataListSql(Year(), g_sort, MissingNames());
     QVariantMap params;
     for (auto it = s.params.cbegin(); it != s.params.cend(); ++it)
-        params[it.key()] = it.value().toDateTime().date();
+        params[it.key()] = it.key() == datamanagement::kListRowsParam
+                               ? QVariant(std::numeric_limits<int>::max())
+                               : QVariant(it.value().toDateTime().date());
     return Shared().raw.fetch(s.text, params);
 }
 
 qint64 Open(bool whole) {
     data::Dataset& list = Shared().data.ibqDatVad;
-    Shared().data.SetListStatement(datamanagement::DataListSql(Year(), g_sort));
+    Shared().data.SetListStatement(datamanagement::DataListSql(Year(), g_sort, MissingNames()));
     list.open();
     if (whole) list.fetchAll();
     qint64 chars = 0;

@@ -1,6 +1,7 @@
 #include "data/Dataset.h"
 
 #include <exception>
+#include <limits>
 
 #include "db/Database.h"
 #include "db/DbError.h"
@@ -295,11 +296,7 @@ void Dataset::open() {
         for (int i = 0; i < m_linkParams.size(); ++i)
             setParam(m_linkParams[i], m_linkValues.value(i));
     }
-    for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
-    // Rows posted to the previous cursor's list are in this new cursor's
-    // rows like any other.
-    m_insertedKeys.clear();
-    m_select->executeIn(readingTransaction());
+    executeSelect();
     std::vector<Row> first;
     m_allFetched = false;
     try {
@@ -328,6 +325,7 @@ void Dataset::close() {
     emit resetStarting();
     if (m_select) m_select->close();
     m_rows.clear();
+    m_boundKeys.clear();
     m_allFetched = true;
     m_current = -1;
     m_state = DatasetState::Inactive;
@@ -442,25 +440,71 @@ QVariantList Dataset::keyValues(const Row& row) const {
     return values;
 }
 
+void Dataset::setRowBound(const QString& param, int first) {
+    m_boundParam = param.toUpper();
+    m_firstBound = std::max(first, 1);
+}
+
+void Dataset::executeSelect() {
+    m_bound = m_firstBound;
+    if (!m_boundParam.isEmpty()) m_params[m_boundParam] = m_bound;
+    for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
+    // Rows posted to the previous cursor's list are in this new cursor's
+    // rows like any other.
+    m_insertedKeys.clear();
+    m_boundKeys.clear();
+    m_cursorRows = 0;
+    m_select->executeIn(readingTransaction());
+}
+
+bool Dataset::widenBound() {
+    if (m_boundParam.isEmpty() || !m_select->hasParam(m_boundParam) || m_cursorRows < m_bound ||
+        m_bound == std::numeric_limits<int>::max())
+        return false;
+    m_bound = m_bound > std::numeric_limits<int>::max() / 4 ? std::numeric_limits<int>::max()
+                                                            : m_bound * 4;
+    m_params[m_boundParam] = m_bound;
+    m_select->close();
+    m_select->set(m_boundParam, m_bound);
+    m_cursorRows = 0;
+    m_select->executeIn(readingTransaction());
+    return true;
+}
+
 std::vector<Dataset::Row> Dataset::readRows(int count) {
     std::vector<Row> rows;
     if (m_allFetched || !m_select) return rows;
-    // The page is one call to the engine: from a thread that waits its own
-    // way for the server it is read on the attachment's thread at once, not
-    // handed over row by row. Nothing here touches a window.
-    m_db.call([&] {
-        while (int(rows.size()) < count) {
-            if (!m_select->next()) {
-                m_allFetched = true;
-                break;
+    const bool bounded = !m_boundParam.isEmpty();
+    for (bool ended = false; int(rows.size()) < count; ended = false) {
+        // The page is one call to the engine: from a thread that waits its
+        // own way for the server it is read on the attachment's thread at
+        // once, not handed over row by row. Nothing here touches a window.
+        m_db.call([&] {
+            while (int(rows.size()) < count) {
+                if (!m_select->next()) {
+                    ended = true;
+                    break;
+                }
+                ++m_cursorRows;
+                Row row = readCurrentRow(*m_select);
+                row.blobsPending = !m_onDemand.empty();
+                // A row posted here after the cursor opened may come out of
+                // it again; under a larger bound, so do the rows read before.
+                if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
+                if (bounded) {
+                    const QString key = keyText(row);
+                    if (m_boundKeys.contains(key)) continue;
+                    m_boundKeys.insert(key);
+                }
+                rows.push_back(std::move(row));
             }
-            Row row = readCurrentRow(*m_select);
-            row.blobsPending = !m_onDemand.empty();
-            // A row posted here after the cursor opened may come out of it again.
-            if (!m_insertedKeys.isEmpty() && m_insertedKeys.contains(keyText(row))) continue;
-            rows.push_back(std::move(row));
+        });
+        if (!ended) break;
+        if (!widenBound()) {
+            m_allFetched = true;
+            break;
         }
-    });
+    }
     return rows;
 }
 
@@ -1020,9 +1064,7 @@ void Dataset::reopenKeepingPlace() {
 
     // The old cursor went with the old attachment; until the new one has
     // its rows the dataset keeps what it shows.
-    for (const QString& name : m_select->paramNames()) m_select->set(name, m_params.value(name));
-    m_insertedKeys.clear();
-    m_select->executeIn(readingTransaction());
+    executeSelect();
     m_allFetched = false;
     std::vector<Row> rows;
     int found = -1;

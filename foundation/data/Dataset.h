@@ -123,6 +123,16 @@ public:
     void setPageSize(int rows) { m_pageSize = std::max(rows, 1); }
     int pageSize() const { return m_pageSize; }
 
+    /// A select that gives only the first rows of a long list in its order,
+    /// as many as its parameter `param` says (so that the server reads no
+    /// more than those): each open sets it to `first`; when a cursor ends
+    /// after that many rows, the statement runs again with four times as
+    /// many and the dataset reads on, leaving out the rows it holds (by the
+    /// key fields, which must be set). The statement's rows for a bound must
+    /// be among its first rows for a larger bound (ties within its order may
+    /// come in any order). An empty `param` reads the statement as it is.
+    void setRowBound(const QString& param, int first);
+
     /// Blob columns of `table` are not read with the rows but when a row's
     /// value is first used, from `table` by `keyField` (a column of the same
     /// name in the select and in the table). Before a row is edited its blobs
@@ -353,6 +363,10 @@ private:
     int requireField(const QString& name) const;
     void runHooks(DatasetEvent event);
     std::vector<Row> readRows(int count);
+    /// Runs the select from its first row (the bound at its first value).
+    void executeSelect();
+    /// A cursor that ended at its bound: runs again with a larger one.
+    bool widenBound();
     Row readCurrentRow(db::Statement& statement);
     QString keyText(const Row& row) const;
     QVariantList keyValues(const Row& row) const;
@@ -418,6 +432,11 @@ private:
     int m_beforeInsert = -1;  // the current row before insert
     bool m_modified = false;
     QSet<QString> m_insertedKeys;  // rows posted here since open; the cursor may meet them again
+    QString m_boundParam;          // the select's bound on its rows, or empty
+    int m_firstBound = 0;
+    int m_bound = 0;            // the bound of the open cursor
+    int m_cursorRows = 0;       // rows the open cursor gave
+    QSet<QString> m_boundKeys;  // rows read under a bound: a larger bound gives them again
 
     std::map<DatasetEvent, std::vector<Hook>> m_hooks;
 

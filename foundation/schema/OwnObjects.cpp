@@ -216,10 +216,9 @@ void addMaintenancePlanActions(db::Database& db, PreparePlan& plan) {
 }
 
 // Indexes on the names in the Latvian order of the long name lists, so that
-// their first screens come from an index, and of the names a list of
-// documents sorts by (both ways), so that its first rows come from the
-// names' index instead of sorting every document; each made only when
-// missing.
+// their first screens come from an index, and either way on the clients' and
+// agents' names, which the document register and data management's list
+// walk to the rows they name; each made only when missing.
 void addLatvianNameIndexActions(db::Database& db, PreparePlan& plan) {
     const struct {
         const char* table;
@@ -319,9 +318,11 @@ PreparePlan PlanPreparation(db::Database& db, bool codedPasswords) {
 
     // The program's own tables, key generators, the indexes of the lists and
     // checks, the maintenance plans (version 2), the names' Latvian order and
-    // the database's own settings (version 3), the sales lists' orders and
-    // the documents' orders by names (version 4). Each is made only when missing, so a later version may
-    // repeat none of them.
+    // the database's own settings (version 3), the sales lists' orders, the
+    // documents' orders by names and the indexes data management's list
+    // walks: descending numbers and dates, the documents' persons, the
+    // names either way (version 4). Each is made only when missing, so a
+    // later version may repeat none of them.
     const bool hasVersionTable = tableExists(db, kVersionTable);
     for (const OwnTable& table : kOwnTables)
         if (!tableExists(db, table.name))

@@ -15,6 +15,7 @@ TDatVadData::TDatVadData(db::Database& db)
 
     data::Dataset& d = ibqDatVad;
     d.setKeyFields({"ISN", "FLAG"});
+    d.setRowBound(kListRowsParam, kListFirstRows);
     d.setAutoEdit(false);
     d.addCalculatedField("LAIKS", db::FieldType::Text, 10);
     d.addCalculatedField("DOK_NOS", db::FieldType::Text, 200);

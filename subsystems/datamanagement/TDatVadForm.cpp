@@ -298,7 +298,11 @@ void TDatVadForm::EnableChoices() {
 }
 
 void TDatVadForm::BitBtn1Click() {
-    const data::SqlFragment statement = DataListSql(Choices(), m_sort.text);
+    KeyRanges missingNames;
+    if (!widgets::TryDataAction(
+            this, [&] { missingNames = MissingNameKeys(m_data.database(), m_sort.text); }))
+        return;
+    const data::SqlFragment statement = DataListSql(Choices(), m_sort.text, missingNames);
     if (statement.text.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RecordKey current = CurrentRow();

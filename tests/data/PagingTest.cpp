@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QSet>
 #include <QTableView>
 
 #include "db/Database.h"
@@ -170,4 +171,35 @@ TEST_F(PagingTest, CalculatedFieldsAreFilledAPageAtATimeForRowsRead) {
     EXPECT_EQ(model.data(model.index(3, 2)).toString(), "8");
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0], std::make_pair(0, 99));
+}
+
+TEST_F(PagingTest, ABoundedStatementIsReadOnUnderLargerBoundsEachRowOnceInItsOrder) {
+    // 1 000 rows in seven groups of equal values, the statement sorting by
+    // the group only: its ties may come in another order under each bound.
+    Dataset ds(*db, "T_BIG");
+    ds.setSelectSql(
+        "SELECT FIRST (:N) ISN, MOD(ISN * 37, 7) GRUPA FROM T_BIG WHERE ISN <= 1000 ORDER BY 2");
+    ds.setKeyFields({"ISN"});
+    ds.setRowBound("N", 100);
+    ds.open();
+    EXPECT_EQ(ds.rowCount(), 100);
+    EXPECT_EQ(ds.param("N").toInt(), 100);
+    while (ds.fetchMore() > 0) {
+    }
+    EXPECT_EQ(ds.param("N").toInt(), 1600);  // 100, 400, then 1 600 gave fewer rows
+    ASSERT_EQ(ds.rowCount(), 1000);
+    QSet<int> keys;
+    for (int r = 0; r < ds.rowCount(); ++r) {
+        keys.insert(ds.value(r, "ISN").toInt());
+        if (r > 0) EXPECT_LE(ds.value(r - 1, "GRUPA").toInt(), ds.value(r, "GRUPA").toInt()) << r;
+    }
+    EXPECT_EQ(keys.size(), 1000);
+
+    // Opened again, it starts from the first bound; a locate reads on
+    // across a bound like any page.
+    ds.close();
+    ds.open();
+    EXPECT_EQ(ds.param("N").toInt(), 100);
+    EXPECT_TRUE(ds.locate("ISN", 999));
+    EXPECT_EQ(ds.value("GRUPA").toInt(), 999 * 37 % 7);
 }

@@ -8,6 +8,8 @@
 #include "LinkFixture.h"
 #include "datamanagement/TDatVadData.h"
 #include "datamanagement/logic/DataList.h"
+#include "db/Win1257Text.h"
+#include "support/FirmDatabase.h"
 
 using namespace dx;
 using namespace dx::datamanagement;
@@ -28,6 +30,62 @@ struct ListCase {
 
 class DataListTest : public test::LinkFixture {
 protected:
+    // The list through its dataset, read page by page as a grid scrolls, in
+    // every order either way: the same rows as the whole union of every kind
+    // sorted by the server, the same values in the same order (ties may come
+    // in any order). Returns the rows of the union.
+    static int ExpectEveryOrderAsTheWholeUnion(db::Database& database) {
+        const DataFilter f = AllKinds();
+        const QString plain = DataListSql(f, {}, {}).text;
+        TDatVadData data(database);
+        data::Dataset& list = data.ibqDatVad;
+        int rows = 0;
+        for (const QString& field :
+             {"NUMURS", "DATUMS", "KLIENTS", "TERMINS", "FLAG", "PIETEICEJS", "IZPILDITAJS"}) {
+            for (const bool descending : {false, true}) {
+                SCOPED_TRACE(qPrintable(field + (descending ? " DESC" : "")));
+                const bool name =
+                    field == "KLIENTS" || field == "PIETEICEJS" || field == "IZPILDITAJS";
+                db::Statement whole(database, "SELECT * FROM (" + plain + ") D ORDER BY " +
+                                                  (name ? db::LatvianOrder(field) : field) +
+                                                  (descending ? " DESC" : ""));
+                whole.execute();
+                QStringList wanted;
+                QSet<QString> wantedKeys;
+                while (whole.next()) {
+                    const QVariant v = whole.value(field);
+                    wanted << (v.isNull() ? "<null>" : v.toString());
+                    wantedKeys << whole.value("FLAG").toString() + ":" +
+                                      whole.value("ISN").toString();
+                }
+                rows = int(wanted.size());
+
+                std::optional<DataSort> sort = ClickedSort({}, field);
+                if (descending && sort) sort = ClickedSort(*sort, field);
+                EXPECT_TRUE(sort && sort->text.endsWith("DESC") == descending);
+                if (!sort) continue;
+                data.SetListStatement(
+                    DataListSql(f, sort->text, MissingNameKeys(database, sort->text)));
+                list.open();
+                while (list.fetchMore() > 0) {
+                }
+                QStringList shown;
+                QSet<QString> shownKeys;
+                for (int r = 0; r < list.rowCount(); ++r) {
+                    const QVariant v = list.value(r, field);
+                    shown << (v.isNull() ? "<null>" : v.toString());
+                    shownKeys << list.value(r, "FLAG").toString() + ":" +
+                                     list.value(r, "ISN").toString();
+                }
+                EXPECT_EQ(shown, wanted);
+                EXPECT_EQ(shownKeys, wantedKeys);
+                EXPECT_EQ(list.rowCount(), wanted.size());  // each row once
+                list.close();
+            }
+        }
+        return rows;
+    }
+
     QStringList Read(const data::SqlFragment& statement) {
         db::Statement st(db(), statement.text);
         for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
@@ -96,7 +154,7 @@ TEST_F(DataListTest, EachChoiceListsItsRecords) {
     for (const ListCase& c : cases) {
         DataFilter f = AllKinds();
         c.choose(f);
-        const QStringList rows = Read(DataListSql(f, {}));
+        const QStringList rows = Read(DataListSql(f, {}, {}));
         EXPECT_EQ(QSet<QString>(rows.begin(), rows.end()), c.listed) << c.name;
         EXPECT_EQ(rows.size(), c.listed.size()) << c.name;
     }
@@ -107,7 +165,7 @@ TEST_F(DataListTest, NoKindTickedGivesNoStatement) {
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    EXPECT_TRUE(DataListSql(f, "3").text.isEmpty());
+    EXPECT_TRUE(DataListSql(f, "3", {}).text.isEmpty());
 }
 
 TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
@@ -115,7 +173,7 @@ TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    const data::SqlFragment s = DataListSql(f, "3 DESC");
+    const data::SqlFragment s = DataListSql(f, "3 DESC", {});
     EXPECT_FALSE(s.text.contains("2024"));
     EXPECT_FALSE(s.text.contains("01.03"));
     const QStringList rows = Read(s);
@@ -124,13 +182,79 @@ TEST_F(DataListTest, DatesTravelAsParametersAndTheOrderApplies) {
     EXPECT_LT(rows.indexOf("SP:702"), rows.indexOf("SP:701"));  // 23:30 before 08:00
 }
 
+TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirstBounds) {
+    // Hundreds of service requests and sheets and sales sheets more, with
+    // numbers, dates, planned dates, clients and people repeated and missing,
+    // so that each order has ties and empty values across several bounds.
+    db::Statement request(db(),
+                          "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS,"
+                          " ISIZPILDITAJS, DATUMS, PLAN_DAT) VALUES (:ISN, :NR, :K, :P, :I, :D, :T)");
+    db::Statement sheet(db(),
+                        "INSERT INTO O_SERVIS_IZP (ISN, ISAGENTS, ISKLIENT, DATUMS)"
+                        " VALUES (:ISN, :I, :K, :D)");
+    db::Statement sale(db(),
+                       "INSERT INTO O_REALIZ_IZP (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, ISNODALA, DATUMS)"
+                       " VALUES (:ISN, :NR, :K, :I, 1, :D)");
+    // Keys of names no longer there: 99 above the last, 15 and the agents' 5
+    // between two, the clients' 5 below the first.
+    run("INSERT INTO N_KLIENT (ISN, GNOS) VALUES (20, 'Ūdens SIA')");
+    run("INSERT INTO N_AGENTS (ISN, GNOS) VALUES (7, 'Zane Ābele')");
+    const QDateTime march(QDate(2024, 3, 1), QTime(0, 0));
+    const auto orNull = [](bool missing, const QVariant& v) { return missing ? QVariant() : v; };
+    for (int i = 0; i < 260; ++i) {
+        request.set("ISN", 20000 + i)
+            .set("NR", orNull(i % 10 == 0, QString::number(5000 + i).rightJustified(15, ' ')))
+            .set("K", i % 13 == 0   ? 99
+                      : i % 19 == 0 ? 5
+                      : i % 17 == 0 ? 15
+                      : i % 5 == 0  ? 20
+                                    : 10 + i % 2)
+            .set("P", i % 7 == 0    ? 99
+                      : i % 11 == 0 ? 5
+                      : i % 4 == 0  ? 7
+                                    : 2 + i % 2)
+            .set("I", 2 + i % 2)
+            .set("D", march.addDays(i % 37))
+            .set("T", orNull(i % 3 == 0, march.addDays(i % 11)))
+            .execute();
+        sheet.set("ISN", 30000 + i)
+            .set("I", i % 9 == 0   ? 5
+                      : i % 4 == 0 ? 7
+                                   : 2 + i % 2)
+            .set("K", 10 + i % 2)
+            .set("D", march.addDays(i % 29))
+            .execute();
+        if (i < 130)
+            sale.set("ISN", 40000 + i)
+                .set("NR", QString::number(i % 50).rightJustified(15, ' '))
+                .set("K", 10 + i % 2)
+                .set("I", 3)
+                .set("D", march.addDays(i % 19))
+                .execute();
+    }
+    commit();
+
+    EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(db()), 400);  // past the bounds of 100 and 400 rows
+}
+
+TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionOnTheFirmsDatabase) {
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "as it stands");
+        test::TestDatabase firm(prepared ? test::preparedFirmDatabasePath()
+                                         : test::firmDatabasePath());
+        auto database = firm.connect();
+        EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(*database), 5);
+        database->detach();
+    }
+}
+
 TEST_F(DataListTest, ShownTimeAndTextOfEachKind) {
     TDatVadData data(db());
     DataFilter f = AllKinds();
     f.periodCheck = true;
     f.periodFrom = QDate(2024, 3, 1);
     f.periodTo = QDate(2024, 3, 31);
-    data.SetListStatement(DataListSql(f, {}));
+    data.SetListStatement(DataListSql(f, {}, {}));
     data::Dataset& list = data.ibqDatVad;
     list.open();
     list.fetchAll();

@@ -164,13 +164,18 @@ TEST(Prepare, CheckListsTheChangesThenPrepareMakesThemKeepingEveryRowAndASecondR
 // else: version 1 lacks the signatures (2), the names' Latvian order and the
 // own settings (3); version 2 only those of 3.
 TEST(Prepare, AnEarlierVersionGetsWhatCameSinceAndNothingElse) {
-    // Version 4: the sales lists' orders, the documents' orders by names.
+    // Version 4: the sales lists' orders, the documents' orders by names, the
+    // indexes data management's list walks.
     const QStringList kListOrders = {
         "DX_O_REALIZ_PIET_KLIENT_DAT", "DX_O_REALIZ_PIET_IZPILD_DAT", "DX_O_REALIZ_PIET_DATUMS_DESC",
         "DX_O_REALIZ_PIET_NUMURS_DAT", "DX_O_REALIZ_PIET_PLAN_DAT_ISN", "DX_O_REALIZ_IZP_KLIENT_DAT",
         "DX_O_REALIZ_IZP_IZPILD_DAT",  "DX_O_REALIZ_IZP_DATUMS_DESC",  "DX_O_REALIZ_IZP_NUMURS_DAT",
         "DX_O_REALIZ_IZP_PED_DATUMS",  "DX_O_DOKREG_HEAD_ISIZPILD",    "DX_N_KLIENT_GNOS_LV_DESC",
-        "DX_N_AGENTS_GNOS_LV",         "DX_N_AGENTS_GNOS_LV_DESC"};
+        "DX_N_AGENTS_GNOS_LV",         "DX_N_AGENTS_GNOS_LV_DESC",
+        // data management's list, either way
+        "DX_O_SERVIS_PIET_NUMURS_DESC", "DX_O_SERVIS_PIET_PLAN_DAT_DESC", "DX_O_REALIZ_PIET_NUMURS_DESC",
+        "DX_O_REALIZ_PIET_PLAN_DAT_DESC", "DX_O_REALIZ_IZP_NUMURS_DESC", "DX_O_PROJEKTI_DATUMS_DESC",
+        "DX_O_DOKREG_HEAD_ISAGENTS"};
     struct Case {
         int version;
         QStringList tables, indexes;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <limits>
 #include <map>
 
 #include "datamanagement/logic/RecordKinds.h"
@@ -28,6 +29,8 @@ struct KindSql {
     const char* clientColumn;
     const char* executorColumn;   // or nullptr
     const char* requesterColumn;  // or nullptr
+    const char* numberColumn;     // NUMURS's column, or nullptr (none: NULL)
+    int hiddenClient = 0;         // the client whose rows the base leaves out, or 0
 };
 
 #define DX_CLIENT(T) "(SELECT GNOS FROM N_KLIENT WHERE " T ".ISKLIENT = N_KLIENT.ISN) KLIENTS"
@@ -43,7 +46,7 @@ const KindSql kKinds[] = {
      " CAST(LAIKS AS VARCHAR(30)) T_NO, CAST(NULL AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_PROJEKTI",
      "(STATUSS <> 'Noraidīts' OR STATUSS IS NULL)", "DATUMS", "DATUMS", "STATUSS = 'Pabeigts'",
-     "STATUSS = 'Nav pabeigts'", "ISKLIENT", nullptr, nullptr},
+     "STATUSS = 'Nav pabeigts'", "ISKLIENT", nullptr, nullptr, nullptr},
     {"DR",
      "SELECT ISN, CAST(INTER_NR AS VARCHAR(15)) NUMURS, DOK_DATUMS DATUMS, " DX_CLIENT(
          "O_DOKREG_HEAD") ", DOK_DATUMS TERMINS, CAST('DR' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -53,7 +56,7 @@ const KindSql kKinds[] = {
      ", CAST(DOK_TIPS AS VARCHAR(100)) NOS, CAST(NULL AS VARCHAR(30)) T_NO,"
      " CAST(NULL AS VARCHAR(30)) T_LIDZ, DAT_SANEM T_SANEM FROM O_DOKREG_HEAD",
      DX_NOT_REJECTED, "DOK_DATUMS", "DOK_DATUMS", nullptr, nullptr, "ISKLIENT", "ISIZPILDITAJS",
-     "ISAGENTS"},
+     "ISAGENTS", "INTER_NR"},
     {"SP",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_PIET")
      ", PLAN_DAT TERMINS, CAST('SP' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -64,7 +67,7 @@ const KindSql kKinds[] = {
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_PIET",
      DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
      "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
-     "ISPIETEICEJS"},
+     "ISPIETEICEJS", "NUMURS"},
     {"SI",
      "SELECT ISN, CAST(NULL AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_SERVIS_IZP")
      ", DATUMS TERMINS, CAST('SI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
@@ -72,7 +75,7 @@ const KindSql kKinds[] = {
      ", CAST(TIME_START AS VARCHAR(30)) T_NO, CAST(TIME_END AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_SERVIS_IZP",
      DX_NOT_REJECTED " AND ISKLIENT <> 1", "DATUMS", "DATUMS", nullptr, nullptr, "ISKLIENT",
-     "ISAGENTS", nullptr},
+     "ISAGENTS", nullptr, nullptr, 1},
     {"RP",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_PIET")
      ", PLAN_DAT TERMINS, CAST('RP' AS VARCHAR(3)) FLAG, " DX_AGENT(
@@ -83,7 +86,7 @@ const KindSql kKinds[] = {
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_PIET",
      DX_NOT_REJECTED, "DATUMS", "PLAN_DAT", "STATUSS = 'Ir izpildīts.'",
      "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS",
-     "ISPIETEICEJS"},
+     "ISPIETEICEJS", "NUMURS"},
     {"RI",
      "SELECT ISN, CAST(NUMURS AS VARCHAR(15)) NUMURS, DATUMS, " DX_CLIENT("O_REALIZ_IZP")
      ", DATUMS TERMINS, CAST('RI' AS VARCHAR(3)) FLAG, CAST(NULL AS VARCHAR(60)) PIETEICEJS, "
@@ -91,7 +94,8 @@ const KindSql kKinds[] = {
      ", CAST(LAIKS_NO AS VARCHAR(30)) T_NO, CAST(LAIKS_LIDZ AS VARCHAR(30)) T_LIDZ,"
      " CAST(NULL AS TIMESTAMP) T_SANEM FROM O_REALIZ_IZP",
      DX_NOT_REJECTED, "DATUMS", "DATUMS", "STATUSS = 'Ir izpildīts.'",
-     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS", nullptr},
+     "(STATUSS <> 'Ir izpildīts.' OR STATUSS IS NULL)", "ISKLIENT", "ISIZPILDITAJS", nullptr,
+     "NUMURS"},
 };
 
 #undef DX_CLIENT
@@ -116,6 +120,76 @@ QString Range(const char* column, const char* from, const char* after) {
 
 QString Key(const char* column, int key) {
     return " AND " + QString::fromLatin1(column) + " = " + QString::number(key);
+}
+
+// The column of kind `k` that holds the list's `field` (for a name, the
+// key of the name's row): nullptr when the field is the same for every row
+// of the kind (a number or person the kind has not, the flag).
+std::optional<const char*> KindSortColumn(const KindSql& k, const QString& field) {
+    if (field == "NUMURS") return k.numberColumn;
+    if (field == "DATUMS") return k.periodColumn;
+    if (field == "TERMINS") return k.dueColumn;
+    if (field == "FLAG") return nullptr;
+    if (field == "KLIENTS") return k.clientColumn;
+    if (field == "PIETEICEJS") return k.requesterColumn;
+    if (field == "IZPILDITAJS") return k.executorColumn;
+    return std::nullopt;
+}
+
+// The table of the names a name field shows, or nullptr for other fields.
+const char* NameTable(const QString& field) {
+    if (field == "KLIENTS") return "N_KLIENT";
+    if (field == "PIETEICEJS" || field == "IZPILDITAJS") return "N_AGENTS";
+    return nullptr;
+}
+
+const QString kListColumns = QStringLiteral(
+    "X.ISN, X.NUMURS, X.DATUMS, X.KLIENTS, X.TERMINS, X.FLAG, X.PIETEICEJS, X.IZPILDITAJS,"
+    " X.NOS, X.T_NO, X.T_LIDZ, X.T_SANEM");
+
+// The first rows of kind `k` (its SELECT `sql`) in the order of `field`,
+// as many as `bound` says, in derived tables each walked along an index.
+QStringList KindFirstRows(const KindSql& k, QString sql, const QString& field,
+                          const QString& descending, const QString& bound,
+                          const KeyRanges& missingNames) {
+    const char* column = *KindSortColumn(k, field);
+    const QString flag = QString::fromLatin1(k.flag);
+    const QString table = QString::fromLatin1(KindOf(k.flag)->table);
+    const char* names = NameTable(field);
+    if (!column || !names) {
+        // A column of the kind's table; one the same in every row of the
+        // kind: its rows in the order of their keys, so that a larger bound
+        // gives them again.
+        sql.insert(QStringLiteral("SELECT ").size(), bound);
+        return {"SELECT * FROM (" + sql + " ORDER BY " + table + "." +
+                (column ? QString::fromLatin1(column) + descending : QStringLiteral("ISN")) +
+                ") K" + flag};
+    }
+    // A name: the rows through the names in their order, which an index of
+    // the names gives; apart, the rows without a name to follow (no key, or
+    // the key of a row no longer there), NULL in the list.
+    const QString link = QString::fromLatin1(column);
+    QString unnamed = sql + " AND (" + link + " IS NULL";
+    for (const auto& [from, to] : missingNames) {
+        if (from == std::numeric_limits<int>::min() && to == std::numeric_limits<int>::max())
+            unnamed += " OR 1 = 1";
+        else if (from == std::numeric_limits<int>::min())
+            unnamed += " OR " + link + " <= " + QString::number(to);
+        else if (to == std::numeric_limits<int>::max())
+            unnamed += " OR " + link + " >= " + QString::number(from);
+        else
+            unnamed += QString(" OR %1 BETWEEN %2 AND %3").arg(link).arg(from).arg(to);
+    }
+    unnamed += ")";
+    sql.insert(sql.lastIndexOf(" FROM " + table), ", " + link + " DV_SAITE");
+    const QString hidden = k.hiddenClient && field == "KLIENTS"
+                               ? " AND DV_N.ISN <> " + QString::number(k.hiddenClient)
+                               : QString();
+    const QString first = "SELECT * FROM (SELECT " + bound + kListColumns + " FROM ";
+    return {first + QString::fromLatin1(names) + " DV_N LEFT JOIN (" + sql +
+                ") X ON X.DV_SAITE = DV_N.ISN WHERE X.ISN IS NOT NULL" + hidden + " ORDER BY " +
+                db::LatvianOrder("DV_N.GNOS") + descending + ") N" + flag,
+            first + "(" + unnamed + ") X) U" + flag};
 }
 
 }  // namespace
@@ -179,9 +253,42 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
     return table;
 }
 
-data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
+KeyRanges MissingNameKeys(db::Database& db, const QString& sortText) {
+    const char* names = NameTable(RestoreSort(sortText).field);
+    if (!names) return {};
+    constexpr int kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+    db::Statement st(
+        db, db.readTransaction(),
+        QString("SELECT LO, HI, LOWEST FROM (SELECT ISN LO, LEAD(ISN) OVER (ORDER BY ISN)"
+                " HI, MIN(ISN) OVER () LOWEST FROM %1) WHERE HI IS NULL OR HI > LO + 1")
+            .arg(QString::fromLatin1(names)));
+    st.execute();
+    KeyRanges missing;
+    bool any = false;
+    while (st.next()) {
+        const int lo = st.value(0).toInt();
+        if (!any && st.value(2).toInt() > kLeast)
+            missing.push_back({kLeast, st.value(2).toInt() - 1});
+        any = true;
+        if (!st.value(1).isNull())
+            missing.push_back({lo + 1, st.value(1).toInt() - 1});
+        else if (lo < kMost)
+            missing.push_back({lo + 1, kMost});
+    }
+    if (!any) missing.push_back({kLeast, kMost});
+    return missing;
+}
+
+data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText,
+                              const KeyRanges& missingNames) {
     data::SqlFragment out;
     QStringList selects;
+    const DataSort sort = RestoreSort(sortText);
+    const QString descending = sort.text.endsWith(" DESC") ? " DESC" : "";
+    // In an order each kind gives only its first rows, from an index, and
+    // the list sorts no more than those.
+    const bool bounded = !sort.field.isEmpty();
+    const QString bound = QStringLiteral("FIRST (:") + kListRowsParam + ") ";
     for (const KindSql& k : kKinds) {
         if (!f.Ticked(k.flag)) continue;
         QString sql = QString::fromUtf8(k.head) + " WHERE " + QString::fromUtf8(k.base);
@@ -194,17 +301,19 @@ data::SqlFragment DataListSql(const DataFilter& f, const QString& sortText) {
             sql += Key(k.executorColumn, f.executor);
         if (f.requesterCheck && f.requester > 0 && k.requesterColumn)
             sql += Key(k.requesterColumn, f.requester);
-        selects << sql;
+        if (bounded)
+            selects << KindFirstRows(k, sql, sort.field, descending, bound, missingNames);
+        else
+            selects << sql;
     }
     if (selects.isEmpty()) return out;
     out.text = selects.join(" UNION ALL ");
-    if (const DataSort sort = RestoreSort(sortText); !sort.field.isEmpty()) {
+    if (!sort.field.isEmpty()) {
         // Names in the Latvian order: a union sorts by its columns only from outside.
-        const bool name = QStringList{"KLIENTS", "PIETEICEJS", "IZPILDITAJS"}.contains(sort.field);
-        out.text = "SELECT * FROM (" + out.text + ") D ORDER BY " +
-                   (name ? db::LatvianOrder(sort.field) : sort.field) +
-                   (sort.text.endsWith(" DESC") ? " DESC" : "");
+        out.text = "SELECT " + bound + "* FROM (" + out.text + ") D ORDER BY " +
+                   (NameTable(sort.field) ? db::LatvianOrder(sort.field) : sort.field) + descending;
     }
+    if (bounded) out.params[kListRowsParam] = kListFirstRows;
     if (f.periodCheck) {
         out.params["DV_NO"] = QDateTime(f.periodFrom, QTime(0, 0));
         out.params["DV_PEC"] = QDateTime(f.periodTo.addDays(1), QTime(0, 0));

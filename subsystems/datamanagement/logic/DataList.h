@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/SqlFragment.h"
@@ -16,6 +17,9 @@ class Database;
 }
 
 namespace dx::datamanagement {
+
+/// Ranges of keys, both ends included.
+using KeyRanges = std::vector<std::pair<int, int>>;
 
 /// The choices of the data management window's upper panel.
 struct DataFilter {
@@ -64,7 +68,28 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices();
 /// characters of the kind's type, notes or name), T_NO and T_LIDZ (time
 /// texts) and T_SANEM (a document's receipt), from which the shown
 /// LAIKS and DOK_NOS are computed.
-data::SqlFragment DataListSql(const DataFilter& filter, const QString& sortText);
+///
+/// In an order each kind gives only its first rows in that order, walked
+/// along an index (a name's through the names in the Latvian order, the rows
+/// without one apart), and the whole statement gives only its first rows,
+/// as many as the parameter `kListRowsParam` says (kListFirstRows among the
+/// fragment's parameters; the list's dataset reads on with larger ones, see
+/// data::Dataset::setRowBound): the first rows of the whole union in that
+/// order.
+///
+/// `missingNames`: in a name order, MissingNameKeys of that order (the rows
+/// holding one of those keys are listed without a name); empty otherwise.
+data::SqlFragment DataListSql(const DataFilter& filter, const QString& sortText,
+                              const KeyRanges& missingNames);
+/// In a name order ("Klients", "Pieteicējs", "Izpildītajs"), the keys no row
+/// of the names' table holds (below its first key, between two, above its
+/// last; all when it is empty), read in one statement; nothing in the other
+/// orders. Throws db::DbError.
+KeyRanges MissingNameKeys(db::Database& db, const QString& sortText);
+/// The parameter that bounds the rows of the list's statement.
+inline constexpr char kListRowsParam[] = "DV_RINDAS";
+/// The rows a bounded statement gives first: a page of the list.
+inline constexpr int kListFirstRows = 100;
 
 /// The order of the list: a column position of the statement, optionally
 /// followed by " DESC", and the field it sorts.
