@@ -234,7 +234,8 @@ TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionAlsoPastTheFirst
     }
     commit();
 
-    EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(db()), 400);  // past the bounds of 100 and 400 rows
+    // past the bounds of the first rows and four times as many
+    EXPECT_GT(ExpectEveryOrderAsTheWholeUnion(db()), 4 * kListFirstRows);
 }
 
 TEST_F(DataListTest, EveryOrderListsTheRowsOfTheWholeSortedUnionOnTheFirmsDatabase) {

@@ -88,8 +88,10 @@ data::SqlFragment DataListSql(const DataFilter& filter, const QString& sortText,
 KeyRanges MissingNameKeys(db::Database& db, const QString& sortText);
 /// The parameter that bounds the rows of the list's statement.
 inline constexpr char kListRowsParam[] = "DV_RINDAS";
-/// The rows a bounded statement gives first: a page of the list.
-inline constexpr int kListFirstRows = 100;
+/// The rows a bounded statement gives first: a page of the list and half
+/// another, so that a title click that keeps a row near the first page's end
+/// shows the screen below it without running the statement again.
+inline constexpr int kListFirstRows = 150;
 
 /// The order of the list: a column position of the statement, optionally
 /// followed by " DESC", and the field it sorts.
