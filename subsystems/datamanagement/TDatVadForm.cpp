@@ -178,14 +178,15 @@ TDatVadForm::TDatVadForm(TDatVadData& data, const kit::Navigation& navigation,
             [this](const QString& field) { dbgDokumentiTitleClick(field); });
     connect(dbgDokumenti, &QAbstractItemView::doubleClicked, this,
             &TDatVadForm::dbgDokumentiDblClick);
-    connect(&m_data.ibqDatVad, &data::Dataset::currentRowChanged, this, [this] {
+    // The tree of the current row's children, read again when the row
+    // changes; while the list is read anew, once at its end.
+    const auto rowShown = [this] {
+        if (m_readingList) return;
         BuildTree();
         UpdateButtons();
-    });
-    connect(&m_data.ibqDatVad, &data::Dataset::resetDone, this, [this] {
-        BuildTree();
-        UpdateButtons();
-    });
+    };
+    connect(&m_data.ibqDatVad, &data::Dataset::currentRowChanged, this, rowShown);
+    connect(&m_data.ibqDatVad, &data::Dataset::resetDone, this, rowShown);
 
     widgets::RestoreWindowPlacement(*this, true);
     widgets::RestoreGridLayout(*dbgDokumenti);
@@ -306,6 +307,7 @@ void TDatVadForm::BitBtn1Click() {
     if (statement.text.isEmpty()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const RecordKey current = CurrentRow();
+    m_readingList = true;
     widgets::TryDataAction(this, [&] {
         m_data.SetListStatement(statement);
         m_data.ibqDatVad.open();
@@ -318,6 +320,7 @@ void TDatVadForm::BitBtn1Click() {
         widgets::TryDataAction(this, [&] {
             m_data.ibqDatVad.locateKey({current.isn, current.flag}, data::kNearRows);
         });
+    m_readingList = false;
     QApplication::restoreOverrideCursor();
     BuildTree();
     UpdateButtons();

@@ -90,6 +90,7 @@ private:
     RecordKey m_focus;
     DataSort m_sort;
     bool m_showingDocument = false;
+    bool m_readingList = false;  // the list is being read anew: its tree once, at the end
 
     QCheckBox* cbPeriods;
     QDateEdit* dePeriodsNo;
