@@ -69,8 +69,8 @@ public:
     /// The whole select text: base, " AND " + filter, " ORDER BY " + order.
     QString sql() const;
     /// Gives a closed dataset the select text and the filter's values; the
-    /// caller opens it. Reads the table's first and last dates of each date
-    /// range (addDateRange).
+    /// caller opens it. Asks the table of each date range (addDateRange)
+    /// whether a dated row lies outside it.
     void applyTo(Dataset& list) const;
     /// Reads `list` again with this query (an edit in progress is cancelled),
     /// back on the row whose key ("ISN") was current when the list still has

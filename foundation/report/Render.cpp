@@ -48,17 +48,17 @@ public:
         std::unordered_map<QString, Text, TextHash> texts;
     };
 
-    Face& face(const FontSpec& spec) {
-        if (m_last && SameFont(m_lastSpec, spec)) return *m_last;
+    Face& face(const FontSpec& wanted) {
+        if (m_last && SameFont(m_lastSpec, wanted)) return *m_last;
         auto it = std::find_if(m_faces.begin(), m_faces.end(),
-                               [&](const auto& f) { return SameFont(f.first, spec); });
+                               [&](const auto& f) { return SameFont(f.first, wanted); });
         if (it == m_faces.end()) {
-            const QFont font(spec.font(), m_device);
+            const QFont font(wanted.font(), m_device);
             m_faces.emplace_back(
-                spec, std::make_unique<Face>(Face{font, QFontMetricsF(font, m_device), {}}));
+                wanted, std::make_unique<Face>(Face{font, QFontMetricsF(font, m_device), {}}));
             it = std::prev(m_faces.end());
         }
-        m_lastSpec = spec;
+        m_lastSpec = wanted;
         m_last = it->second.get();
         return *m_last;
     }

@@ -14,6 +14,7 @@
 #include "clients/logic/AgentChange.h"
 #include "core/TData.h"
 #include "data/Dataset.h"
+#include "data/ListQuery.h"
 #include "db/Win1257Text.h"
 #include "kit/FormBuilder.h"
 #include "kit/RegisterPage.h"
@@ -130,9 +131,7 @@ void AgentChangeWindow::ReloadClients() {
     const data::SqlFragment sql = ClientsSql(FilterAgent());
     TryDataAction(this, [&] {
         N_KLIENT->close();
-        N_KLIENT->setSelectSql(sql.text);
-        for (auto it = sql.params.cbegin(); it != sql.params.cend(); ++it)
-            N_KLIENT->setParam(it.key(), it.value());
+        data::SetSelect(*N_KLIENT, sql);
         N_KLIENT->open();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "clients/logic/ClientRecord.h"
 #include "clients/logic/ClientSearch.h"
+#include "data/ListQuery.h"
 #include "data/NewKeys.h"
 #include "db/Database.h"
 #include "db/Win1257Text.h"
@@ -111,9 +112,7 @@ void TClientData::setUpDetails() {
 void TClientData::MakeSQL(const ClientSeek& seek, const QString& selectionCondition) {
     const data::SqlFragment sql = ClientListSql(seek, selectionCondition);
     N_KLIENT.close();
-    N_KLIENT.setSelectSql(sql.text);
-    for (auto it = sql.params.cbegin(); it != sql.params.cend(); ++it)
-        N_KLIENT.setParam(it.key(), it.value());
+    data::SetSelect(N_KLIENT, sql);
 }
 
 std::vector<Dataset*> TClientData::datasets() {

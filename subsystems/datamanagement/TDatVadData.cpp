@@ -1,5 +1,6 @@
 #include "datamanagement/TDatVadData.h"
 
+#include "data/ListQuery.h"
 #include "datamanagement/logic/DataList.h"
 #include "db/Database.h"
 #include "db/Win1257Text.h"
@@ -45,9 +46,7 @@ TDatVadData::TDatVadData(db::Database& db)
 
 void TDatVadData::SetListStatement(const data::SqlFragment& statement) {
     ibqDatVad.close();
-    ibqDatVad.setSelectSql(statement.text);
-    for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
-        ibqDatVad.setParam(it.key(), it.value());
+    data::SetSelect(ibqDatVad, statement);
 }
 
 }  // namespace dx::datamanagement

@@ -1,5 +1,6 @@
 #include "documents/TDokRegData.h"
 
+#include "data/ListQuery.h"
 #include "data/NewKeys.h"
 #include "db/Win1257Text.h"
 #include "documents/logic/DocumentRecord.h"
@@ -40,9 +41,7 @@ TDokRegData::TDokRegData(db::Database& db)
 
 void TDokRegData::MakeSQL(const data::SqlFragment& where, const QString& orderBy) {
     ibqDokumenti.close();
-    ibqDokumenti.setSelectSql(DocumentListSql(where, orderBy));
-    for (auto it = where.params.cbegin(); it != where.params.cend(); ++it)
-        ibqDokumenti.setParam(it.key(), it.value());
+    data::SetSelect(ibqDokumenti, {DocumentListSql(where, orderBy), where.params});
 }
 
 std::vector<data::Dataset*> TDokRegData::datasets() {

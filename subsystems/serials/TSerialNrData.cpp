@@ -1,5 +1,6 @@
 #include "serials/TSerialNrData.h"
 
+#include "data/ListQuery.h"
 #include "data/NewKeys.h"
 #include "db/Statement.h"
 #include "db/Win1257Text.h"
@@ -62,9 +63,7 @@ TSerialNrData::TSerialNrData(db::Database& db)
 
 void TSerialNrData::MakeSQL(const data::SqlFragment& statement) {
     O_SN.close();
-    O_SN.setSelectSql(statement.text);
-    for (auto it = statement.params.cbegin(); it != statement.params.cend(); ++it)
-        O_SN.setParam(it.key(), it.value());
+    data::SetSelect(O_SN, statement);
 }
 
 std::vector<data::Dataset*> TSerialNrData::datasets() {
