@@ -1,6 +1,7 @@
 #include "db/Services.h"
 
 #include <type_traits>
+#include <vector>
 
 #include "db/DbError.h"
 #include "db/Engine.h"
@@ -113,6 +114,30 @@ void Services::run(const QByteArray& request, const LineSink& line, const char* 
     }
 }
 
+void Services::backupToStream(const QString& databasePath, const ByteSink& sink) {
+    Spb spb(isc_action_svc_backup);
+    spb.text(isc_spb_dbname, pathBytes(databasePath)).text(isc_spb_bkp_file, "stdout");
+    ISC_STATUS_ARRAY status;
+    isc_svc_handle handle = m_handle;
+    isc_service_start(status, &handle, nullptr, short(spb.bytes().size()), spb.bytes().constData());
+    throwIfFailed(status, "backup");
+    // The stream, a buffer at a time: a full buffer is marked truncated, the
+    // end is an empty answer; a failure of the backup comes in the status.
+    const char items[] = {isc_info_svc_to_eof};
+    std::vector<char> buffer(32768);
+    for (;;) {
+        isc_service_query(status, &handle, nullptr, 0, nullptr, sizeof items, items,
+                          short(buffer.size() - 1), buffer.data());
+        throwIfFailed(status, "backup");
+        const char* p = buffer.data();
+        if (*p == isc_info_data_not_ready || *p == isc_info_svc_timeout) continue;
+        if (*p != isc_info_svc_to_eof) break;
+        const int length = int(isc_vax_integer(p + 1, 2));
+        if (length > 0 && sink) sink(p + 3, length);
+        if (length == 0 && p[3] != isc_info_truncated) break;
+    }
+}
+
 void Services::backup(const QString& databasePath, const QString& backupFile,
                       const LineSink& line) {
     Spb spb(isc_action_svc_backup);
@@ -130,6 +155,14 @@ void Services::restore(const QString& backupFile, const QString& databasePath,
         .tag(isc_spb_verbose)
         .number(isc_spb_options, isc_spb_res_create);
     run(spb.bytes(), line, "restore");
+}
+
+void Services::validateFull(const QString& databasePath) {
+    Spb spb(isc_action_svc_repair);
+    spb.text(isc_spb_dbname, pathBytes(databasePath))
+        .number(isc_spb_options,
+                isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_check_db);
+    run(spb.bytes(), {}, "validate");
 }
 
 void Services::validate(const QString& databasePath, const LineSink& line) {

@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
+#include <unistd.h>
+
 #include <atomic>
+#include <functional>
+#include <map>
 #include <thread>
 
 #include "db/Database.h"
@@ -321,6 +325,298 @@ TEST_F(Check, SaysASoundDatabaseIsSoundAndADamagedCopyIsNot) {
         EXPECT_TRUE(r.err.contains("N_BANKA")) << qPrintable(r.err);
     }
     QFile::remove(damaged);
+}
+
+// The bytes of a file, for comparing a target before and after a refusal.
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray gunzip(const QByteArray& packed) {
+    QTemporaryDir dir;
+    writeFile(dir.filePath("a.gz"), packed);
+    QProcess unzip;
+    unzip.start("gzip", {"-dc", dir.filePath("a.gz")});
+    unzip.waitForFinished(60000);
+    return unzip.readAllStandardOutput();
+}
+
+// Backups of one database in every form a restore meets: the program's own
+// (compressed, and unpacked by gunzip, its proof at the end) and a plain
+// backup of the engine's, as gbak writes it; each cut short or with bytes
+// changed is refused and leaves the target as it was, each whole one
+// restores; onto a local file and onto a server's file.
+class DamagedBackup : public ::testing::TestWithParam<Engine> {
+protected:
+    void SetUp() override {
+        DX_REQUIRE_ENGINE(target);
+        QStringList rows;
+        for (int i = 0; i < 3000; ++i)
+            rows << QString("INSERT INTO N_BANKA (ISN, GNOS) VALUES (%1, 'Banka Nr. %1 ar "
+                            "garāku nosaukumu kopijas daļām')")
+                        .arg(10000 + i);
+        execute(source.params(), rows);
+        const Output r = capture([&](QTextStream& o, QTextStream& e) {
+            return tools::backupDatabase(source.params(), folder.filePath("k.fbk.gz"), {}, o, e);
+        });
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        packed = contentOf(folder.filePath("k.fbk.gz"));
+        unpacked = gunzip(packed);
+        db::Services(source.params())
+            .backup(source.path(), folder.filePath("gbak.fbk"), {});
+        plain = contentOf(folder.filePath("gbak.fbk"));
+        ASSERT_GT(plain.size(), 100000);
+        // The target: another database, in use by no one.
+        execute(target.params(), {"INSERT INTO N_BANKA (ISN, GNOS) VALUES (777, 'Mērķis')"});
+    }
+    Output restore(const QString& name, const QByteArray& bytes) {
+        writeFile(folder.filePath(name), bytes);
+        return capture([&](QTextStream& o, QTextStream& e) {
+            return tools::restoreDatabase(folder.filePath(name), target.params(), true, o, e);
+        });
+    }
+    static QByteArray cut(const QByteArray& bytes, double share) {
+        return bytes.left(qsizetype(bytes.size() * share));
+    }
+    // The proof's line "rindas N TABLE" with N's last digit changed.
+    static QByteArray countChanged(QByteArray bytes, const QByteArray& table) {
+        const qsizetype end = bytes.lastIndexOf(" " + table + "\n") - 1;
+        if (end > 0) bytes[end] = char('0' + (bytes[end] - '0' + 1) % 10);
+        return bytes;
+    }
+    static QByteArray flipped(QByteArray bytes, double at) {
+        const qsizetype i = qsizetype(bytes.size() * at);
+        bytes[i] = char(bytes[i] ^ 0x5A);
+        return bytes;
+    }
+
+    QString targetPath() const { return db::Services::pathOf(target.params().location); }
+
+    test::TestDatabase source;
+    EngineDatabase target{GetParam()};
+    QTemporaryDir folder;
+    QByteArray packed, unpacked, plain;
+};
+
+TEST_P(DamagedBackup, IsRefusedAndTheTargetStaysByteForByte) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const std::vector<Case> cases = {
+        {"compressed cut at a tenth", cut(packed, 0.1)},
+        {"compressed cut at half", cut(packed, 0.5)},
+        {"compressed cut near its end", packed.left(packed.size() - 40)},
+        {"compressed with a byte changed", flipped(packed, 0.5)},
+        {"unpacked cut at half", cut(unpacked, 0.5)},
+        {"unpacked cut before its proof", cut(unpacked, 0.97)},
+        {"unpacked with a byte changed in the data", flipped(unpacked, 0.6)},
+        {"unpacked with a table's count changed in its proof", countChanged(unpacked, "N_BANKA")},
+        {"plain cut at a third", cut(plain, 0.33)},
+        {"plain cut at half", cut(plain, 0.5)},
+        {"plain cut near its end", cut(plain, 0.95)},
+        {"plain cut at its first bytes", plain.left(300)},
+    };
+    const QByteArray before = contentOf(targetPath());
+    ASSERT_FALSE(before.isEmpty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output r = restore("vaina.fbk", c.bytes);
+        EXPECT_EQ(r.code, 1) << qPrintable(r.out);
+        EXPECT_TRUE(r.err.contains("bojāta vai nepilnīga")) << qPrintable(r.err);
+        EXPECT_TRUE(contentOf(targetPath()) == before) << "the target was changed";
+        // No unfinished file left beside the target.
+        for (const QString& name : filesOf(QFileInfo(targetPath()).absolutePath()))
+            EXPECT_FALSE(name.startsWith("." + QFileInfo(targetPath()).fileName()))
+                << qPrintable(name);
+    }
+}
+
+TEST_P(DamagedBackup, WholeOnesAreRestoredAndNamedAsTheLastBackup) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool proven;
+    };
+    const QDateTime made = QFileInfo(folder.filePath("k.fbk.gz")).lastModified();
+    for (const Case& c : {Case{"compressed", packed, true}, Case{"unpacked", unpacked, true},
+                          Case{"plain", plain, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString("vesela-%1.fbk").arg(c.name);
+        const Output r = restore(name, c.bytes);
+        ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_EQ(scalar(target.params(), "SELECT COUNT(*) FROM N_BANKA WHERE ISN >= 10000").toInt(),
+                  3000);
+        EXPECT_EQ(scalar(target.params(), "SELECT COUNT(*) FROM N_BANKA WHERE ISN = 777").toInt(), 0);
+        // "Sistēmas iestatījumi" shows the backup restored from, not the one before it.
+        const auto database = db::Database::attach(target.params());
+        const auto last = schema::ReadLastBackup(*database);
+        database->detach();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->file, folder.filePath(name));
+        if (c.proven) {
+            EXPECT_LE(qAbs(last->time.secsTo(made)), 60);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DamagedBackup,
+                         ::testing::Values(Engine::Embedded, Engine::Server), test::EngineName);
+
+// Overwrites with zeros the first page of the database file at `path` that
+// `matches` its header (the page type at byte 0); false when none does.
+bool zeroPage(const QString& path, const std::function<bool(const QByteArray&)>& matches) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    const QByteArray header = file.read(18);
+    const int pageSize = quint8(header[16]) | (quint8(header[17]) << 8);
+    for (qint64 page = 1; page * pageSize < file.size(); ++page) {
+        file.seek(page * pageSize);
+        if (!matches(file.read(32))) continue;
+        file.seek(page * pageSize);
+        file.write(QByteArray(pageSize, '\0'));
+        return true;
+    }
+    return false;
+}
+
+int relationOf(const QByteArray& page, int at) {
+    return quint8(page[at]) | (quint8(page[at + 1]) << 8);
+}
+
+TEST(CheckDamage, EveryKindOfPageIsFoundAndASoundDatabaseIsSound) {
+    test::TestDatabase sound;
+    QStringList rows;
+    for (int i = 0; i < 300; ++i)
+        rows << QString("INSERT INTO N_BANKA (ISN, GNOS) VALUES (%1, 'Banka %1')").arg(1000 + i);
+    execute(sound.params(), rows);
+    const int bank =
+        scalar(sound.params(),
+               "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'N_BANKA'")
+            .toInt();
+    Output r = capture(
+        [&](QTextStream& o, QTextStream& e) { return tools::checkDatabase(sound.params(), o, e); });
+    EXPECT_EQ(r.code, 0) << qPrintable(r.out + r.err);
+    EXPECT_TRUE(r.out.contains("Datu bāze ir vesela")) << qPrintable(r.out);
+
+    struct Case {
+        const char* name;
+        std::function<bool(const QByteArray&)> page;
+    };
+    // A data page's table id is at bytes 20-21, an index root's at 16-17.
+    const std::vector<Case> cases = {
+        {"a data page of a table", [&](const QByteArray& p) { return p[0] == 5 && relationOf(p, 20) == bank; }},
+        {"a data page of a system table", [](const QByteArray& p) { return p[0] == 5 && relationOf(p, 20) < 128; }},
+        {"an index page", [](const QByteArray& p) { return p[0] == 7; }},
+        {"an index root page", [&](const QByteArray& p) { return p[0] == 6 && relationOf(p, 16) == bank; }},
+        {"a system table's index root page", [](const QByteArray& p) { return p[0] == 6 && relationOf(p, 16) < 128 && relationOf(p, 16) > 0; }},
+    };
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString copy = folder.filePath("bojata.fdb");
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(sound.path(), copy));
+        ASSERT_TRUE(zeroPage(copy, c.page));
+        r = capture(
+            [&](QTextStream& o, QTextStream& e) { return tools::checkDatabase(local(copy), o, e); });
+        EXPECT_EQ(r.code, 1) << qPrintable(r.out + r.err);
+        EXPECT_TRUE(r.err.contains("atrastas kļūdas")) << qPrintable(r.err);
+    }
+}
+
+TEST(FullValidation, FindingsReadInLatvian) {
+    const QStringList engine = {"Summary of validation errors",
+                                "Number of index page errors\t: 1",
+                                "Number of database page warnings\t: 46",
+                                "page 5 is of wrong type (expected data, found purposely undefined)"};
+    EXPECT_TRUE(tools::FullValidationFound(engine));
+    EXPECT_EQ(tools::FullValidationFindings(engine),
+              QStringList({"indeksu lapu kļūdas: 1", "datu bāzes lapu brīdinājumi: 46",
+                           "lapa 5 ir bojāta (nepareizs lapas veids)"}));
+    EXPECT_FALSE(tools::FullValidationFound({"Number of database page warnings : 3"}));
+    EXPECT_FALSE(tools::FullValidationFound({"lock time-out on wait transaction"}));
+}
+
+TEST_F(Check, WhileInUseSaysWhatWasNotCheckedAndHow) {
+    const auto attached = database.connect();
+    db::Statement(*attached, "SELECT COUNT(*) FROM N_BANKA").scalar();
+    const Output r = capture(
+        [&](QTextStream& o, QTextStream& e) { return tools::checkDatabase(params(), o, e); });
+    attached->defaultTransaction().commit();
+    attached->detach();
+    EXPECT_EQ(r.code, 2) << qPrintable(r.err);
+    EXPECT_TRUE(r.out.contains("Lietotāju tabulās un to indeksos kļūdu nav")) << qPrintable(r.out);
+    EXPECT_TRUE(r.err.contains("Pilnā pārbaude nav izdarīta")) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("sistēmas tabulas")) << qPrintable(r.err);
+    EXPECT_TRUE(r.err.contains("dorvinex-db check " + params().location)) << qPrintable(r.err);
+}
+
+TEST_F(Backup, NoFileOfItIsReadableByOthersWhileItRunsOrAfter) {
+    QStringList rows;
+    for (int i = 0; i < 20000; ++i)
+        rows << QString("INSERT INTO N_BANKA (ISN, GNOS) VALUES (%1, '%2')")
+                    .arg(10000 + i)
+                    .arg(QString(60, QChar('a' + i % 26)));
+    execute(params(), rows);
+    std::atomic<bool> done{false};
+    std::map<QString, QFile::Permissions> seen;
+    std::thread watcher([&] {
+        while (!done) {
+            for (const QFileInfo& f : QDir(folder.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                seen[f.fileName()] |= f.permissions();
+            QThread::msleep(1);
+        }
+    });
+    Output r;
+    const int code = backup(folder.path(), {}, &r);
+    done = true;
+    watcher.join();
+    ASSERT_EQ(code, 0) << qPrintable(r.err);
+    EXPECT_GE(seen.size(), 2u) << "the unfinished file was not seen";
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    for (const auto& [name, permissions] : seen)
+        EXPECT_FALSE(permissions & others) << qPrintable(name);
+}
+
+TEST_F(Backup, IntoAFolderItCannotWriteNamesTheFolderAndTheUser) {
+    // Run as a user who may not write the folder: root's folder for another
+    // user, a read-only folder for anyone else.
+    QStringList command = {DX_DBTOOL};
+    QString user = qEnvironmentVariable("USER");
+    QTemporaryDir programFolder;  // the program where that user reaches it
+    if (::geteuid() == 0) {
+        const QString program = programFolder.filePath("dorvinex-db");
+        ASSERT_TRUE(QFile::copy(DX_DBTOOL, program));
+        QFile::setPermissions(programFolder.path(), QFile::Permissions(0x7755));
+        command = QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                              program};
+        user = "nobody";
+        QFile::setPermissions(folder.path(), QFile::Permissions(0x7755));
+    } else {
+        QFile::setPermissions(folder.path(), QFile::Permissions(0x5555));
+    }
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ISC_USER", params().user);
+    environment.insert("ISC_PASSWORD", params().password);
+    tool.setProcessEnvironment(environment);
+    tool.start(command.takeFirst(), command + QStringList{"backup", params().location, folder.path()});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    const QString message = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 1) << qPrintable(message);
+    EXPECT_TRUE(message.contains("mapē " + folder.path() + " nevar ierakstīt")) << qPrintable(message);
+    EXPECT_TRUE(message.contains("lietotājam " + user)) << qPrintable(message);
+    QFile::setPermissions(folder.path(), QFile::Permissions(0x7700));
+    EXPECT_TRUE(filesOf(folder.path()).isEmpty());
 }
 
 // The program's server user: what `serve` does without root.

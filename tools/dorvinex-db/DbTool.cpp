@@ -52,12 +52,13 @@ const char kUsage[] =
     "programma raksta.\n"
     "backup izveido saspiestu rezerves kopiju, atjauno to pagaidu datu bāzē un salīdzina ar\n"
     "avotu; tikai pārbaudīta kopija paliek (--keep N: mapē paliek jaunākās N kopijas).\n"
-    "restore atjauno kopiju; esošu datu bāzi aizstāj tikai ar --replace un tikai tad, kad\n"
-    "neviens tai nav pieslēdzies. check pārbauda datu bāzes veselumu.\n"
+    "restore atjauno kopiju, ja tā ir vesela (bojātu vai nepilnīgu atsaka, neko neaizstājot);\n"
+    "esošu datu bāzi aizstāj tikai ar --replace un tikai tad, kad neviens tai nav pieslēdzies.\n"
+    "check pārbauda visas datu bāzes lapas, kad neviens nav pieslēdzies (0 vesela, 1 kļūdas,\n"
+    "2 pārbaudītas tikai lietotāju tabulas, jo datu bāzi lieto).\n"
     "serve iestata šo datoru par serveri: Firebird serveris, datu bāze tā mapē, programmas\n"
     "lietotājs ar lomu, nakts kopijas; izdrukā rindas darbstaciju iestatījumiem.\n"
-    "Servera datu bāzes (serveris:ceļš) kopijas faili ir uz servera datora: backup un\n"
-    "restore palaiž uz servera.\n"
+    "Servera datu bāzes (serveris:ceļš) restore palaiž uz servera datora.\n"
     "calendar ieraksta aģenta plānotos darbus N dienām no šodienas (vai --today) iCalendar\n"
     "failā FILE (tālruņa kalendāram; der serverim nakts darbā).\n";
 

@@ -1,11 +1,11 @@
 #include "tools/dorvinex-db/Maintenance.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -26,6 +26,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "schema/OwnObjects.h"
+#include "tools/dorvinex-db/BackupFile.h"
 
 namespace dx::tools {
 namespace {
@@ -100,64 +101,16 @@ private:
     QStringList m_paths;
 };
 
-// Writes everything of `fd` to disk; false on failure.
-bool syncFile(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// Copies `from` into `to` through zlib: compressing when `compress`, else
-// reading a gzip file (or a plain one, which gzread passes through).
-// Returns an error text, or empty on success.
-QString gzipCopy(const QString& from, const QString& to, bool compress) {
-    // A backup holds every row, the password hashes too: its files are the
-    // owner's alone.
-    const int fd =
-        ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return QString("Nevar izveidot failu: %1").arg(to);
-    QFile plain(compress ? from : to);
-    gzFile gz = nullptr;
-    bool opened = false;
-    if (compress) {
-        opened = plain.open(QIODevice::ReadOnly);
-        gz = gzdopen(fd, "wb6");
-    } else {
-        opened = plain.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-        gz = gzopen(QFile::encodeName(from).constData(), "rb");
-    }
-    if (!opened || !gz) {
-        if (gz) gzclose(gz);
-        if (!compress && !opened) ::close(fd);
-        return QString("Nevar atvērt failu: %1").arg(from);
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    QString error;
-    for (;;) {
-        if (compress) {
-            const qint64 n = plain.read(buffer.data(), buffer.size());
-            if (n < 0) error = QString("Nevar nolasīt failu: %1").arg(from);
-            if (n <= 0) break;
-            if (gzwrite(gz, buffer.constData(), unsigned(n)) != int(n)) {
-                error = QString("Nevar ierakstīt failu: %1").arg(to);
-                break;
-            }
-        } else {
-            const int n = gzread(gz, buffer.data(), unsigned(buffer.size()));
-            if (n < 0) error = QString("Bojāts saspiests fails: %1").arg(from);
-            if (n <= 0) break;
-            if (plain.write(buffer.constData(), n) != n) {
-                error = QString("Nevar ierakstīt failu: %1 (%2)").arg(to, plain.errorString());
-                break;
-            }
-        }
-    }
-    if (gzclose(gz) != Z_OK && error.isEmpty())
-        error = QString("Nevar pabeigt failu: %1").arg(compress ? to : from);
-    plain.close();
-    return error;
+// The refusal of a folder this process cannot write a file into, naming the
+// folder and the user who needs to: empty when it can.
+QString unwritableFolder(const QString& folder) {
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0) return {};
+    const passwd* user = ::getpwuid(::geteuid());
+    const QString name = user ? QString::fromLocal8Bit(user->pw_name)
+                              : QString::number(::geteuid());
+    return QString("mapē %1 nevar ierakstīt: lietotājam %2, kas palaiž šo komandu, tajā vajag "
+                   "rakstīšanas tiesības (piemēram, chown %2 %1)")
+        .arg(folder, name);
 }
 
 // Gives `path` to the owner of its folder (a server's data or backup
@@ -170,6 +123,19 @@ void giveToFolderOwner(const QString& path) {
     if (::chown(QFile::encodeName(path).constData(), folder.st_uid, folder.st_gid) != 0) {
         // The server reports a file it cannot read.
     }
+}
+
+// Ends the reading transaction, so the next read sees what is committed now.
+void endReading(db::Database& database) {
+    db::Transaction& tr = database.defaultTransaction();
+    if (tr.isActive()) tr.commit();
+}
+
+db::ConnectParams sameEngine(const db::ConnectParams& params, const QString& path) {
+    db::ConnectParams other = params;
+    const QString server = db::Services::serverOf(params.location);
+    other.location = server.isEmpty() ? path : server + ":" + path;
+    return other;
 }
 
 // The persistent user tables (no views, no temporary tables).
@@ -214,56 +180,139 @@ QByteArray ownChecksum(db::Database& database, const QStringList& tables) {
     return hash.result();
 }
 
-// Reads the backup's report: each table's count of records written, in the
-// backup's own snapshot.
-class BackupReport {
+// Reads the engine's report of a restore: each table's count of records
+// taken from the backup, and whether the restore reached the backup's end.
+// A restore that meets the end of the file before the backup's end asks for
+// the next volume on the engine's own console and ends as if it had
+// succeeded: only its report tells, as it never says it is finishing.
+class RestoreReport {
 public:
-    BackupReport(QTextStream& out, int tables) : m_out(out), m_tables(tables) {}
+    explicit RestoreReport(QTextStream* out = nullptr) : m_out(out) {}
     void take(const QString& reported) {
         QString line = reported;
         if (line.startsWith("gbak:")) line = line.mid(5).trimmed();
-        static const QRegularExpression table(R"(writing data for table (\S+))");
-        static const QRegularExpression records(R"((\d+) records? written)");
+        static const QRegularExpression table(R"(^restoring data for table (\S+))");
+        static const QRegularExpression records(R"(^(\d+) records? restored)");
         if (const auto m = table.match(line); m.hasMatch()) {
             m_current = m.captured(1);
-            ++m_done;
-            m_out << "  " << m_done << "/" << m_tables << " " << m_current << "\n";
-            m_out.flush();
+            m_rows[m_current] = 0;
+            if (m_out) {
+                *m_out << "  " << m_rows.size() << " " << m_current << "\n";
+                m_out->flush();
+            }
         } else if (const auto m = records.match(line); m.hasMatch() && !m_current.isEmpty()) {
             // A long table's count is reported every so many records, then
             // once at its end: the last one counts.
-            m_written[m_current] = m.captured(1).toLongLong();
-        } else if (line.startsWith("writing ")) {
-            m_current.clear();  // indexes, triggers, ... after the data
+            m_rows[m_current] = m.captured(1).toLongLong();
+        } else if (line.startsWith("finishing, closing, and going home")) {
+            m_finished = true;
         }
     }
-    const std::map<QString, qint64>& written() const { return m_written; }
+    const std::map<QString, qint64>& rows() const { return m_rows; }
+    bool finished() const { return m_finished; }
 
 private:
-    QTextStream& m_out;
-    int m_tables, m_done = 0;
+    QTextStream* m_out;
     QString m_current;
-    std::map<QString, qint64> m_written;
+    std::map<QString, qint64> m_rows;
+    bool m_finished = false;
 };
 
-// The differences between the source as the backup saw it and the restore.
-QStringList compareRestore(const QStringList& tables, const std::map<QString, qint64>& written,
-                           const std::map<QString, qint64>& restored) {
+// What a restored database holds that its restore's report, its proof or
+// the source as seen before and after the backup do not: the tables whose
+// rows differ. A source table that changed while the backup ran is compared
+// with the report and the proof only.
+QStringList compareRestore(const std::map<QString, qint64>& restored, const RestoreReport& report,
+                           const std::map<QString, qint64>* expected,
+                           const std::map<QString, qint64>* before = nullptr,
+                           const std::map<QString, qint64>* after = nullptr) {
     QStringList differences;
-    for (const QString& table : tables) {
-        const auto w = written.find(table);
-        const auto r = restored.find(table);
-        if (w == written.end())
-            differences << QString("tabula %1 nav rezerves kopijā").arg(table);
-        else if (r == restored.end())
-            differences << QString("tabula %1 nav atjaunota").arg(table);
-        else if (w->second != r->second)
-            differences << QString("tabulā %1 kopijā ierakstītas %2 rindas, atjaunotas %3")
+    if (!report.finished())
+        differences << "kopijas beigas trūkst (atjaunošana nesasniedza kopijas beigas)";
+    auto countIn = [](const std::map<QString, qint64>& counts, const QString& table) {
+        const auto found = counts.find(table);
+        return found == counts.end() ? std::optional<qint64>() : found->second;
+    };
+    for (const auto& [table, count] : restored) {
+        const qint64 read = countIn(report.rows(), table).value_or(0);
+        if (read != count)
+            differences << QString("tabulā %1 no kopijas nolasītas %2 rindas, atjaunotas %3")
                                .arg(table)
-                               .arg(w->second)
-                               .arg(r->second);
+                               .arg(read)
+                               .arg(count);
+        if (expected) {
+            const auto e = countIn(*expected, table);
+            if (!e)
+                differences << QString("tabula %1 nav kopijas pierādījumā").arg(table);
+            else if (*e != count)
+                differences << QString("tabulā %1 kopijā ierakstītas %2 rindas, atjaunotas %3")
+                                   .arg(table)
+                                   .arg(*e)
+                                   .arg(count);
+        }
+        if (before && after) {
+            const auto b = countIn(*before, table), a = countIn(*after, table);
+            if (b && a && *b == *a && *b != count)
+                differences << QString("tabulā %1 avotā ir %2 rindas, atjaunotas %3")
+                                   .arg(table)
+                                   .arg(*b)
+                                   .arg(count);
+        }
     }
+    for (const std::map<QString, qint64>* counts : {expected, before})
+        if (counts)
+            for (const auto& [table, count] : *counts)
+                if (!restored.count(table))
+                    differences << QString("tabula %1 nav atjaunota").arg(table);
+    differences.removeDuplicates();
     return differences;
+}
+
+// While it lives, this process's standard input is /dev/null.
+class NoInput {
+public:
+    NoInput() : m_saved(::dup(STDIN_FILENO)) {
+        const int null = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDIN_FILENO);
+            ::close(null);
+        }
+    }
+    ~NoInput() {
+        if (m_saved < 0) return;
+        ::dup2(m_saved, STDIN_FILENO);
+        ::close(m_saved);
+    }
+    NoInput(const NoInput&) = delete;
+    NoInput& operator=(const NoInput&) = delete;
+
+private:
+    int m_saved;
+};
+
+// Restores `backup` into the new database `databasePath` through `services`
+// and counts the rows of every table of the result (opened as `result`).
+struct RestoredDatabase {
+    RestoreReport report;
+    std::map<QString, qint64> rows;
+    schema::OwnObjects objects;
+};
+RestoredDatabase restoreAndCount(db::Services& services, const QString& backup,
+                                 const db::ConnectParams& result, QTextStream* out) {
+    RestoredDatabase restored{RestoreReport(out), {}, {}};
+    {
+        // The embedded engine asks for a backup's next volume on this
+        // process's console: it gets no answer, and the restore ends.
+        const NoInput noInput;
+        services.restore(backup, db::Services::pathOf(result.location),
+                         [&](const QString& line) { restored.report.take(line); });
+    }
+    const std::unique_ptr<db::Database> database = db::Database::attach(result);
+    restored.rows = rowCounts(*database, userTables(*database));
+    restored.objects = schema::ReadOwnObjects(*database);
+    endReading(*database);
+    database->detach();
+    return restored;
 }
 
 // The backups of a folder, newest first.
@@ -291,19 +340,6 @@ int lockDatabaseFile(const QString& path, int waitMs) {
     return -1;
 }
 
-// Ends the reading transaction, so the next read sees what is committed now.
-void endReading(db::Database& database) {
-    db::Transaction& tr = database.defaultTransaction();
-    if (tr.isActive()) tr.commit();
-}
-
-db::ConnectParams sameEngine(const db::ConnectParams& params, const QString& path) {
-    db::ConnectParams other = params;
-    const QString server = db::Services::serverOf(params.location);
-    other.location = server.isEmpty() ? path : server + ":" + path;
-    return other;
-}
-
 }  // namespace
 
 ValidationSummary summariseValidation(const QStringList& lines) {
@@ -318,6 +354,52 @@ ValidationSummary summariseValidation(const QStringList& lines) {
             summary.errors << line;
     }
     return summary;
+}
+
+namespace {
+
+// A line of the full validation's summary: "Number of index page errors : 1".
+const QRegularExpression& summaryLine() {
+    static const QRegularExpression line(R"(Number of (.+) (errors|warnings)\s*:\s*(\d+))");
+    return line;
+}
+
+}  // namespace
+
+bool FullValidationFound(const QStringList& engineLines) {
+    for (const QString& line : engineLines) {
+        const auto m = summaryLine().match(line);
+        if ((m.hasMatch() && m.captured(2) == "errors" && m.captured(3).toInt() > 0) ||
+            line.contains("appears corrupt") || line.contains("wrong type"))
+            return true;
+    }
+    return false;
+}
+
+QStringList FullValidationFindings(const QStringList& engineLines) {
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"record level", "ierakstu"},        {"blob page", "BLOB lapu"},
+        {"data page", "datu lapu"},          {"index page", "indeksu lapu"},
+        {"pointer page", "rādītāju lapu"},   {"transaction page", "transakciju lapu"},
+        {"database page", "datu bāzes lapu"}};
+    QStringList findings;
+    for (const QString& line : engineLines) {
+        const auto m = summaryLine().match(line);
+        if (m.hasMatch()) {
+            QString kind = m.captured(1);
+            for (const auto& [english, latvian] : kinds)
+                if (kind == english) kind = latvian;
+            findings << QString("%1 %2: %3")
+                            .arg(kind, m.captured(2) == "errors" ? "kļūdas" : "brīdinājumi",
+                                 m.captured(3));
+        } else if (line.startsWith("page ") && line.contains("wrong type")) {
+            static const QRegularExpression page(R"(^page (\d+) is of wrong type)");
+            if (const auto p = page.match(line); p.hasMatch())
+                findings << QString("lapa %1 ir bojāta (nepareizs lapas veids)").arg(p.captured(1));
+        }
+    }
+    findings.removeDuplicates();
+    return findings;
 }
 
 bool databaseFileInUse(const QString& path, int waitMs) {
@@ -339,77 +421,91 @@ int backupDatabase(const db::ConnectParams& source, const QString& file,
     if (!targetInfo.absoluteDir().exists())
         return fail(QString("mape neeksistē: %1").arg(targetInfo.absolutePath()));
     if (targetInfo.isSymLink()) return fail(QString("%1 ir simboliska saite").arg(target));
+    if (const QString refusal = unwritableFolder(targetInfo.absolutePath()); !refusal.isEmpty())
+        return fail(refusal);
     QElapsedTimer timer;
     timer.start();
     TemporaryFiles temporary;
-    const QString backupPart = temporary.add(partName(target, "kopija") + ".fbk");
     const QString packedPart = temporary.add(partName(target, "kopija") + ".gz");
     try {
         const std::unique_ptr<db::Database> database = db::Database::attach(source);
         const QStringList tables = userTables(*database);
         const QByteArray before = ownChecksum(*database, tables);
+        const std::map<QString, qint64> rowsBefore = rowCounts(*database, tables);
         endReading(*database);
         out << "Rezerves kopija: " << source.location << " -> " << target << "\n";
         out.flush();
-        BackupReport report(out, int(tables.size()));
-        db::Services(source).backup(db::Services::pathOf(source.location), backupPart,
-                                    [&report](const QString& line) { report.take(line); });
+        // The engine streams the backup here, where it is compressed into a
+        // file of the owner's alone: no uncompressed copy is ever written.
+        BackupFileWriter writer(packedPart);
+        if (!writer.error().isEmpty()) return fail(writer.error());
+        const QDateTime taken = QDateTime::currentDateTime();
+        qint64 reported = 0;
+        db::Services(source).backupToStream(
+            db::Services::pathOf(source.location), [&](const char* data, int size) {
+                writer.write(data, size);
+                if (writer.bytes() - reported >= (64 << 20)) {
+                    reported = writer.bytes();
+                    out << "  " << megabytes(reported) << "\n";
+                    out.flush();
+                }
+            });
+        if (!writer.finishStream()) return fail(writer.error());
         const QByteArray after = ownChecksum(*database, tables);
+        const std::map<QString, qint64> rowsAfter = rowCounts(*database, tables);
         endReading(*database);
 
-        if (!QFileInfo::exists(backupPart))
-            return fail(QString("serveris kopiju ierakstīja savā datorā (%1), ne šajā: servera "
-                                "datu bāzes kopiju veido uz servera datora")
-                            .arg(backupPart));
-        out << "Saspiež...\n";
-        out.flush();
-        if (const QString e = gzipCopy(backupPart, packedPart, true); !e.isEmpty()) return fail(e);
-        QFile::remove(backupPart);
-        if (!syncFile(packedPart))
-            return fail(QString("nevar ierakstīt diskā: %1").arg(packedPart));
-
-        // The proof: the file as written, restored by the embedded engine
-        // into a scratch database of its own.
+        // The proof: the file as written, read back and restored by the
+        // embedded engine into a scratch database of its own.
         out << "Pārbauda: atjauno kopiju pagaidu datu bāzē...\n";
         out.flush();
         QTemporaryDir scratchDir;
         if (!scratchDir.isValid()) return fail("nevar izveidot pagaidu mapi");
         const QString scratchBackup = scratchDir.filePath("kopija.fbk");
-        if (const QString e = gzipCopy(packedPart, scratchBackup, false); !e.isEmpty())
-            return fail(e);
+        const UnpackedBackup unpacked = UnpackBackup(packedPart, scratchBackup);
+        if (!unpacked.refusal.isEmpty()) return fail(unpacked.refusal);
+        if (unpacked.bytes != writer.bytes() || unpacked.sha256 != writer.sha256())
+            return fail(QString("no diska nolasītā kopija %1 atšķiras no ierakstītās").arg(packedPart));
         db::ConnectParams scratch;
         scratch.location = scratchDir.filePath("parbaude.fdb");
-        db::Services(scratch).restore(scratchBackup, scratch.location, {});
+        db::Services scratchEngine(scratch);
+        RestoredDatabase restored = restoreAndCount(scratchEngine, scratchBackup, scratch, nullptr);
         QFile::remove(scratchBackup);
-        if (options.beforeCompare) options.beforeCompare(scratch);
-        std::map<QString, qint64> restored;
-        QByteArray restoredChecksum;
-        {
+        if (options.beforeCompare) {
+            options.beforeCompare(scratch);
             const std::unique_ptr<db::Database> copy = db::Database::attach(scratch);
-            const QStringList restoredTables = userTables(*copy);
-            restored = rowCounts(*copy, restoredTables);
-            restoredChecksum = ownChecksum(*copy, restoredTables);
+            restored.rows = rowCounts(*copy, userTables(*copy));
             endReading(*copy);
             copy->detach();
         }
-        QStringList differences = compareRestore(tables, report.written(), restored);
+        QByteArray restoredChecksum;
+        {
+            const std::unique_ptr<db::Database> copy = db::Database::attach(scratch);
+            restoredChecksum = ownChecksum(*copy, userTables(*copy));
+            endReading(*copy);
+            copy->detach();
+        }
+        QStringList differences =
+            compareRestore(restored.rows, restored.report, nullptr, &rowsBefore, &rowsAfter);
         if (restoredChecksum != before && restoredChecksum != after)
             differences << "programmas tabulu (DX_) kontrolsumma atšķiras no avota";
         if (!differences.isEmpty())
             return fail("atjaunotā kopija neatbilst avotam: " + differences.join("; "));
 
+        if (!writer.appendProof({taken, writer.bytes(), writer.sha256(), restored.rows}))
+            return fail(writer.error());
         if (::rename(QFile::encodeName(packedPart).constData(),
                      QFile::encodeName(target).constData()) != 0)
             return fail(QString("nevar pārdēvēt %1 par %2").arg(packedPart, target));
         temporary.release(packedPart);
         const qint64 bytes = QFileInfo(target).size();
         qint64 rows = 0;
-        for (const auto& [table, count] : report.written()) rows += count;
+        for (const auto& [table, count] : restored.rows) rows += count;
         out << "Rezerves kopija pārbaudīta un saglabāta: " << target << " (" << megabytes(bytes)
             << ", tabulas: " << tables.size() << ", rindas: " << rows << ", laiks "
             << seconds(timer) << ")\n";
         out.flush();
-        if (!schema::RecordBackup(*database, {QDateTime::currentDateTime(), target, bytes}))
+        if (!schema::RecordBackup(*database, {taken, target, bytes}))
             err << "Brīdinājums: datu bāze nav sagatavota šai programmas versijai (dorvinex-db "
                    "prepare), tāpēc pēdējās kopijas datums tajā nav ierakstīts.\n";
         database->detach();
@@ -460,31 +556,49 @@ int restoreDatabase(const QString& file, const db::ConnectParams& target, bool r
     const QString databasePart = temporary.add(partName(path, "atjauno") + ".fdb");
     out << "Atjauno " << file << " -> " << target.location << "\n";
     out.flush();
-    if (const QString e = gzipCopy(file, backupPart, false); !e.isEmpty()) return fail(e);
+    int tables = 0;
+    // A backup that is damaged or cut short is refused before anything is
+    // restored (its proof, or the compressed file's own check), or after the
+    // restore into the temporary file (the engine's report, the counts).
+    const UnpackedBackup unpacked = UnpackBackup(file, backupPart);
+    if (!unpacked.refusal.isEmpty()) return fail(unpacked.refusal);
     // A server reads the backup and writes the new file itself.
     giveToFolderOwner(backupPart);
-    int tables = 0;
     try {
-        db::Services(target).restore(backupPart, databasePart, [&](const QString& line) {
-            static const QRegularExpression table(R"(restoring data for table (\S+))");
-            if (const auto m = table.match(line); m.hasMatch()) {
-                out << "  " << ++tables << " " << m.captured(1) << "\n";
-                out.flush();
-            }
-        });
+        db::Services engine(target);
+        const db::ConnectParams result = sameEngine(target, databasePart);
+        RestoredDatabase restored;
+        try {
+            restored = restoreAndCount(engine, backupPart, result, &out);
+        } catch (const db::DbError& e) {
+            return fail(QString("rezerves kopiju %1 neizdevās atjaunot, tā var būt bojāta vai "
+                                "nepilnīga: %2")
+                            .arg(file, e.message()));
+        }
         QFile::remove(backupPart);
-        const std::unique_ptr<db::Database> restored =
-            db::Database::attach(sameEngine(target, databasePart));
-        const schema::OwnObjects objects = schema::ReadOwnObjects(*restored);
-        restored->detach();
+        const QStringList differences = compareRestore(
+            restored.rows, restored.report, unpacked.proof ? &unpacked.proof->rows : nullptr);
+        if (!differences.isEmpty())
+            return fail(QString("rezerves kopija %1 ir bojāta vai nepilnīga: %2")
+                            .arg(file, differences.join("; ")));
+        const schema::OwnObjects& objects = restored.objects;
         if (const QString newer = schema::NewerDatabaseText(objects); !newer.isEmpty())
             return fail(newer);
-        if (!objects.prepared() || objects.version < schema::kOwnObjectsVersion)
+        if (!objects.prepared() || objects.version < schema::kOwnObjectsVersion) {
             err << "Brīdinājums: atjaunotā datu bāze nav sagatavota šai programmas versijai; "
                    "pirms darba palaidiet \"dorvinex-db prepare "
                 << target.location << "\".\n";
-        else
+        } else {
             out << "Programmas objektu versija: " << objects.version << "\n";
+            // The restored database names the backup it came from as its last.
+            const QFileInfo backup(file);
+            const std::unique_ptr<db::Database> database = db::Database::attach(result);
+            schema::RecordBackup(*database, {unpacked.proof ? unpacked.proof->taken
+                                                            : backup.lastModified(),
+                                             backup.absoluteFilePath(), backup.size()});
+            database->detach();
+        }
+        tables = int(restored.report.rows().size());
     } catch (const db::DbError& e) {
         return fail(e.message());
     }
@@ -517,26 +631,69 @@ int restoreDatabase(const QString& file, const db::ConnectParams& target, bool r
 }
 
 int checkDatabase(const db::ConnectParams& database, QTextStream& out, QTextStream& err) {
+    const QString path = db::Services::pathOf(database.location);
+    // The full validation (every page: the system tables, the index pages
+    // and roots) needs the database to itself; a database on this computer
+    // in use is not even tried, so its users are not held up.
+    QString notFull;
+    QStringList engineLines;
+    if (QFileInfo::exists(path) && databaseFileInUse(path)) {
+        notFull = "datu bāzi pašlaik lieto";
+    } else {
+        try {
+            db::Services(database).validateFull(path);
+        } catch (const db::DbError& e) {
+            for (const QString& line : e.message().split('\n'))
+                if (!line.trimmed().isEmpty()) engineLines << line.trimmed().remove(QRegularExpression("^-"));
+            if (!FullValidationFound(engineLines)) {
+                notFull = e.message();
+                engineLines.clear();
+            }
+        }
+    }
+    // The online validation names the tables whose pages or indexes are
+    // damaged, and is all that can run while the database is in use.
     QStringList lines;
+    QString onlineFailure;
     try {
-        db::Services(database).validate(db::Services::pathOf(database.location),
-                                        [&lines](const QString& line) {
-                                            if (!line.isEmpty()) lines << line;
-                                        });
+        db::Services(database).validate(path, [&lines](const QString& line) {
+            if (!line.isEmpty()) lines << line;
+        });
     } catch (const db::DbError& e) {
-        err << "Datu bāzi neizdevās pārbaudīt: " << e.message() << "\n";
+        onlineFailure = e.message();
+    }
+    if (!onlineFailure.isEmpty() && engineLines.isEmpty()) {
+        err << "Datu bāzi neizdevās pārbaudīt: " << onlineFailure << "\n";
         err.flush();
         return 1;
     }
     const ValidationSummary summary = summariseValidation(lines);
-    if (summary.errors.isEmpty()) {
-        out << "Datu bāze ir vesela: pārbaudītas tabulas: " << summary.tables << ", kļūdu nav ("
-            << database.location << ").\n";
+    if (summary.errors.isEmpty() && engineLines.isEmpty()) {
+        if (notFull.isEmpty()) {
+            out << "Datu bāze ir vesela: pārbaudītas visas lapas (arī sistēmas tabulas un "
+                   "indeksi), tabulas: "
+                << summary.tables << ", kļūdu nav (" << database.location << ").\n";
+            out.flush();
+            return 0;
+        }
+        out << "Lietotāju tabulās un to indeksos kļūdu nav: pārbaudītas tabulas: "
+            << summary.tables << " (" << database.location << ").\n";
+        err << "Pilnā pārbaude nav izdarīta (" << notFull
+            << "): sistēmas tabulas, indeksu saknes lapas un lapas, kas nepieder nevienai "
+               "tabulai, nav pārbaudītas. Pilnai pārbaudei apturiet darbstacijas (neviens "
+               "nedrīkst būt pieslēdzies) un palaidiet vēlreiz: dorvinex-db check "
+            << database.location << "\n";
         out.flush();
-        return 0;
+        err.flush();
+        return 2;
     }
     err << "Datu bāzē atrastas kļūdas (" << database.location << "):\n";
+    for (const QString& finding : FullValidationFindings(engineLines)) err << "  " << finding << "\n";
     for (const QString& line : summary.errors) err << "  " << line << "\n";
+    if (!engineLines.isEmpty()) {
+        err << "Firebird pilnās pārbaudes ziņojums:\n";
+        for (const QString& line : engineLines) err << "  " << line << "\n";
+    }
     err << "Atjaunojiet datu bāzi no pēdējās labās rezerves kopijas (dorvinex-db restore) "
            "vai lūdziet palīdzību Firebird speciālistam.\n";
     err.flush();

@@ -50,9 +50,19 @@ int backupDatabase(const db::ConnectParams& source, const QString& file,
 int restoreDatabase(const QString& file, const db::ConnectParams& target, bool replace,
                     QTextStream& out, QTextStream& err);
 
-/// Validates the database (the engine's online validation, as gfix does):
-/// the result in Latvian, 1 on any error found or when it cannot be checked.
+/// Validates the database: every page (the engine's full validation, as
+/// gfix -v -full -n does, the system tables, index pages and index roots
+/// included) when no one has it open, and the engine's online validation of
+/// the tables and their indexes, which names the damaged tables. The result
+/// in Latvian with the engine's lines after it: 0 sound, 1 on any error found
+/// or when it cannot be checked, 2 when only the online validation could run
+/// (the database is in use) and found nothing, saying what was not checked.
 int checkDatabase(const db::ConnectParams& database, QTextStream& out, QTextStream& err);
+
+/// Whether the full validation's lines (its error's text) report errors.
+bool FullValidationFound(const QStringList& engineLines);
+/// The full validation's findings in Latvian: "indeksu lapu kļūdas: 1".
+QStringList FullValidationFindings(const QStringList& engineLines);
 
 /// The counts of a validation report's lines: tables checked and errors.
 struct ValidationSummary {

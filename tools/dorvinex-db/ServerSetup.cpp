@@ -1,7 +1,6 @@
 #include "tools/dorvinex-db/ServerSetup.h"
 
 #include <arpa/inet.h>
-#include <grp.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -405,12 +404,12 @@ int runServe(const ServeOptions& options, QTextStream& out, QTextStream& err) {
         // 6. The nightly backups.
         if (!QDir().mkpath(options.backupFolder))
             return fail(QString("nevar izveidot mapi %1").arg(options.backupFolder));
-        // The server writes the backup file there, the tool the compressed one.
-        if (::chmod(QFile::encodeName(options.backupFolder).constData(), 0770) == 0) {
-        }
-        if (const group* g = ::getgrnam(kServerUser))
-            if (::chown(QFile::encodeName(options.backupFolder).constData(), 0, g->gr_gid) != 0) {
-            }
+        // Only the tool writes there (the server streams the backup to it):
+        // the folder is root's alone.
+        if (::chown(QFile::encodeName(options.backupFolder).constData(), 0, 0) != 0 ||
+            ::chmod(QFile::encodeName(options.backupFolder).constData(), 0700) != 0)
+            say << "Brīdinājums: mapei " << options.backupFolder
+                << " nevar iestatīt īpašnieku root un tiesības 0700.\n";
         const QString tool = QCoreApplication::applicationFilePath();
         const bool settingsChanged = writeWhenDifferent(
             kBackupSettings, backupSettingsText(location, options.backupFolder, options.keep),
