@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "data/Field.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 
 namespace dx::data {
@@ -57,10 +58,17 @@ void ConflictCheck::Verify(db::Database& db, const QVariant& key, const Matches&
                                                            " = :KEY WITH LOCK");
     }
     db::Statement& select = *m_select;
-    select.set("KEY", key).execute();
-    if (!select.next()) {
-        select.close();
-        return;
+    try {
+        select.set("KEY", key).execute();
+        if (!select.next()) {
+            select.close();
+            return;
+        }
+    } catch (const db::DbError& e) {
+        // Another user's change of the row, saved or not, is a change all
+        // the same.
+        if (db::IsUpdateConflict(e)) throw DataError(kChangedByOthers);
+        throw;
     }
     for (int i = 0; i < int(m_written.size()); ++i) {
         if (!matches(m_written[size_t(i)].second, select.value(i))) {

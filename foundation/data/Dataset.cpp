@@ -863,7 +863,14 @@ void Dataset::writeCurrentRow(bool inserting) {
     db::Statement& st =
         inserting ? writeStatement(m_insert, m_insertSql) : writeStatement(m_modify, m_modifySql);
     bindRow(st, row, inserting ? nullptr : &m_saved);
-    st.execute();
+    try {
+        st.execute();
+    } catch (const db::DbError& e) {
+        // A row another user holds is refused as any other change of theirs;
+        // a new row's key held by another is the numbering's to handle.
+        if (!inserting && db::IsUpdateConflict(e)) throw DataError(kChangedByOthers);
+        throw;
+    }
     if (st.columnCount() > 0 && st.next()) {
         for (int c = 0; c < st.columnCount(); ++c) {
             const int f = fieldIndex(st.field(c).name);

@@ -70,4 +70,10 @@ private:
 /// failure, which is shown as "Sistēmas kļūda: " + the server's text.
 QString ConnectionAdvice(const DbError& error);
 
+/// Whether the server refused a write because another transaction holds the
+/// row: changed and not yet committed, or committed after this transaction
+/// began (the lock conflict of a transaction that does not wait, the
+/// deadlock and update conflict of one that does).
+bool IsUpdateConflict(const DbError& error);
+
 }  // namespace dx::db

@@ -88,6 +88,11 @@ QString ConnectionAdvice(const DbError& error) {
     return advice + QStringLiteral("\n\nServera ziņojums: ") + error.message();
 }
 
+bool IsUpdateConflict(const DbError& error) {
+    const long code = error.engineCode();
+    return code == isc_lock_conflict || code == isc_deadlock || code == isc_update_conflict;
+}
+
 void throwIfError(const ISC_STATUS* status, const char* where) {
     if (failed(status))
         throw DbError(where, statusText(status), int(isc_sqlcode(status)), long(status[1]));

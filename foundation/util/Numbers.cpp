@@ -215,11 +215,8 @@ bool IsNumberTakenMeanwhile(const db::DbError& e) {
     // and the lock conflict of a key another transaction holds uncommitted.
     constexpr long kNoDup = 335544349;
     constexpr long kUniqueKeyViolation = 335544665;
-    constexpr long kLockConflict = 335544345;
-    constexpr long kDeadlock = 335544336;
     const long code = e.engineCode();
-    return code == kNoDup || code == kUniqueKeyViolation || code == kLockConflict ||
-           code == kDeadlock;
+    return code == kNoDup || code == kUniqueKeyViolation || db::IsUpdateConflict(e);
 }
 
 }  // namespace dx::util

@@ -110,12 +110,18 @@ TEST_P(LostUpdate, AnEditStartsFromTheRowAsItIsNow) {
     EXPECT_EQ(stored("QTY").toInt(), 8);
 }
 
-TEST_P(LostUpdate, ARowHeldByAnotherUsersUnsavedChangeFailsAtOnce) {
+TEST_P(LostUpdate, ARowHeldByAnotherUsersUnsavedChangeIsRefusedAtOnceAsAChange) {
     mine = list(*a);
     mine->edit();
     mine->setValue("NAME", "Mans");
     db::Statement(*b, "UPDATE T_NOTE SET QTY = 6 WHERE ISN = 1").execute();  // not committed
-    EXPECT_THROW(WriteRecord(*mine), db::DbError);
+    try {
+        WriteRecord(*mine);
+        ADD_FAILURE() << "the save went through";
+    } catch (const DataError& e) {
+        // The same refusal as for a saved change, not the server's text.
+        EXPECT_EQ(e.message(), kChangedByOthers);
+    }
     EXPECT_EQ(mine->state(), DatasetState::Edit);
     EXPECT_EQ(mine->value("NAME").toString(), "Mans");
     b->defaultTransaction().rollbackRetaining();
