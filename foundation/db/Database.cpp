@@ -5,6 +5,7 @@
 
 #include "db/DbError.h"
 #include "db/Engine.h"
+#include "db/StatementCache.h"
 #include "db/Transaction.h"
 #include "db/Win1257.h"
 
@@ -69,7 +70,8 @@ Database::Database(ConnectParams params)
       m_handle(std::make_unique<AttachmentHandle>()),
       m_default(std::make_unique<Transaction>(*this)),
       m_read(std::make_unique<Transaction>(*this, Transaction::Kind::ReadOnly)),
-      m_self(std::make_shared<Database*>(this)) {
+      m_self(std::make_shared<Database*>(this)),
+      m_statements(std::make_unique<StatementCache>()) {
     if (isServerLocation(m_params.location) && m_params.answerTimeout > 0)
         m_watch = std::make_unique<ServerWatch>(
             std::chrono::seconds(m_params.answerTimeout), [this] { return serverAnswers(); },
@@ -181,6 +183,7 @@ void Database::reconnect() {
     // Whatever was made on the old attachment is stale from here on, even
     // when the new one cannot be had now.
     ++m_generation;
+    m_statements->clear();
     m_lost = true;
     ISC_STATUS_ARRAY status;
     attachWaiting([&] { attachTo(m_params, m_handle->value, status); });
@@ -232,7 +235,10 @@ void Database::detach() {
     }
     ISC_STATUS_ARRAY status;
     call([&] { isc_detach_database(status, &m_handle->value); });
-    if (!failed(status)) m_handle->value = 0;
+    if (!failed(status)) {
+        m_handle->value = 0;
+        m_statements->clear();  // gone with the attachment
+    }
     if (commitFailure) std::rethrow_exception(commitFailure);
     // A connection lost on the way out ends the attachment all the same.
     if (reportsLostConnection(status)) {

@@ -11,6 +11,7 @@
 namespace dx::db {
 
 class Transaction;
+class StatementCache;
 struct AttachmentHandle;  // the engine's handle, complete only inside db/ (db/Engine.h)
 
 /// Where and as whom to connect. A location "server:path" (or
@@ -103,6 +104,8 @@ public:
 
     /// The engine's attachment.
     AttachmentHandle& handle() { return *m_handle; }
+    /// The preparations of this attachment's statements not in use.
+    StatementCache& statementCache() { return *m_statements; }
     /// Throws unless the attachment can be used: DbError when it is not
     /// attached, ConnectionLost when its connection is lost.
     void requireUsable(const char* where) const;
@@ -155,6 +158,9 @@ private:
     std::shared_ptr<Database*> m_self;
     std::unique_ptr<ServerWatch> m_watch;  // server locations only
     std::unique_ptr<CallThread> m_calls;   // made for the first call that waits its own way
+    // Last, so that it goes first: its preparations ask whether the
+    // attachment is still there.
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 }  // namespace dx::db

@@ -10,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Engine.h"
 #include "db/SqlParams.h"
+#include "db/StatementCache.h"
 #include "db/TextBlobs.h"
 #include "db/Transaction.h"
 #include "db/Win1257.h"
@@ -252,17 +253,91 @@ struct Statement::Engine {
     Buffer in{1};
     Buffer out{1};
     std::vector<TextCache> texts;  // one per column
+    // What the preparation found, for a statement that takes it again.
+    int type = 0;
+    QStringList paramNames;
+    std::vector<FieldInfo> fields;
 };
+
+struct StatementCache::Kept {
+    QString sql;
+    std::unique_ptr<Statement::Engine> engine;
+};
+
+namespace {
+
+// Preparations kept per attachment, and of one text.
+constexpr size_t kKeptPreparations = 256;
+constexpr int kKeptOfOneText = 2;
+
+}  // namespace
+
+StatementCache::StatementCache() = default;
+StatementCache::~StatementCache() = default;
+
+std::unique_ptr<Statement::Engine> StatementCache::take(const QString& sql, unsigned generation) {
+    for (auto it = m_kept.begin(); it != m_kept.end();) {
+        if (it->engine->generation != generation) {
+            it = m_kept.erase(it);
+            continue;
+        }
+        if (it->sql == sql) {
+            std::unique_ptr<Statement::Engine> engine = std::move(it->engine);
+            m_kept.erase(it);
+            return engine;
+        }
+        ++it;
+    }
+    return nullptr;
+}
+
+void StatementCache::keep(const QString& sql, std::unique_ptr<Statement::Engine> engine) {
+    int same = 0;
+    for (const Kept& k : m_kept) same += k.sql == sql;
+    if (same >= kKeptOfOneText) return;  // freed on the way out
+    m_kept.push_back({sql, std::move(engine)});
+    if (m_kept.size() > kKeptPreparations) m_kept.erase(m_kept.begin());
+}
+
+void StatementCache::clear() { m_kept.clear(); }
+
+int StatementCache::size() const { return int(m_kept.size()); }
 
 Statement::Statement(Database& db, const QString& sql)
     : Statement(db, db.defaultTransaction(), sql) {}
 
 Statement::Statement(Database& db, Transaction& tr, const QString& sql)
-    : m_db(db), m_tr(&tr), m_sql(sql), m_engine(std::make_unique<Engine>(db)) {
-    prepare();
+    : m_db(db), m_tr(&tr), m_sql(sql) {
+    if (db.isAttached()) m_engine = db.statementCache().take(sql, db.generation());
+    if (!m_engine) {
+        m_engine = std::make_unique<Engine>(db);
+        prepare();
+        return;
+    }
+    m_type = m_engine->type;
+    m_paramNames = m_engine->paramNames;
+    m_fields = m_engine->fields;
+    m_paramValues.assign(m_paramNames.size(), QVariant());
+    m_engine->texts.assign(m_fields.size(), TextCache());
 }
 
-Statement::~Statement() { forgetCursor(); }
+Statement::~Statement() {
+    // The preparation is kept for the next statement of the same text, its
+    // cursor closed; one that changes the definition never is.
+    const bool keep = m_engine && m_engine->handle && !m_engine->isStale() &&
+                      m_db.isAttached() && m_type != isc_info_sql_stmt_ddl &&
+                      m_type != isc_info_sql_stmt_set_generator;
+    if (keep) {
+        try {
+            close();
+            m_db.statementCache().keep(m_sql, std::move(m_engine));
+            return;
+        } catch (...) {
+            // A connection that fails here reports itself at its next use.
+        }
+    }
+    forgetCursor();
+}
 
 void Statement::forgetCursor() {
     if (m_cursorOpen) m_tr->cursorClosed(m_cursorStart);
@@ -341,6 +416,9 @@ void Statement::prepare() {
         const short len = short(isc_vax_integer(info + 1, 2));
         m_type = int(isc_vax_integer(info + 3, len));
     }
+    m_engine->type = m_type;
+    m_engine->paramNames = m_paramNames;
+    m_engine->fields = m_fields;
 }
 
 Statement& Statement::set(const QString& name, const QVariant& value) {
@@ -470,6 +548,11 @@ void Statement::execute() {
         m_singletonPending = true;
         m_singletonRow = true;
         return;
+    }
+    if (m_type == isc_info_sql_stmt_ddl) {
+        // The kept preparations may name what this changes, and would hold
+        // it in use: they go first.
+        m_db.statementCache().clear();
     }
     m_db.call([&] { isc_dsql_execute(status, &tr, &m_engine->handle, 1, in); });
     check(m_db, status, "execute");

@@ -34,6 +34,12 @@ struct FieldInfo {
 ///
 /// Rows are fetched one at a time with next(); nothing is read ahead.
 ///
+/// Preparing costs the server a few calls, so a statement's preparation is
+/// kept when it goes and taken by the next statement of the same text on the
+/// same attachment (StatementCache): a helper that runs one statement a call
+/// prepares it once. A statement that changes the database's definition is
+/// never kept, and running one lets every kept preparation go.
+///
 /// A statement outlives a reconnect of its database: the next execute()
 /// prepares it again on the new attachment, with the parameter values set. A
 /// cursor opened before the reconnect is gone (next() throws DbError).
@@ -93,8 +99,12 @@ public:
     /// the server plans nothing for. Throws DbError.
     QString plan();
 
+    /// The engine's handle and data areas, with what its preparation found
+    /// (Statement.cpp); kept by the attachment's StatementCache between
+    /// uses of the same text.
+    struct Engine;
+
 private:
-    struct Engine;  // the engine's handle and data areas (Statement.cpp)
     void prepare();
     void prepareAgainIfStale();
     void bindInput(int index, const QVariant& value);

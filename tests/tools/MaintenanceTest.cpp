@@ -532,6 +532,19 @@ TEST(CheckDamage, EveryKindOfPageIsFoundAndASoundDatabaseIsSound) {
     }
 }
 
+TEST(RestoreFailure, NamesTheFolderTheServerCannotWriteOrTheDamagedBackup) {
+    const QString denied = "I/O error during \"open O_CREAT\" operation for file "
+                           "\"/srv/dati/.x.fdb.atjauno-1.fdb\"\nError while trying to create "
+                           "file\nPermission denied";
+    const QString text = tools::RestoreFailureText("k.fbk.gz", "/srv/dati", denied);
+    EXPECT_TRUE(text.contains("mapē /srv/dati")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("firebird")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Permission denied")) << qPrintable(text);
+    EXPECT_TRUE(tools::RestoreFailureText("k.fbk.gz", "/srv/dati", "expected backup description "
+                                                                  "record")
+                    .contains("k.fbk.gz neizdevās atjaunot, tā var būt bojāta vai nepilnīga"));
+}
+
 TEST(FullValidation, FindingsReadInLatvian) {
     const QStringList engine = {"Summary of validation errors",
                                 "Number of index page errors\t: 1",

@@ -402,6 +402,18 @@ QStringList FullValidationFindings(const QStringList& engineLines) {
     return findings;
 }
 
+QString RestoreFailureText(const QString& backup, const QString& folder,
+                           const QString& engineText) {
+    // The engine creates the new file itself: a server as its own user.
+    if (engineText.contains("Permission denied") || engineText.contains("open O_CREAT"))
+        return QString("datu bāzes dzinējs nevar izveidot failu mapē %1: Firebird servera "
+                       "lietotājam (Debian: firebird) vajag rakstīšanas tiesības šajā mapē "
+                       "(%2)")
+            .arg(folder, engineText);
+    return QString("rezerves kopiju %1 neizdevās atjaunot, tā var būt bojāta vai nepilnīga: %2")
+        .arg(backup, engineText);
+}
+
 bool databaseFileInUse(const QString& path, int waitMs) {
     const int fd = lockDatabaseFile(path, waitMs);
     if (fd < 0) return QFileInfo::exists(path);
@@ -571,9 +583,7 @@ int restoreDatabase(const QString& file, const db::ConnectParams& target, bool r
         try {
             restored = restoreAndCount(engine, backupPart, result, &out);
         } catch (const db::DbError& e) {
-            return fail(QString("rezerves kopiju %1 neizdevās atjaunot, tā var būt bojāta vai "
-                                "nepilnīga: %2")
-                            .arg(file, e.message()));
+            return fail(RestoreFailureText(file, info.absolutePath(), e.message()));
         }
         QFile::remove(backupPart);
         const QStringList differences = compareRestore(

@@ -71,6 +71,12 @@ struct ValidationSummary {
 };
 ValidationSummary summariseValidation(const QStringList& lines);
 
+/// Why a restore the engine refused did not run: a folder the engine cannot
+/// create the database in (naming the folder and the server's user), else a
+/// backup that may be damaged or incomplete; the engine's text after it.
+QString RestoreFailureText(const QString& backup, const QString& folder,
+                           const QString& engineText);
+
 /// Whether another process holds the engine's lock on the database file at
 /// `path` (an attachment by an embedded program or a server). Tries for
 /// `waitMs`, as a server closes a database shortly after its last detach.
