@@ -204,6 +204,21 @@ void Database::reconnect() {
     requireUsable("reconnect");
 }
 
+std::optional<QVariant> Database::definitionFact(const QString& name) const {
+    const auto found = m_definitionFacts.find(name);
+    if (found == m_definitionFacts.end()) return std::nullopt;
+    return found->second;
+}
+
+void Database::setDefinitionFact(const QString& name, const QVariant& value) {
+    m_definitionFacts[name] = value;
+}
+
+void Database::definitionChanged() {
+    m_definitionFacts.clear();
+    m_statements->clear();
+}
+
 int Database::addReattachListener(std::function<void()> listener) {
     const int id = m_nextListener++;
     m_listeners.emplace(id, std::move(listener));

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "db/CallThread.h"
 #include "db/ServerWatch.h"
@@ -106,6 +108,17 @@ public:
     AttachmentHandle& handle() { return *m_handle; }
     /// The preparations of this attachment's statements not in use.
     StatementCache& statementCache() { return *m_statements; }
+
+    /// A fact about the database's definition read once a session (which of
+    /// the program's own tables it has), by a name its reader chooses;
+    /// nothing until it is set. A change of the definition through this
+    /// object forgets them all (definitionChanged()); another program's
+    /// change is seen by the next session.
+    std::optional<QVariant> definitionFact(const QString& name) const;
+    void setDefinitionFact(const QString& name, const QVariant& value);
+    /// Forgets the definition facts and the kept preparations: a statement
+    /// changing the definition runs.
+    void definitionChanged();
     /// Throws unless the attachment can be used: DbError when it is not
     /// attached, ConnectionLost when its connection is lost.
     void requireUsable(const char* where) const;
@@ -153,6 +166,7 @@ private:
     unsigned m_generation = 1;
     bool m_lost = false;
     std::map<int, std::function<void()>> m_listeners;
+    std::map<QString, QVariant> m_definitionFacts;
     int m_nextListener = 1;
     // Lets a ConnectionLost name this object without outliving it.
     std::shared_ptr<Database*> m_self;

@@ -551,8 +551,8 @@ void Statement::execute() {
     }
     if (m_type == isc_info_sql_stmt_ddl) {
         // The kept preparations may name what this changes, and would hold
-        // it in use: they go first.
-        m_db.statementCache().clear();
+        // it in use: they go first, with what was known of the definition.
+        m_db.definitionChanged();
     }
     m_db.call([&] { isc_dsql_execute(status, &tr, &m_engine->handle, 1, in); });
     check(m_db, status, "execute");

@@ -43,6 +43,7 @@ bool exists(db::Database& db, const QString& sql, const QString& name) {
 }
 
 bool tableExists(db::Database& db, const QString& table) {
+    if (table.startsWith("DX_")) return OwnTableExists(db, table);
     return exists(db, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :N", table);
 }
 
@@ -290,6 +291,22 @@ bool RecordBackup(db::Database& db, const LastBackup& backup) {
         .execute();
     db.defaultTransaction().commit();
     return true;
+}
+
+bool OwnTableExists(db::Database& db, const QString& table) {
+    const QString fact = QStringLiteral("ownTables");
+    std::optional<QVariant> tables = db.definitionFact(fact);
+    if (!tables) {
+        db::Statement select(db, db.readTransaction(),
+                             "SELECT TRIM(RDB$RELATION_NAME) FROM RDB$RELATIONS "
+                             "WHERE RDB$RELATION_NAME STARTING WITH 'DX_'");
+        select.execute();
+        QStringList names;
+        while (select.next()) names << select.value(0).toString();
+        tables = names;
+        db.setDefinitionFact(fact, names);
+    }
+    return tables->toStringList().contains(table);
 }
 
 QString NewerDatabaseText(const OwnObjects& objects) {

@@ -49,6 +49,12 @@ std::optional<LastBackup> ReadLastBackup(db::Database& db);
 /// a database without the table. Throws db::DbError.
 bool RecordBackup(db::Database& db, const LastBackup& backup);
 
+/// Whether the database has the program's own table `table` (a "DX_"
+/// name): the program's tables are read once a session (one statement) and
+/// again only after a change of the definition through `db`. Throws
+/// db::DbError.
+bool OwnTableExists(db::Database& db, const QString& table);
+
 /// The message of a database newer than the program, or empty text when
 /// the program can work on it.
 QString NewerDatabaseText(const OwnObjects& objects);

@@ -7,12 +7,7 @@
 
 namespace dx::schema {
 
-bool OwnSettingsPrepared(db::Database& db) {
-    db::Statement find(db, db.readTransaction(),
-                       "SELECT COUNT(*) FROM RDB$RELATIONS "
-                       "WHERE RDB$RELATION_NAME = 'DX_IESTATIJUMI'");
-    return find.scalar().toInt() > 0;
-}
+bool OwnSettingsPrepared(db::Database& db) { return OwnTableExists(db, "DX_IESTATIJUMI"); }
 
 QMap<QString, QString> ReadOwnSettings(db::Database& db) {
     QMap<QString, QString> values;

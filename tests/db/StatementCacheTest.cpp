@@ -1,6 +1,7 @@
 // Preparations kept per attachment: a statement made again with the same
 // text costs the server no preparation, counted on the wire through a relay
 // in front of the test server; what changes the definition lets them go.
+// The program's own tables are read once a session.
 #include <gtest/gtest.h>
 
 #include <QUuid>
@@ -9,6 +10,7 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "schema/OwnObjects.h"
 #include "support/RoundTripRelay.h"
 #include "support/ServerDatabase.h"
 
@@ -94,6 +96,24 @@ TEST_F(StatementCache, WhatChangesTheDefinitionLetsThemGoAndAReconnectToo) {
 
     db->reconnect();
     EXPECT_EQ(Statement(*db, "SELECT COUNT(*) FROM T_KEPT").scalar().toInt(), 1);
+}
+
+TEST_F(StatementCache, TheProgramsOwnTablesAreReadOnceASession) {
+    bool passwords = false, settings = false, missing = true;
+    const int first = roundTripsOf([&] { passwords = schema::OwnTableExists(*db, "DX_PAROLES"); });
+    const int later = roundTripsOf([&] {
+        settings = schema::OwnTableExists(*db, "DX_IESTATIJUMI");
+        missing = schema::OwnTableExists(*db, "DX_NAV_TADAS");
+    });
+    EXPECT_TRUE(passwords);
+    EXPECT_TRUE(settings);
+    EXPECT_FALSE(missing);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(later, 0);
+    // A table the session itself makes is known at once.
+    Statement(*db, "CREATE TABLE DX_NAV_TADAS (ISN INTEGER)").execute();
+    db->defaultTransaction().commit();
+    EXPECT_TRUE(schema::OwnTableExists(*db, "DX_NAV_TADAS"));
 }
 
 }  // namespace

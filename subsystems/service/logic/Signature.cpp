@@ -45,12 +45,7 @@ QByteArray CompactSignature(const QImage& drawing) {
     return png;
 }
 
-bool SignaturesPrepared(db::Database& db) {
-    db::Statement find(
-        db, db.readTransaction(),
-        "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'DX_PARAKSTI'");
-    return find.scalar().toInt() > 0;
-}
+bool SignaturesPrepared(db::Database& db) { return schema::OwnTableExists(db, "DX_PARAKSTI"); }
 
 namespace {
 

@@ -54,12 +54,7 @@ util::CheckResult CheckPlanSave(const MaintenancePlan& plan) {
     return util::CheckResult::Ok();
 }
 
-bool PlansPrepared(db::Database& db) {
-    db::Statement find(db, db.readTransaction(),
-                       "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                       "'DX_APKOPES_PLANI'");
-    return find.scalar().toInt() > 0;
-}
+bool PlansPrepared(db::Database& db) { return schema::OwnTableExists(db, "DX_APKOPES_PLANI"); }
 
 QString NotPreparedText() { return schema::PrepareCommandText(); }
 

@@ -13,10 +13,7 @@ namespace dx::upcoming {
 namespace {
 
 bool settingsPrepared(db::Database& db) {
-    db::Statement find(db, db.readTransaction(),
-                       "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                       "'DX_GAIDAMIE_IESTAT'");
-    return find.scalar().toInt() > 0;
+    return schema::OwnTableExists(db, "DX_GAIDAMIE_IESTAT");
 }
 
 }  // namespace
