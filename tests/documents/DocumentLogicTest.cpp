@@ -94,7 +94,7 @@ TEST_F(DocumentLogic, StoredSelectionComesBackAndMissingDatesSpanTheMonth) {
     f.dateFrom = QDate(2023, 5, 2);
     StoreDocumentFilter(f);
     EXPECT_EQ(LoadDocumentFilter(today), f);
-    settings::WriteSettingInt(-1, "isklient", "DokAtlase");
+    settings::WriteSettingInt(-1, "isklient", settings::DatabaseSection("DokAtlase"));
     EXPECT_EQ(LoadDocumentFilter(today).client, -1);
 }
 

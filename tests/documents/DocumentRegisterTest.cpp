@@ -195,7 +195,7 @@ TEST_F(DocumentRegister, SelectionOfDirectionsWithAClientListsOnlyThose) {
     QList<int> keys = listed();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (QList<int>{101, 102}));
-    EXPECT_EQ(settings::ReadSettingInt("isklient", "DokAtlase"), 10);
+    EXPECT_EQ(settings::ReadSettingInt("isklient", settings::DatabaseSection("DokAtlase")), 10);
     // The next showing lists with the stored choices.
     window->close();
     window->show();

@@ -219,8 +219,56 @@ TEST_F(WriteOutWindow, SelectionUsesTheOutgoingSet) {
     };
     child<QPushButton>(window.get(), "btnAtlasit")->click();
     EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
-    EXPECT_EQ(settings::ReadSettingInt("isklient", "SanAtlase"), 10);
+    EXPECT_EQ(settings::ReadSettingInt("isklient", settings::DatabaseSection("SanAtlase")), 10);
     EXPECT_TRUE(settings::ReadSettingNames("PiegAtlase").isEmpty());
+}
+
+// The client of "Atlase" is a key of the database: after a new login into the
+// same database "Atlase" shows it ticked and selects by it; on another
+// database nothing is ticked and every client's invoices are listed.
+TEST_F(WriteOutWindow, TheClientChoiceIsKeptForItsDatabase) {
+    const auto chooseClient = [](QDialog& d) {
+        d.findChild<QDateEdit*>("deNo")->setDate(QDate(2024, 2, 1));
+        d.findChild<QDateEdit*>("deLidz")->setDate(QDate(2024, 3, 31));
+        d.findChild<QCheckBox*>("cbKlienta")->setChecked(true);
+        auto* client = d.findChild<widgets::DbLookupBox*>("dblcbKlients");
+        client->setKeyValue(10);
+        d.findChild<QPushButton*>("btnAtlasit")->click();
+        return d.result();
+    };
+    struct Shown {
+        bool ticked = false;
+        QVariant client;
+    } shown;
+    const auto keepShown = [&shown](QDialog& d) {
+        shown.ticked = d.findChild<QCheckBox*>("cbKlienta")->isChecked();
+        shown.client = d.findChild<widgets::DbLookupBox*>("dblcbKlients")->keyValue();
+        d.findChild<QPushButton*>("btnAtlasit")->click();
+        return d.result();
+    };
+    const auto newLogin = [&](const QString& location) {
+        window.reset();
+        store.LogInto(location);
+        window = std::make_unique<TIzrakstisana>(db(), true, nullptr);
+        window->show();
+    };
+
+    dialogs.onDialog = chooseClient;
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    ASSERT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
+
+    newLogin(dx::test::ScopedSettings::kFirstDatabase);
+    dialogs.onDialog = keepShown;
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    EXPECT_TRUE(shown.ticked);
+    EXPECT_EQ(shown.client.toInt(), 10);
+    EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
+
+    newLogin("citsserveris:/srv/firma/dati.fdb");
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    EXPECT_FALSE(shown.ticked);
+    EXPECT_FALSE(shown.client.isValid() && shown.client.toInt() > 0);
+    EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401, 400}));
 }
 
 TEST_F(WriteOutWindow, WarrantyCardPrintsSellerBuyerItemsAndConditions) {

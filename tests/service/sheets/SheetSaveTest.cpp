@@ -125,8 +125,8 @@ TEST_F(SheetSave, ATelephoneConsultationNeedsNoDescriptionAndLastsTenMinutes) {
     EXPECT_EQ(shown("dbeTimeStart"), "10:05");
     EXPECT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     EXPECT_EQ(scalar("SELECT TIME_END FROM O_SERVIS_IZP").toString(), "10:15");
-    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", {}), 1);
-    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", {}), int(Telefons));
+    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", settings::DatabaseSection({})), 1);
+    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})), int(Telefons));
 
     // The next new sheet starts as one more consultation.
     page->NewSheet();
@@ -235,9 +235,9 @@ TEST_F(SheetSave, TheRememberedDefaultsAreWrittenWhenTheWindowCloses) {
     startValidSheet();
     ASSERT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     page->WindowClosing();
-    EXPECT_EQ(settings::ReadSettingInt("isagents", {}), int(Janis));
-    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", {}), int(Remonts));
-    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", {}), kDepartment);
+    EXPECT_EQ(settings::ReadSettingInt("isagents", settings::DatabaseSection({})), int(Janis));
+    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", settings::DatabaseSection({})), int(Remonts));
+    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", settings::DatabaseSection({})), kDepartment);
 }
 
 TEST_F(SheetSave, ADatabaseFailureKeepsTheSheetInEditingAndWritesNothing) {

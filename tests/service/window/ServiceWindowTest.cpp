@@ -490,9 +490,9 @@ TEST_F(ServiceWindow, SaveTakesTheNextFreeNumberAndRemembersDefaults) {
         1);
 
     window->close();
-    EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", {}), 2);
-    EXPECT_EQ(settings::ReadSettingInt("pieteikuma_veids", {}), 3);
-    EXPECT_EQ(settings::ReadSettingInt("last_pieteikuma_nodala", {}), 2);
+    EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", settings::DatabaseSection({})), 2);
+    EXPECT_EQ(settings::ReadSettingInt("pieteikuma_veids", settings::DatabaseSection({})), 3);
+    EXPECT_EQ(settings::ReadSettingInt("last_pieteikuma_nodala", settings::DatabaseSection({})), 2);
 }
 
 TEST_F(ServiceWindow, ClientChoiceFillsContactsAndExecutor) {
