@@ -12,6 +12,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "kit/Checks.h"
+#include "kit/GridEntry.h"
 #include "service/ServiceRights.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"
@@ -56,6 +57,10 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
     m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
 
     connect(c.dbgIzpLapas, &widgets::DbGrid::titleClicked, this, &SheetPage::dbgIzpLapasTitleClick);
+    // Entering the list does all "Atcelt" does.
+    kit::CancelOnEnteringGrid(*c.dbgIzpLapas, [this] {
+        if (IsEditing()) CancelSheet();
+    });
     connect(c.edIzpKlientaMekl, &QLineEdit::textChanged, this, &SheetPage::edIzpKlientaMeklChange);
     connect(c.edIzpKlientaMekl, &QLineEdit::returnPressed, this,
             &SheetPage::edIzpKlientaMeklKeyReturn);
