@@ -22,6 +22,7 @@
 #include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietSistemasForm.h"
+#include "service/logic/RequestFilter.h"
 #include "service/logic/SheetClashes.h"
 #include "service/logic/SheetPrintout.h"
 #include "service/logic/SheetSave.h"
@@ -481,12 +482,8 @@ void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
 }
 
 void SheetPage::edIzpKlientaMeklChange(const QString& text) {
-    data::Dataset& s = sheets();
-    if (!s.isEditing()) return;
-    TryDataAction(this, [&] {
-        if (const std::optional<int> client = FindClientByPrefix(s.database(), text))
-            s.setValue("ISKLIENT", *client);
-    });
+    // The same search as the request page's box.
+    TryDataAction(this, [&] { FindClientInto(sheets(), text); });
 }
 
 void SheetPage::edIzpKlientaMeklKeyReturn() { c.dblcbIzpKlients->setFocus(); }

@@ -165,6 +165,7 @@ void TServisaPiet::ConnectHandlers() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     connect(&p, &data::Dataset::rowChanged, this, [this] { m_requestPage->ShowStatus(); });
     connect(&p, &data::Dataset::fieldChanged, this, [this] { m_requestPage->ShowStatus(); });
+    connect(&p, &data::Dataset::currentRowChanged, this, [this] { m_requestPage->ShowStatus(); });
     kit::CancelOnEnteringGrid(*r.dbgPiet, [this] { dbgPietEnter(); });
 }
 
