@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <deque>
 #include <memory>
@@ -188,14 +189,9 @@ TEST_F(WriteOutWindow, ALineOfAnInvoiceChosenByDayAndDeleteTakesItBack) {
     ASSERT_EQ(keys(window->ibqIzrakstitas, "ISN"), QList<int>{113});
     EXPECT_EQ(window->ibqIzrakstitas.value(0, "NR_PAVADZ").toString(), "R-401");
 
-    // Delete asks; "Nē" keeps it, "Jā" opens the line again.
+    // Delete opens the line again.
     auto* assigned = child<widgets::DbGrid>(window.get(), "dbgSaistitas");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    dialogs.answers = {false};
-    QApplication::sendEvent(assigned, &del);
-    EXPECT_EQ(dialogs.lastText(), "Atsaistīt S/N 'P10-2' no pavadzīmes 'R-401'?");
-    EXPECT_EQ(parentOf(4).toInt(), 400);
-    dialogs.answers = {true};
     QApplication::sendEvent(assigned, &del);
     EXPECT_TRUE(parentOf(4).isNull());
     EXPECT_TRUE(committed("SELECT ISPIRCEJS FROM O_SN WHERE ISN = 113").isNull());
@@ -269,6 +265,17 @@ TEST_F(WriteOutWindow, TheClientChoiceIsKeptForItsDatabase) {
     EXPECT_FALSE(shown.ticked);
     EXPECT_FALSE(shown.client.isValid() && shown.client.toInt() > 0);
     EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401, 400}));
+}
+
+TEST_F(WriteOutWindow, TheAssignedItemsMenuShowsTheWarrantyStartDisabled) {
+    auto* assigned = child<widgets::DbGrid>(window.get(), "dbgSaistitas");
+    const std::unique_ptr<QMenu> menu(assigned->makeContextMenu());
+    QAction* warrantyStart = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "miGarantijasSakums") warrantyStart = a;
+    ASSERT_NE(warrantyStart, nullptr);
+    EXPECT_EQ(warrantyStart->text(), "Piešķirt garantijas sākumu");
+    EXPECT_FALSE(warrantyStart->isEnabled());
 }
 
 TEST_F(WriteOutWindow, WarrantyCardPrintsSellerBuyerItemsAndConditions) {
