@@ -60,21 +60,21 @@ protected:
 TEST_F(TakingAway, AsksOnlyWhereNothingBringsItBack) {
     struct Case {
         const char* command;
-        std::function<void(TakingAway&)> run;
+        std::function<void()> run;
         const char* question;  // nullptr: none, the command does its work at once
         const char* kept;      // 1 while the item is as it was
     };
     const Case cases[] = {
-        {"Izrakstīšana: Delete", &TakingAway::TakeBackFromInvoice, nullptr,
+        {"Izrakstīšana: Delete", [this] { TakeBackFromInvoice(); }, nullptr,
          "SELECT COUNT(*) FROM O_SN WHERE ISN = 113 AND ISPAVOUT = 400"},
-        {"Saņemts: Dzēst", &TakingAway::DeleteReceived, "Dzēst ierakstu?",
+        {"Saņemts: Dzēst", [this] { DeleteReceived(); }, "Dzēst ierakstu?",
          "SELECT COUNT(*) FROM O_SN WHERE ISN = 114"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         dialogs.messages.clear();
         dialogs.answers = {false};  // "Nē" to any question
-        c.run(*this);
+        c.run();
         if (c.question) {
             ASSERT_EQ(dialogs.messages.size(), 1u);
             EXPECT_EQ(dialogs.lastText(), c.question);
