@@ -94,11 +94,19 @@ TEST_F(SheetSave, ANewSheetNamesNoClientUntilOneIsChosen) {
     EXPECT_EQ(dialogs.lastText(), "Nav ievadīts klients !!!");
     EXPECT_EQ(page->focusWidget()->objectName(), "edIzpKlientaMekl");
 
-    // The search box picks the first client whose name begins with the text.
-    type("edIzpKlientaMekl", "be");
-    EXPECT_EQ(sheets().value("ISKLIENT").toInt(), 11);
-    type("edIzpKlientaMekl", "x'%");
-    EXPECT_EQ(sheets().value("ISKLIENT").toInt(), 0);
+    // The search box finds as the request page's: the first buyer whose name
+    // begins with the text, in the Latvian order; an empty text the first
+    // buyer; none found leaves no client.
+    run("INSERT INTO N_KLIENT (ISN, GNOS) VALUES (5, 'Zeta')");  // no buyer
+    run("INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (12, 'Ābele', 'T')");
+    const struct {
+        const char* typed;
+        int client;
+    } cases[] = {{"be", 11}, {"", 10}, {"ā", 12}, {"ze", 0}, {"x'%", 0}};
+    for (const auto& c : cases) {
+        type("edIzpKlientaMekl", QString::fromUtf8(c.typed));
+        EXPECT_EQ(sheets().value("ISKLIENT").toInt(), c.client) << c.typed;
+    }
 }
 
 TEST_F(SheetSave, ALockedDayIsRefused) {
