@@ -199,7 +199,7 @@ TEST_F(ClientAtlaseFormTest, ATickedAgentBoxWithoutAnAgentListsNoClient) {
     EXPECT_EQ(form.ClientSelectionCondition(), QStringLiteral("ISAGENTS2 = -1"));
     EXPECT_TRUE(form.SelectedClients().isEmpty());
     EXPECT_EQ(settings::ReadSettingInt("issekundarais_agents",
-                                      settings::DatabaseSection(kClientSelectionSection)),
+                                       settings::DatabaseSection(kClientSelectionSection)),
               -1);
 }
 

@@ -256,7 +256,8 @@ TEST_F(PlanningWindows, CalendarShowsTheDayAndOpensAServiceRequest) {
         EXPECT_FALSE(form.Day()[6].occupied);
     }
     EXPECT_EQ(settings::ReadSettingString("diena_dat", "KalendaraPlanosana"), "11.03.2024");
-    EXPECT_EQ(settings::ReadSettingInt("agents", settings::DatabaseSection("KalendaraPlanosana")), 3);
+    EXPECT_EQ(settings::ReadSettingInt("agents", settings::DatabaseSection("KalendaraPlanosana")),
+              3);
 }
 
 }  // namespace

@@ -50,9 +50,7 @@ InvoiceSelection RestoreInvoiceSelection(InvoiceKind kind, const QDate& today) {
     return s;
 }
 
-void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& s) {
-    Choices(kind).Store(s);
-}
+void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& s) { Choices(kind).Store(s); }
 
 data::SqlFragment ReceiptInvoiceListSql(const InvoiceSelection& s) {
     data::SqlFragment f;

@@ -197,10 +197,14 @@ TEST_F(SalesWindow, NewRequestIsSavedWithTheNextNumberAndItsKeyFromTheDatabase) 
     EXPECT_GT(isn, 106);
     EXPECT_EQ(scalar(QString("SELECT NUMURS FROM O_REALIZ_PIET WHERE ISN = %1").arg(isn)).toString(),
               "              8");
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")), -1);  // on closing
+    EXPECT_EQ(
+        settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")),
+        -1);  // on closing
     window->close();
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")), 2);
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_isnodala", settings::DatabaseSection("Realiz")), 2);
+    EXPECT_EQ(
+        settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")), 2);
+    EXPECT_EQ(settings::ReadSettingInt("last_piet_isnodala", settings::DatabaseSection("Realiz")),
+              2);
 }
 
 TEST_F(SalesWindow, ExecutorMailGoesAfterTheCommitAndItsFailureKeepsTheRequest) {

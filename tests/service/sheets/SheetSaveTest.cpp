@@ -134,7 +134,8 @@ TEST_F(SheetSave, ATelephoneConsultationNeedsNoDescriptionAndLastsTenMinutes) {
     EXPECT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     EXPECT_EQ(scalar("SELECT TIME_END FROM O_SERVIS_IZP").toString(), "10:15");
     EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", settings::DatabaseSection({})), 1);
-    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})), int(Telefons));
+    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})),
+              int(Telefons));
 
     // The next new sheet starts as one more consultation.
     page->NewSheet();
@@ -245,7 +246,8 @@ TEST_F(SheetSave, TheRememberedDefaultsAreWrittenWhenTheWindowCloses) {
     page->WindowClosing();
     EXPECT_EQ(settings::ReadSettingInt("isagents", settings::DatabaseSection({})), int(Janis));
     EXPECT_EQ(settings::ReadSettingInt("lapas_veids", settings::DatabaseSection({})), int(Remonts));
-    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", settings::DatabaseSection({})), kDepartment);
+    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", settings::DatabaseSection({})),
+              kDepartment);
 }
 
 TEST_F(SheetSave, ADatabaseFailureKeepsTheSheetInEditingAndWritesNothing) {
