@@ -103,8 +103,9 @@ TEST_F(SheetSave, ANewSheetNamesNoClientUntilOneIsChosen) {
         const char* typed;
         int client;
     } cases[] = {{"be", 11}, {"", 10}, {"ā", 12}, {"ze", 0}, {"x'%", 0}};
+    auto* search = control<QLineEdit>("edIzpKlientaMekl");
     for (const auto& c : cases) {
-        type("edIzpKlientaMekl", QString::fromUtf8(c.typed));
+        search->setText(QString::fromUtf8(c.typed));
         EXPECT_EQ(sheets().value("ISKLIENT").toInt(), c.client) << c.typed;
     }
 }
