@@ -116,7 +116,7 @@ TEST_F(SettingsTest, KeysTheirTicksAndNamesAreKeptForTheDatabaseTheRestForTheUse
     EXPECT_EQ(ReadSettingNames("Atlase"), QStringList{"numurs"});
 
     store.LogInto("citsserveris:/srv/firma/dati.fdb");
-    EXPECT_EQ(ChosenTable().Restored({}), (Chosen{.number = "R-7"}));
+    EXPECT_EQ(ChosenTable().Restored({}), (Chosen{-1, false, {}, "R-7"}));
 
     store.LogInto(dx::test::ScopedSettings::kFirstDatabase);
     EXPECT_EQ(ChosenTable().Restored({}), chosen);
