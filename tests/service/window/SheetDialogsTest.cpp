@@ -45,6 +45,17 @@ protected:
         });
     }
 
+    /// Sheet 202 of request 103 added while the window is closed, and the
+    /// window shown again on its sheet page.
+    void AddSecondSheetAndShowAgain() {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        window->close();
+        run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
+            "DATU_VEIDS, MARS_LAPAS_NUM) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3, 78)");
+        db->defaultTransaction().commitRetaining();
+        window->show();
+    }
+
     /// Shows the window again as the organisation `name`.
     void ShowAsOrganisation(const QString& name) {
         app.session().OrgName = name;
@@ -248,12 +259,7 @@ TEST_F(SheetDialogs, TheSheetGridMenuRunsTheSheetCommandsAndUndoesARejection) {
 }
 
 TEST_F(SheetDialogs, ShowingTheWindowAgainOnTheSheetPageReadsTheSheetsAnew) {
-    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    window->close();
-    run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
-        "DATU_VEIDS) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3)");
-    db->defaultTransaction().commitRetaining();
-    window->show();
+    AddSecondSheetAndShowAgain();
     EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
     EXPECT_TRUE(data->O_SERVIS_IZP.locate("ISN", 202));
 }
@@ -262,12 +268,7 @@ TEST_F(SheetDialogs, ShowingTheWindowAgainOnTheSheetPageReadsTheSheetsAnew) {
 // the change goes and a click lands on the sheet clicked. The focus coming
 // back to the list after a message leaves the edit alone.
 TEST_F(SheetDialogs, EnteringTheSheetGridCancelsTheEditAndTheClickMovesOn) {
-    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    window->close();
-    run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
-        "DATU_VEIDS, MARS_LAPAS_NUM) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3, 78)");
-    db->defaultTransaction().commitRetaining();
-    window->show();
+    AddSecondSheetAndShowAgain();
     QApplication::setActiveWindow(window.get());
     data::Dataset& s = data->O_SERVIS_IZP;
     s.fetchAll();
