@@ -14,8 +14,6 @@ namespace dx::settings {
 namespace rules {
 /// The stored value as it is (-1 when missing).
 inline std::optional<int> AsStored(int v) { return v; }
-/// A key: above 0, else -1 (nothing chosen).
-inline std::optional<int> Key(int v) { return v > 0 ? v : -1; }
 /// An item of a list of `count` items: in range, else -1 (none chosen).
 inline auto ItemOrNone(int first, int last) {
     return [first, last](int v) -> std::optional<int> { return v >= first && v <= last ? v : -1; };
@@ -44,7 +42,7 @@ public:
 
     explicit ChoiceTable(QString section) : m_section(std::move(section)) {}
 
-    /// An integer choice (a key, a radio item). Missing values read as -1
+    /// An integer choice (a radio item, a count). Missing values read as -1
     /// before the rule sees them.
     ChoiceTable& Int(const char* name, std::function<int(const T&)> get,
                      std::function<void(T&, int)> set, IntRule rule) {
@@ -59,16 +57,43 @@ public:
     }
     /// A key of the database held in a member (a chosen agent, client,
     /// kind): kept for the database the program works on
-    /// (DatabaseSection); a missing or unusable one reads as -1, none chosen.
-    ChoiceTable& Key(const char* name, int T::*member) {
+    /// (DatabaseSection); a missing or unusable one reads as `none` (-1 or
+    /// 0, as the member means "none chosen").
+    ChoiceTable& Key(const char* name, int T::*member, int none = -1) {
         m_rows.push_back({name,
                           [member, name = QString(name)](const T& t, const QString& s) {
                               WriteSettingInt(t.*member, name, DatabaseSection(s));
                           },
+                          [member, none, name = QString(name)](T& t, const QString& s) {
+                              const int v = ReadSettingInt(name, DatabaseSection(s));
+                              t.*member = v > 0 ? v : none;
+                          }});
+        return *this;
+    }
+    /// A tick box that selects by a key (`key`, whose row comes before this
+    /// one): kept beside its key, for the same database, so that another
+    /// database never finds the box ticked over a key it does not have.
+    /// Ticked only when stored as 1 and the key is chosen.
+    ChoiceTable& KeyFlag(const char* name, bool T::*member, int T::*key) {
+        m_rows.push_back({name,
+                          [member, name = QString(name)](const T& t, const QString& s) {
+                              WriteSettingInt(t.*member ? 1 : 0, name, DatabaseSection(s));
+                          },
+                          [member, key, name = QString(name)](T& t, const QString& s) {
+                              t.*member =
+                                  ReadSettingInt(name, DatabaseSection(s)) == 1 && t.*key > 0;
+                          }});
+        return *this;
+    }
+    /// The shown name of a chosen key (a report's heading): kept beside the
+    /// key, for the same database.
+    ChoiceTable& KeyName(const char* name, QString T::*member) {
+        m_rows.push_back({name,
+                          [member, name = QString(name)](const T& t, const QString& s) {
+                              WriteSettingString(t.*member, name, DatabaseSection(s));
+                          },
                           [member, name = QString(name)](T& t, const QString& s) {
-                              if (const auto v =
-                                      rules::Key(ReadSettingInt(name, DatabaseSection(s))))
-                                  t.*member = *v;
+                              t.*member = ReadSettingString(name, DatabaseSection(s));
                           }});
         return *this;
     }

@@ -316,6 +316,8 @@ void TLietotajuTiesibas::DeleteUser() {
         return;
     }
     if (!Allowed()) return;
+    // Asked first: the user's row is the warehouse program's too, and goes at
+    // once with the login, rights and password in both programs.
     if (!Dialogs::askYesNo(this, QString::fromUtf8("Dzēst lietotāju?"))) return;
     bool deleted = false;
     widgets::TryDataAction(this, [&] {

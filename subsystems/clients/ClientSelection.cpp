@@ -3,32 +3,29 @@
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Win1257Text.h"
-#include "settings/SettingsStore.h"
+#include "settings/ChoiceTable.h"
 
 namespace dx::clients {
 namespace {
-
-// Stored value names of the selection.
-const QString kPrimaryCheck = QStringLiteral("primarais_agents_check");
-const QString kPrimaryAgent = QStringLiteral("isprimarais_agents");
-const QString kSecondaryCheck = QStringLiteral("sekundarais_agents_check");
-const QString kSecondaryAgent = QStringLiteral("issekundarais_agents");
-const QString kContractCheck = QStringLiteral("liguma_tipi_check");
-const QString kContractIndex = QStringLiteral("liguma_index");
 
 const char* const kContractColumns[] = {"LIG_APK_DAT", "LIG_APK_KASES", "LIG_APK_PROG",
                                         "LIG_UZT_DAT", "LIG_UZT_KASES", "LIG_UZT_PROG",
                                         "LIG_SPEC"};
 
-int readAgent(const QString& name) {
-    const int key =
-        settings::ReadSettingInt(name, settings::DatabaseSection(kClientSelectionSection));
-    return key > 0 ? key : -1;
-}
-
-bool readTick(const QString& name) {
-    // A missing value reads -1, which leaves the box unticked.
-    return settings::ReadSettingInt(name, kClientSelectionSection) >= 1;
+// The agents and their ticks are kept for the database; the contract type
+// is the same in every one.
+const settings::ChoiceTable<ClientSelection>& ClientSelectionChoices() {
+    using S = ClientSelection;
+    static const auto table =
+        settings::ChoiceTable<S>(kClientSelectionSection)
+            .Key("isprimarais_agents", &S::primaryAgent)
+            .KeyFlag("primarais_agents_check", &S::primaryChecked, &S::primaryAgent)
+            .Key("issekundarais_agents", &S::secondaryAgent)
+            .KeyFlag("sekundarais_agents_check", &S::secondaryChecked, &S::secondaryAgent)
+            .Flag("liguma_tipi_check", &S::contractChecked)
+            .Int("liguma_index", &S::contractIndex,
+                 settings::rules::ItemOrNone(0, kContractTypeCount - 1));
+    return table;
 }
 
 }  // namespace
@@ -72,30 +69,9 @@ QString ClientSelectionCondition(const ClientSelection& selection) {
     return condition;
 }
 
-ClientSelection LoadClientSelection() {
-    ClientSelection s;
-    s.primaryAgent = readAgent(kPrimaryAgent);
-    s.secondaryAgent = readAgent(kSecondaryAgent);
-    const int index = settings::ReadSettingInt(kContractIndex, kClientSelectionSection);
-    s.contractIndex = (index >= 0 && index < kContractTypeCount) ? index : -1;
-    s.primaryChecked = readTick(kPrimaryCheck);
-    s.secondaryChecked = readTick(kSecondaryCheck);
-    s.contractChecked = readTick(kContractCheck);
-    return s;
-}
+ClientSelection LoadClientSelection() { return ClientSelectionChoices().Restored({}); }
 
-void StoreClientSelection(const ClientSelection& s) {
-    const QString section = kClientSelectionSection;
-    settings::WriteSettingInt(s.primaryChecked ? 1 : 0, kPrimaryCheck, section);
-    settings::WriteSettingInt(s.primaryAgent > 0 ? s.primaryAgent : -1, kPrimaryAgent,
-                              settings::DatabaseSection(section));
-    settings::WriteSettingInt(s.secondaryChecked ? 1 : 0, kSecondaryCheck, section);
-    settings::WriteSettingInt(s.secondaryAgent > 0 ? s.secondaryAgent : -1, kSecondaryAgent,
-                              settings::DatabaseSection(section));
-    settings::WriteSettingInt(s.contractChecked ? 1 : 0, kContractCheck, section);
-    const bool indexValid = s.contractIndex >= 0 && s.contractIndex < kContractTypeCount;
-    settings::WriteSettingInt(indexValid ? s.contractIndex : -1, kContractIndex, section);
-}
+void StoreClientSelection(const ClientSelection& s) { ClientSelectionChoices().Store(s); }
 
 QList<int> MatchingClients(db::Database& db, const ClientSelection& selection) {
     const QString condition = ClientSelectionCondition(selection);

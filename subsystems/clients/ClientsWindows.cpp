@@ -36,9 +36,11 @@ void RegisterClientsWindows(core::TData& app, shell::WindowRegistry& windows,
     windows.Register("TAgentuMaina",
                      [&app](QWidget* owner) -> QWidget* { return new TAgentuMaina(app, owner); });
 
-    navigation.clientRegister = [&windows] {
-        if (auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister))) w->ShowRegister();
-    };
+    // However it is opened, the register comes up on its client list.
+    windows.OnOpen(kRegister, [](QWidget* window) {
+        if (auto* w = qobject_cast<TfmClientEd*>(window)) w->ShowPage(TfmClientEd::Klienti);
+    });
+    navigation.clientRegister = [&windows] { windows.Open(kRegister); };
     navigation.clientContractNumber = [&windows](int client, const QString& number) {
         auto* w = qobject_cast<TfmClientEd*>(windows.Window(kRegister));
         if (!w) return;

@@ -282,6 +282,7 @@ bool DocumentList::RejectDocument() {
     data::Dataset& d = m_data.ibqDokumenti;
     if (!d.isOpen() || d.isEditing() || d.currentRow() < 0) return false;
     if (!kit::RequireRight(m_rights.reject, m_window)) return false;
+    // Asked first: nothing in this window takes a rejection back.
     if (!Dialogs::askYesNo(m_window, "Noraidīt ierakstu?")) return false;
     const bool ok = TryDataAction(m_window, [&] {
         d.edit();

@@ -10,6 +10,7 @@
 #include "documents/TDokRegData.h"
 #include "documents/TScannedForm.h"
 #include "kit/CommandLooks.h"
+#include "kit/GridEntry.h"
 #include "kit/Navigation.h"
 #include "widgets/DbGrid.h"
 #include "widgets/DbLookupBox.h"
@@ -59,6 +60,15 @@ TDokRegForm::TDokRegForm(TDokRegData& data, core::TData& app, const kit::Navigat
     connect(p.btnSkanets, &QToolButton::clicked, this, &TDokRegForm::btnSkanetsClick);
     connect(p.dbgDokumenti, &widgets::DbGrid::titleClicked, this,
             [this](const QString& field) { m_list->SortBy(field); });
+    // Entering the list or pressing a key in it runs "Atcelt".
+    kit::CancelOnEnteringGrid(
+        *p.dbgDokumenti,
+        [this] {
+            if (!m_data.ibqDokumenti.isEditing()) return;
+            m_list->CancelDocument();
+            UpdateCommands();
+        },
+        true);
     connect(p.dblcbKlients, &widgets::DbLookupBox::keyChosen, this,
             [this] { m_list->ClientChosen(); });
     connect(&p, &DocumentPage::typeLeft, this, [this] { m_list->TypeLeft(); });

@@ -183,7 +183,7 @@ bool SalesRequestCommands::NewRequest() {
             m_data.N_DEPART.locate("ISN", m_defaults.requestDepartment))
             p.setValue("ISNODALA", m_defaults.requestDepartment);
         p.setValue("PLAN_DAT", today.addDays(1));
-        p.setValue("PLAN_LAIKS", now.toString("hh:mm"));
+        p.setValue("PLAN_LAIKS", now.toString("hh:mm:ss"));
         if (!number.isEmpty()) p.setValue("NUMURS", number);
     });
     if (!ok) return false;

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -114,6 +115,14 @@ TIzrakstisana::TIzrakstisana(db::Database& db, bool edit,
     dbgSaistitas->setDataset(&ibqIzrakstitas);
     dbgSaistitas->setToolTip("Delete: atsaistīt preci no pavadzīmes");
     dbgSaistitas->installEventFilter(this);
+    // The warranty start is given in the serial register: the command is
+    // shown where it was, never enabled.
+    auto* itemsMenu = new QMenu(this);
+    itemsMenu->setObjectName("pmSaistitas");
+    QAction* warrantyStart = itemsMenu->addAction("Piešķirt garantijas sākumu");
+    warrantyStart->setObjectName("miGarantijasSakums");
+    warrantyStart->setEnabled(false);
+    dbgSaistitas->setContextMenu(itemsMenu);
     dbgAtvertas = onGoods.Make<widgets::DbGrid>("dbgAtvertas");
     dbgAtvertas->setTitledColumns(
         {{"GNOS", "Preces nosaukums"}, {"DAUDZUMS", "Daudzums"}, {"NR_PAVADZ", "Pavadzīmes nr."}});
@@ -293,11 +302,8 @@ void TIzrakstisana::btnSaistitClick() {
 void TIzrakstisana::UnassignCurrent() {
     if (!kit::RequireRight(m_edit, this)) return;
     if (!hasRow(ibqIzrakstitas)) return;
+    // Without a question: "Saistīt" assigns the item again, nothing of it is lost.
     const int item = ibqIzrakstitas.value("ISN").toInt();
-    const QString question = QStringLiteral("Atsaistīt S/N '%1' no pavadzīmes '%2'?")
-                                 .arg(ibqIzrakstitas.value("IEN_SN").toString().trimmed(),
-                                      ibqIzrakstitas.value("NR_PAVADZ").toString().trimmed());
-    if (!Dialogs::askYesNo(this, question)) return;
     if (TryDataAction(this, [&] { UnassignItem(m_db, item); }))
         TryDataAction(this, [&] { ReloadLines(); });
 }

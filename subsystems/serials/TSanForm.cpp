@@ -277,6 +277,7 @@ void TSanForm::btnDzestClick() {
     if (!kit::RequireRight(m_remove, this)) return;
     if (!O_SN.isOpen() || O_SN.currentRow() < 0) return;
     if (O_SN.isEditing()) O_SN.cancel();
+    // Asked first: the item goes with its typed serial number and warranty.
     if (!Dialogs::askYesNo(this, "Dzēst ierakstu?")) return;
     if (!TryDataAction(this, [&] { data::WriteAndCommit(m_db, [&] { O_SN.remove(); }); }))
         TryDataAction(this, [&] { O_SN.reopen(); });

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -25,6 +26,7 @@
 #include "widgets/DbLookupBox.h"
 #include "widgets/DbMemo.h"
 #include "widgets/DbTextCombo.h"
+#include "widgets/Looks.h"
 
 namespace dx::service {
 
@@ -181,9 +183,23 @@ bool RequestPage::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void RequestPage::ShowAttached(bool attached) {
+    // A paper clip (the style's document where the icon theme has none) over
+    // attached documents; the bare "..." without any.
+    QIcon picture;
+    if (attached) {
+        picture = widgets::ThemeIcon("mail-attachment", "document-open");
+        if (picture.isNull()) picture = btnSkanets->style()->standardIcon(QStyle::SP_FileIcon);
+    }
+    btnSkanets->setIcon(picture);
+    btnSkanets->setToolButtonStyle(attached ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+}
+
 void RequestPage::ShowStatus() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
-    if (!p.isOpen() || p.currentRow() < 0) {
+    const bool current = p.isOpen() && p.currentRow() >= 0;
+    ShowAttached(current && !p.value("PIEV_DOK").toString().trimmed().isEmpty());
+    if (!current) {
         lblStatuss->clear();
         return;
     }

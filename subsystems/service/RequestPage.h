@@ -32,7 +32,9 @@ public:
     RequestPage(TServisaPietDati& data, QWidget* parent = nullptr);
 
     /// Shows the current request's status followed by " (Noraidīts)" in red
-    /// or " (Aktuāls)" in blue; empty when the list is empty.
+    /// or " (Aktuāls)" in blue; empty when the list is empty. The
+    /// scanned-document button's picture shows whether the request has
+    /// attached documents (`PIEV_DOK`).
     void ShowStatus();
 
     // " Pieteikums "
@@ -74,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ShowAttached(bool attached);
     TServisaPietDati& m_data;
 };
 

@@ -2,7 +2,6 @@
 
 #include "data/Dataset.h"
 #include "db/Statement.h"
-#include "db/Win1257Text.h"
 #include "service/TServisaPietDati.h"
 #include "service/logic/RequestEditing.h"
 #include "service/logic/RequestFilter.h"
@@ -42,19 +41,6 @@ void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query, Sheet
     sheets.open();
     if (current > 0)
         sheets.locate("ISN", current, place == SheetPlace::KeepIfNear ? data::kNearRows : -1);
-}
-
-std::optional<int> FindClientByPrefix(db::Database& db, const QString& text) {
-    const QString typed = text.trimmed();
-    if (typed.isEmpty()) return std::nullopt;
-    // The prefix is matched with STARTING WITH, so "%" and "_" typed by the
-    // user are plain characters.
-    db::Statement select(db, "SELECT ISN, GNOS FROM N_KLIENT WHERE UPPER(" +
-                                 db::Win1257Text("GNOS") + ") STARTING WITH :PREFIX");
-    select.set("PREFIX", typed.toUpper()).execute();
-    const int isn = select.next() ? select.value(0).toInt() : 0;
-    select.close();
-    return isn;
 }
 
 SheetValues ReadSheetValues(data::Dataset& s, const SheetTimes& times, const QString& kindName) {

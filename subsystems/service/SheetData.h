@@ -40,11 +40,6 @@ enum class SheetPlace {
 void RefreshSheetList(data::Dataset& sheets, const data::ListQuery& query,
                       SheetPlace place = SheetPlace::Keep);
 
-/// The key of the first client whose name begins with `text` (compared in
-/// upper case; the text is a bound parameter, never part of the SQL text);
-/// 0 when none matches; nothing for a blank text. Throws db::DbError.
-std::optional<int> FindClientByPrefix(db::Database& db, const QString& text);
-
 /// The sheet's fields as its save reads them; the durations are the texts
 /// of the four duration fields as shown. `kindName` is the kind's shown name.
 SheetValues ReadSheetValues(data::Dataset& sheet, const SheetTimes& times, const QString& kindName);

@@ -12,6 +12,7 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "kit/Checks.h"
+#include "kit/GridEntry.h"
 #include "service/ServiceRights.h"
 #include "service/SheetData.h"
 #include "service/SheetFieldCombo.h"
@@ -21,6 +22,7 @@
 #include "service/TServisaIzpFiltrs.h"
 #include "service/TServisaPietDati.h"
 #include "service/TServisaPietSistemasForm.h"
+#include "service/logic/RequestFilter.h"
 #include "service/logic/SheetClashes.h"
 #include "service/logic/SheetPrintout.h"
 #include "service/logic/SheetSave.h"
@@ -56,6 +58,10 @@ SheetPage::SheetPage(TServisaPietDati& data, const core::Session& session, QWidg
     m_periods = new SheetPeriods(data.O_SERVIS_IZP, c.periods, this);
 
     connect(c.dbgIzpLapas, &widgets::DbGrid::titleClicked, this, &SheetPage::dbgIzpLapasTitleClick);
+    // Entering the list does all "Atcelt" does.
+    kit::CancelOnEnteringGrid(*c.dbgIzpLapas, [this] {
+        if (IsEditing()) CancelSheet();
+    });
     connect(c.edIzpKlientaMekl, &QLineEdit::textChanged, this, &SheetPage::edIzpKlientaMeklChange);
     connect(c.edIzpKlientaMekl, &QLineEdit::returnPressed, this,
             &SheetPage::edIzpKlientaMeklKeyReturn);
@@ -476,12 +482,8 @@ void SheetPage::dbgIzpLapasTitleClick(const QString& field, int) {
 }
 
 void SheetPage::edIzpKlientaMeklChange(const QString& text) {
-    data::Dataset& s = sheets();
-    if (!s.isEditing()) return;
-    TryDataAction(this, [&] {
-        if (const std::optional<int> client = FindClientByPrefix(s.database(), text))
-            s.setValue("ISKLIENT", *client);
-    });
+    // The same search as the request page's box.
+    TryDataAction(this, [&] { FindClientInto(sheets(), text); });
 }
 
 void SheetPage::edIzpKlientaMeklKeyReturn() { c.dblcbIzpKlients->setFocus(); }

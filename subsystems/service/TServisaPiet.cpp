@@ -8,6 +8,7 @@
 #include "clients/TfmClientList.h"
 #include "core/TData.h"
 #include "kit/CommandLooks.h"
+#include "kit/GridEntry.h"
 #include "kit/Navigation.h"
 #include "service/ClientMailCommand.h"
 #include "service/DeviceLists.h"
@@ -164,7 +165,8 @@ void TServisaPiet::ConnectHandlers() {
     data::Dataset& p = m_data.O_SERVIS_PIET;
     connect(&p, &data::Dataset::rowChanged, this, [this] { m_requestPage->ShowStatus(); });
     connect(&p, &data::Dataset::fieldChanged, this, [this] { m_requestPage->ShowStatus(); });
-    r.dbgPiet->installEventFilter(this);
+    connect(&p, &data::Dataset::currentRowChanged, this, [this] { m_requestPage->ShowStatus(); });
+    kit::CancelOnEnteringGrid(*r.dbgPiet, [this] { dbgPietEnter(); });
 }
 
 void TServisaPiet::UpdateOwnCommands() {
@@ -291,11 +293,6 @@ void TServisaPiet::KindsChanged() {
             kinds->open();
         }
     });
-}
-
-bool TServisaPiet::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_requestPage->dbgPiet && event->type() == QEvent::FocusIn) dbgPietEnter();
-    return kit::RegisterWindow::eventFilter(watched, event);
 }
 
 // --- Handlers ------------------------------------------------------------------

@@ -70,7 +70,6 @@ protected:
     void FormShow() override;
     void FormClose() override;
     void UpdateOwnCommands() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void tbDokSastibaClick();

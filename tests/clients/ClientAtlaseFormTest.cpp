@@ -125,15 +125,16 @@ TEST_F(ClientAtlaseFormTest, AtlasitStoresTheSelectionAndAFormOfTheNextRunShowsI
                   QStringLiteral("ISAGENTS = 3 AND (LIG_APK_DAT = 1 AND LIG_APK_DAT IS NOT NULL)"));
         EXPECT_EQ(form.SelectedClients(), QList<int>{Cesis});
     }
+    // The agents and their ticks are kept for the database.
     auto read = [](const char* name) {
-        return settings::ReadSettingInt(name, kClientSelectionSection);
+        return settings::ReadSettingInt(name, settings::DatabaseSection(kClientSelectionSection));
     };
     EXPECT_EQ(read("primarais_agents_check"), 1);
     EXPECT_EQ(read("isprimarais_agents"), Janis);
     EXPECT_EQ(read("sekundarais_agents_check"), 0);
     EXPECT_EQ(read("issekundarais_agents"), -1);
-    EXPECT_EQ(read("liguma_tipi_check"), 1);
-    EXPECT_EQ(read("liguma_index"), 0);
+    EXPECT_EQ(settings::ReadSettingInt("liguma_tipi_check", kClientSelectionSection), 1);
+    EXPECT_EQ(settings::ReadSettingInt("liguma_index", kClientSelectionSection), 0);
 
     // A new run: the form applies the stored selection as soon as it exists.
     TClientAtlaseForm next(*db);
@@ -197,7 +198,9 @@ TEST_F(ClientAtlaseFormTest, ATickedAgentBoxWithoutAnAgentListsNoClient) {
     });
     EXPECT_EQ(form.ClientSelectionCondition(), QStringLiteral("ISAGENTS2 = -1"));
     EXPECT_TRUE(form.SelectedClients().isEmpty());
-    EXPECT_EQ(settings::ReadSettingInt("issekundarais_agents", kClientSelectionSection), -1);
+    EXPECT_EQ(settings::ReadSettingInt("issekundarais_agents",
+                                       settings::DatabaseSection(kClientSelectionSection)),
+              -1);
 }
 
 TEST_F(ClientAtlaseFormTest, AgentsAddedSinceTheFormWasMadeAreOfferedAtTheNextShowing) {

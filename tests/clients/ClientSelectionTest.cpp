@@ -2,6 +2,8 @@
 // stored form, and what it lets through on a real client register.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "clients/ClientSelection.h"
 #include "settings/SettingsStore.h"
 #include "tests/clients/ClientsFixture.h"
@@ -62,15 +64,18 @@ TEST(ClientSelectionStore, TheSixValuesRoundTrip) {
     dx::test::ScopedSettings store;
     const ClientSelection stored{true, 5, false, -1, true, 6};
     StoreClientSelection(stored);
-    auto read = [](const char* name) {
-        return settings::ReadSettingInt(name, kClientSelectionSection);
+    // The agents and their ticks are kept for the database, the contract
+    // type for the user.
+    const QString database = settings::DatabaseSection(kClientSelectionSection);
+    auto read = [](const char* name, const QString& section) {
+        return settings::ReadSettingInt(name, section);
     };
-    EXPECT_EQ(read("primarais_agents_check"), 1);
-    EXPECT_EQ(read("isprimarais_agents"), 5);
-    EXPECT_EQ(read("sekundarais_agents_check"), 0);
-    EXPECT_EQ(read("issekundarais_agents"), -1);
-    EXPECT_EQ(read("liguma_tipi_check"), 1);
-    EXPECT_EQ(read("liguma_index"), 6);
+    EXPECT_EQ(read("primarais_agents_check", database), 1);
+    EXPECT_EQ(read("isprimarais_agents", database), 5);
+    EXPECT_EQ(read("sekundarais_agents_check", database), 0);
+    EXPECT_EQ(read("issekundarais_agents", database), -1);
+    EXPECT_EQ(read("liguma_tipi_check", kClientSelectionSection), 1);
+    EXPECT_EQ(read("liguma_index", kClientSelectionSection), 6);
     EXPECT_EQ(LoadClientSelection(), stored);
 
     const ClientSelection other{false, -1, true, 7, false, -1};
@@ -79,23 +84,41 @@ TEST(ClientSelectionStore, TheSixValuesRoundTrip) {
 }
 
 TEST(ClientSelectionStore, StoredValuesAreReadByTheirRules) {
-    struct Case {
+    struct Value {
         const char* name;
         int stored;
+        bool perDatabase;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Value> values;
         ClientSelection expected;
     };
     const Case cases[] = {
-        {"primarais_agents_check", 2, {.primaryChecked = true}},  // 1 or more ticks
-        {"primarais_agents_check", 0, {}},
-        {"isprimarais_agents", 0, {}},  // only a key above 0 chooses an agent
-        {"issekundarais_agents", 9, {.secondaryAgent = 9}},
-        {"liguma_index", 7, {.contractIndex = 7}},
-        {"liguma_index", 8, {}},  // no such entry
+        {"an agent with its tick",
+         {{"isprimarais_agents", 3, true}, {"primarais_agents_check", 1, true}},
+         primary(3)},
+        {"a tick without an agent is no tick", {{"primarais_agents_check", 1, true}}, {}},
+        {"only a key above 0 chooses an agent",
+         {{"isprimarais_agents", 0, true}, {"primarais_agents_check", 1, true}},
+         {}},
+        {"only 1 ticks",
+         {{"issekundarais_agents", 9, true}, {"sekundarais_agents_check", 2, true}},
+         {.secondaryAgent = 9}},
+        {"a tick kept by the user only, as an earlier version did, is no tick",
+         {{"isprimarais_agents", 3, true}, {"primarais_agents_check", 1, false}},
+         {.primaryAgent = 3}},
+        {"a contract type", {{"liguma_index", 7, false}}, {.contractIndex = 7}},
+        {"no such contract type", {{"liguma_index", 8, false}}, {}},
     };
     for (const Case& c : cases) {
         dx::test::ScopedSettings store;
-        settings::WriteSettingInt(c.stored, c.name, kClientSelectionSection);
-        EXPECT_EQ(LoadClientSelection(), c.expected) << c.name << " = " << c.stored;
+        for (const Value& v : c.values)
+            settings::WriteSettingInt(v.stored, v.name,
+                                      v.perDatabase
+                                          ? settings::DatabaseSection(kClientSelectionSection)
+                                          : QString(kClientSelectionSection));
+        EXPECT_EQ(LoadClientSelection(), c.expected) << c.what;
     }
 }
 
@@ -128,6 +151,23 @@ TEST_F(ClientSelectionFilter, NarrowsTheRegisterByAgentsAndContractTypes) {
         {"agent and no contract", {true, Anna, false, -1, true, 7}, {Beta}},
     };
     for (const Case& c : cases) EXPECT_EQ(MatchingClients(*db, c.selection), c.expected) << c.what;
+}
+
+// A selection by agents made on one database selects nothing on another
+// where no agent was chosen yet: its register lists every client. Back on
+// the first, the selection is there again.
+TEST_F(ClientSelectionFilter, AnotherDatabaseStartsWithoutTheAgentSelection) {
+    StoreClientSelection({true, Anna, true, Janis, true, kNoContractIndex});
+    ASSERT_EQ(MatchingClients(*db, LoadClientSelection()), QList<int>{});
+
+    store.LogInto("citsserveris:/srv/firma/dati.fdb");
+    const ClientSelection there = LoadClientSelection();
+    EXPECT_EQ(there, (ClientSelection{.contractChecked = true, .contractIndex = kNoContractIndex}));
+    EXPECT_EQ(MatchingClients(*db, there), (QList<int>{Placeholder, Beta}));
+
+    store.LogInto(dx::test::ScopedSettings::kFirstDatabase);
+    EXPECT_EQ(LoadClientSelection(),
+              (ClientSelection{true, Anna, true, Janis, true, kNoContractIndex}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
+#include <utility>
 
 #include "RegisterFixture.h"
 #include "clients/ClientsWindows.h"
@@ -63,6 +65,31 @@ TEST_F(MainWindowCommands, TheListsAndTheAgentChangeOpenTheirWindows) {
     EXPECT_TRUE(main.Windows().Existing("TfmClientEd")->isVisible());
     ASSERT_TRUE(bool(main.Navigation().clientRegister));
     ASSERT_TRUE(bool(main.Navigation().clientCard));
+}
+
+// Whichever way the register is opened while it is open on another page
+// (the main window's button and menu item, another window's "Klienti"), it
+// comes up on its client list.
+TEST_F(MainWindowCommands, EveryOpeningOfTheOpenRegisterShowsTheClientList) {
+    Start(kRows);
+    shell::TfmMain main(app);
+    RegisterClientsWindows(app, main.Windows(), main.Navigation());
+    const std::pair<const char*, std::function<void()>> openings[] = {
+        {"sbKlienti", [&] { main.findChild<QToolButton*>("sbKlienti")->click(); }},
+        {"Klienti1", [&] { main.findChild<QAction*>("Klienti1")->trigger(); }},
+        {"clientRegister", [&] { main.Navigation().clientRegister(); }},
+    };
+    for (const auto& [how, open] : openings) {
+        open();
+        auto* w = qobject_cast<TfmClientEd*>(main.Windows().Existing("TfmClientEd"));
+        ASSERT_NE(w, nullptr) << how;
+        auto* tabs = w->findChild<QTabWidget*>("PageControl1");
+        tabs->setCurrentIndex(TfmClientEd::KlientaDati);
+        ASSERT_EQ(tabs->currentIndex(), TfmClientEd::KlientaDati) << how;
+        open();
+        EXPECT_TRUE(w->isVisible()) << how;
+        EXPECT_EQ(tabs->currentIndex(), TfmClientEd::Klienti) << how;
+    }
 }
 
 class RegisterPages : public RegisterFixture {

@@ -94,8 +94,18 @@ TEST_F(DocumentLogic, StoredSelectionComesBackAndMissingDatesSpanTheMonth) {
     f.dateFrom = QDate(2023, 5, 2);
     StoreDocumentFilter(f);
     EXPECT_EQ(LoadDocumentFilter(today), f);
-    settings::WriteSettingInt(-1, "isklient", "DokAtlase");
-    EXPECT_EQ(LoadDocumentFilter(today).client, -1);
+
+    // The client and its tick are the database's: another database starts
+    // without them, the dates and directions are the user's.
+    store.LogInto("citsserveris:/srv/firma/dati.fdb");
+    DocumentFilter there = f;
+    there.clientCheck = false;
+    there.client = -1;
+    EXPECT_EQ(LoadDocumentFilter(today), there);
+
+    store.LogInto(dx::test::ScopedSettings::kFirstDatabase);
+    settings::WriteSettingInt(-1, "isklient", settings::DatabaseSection("DokAtlase"));
+    EXPECT_EQ(LoadDocumentFilter(today), there);  // a tick without its client is none
 }
 
 TEST(DocumentOrders, TitleClicksAlternateTheDirectionWhicheverColumn) {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "DocumentFixture.h"
 #include "data/DatasetModel.h"
@@ -67,6 +68,41 @@ protected:
     std::unique_ptr<TDokRegData> data;
     std::unique_ptr<TDokRegForm> window;
 };
+
+// Entering the document list while a document is edited, or pressing a key
+// in it, runs "Atcelt": the change goes and a click lands on the document
+// clicked. The focus coming back after a message leaves the edit alone.
+TEST_F(DocumentRegister, EnteringTheGridOrAKeyInItCancelsTheEdit) {
+    open();
+    list().fetchAll();
+    ASSERT_GE(list().rowCount(), 2);
+    auto* grid = child<widgets::DbGrid>(window.get(), "dbgDokumenti");
+    const auto edit = [&](int row) {
+        list().setCurrentRow(row);
+        trigger("tbEdit");
+        ASSERT_EQ(list().state(), data::DatasetState::Edit);
+        list().setValue("SATURS", "Mainīts");
+    };
+    const int first = list().value(0, "ISN").toInt(), second = list().value(1, "ISN").toInt();
+    const QVariant firstText = list().value(0, "SATURS");
+
+    edit(0);
+    grid->setFocus(Qt::ActiveWindowFocusReason);  // back after a message
+    EXPECT_EQ(list().state(), data::DatasetState::Edit);
+    child(window.get(), "dblcbKlients")->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 0)).center());
+    EXPECT_EQ(list().state(), data::DatasetState::Browse);
+    EXPECT_EQ(list().value("ISN").toInt(), second);
+    EXPECT_TRUE(child<QAction>(window.get(), "tbEdit")->isEnabled());
+    EXPECT_EQ(list().value(0, "SATURS"), firstText);
+    EXPECT_EQ(list().value(0, "ISN").toInt(), first);
+
+    edit(0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(list().state(), data::DatasetState::Browse);
+    EXPECT_EQ(list().value(0, "SATURS"), firstText);
+}
 
 TEST_F(DocumentRegister, NewDocumentTakesTheNextNumberStoredPaddedAndItsKeyFromTheDatabase) {
     open();
@@ -195,7 +231,7 @@ TEST_F(DocumentRegister, SelectionOfDirectionsWithAClientListsOnlyThose) {
     QList<int> keys = listed();
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (QList<int>{101, 102}));
-    EXPECT_EQ(settings::ReadSettingInt("isklient", "DokAtlase"), 10);
+    EXPECT_EQ(settings::ReadSettingInt("isklient", settings::DatabaseSection("DokAtlase")), 10);
     // The next showing lists with the stored choices.
     window->close();
     window->show();

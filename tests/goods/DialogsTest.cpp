@@ -452,6 +452,17 @@ TEST_F(GoodsDialogs, SelectionCriteriaAreKeptWithTheirTicks) {
     };
     EXPECT_FALSE(form.Execute());
     EXPECT_TRUE(RestoreGoodsCriteria().serialChecked);
+
+    // The buyer and its tick are the database's: another database starts
+    // without them and keeps the user's serial number.
+    store.LogInto("citsserveris:/srv/firma/dati.fdb");
+    const GoodsCriteria there = RestoreGoodsCriteria();
+    EXPECT_FALSE(there.buyerChecked);
+    EXPECT_EQ(there.buyer, 0);
+    EXPECT_TRUE(there.serialChecked);
+    store.LogInto(dx::test::ScopedSettings::kFirstDatabase);
+    EXPECT_TRUE(RestoreGoodsCriteria().buyerChecked);
+    EXPECT_EQ(RestoreGoodsCriteria().buyer, 11);
 }
 
 }  // namespace

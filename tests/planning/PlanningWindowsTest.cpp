@@ -155,8 +155,8 @@ TEST_F(PlanningWindows, ChartByPlannedTimeOpensTheRequestAndKeepsTheChosenClient
         EXPECT_EQ(requests, std::vector<int>{103});
         child<QPushButton>(&dialog, "bbAizvert")->click();
     }
-    EXPECT_EQ(settings::ReadSettingInt("isklients", "GanttReport"), 10);
-    EXPECT_EQ(settings::ReadSettingInt("isagents", "GanttReport"), -1);
+    EXPECT_EQ(settings::ReadSettingInt("isklients", settings::DatabaseSection("GanttReport")), 10);
+    EXPECT_EQ(settings::ReadSettingInt("isagents", settings::DatabaseSection("GanttReport")), -1);
     TLaikaGrafiks again(app, navigation);
     again.show();
     EXPECT_EQ(child<widgets::DbLookupBox>(&again, "dblcbKlients")->keyValue().toInt(), 10);
@@ -218,7 +218,7 @@ TEST_F(PlanningWindows, TimeTableColoursFollowTheClock) {
 
 TEST_F(PlanningWindows, CalendarShowsTheDayAndOpensAServiceRequest) {
     settings::WriteSettingString("12.03.2024", "diena_dat", "KalendaraPlanosana");
-    settings::WriteSettingInt(2, "agents", "KalendaraPlanosana");
+    settings::WriteSettingInt(2, "agents", settings::DatabaseSection("KalendaraPlanosana"));
     {
         TKalendaraPlanosanaForm form(app, navigation);
         form.show();
@@ -256,7 +256,8 @@ TEST_F(PlanningWindows, CalendarShowsTheDayAndOpensAServiceRequest) {
         EXPECT_FALSE(form.Day()[6].occupied);
     }
     EXPECT_EQ(settings::ReadSettingString("diena_dat", "KalendaraPlanosana"), "11.03.2024");
-    EXPECT_EQ(settings::ReadSettingInt("agents", "KalendaraPlanosana"), 3);
+    EXPECT_EQ(settings::ReadSettingInt("agents", settings::DatabaseSection("KalendaraPlanosana")),
+              3);
 }
 
 }  // namespace

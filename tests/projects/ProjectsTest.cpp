@@ -163,7 +163,8 @@ TEST_F(ProjectsWindow, LinkedWorksAreReadAgainOnActivation) {
 }
 
 TEST_F(ProjectsWindow, NewProjectWithARemovedRequesterAsksForOne) {
-    settings::WriteSettingInt(9, "last_pieteicejs", "Projekti");  // no such agent
+    settings::WriteSettingInt(9, "last_pieteicejs",
+                              settings::DatabaseSection("Projekti"));  // no such agent
     trigger("tbNew");
     ASSERT_EQ(list().state(), data::DatasetState::Insert);
     EXPECT_TRUE(list().value("ISPIETEICEJS").isNull());
@@ -185,7 +186,8 @@ TEST_F(ProjectsWindow, NewProjectWithARemovedRequesterAsksForOne) {
     EXPECT_EQ(committed(QStringLiteral("SELECT NOSAUKUMS FROM O_PROJEKTI WHERE ISN = %1").arg(isn))
                   .toString(),
               "Skola");
-    EXPECT_EQ(settings::ReadSettingInt("last_pieteicejs", "Projekti"), 3);
+    EXPECT_EQ(settings::ReadSettingInt("last_pieteicejs", settings::DatabaseSection("Projekti")),
+              3);
     // The next new project starts with that requester.
     trigger("tbNew");
     EXPECT_EQ(list().value("ISPIETEICEJS").toInt(), 3);

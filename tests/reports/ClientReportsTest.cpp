@@ -323,7 +323,7 @@ TEST_F(Contracts, FirstUseDefaultsAndStoredChoices) {
     StoreContractChoices(chosen);
     EXPECT_EQ(RestoreContractChoices({2024, 2, 14}), chosen);
     EXPECT_EQ(settings::ReadSettingString("lig_no", "LigAtskFiltrs"), "01.05.2023");
-    EXPECT_EQ(settings::ReadSettingInt("isdetala", "LigAtskFiltrs"), 50);
+    EXPECT_EQ(settings::ReadSettingInt("isdetala", settings::DatabaseSection("LigAtskFiltrs")), 50);
 }
 
 TEST_F(Contracts, TermsEndingOnThePeriodsFirstAndLastDayAndTheOrders) {

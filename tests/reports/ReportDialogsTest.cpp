@@ -253,11 +253,11 @@ TEST_F(ReportDialogs, ContractsStartFromStoredChoicesAndStoreTheirOwn) {
     EXPECT_FALSE(texts.contains("S-1"));
     expectTexts(pdfText(pdf), {"Atskaite par līgumiem 01.02.2024-29.02.2024", "Kases aparāts", "K-1",
                                "K-2", "01.02.2024", "L-3"});
-    EXPECT_EQ(settings::ReadSettingInt("isklient", "LigAtskFiltrs"), -1);
+    EXPECT_EQ(settings::ReadSettingInt("isklient", settings::DatabaseSection("LigAtskFiltrs")), -1);
     EXPECT_EQ(settings::ReadSettingInt("sort", "LigAtskFiltrs"), 1);
     form.findChild<QToolButton*>("sbClearIekarta")->click();
     EXPECT_TRUE(preview([&] { EXPECT_TRUE(form.AtskaiteClick()); }).contains("S-1"));
-    EXPECT_EQ(settings::ReadSettingInt("isdetala", "LigAtskFiltrs"), -1);
+    EXPECT_EQ(settings::ReadSettingInt("isdetala", settings::DatabaseSection("LigAtskFiltrs")), -1);
 }
 
 TEST_F(ReportDialogs, ContractsGoodsButtonTakesTheCataloguesChoice) {

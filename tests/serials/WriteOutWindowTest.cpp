@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <deque>
 #include <memory>
@@ -188,14 +189,9 @@ TEST_F(WriteOutWindow, ALineOfAnInvoiceChosenByDayAndDeleteTakesItBack) {
     ASSERT_EQ(keys(window->ibqIzrakstitas, "ISN"), QList<int>{113});
     EXPECT_EQ(window->ibqIzrakstitas.value(0, "NR_PAVADZ").toString(), "R-401");
 
-    // Delete asks; "Nē" keeps it, "Jā" opens the line again.
+    // Delete opens the line again.
     auto* assigned = child<widgets::DbGrid>(window.get(), "dbgSaistitas");
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    dialogs.answers = {false};
-    QApplication::sendEvent(assigned, &del);
-    EXPECT_EQ(dialogs.lastText(), "Atsaistīt S/N 'P10-2' no pavadzīmes 'R-401'?");
-    EXPECT_EQ(parentOf(4).toInt(), 400);
-    dialogs.answers = {true};
     QApplication::sendEvent(assigned, &del);
     EXPECT_TRUE(parentOf(4).isNull());
     EXPECT_TRUE(committed("SELECT ISPIRCEJS FROM O_SN WHERE ISN = 113").isNull());
@@ -219,8 +215,67 @@ TEST_F(WriteOutWindow, SelectionUsesTheOutgoingSet) {
     };
     child<QPushButton>(window.get(), "btnAtlasit")->click();
     EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
-    EXPECT_EQ(settings::ReadSettingInt("isklient", "SanAtlase"), 10);
+    EXPECT_EQ(settings::ReadSettingInt("isklient", settings::DatabaseSection("SanAtlase")), 10);
     EXPECT_TRUE(settings::ReadSettingNames("PiegAtlase").isEmpty());
+}
+
+// The client of "Atlase" is a key of the database: after a new login into the
+// same database "Atlase" shows it ticked and selects by it; on another
+// database nothing is ticked and every client's invoices are listed.
+TEST_F(WriteOutWindow, TheClientChoiceIsKeptForItsDatabase) {
+    const auto chooseClient = [](QDialog& d) {
+        d.findChild<QDateEdit*>("deNo")->setDate(QDate(2024, 2, 1));
+        d.findChild<QDateEdit*>("deLidz")->setDate(QDate(2024, 3, 31));
+        d.findChild<QCheckBox*>("cbKlienta")->setChecked(true);
+        auto* client = d.findChild<widgets::DbLookupBox*>("dblcbKlients");
+        client->setKeyValue(10);
+        d.findChild<QPushButton*>("btnAtlasit")->click();
+        return d.result();
+    };
+    struct Shown {
+        bool ticked = false;
+        QVariant client;
+    } shown;
+    const auto keepShown = [&shown](QDialog& d) {
+        shown.ticked = d.findChild<QCheckBox*>("cbKlienta")->isChecked();
+        shown.client = d.findChild<widgets::DbLookupBox*>("dblcbKlients")->keyValue();
+        d.findChild<QPushButton*>("btnAtlasit")->click();
+        return d.result();
+    };
+    const auto newLogin = [&](const QString& location) {
+        window.reset();
+        store.LogInto(location);
+        window = std::make_unique<TIzrakstisana>(db(), true, nullptr);
+        window->show();
+    };
+
+    dialogs.onDialog = chooseClient;
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    ASSERT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
+
+    newLogin(dx::test::ScopedSettings::kFirstDatabase);
+    dialogs.onDialog = keepShown;
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    EXPECT_TRUE(shown.ticked);
+    EXPECT_EQ(shown.client.toInt(), 10);
+    EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401}));
+
+    newLogin("citsserveris:/srv/firma/dati.fdb");
+    child<QPushButton>(window.get(), "btnAtlasit")->click();
+    EXPECT_FALSE(shown.ticked);
+    EXPECT_FALSE(shown.client.isValid() && shown.client.toInt() > 0);
+    EXPECT_EQ(keys(window->ibqPavout, "ISN"), (QList<int>{402, 401, 400}));
+}
+
+TEST_F(WriteOutWindow, TheAssignedItemsMenuShowsTheWarrantyStartDisabled) {
+    auto* assigned = child<widgets::DbGrid>(window.get(), "dbgSaistitas");
+    const std::unique_ptr<QMenu> menu(assigned->makeContextMenu());
+    QAction* warrantyStart = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->objectName() == "miGarantijasSakums") warrantyStart = a;
+    ASSERT_NE(warrantyStart, nullptr);
+    EXPECT_EQ(warrantyStart->text(), "Piešķirt garantijas sākumu");
+    EXPECT_FALSE(warrantyStart->isEnabled());
 }
 
 TEST_F(WriteOutWindow, WarrantyCardPrintsSellerBuyerItemsAndConditions) {

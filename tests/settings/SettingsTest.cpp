@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include "settings/ChoiceTable.h"
 #include "settings/SettingsStore.h"
 #include "support/TestDatabase.h"
 
@@ -85,4 +86,46 @@ TEST_F(SettingsTest, TheStoreFileIsReadableByItsOwnerOnly) {
     WriteSettingInt(4, "LastDBIndex", "Password");
     EXPECT_EQ(ModeOf(file), 0600u);
     EXPECT_EQ(ReadSettingString("User", "Connection"), "DORVINEX");
+}
+
+// A dialog's choices as a ChoiceTable keeps them: a key, the tick that
+// selects by it and the key's shown name for the database logged into, the
+// rest for the user.
+struct Chosen {
+    int client = -1;
+    bool byClient = false;
+    QString clientName;
+    QString number;
+    bool operator==(const Chosen&) const = default;
+};
+
+const ChoiceTable<Chosen>& ChosenTable() {
+    static const auto table = ChoiceTable<Chosen>("Atlase")
+                                  .Key("isklient", &Chosen::client)
+                                  .KeyFlag("klients_check", &Chosen::byClient, &Chosen::client)
+                                  .KeyName("klientsStr", &Chosen::clientName)
+                                  .Text("numurs", &Chosen::number);
+    return table;
+}
+
+TEST_F(SettingsTest, KeysTheirTicksAndNamesAreKeptForTheDatabaseTheRestForTheUser) {
+    const Chosen chosen{10, true, "SIA Ābols", "R-7"};
+    ChosenTable().Store(chosen);
+    EXPECT_EQ(ChosenTable().Restored({}), chosen);
+    EXPECT_EQ(ReadSettingInt("isklient", DatabaseSection("Atlase")), 10);
+    EXPECT_EQ(ReadSettingNames("Atlase"), QStringList{"numurs"});
+
+    store.LogInto("citsserveris:/srv/firma/dati.fdb");
+    EXPECT_EQ(ChosenTable().Restored({}), (Chosen{-1, false, {}, "R-7"}));
+
+    store.LogInto(dx::test::ScopedSettings::kFirstDatabase);
+    EXPECT_EQ(ChosenTable().Restored({}), chosen);
+
+    // A tick whose key is gone or unusable is no tick.
+    for (int stored : {-1, 0}) {
+        WriteSettingInt(stored, "isklient", DatabaseSection("Atlase"));
+        const Chosen read = ChosenTable().Restored({});
+        EXPECT_EQ(read.client, -1) << stored;
+        EXPECT_FALSE(read.byClient) << stored;
+    }
 }

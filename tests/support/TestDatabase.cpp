@@ -132,8 +132,10 @@ ScopedSettings::ScopedSettings() {
     m_folder = m_dir.path();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_folder);
-    settings::SetDatabaseScope({});  // no database logged into yet
+    LogInto(kFirstDatabase);
 }
+
+void ScopedSettings::LogInto(const QString& location) { settings::SetDatabaseScope(location); }
 
 ScopedSettings::~ScopedSettings() {
     // Later stores must not write into a removed folder by accident.

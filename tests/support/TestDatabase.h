@@ -72,12 +72,19 @@ TestServer testServer();
 namespace dx::test {
 
 /// Points the per-user settings store at a fresh temporary folder for the
-/// lifetime of the object, so tests start from an empty store.
+/// lifetime of the object, so tests start from an empty store, logged into
+/// a database as a login is: the choices kept per database go below
+/// "Datubazes" (settings::DatabaseSection), not into their plain section.
 class ScopedSettings {
 public:
+    /// The database location the store starts logged into.
+    static constexpr const char* kFirstDatabase = "serveris:/srv/firma/dati.fdb";
+
     ScopedSettings();
     ~ScopedSettings();
     const QString& folder() const { return m_folder; }
+    /// As a login into the database at `location` does (empty: none).
+    void LogInto(const QString& location);
 
 private:
     QTemporaryDir m_dir;

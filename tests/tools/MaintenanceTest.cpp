@@ -199,7 +199,7 @@ TEST_F(Backup, KeepsTheNewestOfItsFolder) {
         QFile::setPermissions(f.fileName(), QFile::ReadOwner | QFile::WriteOwner);
         // Older than the new backup.
         f.open(QIODevice::ReadWrite);
-        f.setFileTime(QDateTime::currentDateTime().addDays(name[9] == '1' ? -2 : -1),
+        f.setFileTime(QDateTime::currentDateTime().addDays(QString(name).contains('1') ? -2 : -1),
                       QFileDevice::FileModificationTime);
         f.close();
     }

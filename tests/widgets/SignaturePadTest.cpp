@@ -65,7 +65,9 @@ TEST(SignaturePad, MousePenAndFingerDrawAndClearStartsAgain) {
     EXPECT_GT(hard, light * 2);
 
     pad.clear();
-    QPointingDevice* screen = QTest::createTouchDevice();
+    // Qt lets a test's touch device live as long as the test program: made
+    // once and kept, as its window system interface keeps it registered.
+    static QPointingDevice* const screen = QTest::createTouchDevice();
     QTest::touchEvent(&pad, screen).press(0, QPoint(30, 100));
     QTest::touchEvent(&pad, screen).move(0, QPoint(120, 110));
     QTest::touchEvent(&pad, screen).move(0, QPoint(250, 120));

@@ -26,6 +26,7 @@ QWidget* WindowRegistry::Window(const QString& name) {
 QWidget* WindowRegistry::Open(const QString& name, const std::function<void(QWidget*)>& prepare) {
     QWidget* window = Window(name);
     if (!window) return nullptr;
+    if (const auto opening = m_openings.find(name); opening != m_openings.end()) (*opening)(window);
     if (prepare) prepare(window);
     if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isModal()) {
         widgets::Dialogs::exec(*dialog);

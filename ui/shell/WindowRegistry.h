@@ -19,6 +19,12 @@ public:
     explicit WindowRegistry(QWidget* owner) : m_owner(owner) {}
 
     void Register(const QString& name, Factory factory) { m_factories[name] = std::move(factory); }
+    /// What the window does each time Open brings it up, before `prepare`
+    /// and before it shows (its first page chosen, as every other way of
+    /// opening it chooses it, also when it is open already).
+    void OnOpen(const QString& name, std::function<void(QWidget*)> opening) {
+        m_openings[name] = std::move(opening);
+    }
     bool IsRegistered(const QString& name) const { return m_factories.contains(name); }
     /// Every name a factory is registered under.
     QStringList Names() const { return m_factories.keys(); }
@@ -35,6 +41,7 @@ public:
 private:
     QWidget* m_owner;
     QMap<QString, Factory> m_factories;
+    QMap<QString, std::function<void(QWidget*)>> m_openings;
     QMap<QString, QPointer<QWidget>> m_windows;
 };
 

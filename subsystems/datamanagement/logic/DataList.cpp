@@ -241,12 +241,13 @@ const settings::ChoiceTable<DataFilter>& DataFilterChoices() {
         box(t, "realiz_piet_check", &F::salesRequests);
         box(t, "realiz_izp_lapas_check", &F::salesSheets);
         box(t, "projekti_check", &F::projects);
-        box(t, "klienti_check", &F::clientCheck);
-        box(t, "izpilditaji_check", &F::executorCheck);
-        box(t, "pieteiceji_check", &F::requesterCheck);
-        t.Key("isklient", &F::client);
-        t.Key("isizpilditajs", &F::executor);
-        t.Key("ispieteicejs", &F::requester);
+        // A client, executor or requester is a key of the database: its box
+        // is kept beside it, for that database.
+        t.Key("isklient", &F::client).KeyFlag("klienti_check", &F::clientCheck, &F::client);
+        t.Key("isizpilditajs", &F::executor)
+            .KeyFlag("izpilditaji_check", &F::executorCheck, &F::executor);
+        t.Key("ispieteicejs", &F::requester)
+            .KeyFlag("pieteiceji_check", &F::requesterCheck, &F::requester);
         t.Int("dok_kind", &F::state, [](int v) { return std::optional<int>(v >= 0 && v <= 2 ? v : 0); });
         return t;
     }();

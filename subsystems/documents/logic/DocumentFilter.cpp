@@ -59,12 +59,13 @@ const settings::ChoiceTable<DocumentFilter>& DocumentFilterChoices() {
         t.Date("dat_no", &F::dateFrom).Date("dat_lidz", &F::dateTo);
         flag(t, "san_dat_check", &F::receivedCheck);
         t.Date("san_dat_no", &F::receivedFrom).Date("san_dat_lidz", &F::receivedTo);
-        flag(t, "klient_check", &F::clientCheck);
-        t.Key("isklient", &F::client);
-        flag(t, "izpilditajs_check", &F::handedCheck);
-        t.Key("isizpilditajs", &F::handedTo);
-        flag(t, "sanemejs_check", &F::receiverCheck);
-        t.Key("issanemejs", &F::receiver);
+        // A client or agent is a key of the database: its box is kept
+        // beside it, for that database.
+        t.Key("isklient", &F::client).KeyFlag("klient_check", &F::clientCheck, &F::client);
+        t.Key("isizpilditajs", &F::handedTo)
+            .KeyFlag("izpilditajs_check", &F::handedCheck, &F::handedTo);
+        t.Key("issanemejs", &F::receiver)
+            .KeyFlag("sanemejs_check", &F::receiverCheck, &F::receiver);
         flag(t, "dok_veids_check", &F::directionCheck);
         flag(t, "ienakosajs_check", &F::incoming);
         flag(t, "izejosajs_check", &F::outgoing);

@@ -1,40 +1,40 @@
 #include "goods/logic/GoodsCriteria.h"
 
-#include "settings/SettingsStore.h"
+#include "settings/ChoiceTable.h"
 #include "util/Clock.h"
 
 namespace dx::goods {
 namespace {
 
-const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-
-void WriteFlag(bool on, const QString& name) {
-    settings::WriteSettingInt(on ? 1 : 0, name, kGoodsCriteriaSection);
-}
-bool ReadFlag(const QString& name) {
-    return settings::ReadSettingInt(name, kGoodsCriteriaSection) == 1;
-}
-void WriteDate(const QDate& d, const QString& name) {
-    settings::WriteSettingString(d.toString(kDateFormat), name, kGoodsCriteriaSection);
-}
-QDate ReadDate(const QString& name) {
-    const QDate d =
-        QDate::fromString(settings::ReadSettingString(name, kGoodsCriteriaSection), kDateFormat);
-    return d.isValid() ? d : util::Clock::today();
-}
-// Keys of the database are kept for it.
-void WriteKey(int key, const QString& name) {
-    settings::WriteSettingInt(key, name, settings::DatabaseSection(kGoodsCriteriaSection));
-}
-int ReadKey(const QString& name) {
-    const int k = settings::ReadSettingInt(name, settings::DatabaseSection(kGoodsCriteriaSection));
-    return k > 0 ? k : 0;
-}
-void WriteText(const QString& t, const QString& name) {
-    settings::WriteSettingString(t, name, kGoodsCriteriaSection);
-}
-QString ReadText(const QString& name) {
-    return settings::ReadSettingString(name, kGoodsCriteriaSection);
+// The goods, supplier, buyer and group are keys of the database: each with
+// its tick kept for it. The rest are the user's.
+const settings::ChoiceTable<GoodsCriteria>& GoodsCriteriaChoices() {
+    using C = GoodsCriteria;
+    static const auto table = settings::ChoiceTable<C>(kGoodsCriteriaSection)
+                                  .Date("dat_no", &C::dateFrom)
+                                  .Date("dat_lidz", &C::dateTo)
+                                  .Flag("dat_checked", &C::dateChecked)
+                                  .Key("isprece", &C::goods, 0)
+                                  .KeyFlag("prece_checked", &C::goodsChecked, &C::goods)
+                                  .Text("sn", &C::serial)
+                                  .Flag("sn_checked", &C::serialChecked)
+                                  .Key("ispiegadatajs", &C::supplier, 0)
+                                  .KeyFlag("piegadatajs_checked", &C::supplierChecked, &C::supplier)
+                                  .Key("ispircejs", &C::buyer, 0)
+                                  .KeyFlag("pircejs_checked", &C::buyerChecked, &C::buyer)
+                                  .Key("precu_grupa", &C::group, 0)
+                                  .KeyFlag("precu_grupa_checked", &C::groupChecked, &C::group)
+                                  .Date("dat_gar_sak", &C::warrantyStart)
+                                  .Flag("dat_gar_sak_checked", &C::warrantyStartChecked)
+                                  .Text("gar_term", &C::warrantyTerm)
+                                  .Flag("gar_term_checked", &C::warrantyTermChecked)
+                                  .Text("lig_tips", &C::contractType)
+                                  .Flag("lig_tips_checked", &C::contractTypeChecked)
+                                  .Date("lig_term", &C::contractTerm)
+                                  .Flag("lig_term_checked", &C::contractTermChecked)
+                                  .Text("lig_nr", &C::contractNumber)
+                                  .Flag("lig_nr_checked", &C::contractNumberChecked);
+    return table;
 }
 
 }  // namespace
@@ -76,58 +76,13 @@ QStringList ContractTypes() {
             QString()};
 }
 
-void StoreGoodsCriteria(const GoodsCriteria& c) {
-    WriteDate(c.dateFrom, "dat_no");
-    WriteDate(c.dateTo, "dat_lidz");
-    WriteFlag(c.dateChecked, "dat_checked");
-    WriteKey(c.goods, "isprece");
-    WriteFlag(c.goodsChecked, "prece_checked");
-    WriteText(c.serial, "sn");
-    WriteFlag(c.serialChecked, "sn_checked");
-    WriteKey(c.supplier, "ispiegadatajs");
-    WriteFlag(c.supplierChecked, "piegadatajs_checked");
-    WriteKey(c.buyer, "ispircejs");
-    WriteFlag(c.buyerChecked, "pircejs_checked");
-    WriteKey(c.group, "precu_grupa");
-    WriteFlag(c.groupChecked, "precu_grupa_checked");
-    WriteDate(c.warrantyStart, "dat_gar_sak");
-    WriteFlag(c.warrantyStartChecked, "dat_gar_sak_checked");
-    WriteText(c.warrantyTerm, "gar_term");
-    WriteFlag(c.warrantyTermChecked, "gar_term_checked");
-    WriteText(c.contractType, "lig_tips");
-    WriteFlag(c.contractTypeChecked, "lig_tips_checked");
-    WriteDate(c.contractTerm, "lig_term");
-    WriteFlag(c.contractTermChecked, "lig_term_checked");
-    WriteText(c.contractNumber, "lig_nr");
-    WriteFlag(c.contractNumberChecked, "lig_nr_checked");
-}
+void StoreGoodsCriteria(const GoodsCriteria& c) { GoodsCriteriaChoices().Store(c); }
 
 GoodsCriteria RestoreGoodsCriteria() {
     GoodsCriteria c;
-    c.dateFrom = ReadDate("dat_no");
-    c.dateTo = ReadDate("dat_lidz");
-    c.dateChecked = ReadFlag("dat_checked");
-    c.goods = ReadKey("isprece");
-    c.goodsChecked = ReadFlag("prece_checked");
-    c.serial = ReadText("sn");
-    c.serialChecked = ReadFlag("sn_checked");
-    c.supplier = ReadKey("ispiegadatajs");
-    c.supplierChecked = ReadFlag("piegadatajs_checked");
-    c.buyer = ReadKey("ispircejs");
-    c.buyerChecked = ReadFlag("pircejs_checked");
-    c.group = ReadKey("precu_grupa");
-    c.groupChecked = ReadFlag("precu_grupa_checked");
-    c.warrantyStart = ReadDate("dat_gar_sak");
-    c.warrantyStartChecked = ReadFlag("dat_gar_sak_checked");
-    c.warrantyTerm = ReadText("gar_term");
-    c.warrantyTermChecked = ReadFlag("gar_term_checked");
-    c.contractType = ReadText("lig_tips");
-    c.contractTypeChecked = ReadFlag("lig_tips_checked");
-    c.contractTerm = ReadDate("lig_term");
-    c.contractTermChecked = ReadFlag("lig_term_checked");
-    c.contractNumber = ReadText("lig_nr");
-    c.contractNumberChecked = ReadFlag("lig_nr_checked");
-    return c;
+    const QDate today = util::Clock::today();
+    c.dateFrom = c.dateTo = c.warrantyStart = c.contractTerm = today;
+    return GoodsCriteriaChoices().Restored(c);
 }
 
 }  // namespace dx::goods

@@ -40,9 +40,9 @@ const settings::ChoiceTable<SalesReportChoices>& SalesReportChoiceTable() {
             .Text("kons_veids", &C::contactKind)
             .Int("sort", &C::sort, rules::ItemOrDefault(SalesByNumber, SalesByExecutor))
             .Int("status", &C::status, rules::ItemOrDefault(-1, 6))
-            .Text("klientsStr", &C::clientName)
-            .Text("pietejsejsStr", &C::requesterName)
-            .Text("izpilditajsStr", &C::executorName)
+            .KeyName("klientsStr", &C::clientName)
+            .KeyName("pietejsejsStr", &C::requesterName)
+            .KeyName("izpilditajsStr", &C::executorName)
             .Text("kontVeidsStr", &C::contactKindName);
     return table;
 }

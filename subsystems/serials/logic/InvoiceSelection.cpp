@@ -1,11 +1,40 @@
 #include "serials/logic/InvoiceSelection.h"
 
-#include "settings/SettingsStore.h"
+#include "settings/ChoiceTable.h"
 
 namespace dx::serials {
 namespace {
 
 const QDate kDayZero(1899, 12, 30);
+
+// A date as a whole day number; a missing one keeps the default.
+settings::ChoiceTable<InvoiceSelection>& Day(settings::ChoiceTable<InvoiceSelection>& t,
+                                             const char* name, QDate InvoiceSelection::*member) {
+    return t.Int(
+        name, [member](const InvoiceSelection& s) { return int(kDayZero.daysTo(s.*member)); },
+        [member](InvoiceSelection& s, int days) { s.*member = kDayZero.addDays(days); },
+        [](int days) { return days >= 0 ? std::optional<int>(days) : std::nullopt; });
+}
+
+// The dates and the number are the user's; the client and its tick are a
+// key of the database, kept for it.
+settings::ChoiceTable<InvoiceSelection> MakeChoices(InvoiceKind kind) {
+    using S = InvoiceSelection;
+    settings::ChoiceTable<S> t(SelectionSection(kind));
+    Day(t, "DatumsNo", &S::from);
+    Day(t, "DatumsLidz", &S::to);
+    t.Text("Numurs", &S::number)
+        .Flag("IsNumurs", &S::byNumber)
+        .Key("isklient", &S::client)
+        .KeyFlag("IsKlientsIsn", &S::byClient, &S::client);
+    return t;
+}
+
+const settings::ChoiceTable<InvoiceSelection>& Choices(InvoiceKind kind) {
+    static const auto outgoing = MakeChoices(InvoiceKind::Outgoing);
+    static const auto receipt = MakeChoices(InvoiceKind::Receipt);
+    return kind == InvoiceKind::Outgoing ? outgoing : receipt;
+}
 
 }  // namespace
 
@@ -15,36 +44,13 @@ QString SelectionSection(InvoiceKind kind) {
 }
 
 InvoiceSelection RestoreInvoiceSelection(InvoiceKind kind, const QDate& today) {
-    const QString section = SelectionSection(kind);
-    const QStringList names = settings::ReadSettingNames(section);
-    auto has = [&](const char* name) { return names.contains(QString::fromLatin1(name)); };
     InvoiceSelection s;
-    s.from = has("DatumsNo") ? kDayZero.addDays(settings::ReadSettingInt("DatumsNo", section))
-                             : today;
-    s.to = has("DatumsLidz") ? kDayZero.addDays(settings::ReadSettingInt("DatumsLidz", section))
-                             : today;
-    if (has("Numurs")) {
-        s.number = settings::ReadSettingString("Numurs", section);
-        s.byNumber = settings::ReadSettingInt("IsNumurs", section) != 0;
-    }
-    // The client is a key of the database: kept for it.
-    if (const int client = settings::ReadSettingInt("isklient", settings::DatabaseSection(section));
-        has("isklient") && client > 0) {
-        s.client = client;
-        s.byClient = settings::ReadSettingInt("IsKlientsIsn", section) != 0;
-    }
+    s.from = s.to = today;
+    Choices(kind).Restore(s);
     return s;
 }
 
-void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& s) {
-    const QString section = SelectionSection(kind);
-    settings::WriteSettingInt(int(kDayZero.daysTo(s.from)), "DatumsNo", section);
-    settings::WriteSettingInt(int(kDayZero.daysTo(s.to)), "DatumsLidz", section);
-    settings::WriteSettingString(s.number, "Numurs", section);
-    settings::WriteSettingInt(s.client, "isklient", settings::DatabaseSection(section));
-    settings::WriteSettingInt(s.byNumber ? 1 : 0, "IsNumurs", section);
-    settings::WriteSettingInt(s.byClient ? 1 : 0, "IsKlientsIsn", section);
-}
+void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& s) { Choices(kind).Store(s); }
 
 data::SqlFragment ReceiptInvoiceListSql(const InvoiceSelection& s) {
     data::SqlFragment f;

@@ -23,7 +23,8 @@ struct InvoiceSelection {
 
 QString SelectionSection(InvoiceKind kind);
 /// The stored set; missing dates give `today`, a missing client -1 with its
-/// flag off, a missing number an empty text with its flag off.
+/// flag off, a missing number an empty text with its flag off. The client
+/// and its flag are kept for the database logged into, the rest per user.
 InvoiceSelection RestoreInvoiceSelection(InvoiceKind kind, const QDate& today);
 /// Stores the set (dates as whole day numbers).
 void StoreInvoiceSelection(InvoiceKind kind, const InvoiceSelection& selection);

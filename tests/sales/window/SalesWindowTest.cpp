@@ -179,6 +179,9 @@ TEST_F(SalesWindow, NewRequestIsSavedWithTheNextNumberAndItsKeyFromTheDatabase) 
     EXPECT_EQ(requests().value("NUMURS").toString(), "7");
     EXPECT_EQ(requests().value("DATUMS").toDate(), kToday);
     EXPECT_EQ(requests().value("PLAN_DAT").toDate(), kToday.addDays(1));
+    // The planned time is the time of day as the request's, with its seconds.
+    EXPECT_EQ(requests().value("LAIKS").toString(), "10:00:00");
+    EXPECT_EQ(requests().value("PLAN_LAIKS").toString(), "10:00:00");
     // Someone else takes 7 meanwhile.
     run("INSERT INTO O_REALIZ_PIET (NUMURS, ISKLIENT, ISPIETEICEJS, ISIZPILDITAJS, ISNODALA) "
         "VALUES ('              7', 11, 2, 2, 2)");
@@ -194,10 +197,14 @@ TEST_F(SalesWindow, NewRequestIsSavedWithTheNextNumberAndItsKeyFromTheDatabase) 
     EXPECT_GT(isn, 106);
     EXPECT_EQ(scalar(QString("SELECT NUMURS FROM O_REALIZ_PIET WHERE ISN = %1").arg(isn)).toString(),
               "              8");
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_ispieteicejs", "Realiz"), -1);  // on closing
+    EXPECT_EQ(
+        settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")),
+        -1);  // on closing
     window->close();
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_ispieteicejs", "Realiz"), 2);
-    EXPECT_EQ(settings::ReadSettingInt("last_piet_isnodala", "Realiz"), 2);
+    EXPECT_EQ(
+        settings::ReadSettingInt("last_piet_ispieteicejs", settings::DatabaseSection("Realiz")), 2);
+    EXPECT_EQ(settings::ReadSettingInt("last_piet_isnodala", settings::DatabaseSection("Realiz")),
+              2);
 }
 
 TEST_F(SalesWindow, ExecutorMailGoesAfterTheCommitAndItsFailureKeepsTheRequest) {

@@ -420,7 +420,9 @@ TEST(RequestDefaults, RememberedDefaultsAndSortTexts) {
         int value;
     } names[] = {{"ispieteicejs", 2}, {"pieteikuma_veids", 3}, {"last_pieteikuma_nodala", 4},
                  {"isagents", 5},     {"lapas_veids", 6},      {"last_lapas_nodala", 7}};
-    for (const auto& n : names) EXPECT_EQ(settings::ReadSettingInt(n.name, ""), n.value) << n.name;
+    for (const auto& n : names)
+        EXPECT_EQ(settings::ReadSettingInt(n.name, settings::DatabaseSection({})), n.value)
+            << n.name;
 
     WriteSortTexts({"NUMURS,DATUMS DESC,ISN", "DATUMS DESC,ISN"});
     EXPECT_EQ(settings::ReadSettingString("piet_order", ""), "NUMURS,DATUMS DESC,ISN");

@@ -164,7 +164,7 @@ TEST(SheetFilterSettings, RoundTripThroughTheStore) {
     EXPECT_EQ(loaded, f);
     EXPECT_EQ(settings::ReadSettingString("dat_no", "Filtrs"), "01.03.2024");
     EXPECT_EQ(settings::ReadSettingString("virs_cela_time_end", "Filtrs"), "21:00");
-    EXPECT_EQ(settings::ReadSettingInt("isdarb", "Filtrs"), 7);
+    EXPECT_EQ(settings::ReadSettingInt("isdarb", settings::DatabaseSection("Filtrs")), 7);
     EXPECT_EQ(settings::ReadSettingInt("laika_kontr", "Filtrs"), DayMarksHide);
 }
 

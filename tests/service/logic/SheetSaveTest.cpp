@@ -399,8 +399,8 @@ TEST_F(SheetSave, NewSheetFromTheRememberedValues) {
 
     EXPECT_EQ(ReadSheetKindMemory(), (SheetKindMemory{-1, -1}));
     WriteSheetKindMemory({4, 1});
-    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", ""), 4);
-    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", ""), 1);
+    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})), 4);
+    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", settings::DatabaseSection({})), 1);
     EXPECT_EQ(ReadSheetKindMemory(), (SheetKindMemory{4, 1}));
 }
 

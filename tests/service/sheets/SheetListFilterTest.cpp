@@ -144,8 +144,9 @@ TEST_F(SheetList, TheFilterDialogsChoicesNarrowTheList) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings::WriteSettingString("", "dat_no", "Filtrs");  // every case from a fresh store
-        for (const QString& name : settings::ReadSettingNames("Filtrs"))
-            settings::WriteSettingString("", name, "Filtrs");
+        for (const QString& section : {QString("Filtrs"), settings::DatabaseSection("Filtrs")})
+            for (const QString& name : settings::ReadSettingNames(section))
+                settings::WriteSettingString("", name, section);
         page->Filter().ShowChoices([] {
             SheetFilter f;
             f.dateFrom = QDate(2024, 3, 1);
@@ -223,7 +224,7 @@ TEST_F(SheetList, AnOrderNumberTheDatabaseRefusesIsNeverRemembered) {
     // Remembered from before, with a kind: dropped for the defaults, which
     // are stored, and the list opens with them.
     settings::WriteSettingString(QString::fromUtf8("😀"), "pasut_nr", "Filtrs");
-    settings::WriteSettingInt(Apkope, "lapas_veids", "Filtrs");
+    settings::WriteSettingInt(Apkope, "lapas_veids", settings::DatabaseSection("Filtrs"));
     page->WindowClosing();
     dialogs.messages.clear();
     page->Activate();
@@ -232,7 +233,7 @@ TEST_F(SheetList, AnOrderNumberTheDatabaseRefusesIsNeverRemembered) {
     ASSERT_EQ(dialogs.messages.size(), 1u) << qPrintable(dialogs.texts().join(" | "));
     EXPECT_TRUE(dialogs.lastText().startsWith(kit::FilterDialog::kStoredChoicesRefused));
     EXPECT_EQ(settings::ReadSettingString("pasut_nr", "Filtrs"), "");
-    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", "Filtrs"), -1);
+    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", settings::DatabaseSection("Filtrs")), -1);
     EXPECT_EQ(page->Filter().Choices(), DefaultSheetFilter(kToday));
     page->WindowClosing();
     dialogs.messages.clear();

@@ -94,11 +94,20 @@ TEST_F(SheetSave, ANewSheetNamesNoClientUntilOneIsChosen) {
     EXPECT_EQ(dialogs.lastText(), "Nav ievadīts klients !!!");
     EXPECT_EQ(page->focusWidget()->objectName(), "edIzpKlientaMekl");
 
-    // The search box picks the first client whose name begins with the text.
-    type("edIzpKlientaMekl", "be");
-    EXPECT_EQ(sheets().value("ISKLIENT").toInt(), 11);
-    type("edIzpKlientaMekl", "x'%");
-    EXPECT_EQ(sheets().value("ISKLIENT").toInt(), 0);
+    // The search box finds as the request page's: the first buyer whose name
+    // begins with the text, in the Latvian order; an empty text the first
+    // buyer; none found leaves no client.
+    run("INSERT INTO N_KLIENT (ISN, GNOS) VALUES (5, 'Zeta')");  // no buyer
+    run("INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (12, 'Ābele', 'T')");
+    const struct {
+        const char* typed;
+        int client;
+    } cases[] = {{"be", 11}, {"", 10}, {"ā", 12}, {"ze", 0}, {"x'%", 0}};
+    auto* search = control<QLineEdit>("edIzpKlientaMekl");
+    for (const auto& c : cases) {
+        search->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(sheets().value("ISKLIENT").toInt(), c.client) << c.typed;
+    }
 }
 
 TEST_F(SheetSave, ALockedDayIsRefused) {
@@ -125,8 +134,9 @@ TEST_F(SheetSave, ATelephoneConsultationNeedsNoDescriptionAndLastsTenMinutes) {
     EXPECT_EQ(shown("dbeTimeStart"), "10:05");
     EXPECT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     EXPECT_EQ(scalar("SELECT TIME_END FROM O_SERVIS_IZP").toString(), "10:15");
-    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", {}), 1);
-    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", {}), int(Telefons));
+    EXPECT_EQ(settings::ReadSettingInt("darb.v_kons.patel", settings::DatabaseSection({})), 1);
+    EXPECT_EQ(settings::ReadSettingInt("darbibas_veids", settings::DatabaseSection({})),
+              int(Telefons));
 
     // The next new sheet starts as one more consultation.
     page->NewSheet();
@@ -235,9 +245,10 @@ TEST_F(SheetSave, TheRememberedDefaultsAreWrittenWhenTheWindowCloses) {
     startValidSheet();
     ASSERT_TRUE(page->SaveSheet()) << qPrintable(dialogs.lastText());
     page->WindowClosing();
-    EXPECT_EQ(settings::ReadSettingInt("isagents", {}), int(Janis));
-    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", {}), int(Remonts));
-    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", {}), kDepartment);
+    EXPECT_EQ(settings::ReadSettingInt("isagents", settings::DatabaseSection({})), int(Janis));
+    EXPECT_EQ(settings::ReadSettingInt("lapas_veids", settings::DatabaseSection({})), int(Remonts));
+    EXPECT_EQ(settings::ReadSettingInt("last_lapas_nodala", settings::DatabaseSection({})),
+              kDepartment);
 }
 
 TEST_F(SheetSave, ADatabaseFailureKeepsTheSheetInEditingAndWritesNothing) {

@@ -490,9 +490,9 @@ TEST_F(ServiceWindow, SaveTakesTheNextFreeNumberAndRemembersDefaults) {
         1);
 
     window->close();
-    EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", {}), 2);
-    EXPECT_EQ(settings::ReadSettingInt("pieteikuma_veids", {}), 3);
-    EXPECT_EQ(settings::ReadSettingInt("last_pieteikuma_nodala", {}), 2);
+    EXPECT_EQ(settings::ReadSettingInt("ispieteicejs", settings::DatabaseSection({})), 2);
+    EXPECT_EQ(settings::ReadSettingInt("pieteikuma_veids", settings::DatabaseSection({})), 3);
+    EXPECT_EQ(settings::ReadSettingInt("last_pieteikuma_nodala", settings::DatabaseSection({})), 2);
 }
 
 TEST_F(ServiceWindow, ClientChoiceFillsContactsAndExecutor) {
@@ -895,6 +895,32 @@ TEST_F(ServiceWindow, TheStatusBarShowsNoContractOnceItsRequestIsGone) {
     trigger("tbCancel");
     child<QTabWidget>("PageControl1")->setCurrentIndex(1);
     EXPECT_EQ(panels(), "");
+}
+
+// The scanned-document button's picture shows whether the current request
+// has attached documents: a picture over them, the bare "..." without.
+TEST_F(ServiceWindow, TheScannedDocumentButtonShowsWhetherDocumentsAreAttached) {
+    run("UPDATE O_SERVIS_PIET SET PIEV_DOK = 'C:\\Dokumenti\\ligums.pdf' WHERE ISN = 102");
+    db->defaultTransaction().commitRetaining();
+    window->hide();
+    window->show();
+    auto* button = child<QToolButton>("btnSkanets");
+    const auto shows = [&](int isn) {
+        EXPECT_TRUE(requests().locate("ISN", isn)) << isn;
+        return !button->icon().isNull();
+    };
+    EXPECT_TRUE(shows(102));
+    EXPECT_FALSE(shows(103));
+    EXPECT_EQ(button->text(), "...");
+    EXPECT_TRUE(shows(102));
+
+    // Attaching while editing shows at once; "Atcelt" takes it back.
+    ASSERT_TRUE(requests().locate("ISN", 103));
+    trigger("tbEdit");
+    requests().setValue("PIEV_DOK", "C:\\Dokumenti\\akts.pdf");
+    EXPECT_FALSE(button->icon().isNull());
+    trigger("tbCancel");
+    EXPECT_TRUE(button->icon().isNull());
 }
 
 TEST_F(ServiceWindow, OnlyTheSortedColumnsTitleIsBoldWithARowSelected) {

@@ -45,6 +45,17 @@ protected:
         });
     }
 
+    /// Sheet 202 of request 103 added while the window is closed, and the
+    /// window shown again on its sheet page.
+    void AddSecondSheetAndShowAgain() {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(1);
+        window->close();
+        run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
+            "DATU_VEIDS, MARS_LAPAS_NUM) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3, 78)");
+        db->defaultTransaction().commitRetaining();
+        window->show();
+    }
+
     /// Shows the window again as the organisation `name`.
     void ShowAsOrganisation(const QString& name) {
         app.session().OrgName = name;
@@ -248,14 +259,44 @@ TEST_F(SheetDialogs, TheSheetGridMenuRunsTheSheetCommandsAndUndoesARejection) {
 }
 
 TEST_F(SheetDialogs, ShowingTheWindowAgainOnTheSheetPageReadsTheSheetsAnew) {
-    child<QTabWidget>("PageControl1")->setCurrentIndex(1);
-    window->close();
-    run("INSERT INTO O_SERVIS_IZP (ISN, ISPARENT, ISPARENT_FLAG, ISAGENTS, ISKLIENT, DATUMS, "
-        "DATU_VEIDS) VALUES (202, 103, 'SP', 3, 10, '13.03.2024', 3)");
-    db->defaultTransaction().commitRetaining();
-    window->show();
+    AddSecondSheetAndShowAgain();
     EXPECT_EQ(child<QTabWidget>("PageControl1")->currentIndex(), 1);
     EXPECT_TRUE(data->O_SERVIS_IZP.locate("ISN", 202));
+}
+
+// Entering the sheet list while a sheet is edited does all "Atcelt" does:
+// the change goes and a click lands on the sheet clicked. The focus coming
+// back to the list after a message leaves the edit alone.
+TEST_F(SheetDialogs, EnteringTheSheetGridCancelsTheEditAndTheClickMovesOn) {
+    AddSecondSheetAndShowAgain();
+    QApplication::setActiveWindow(window.get());
+    data::Dataset& s = data->O_SERVIS_IZP;
+    s.fetchAll();
+    auto* grid = child<widgets::DbGrid>("dbgIzpLapas");
+    const auto rowOf = [&](int isn) {
+        for (int r = 0; r < s.rowCount(); ++r)
+            if (s.value(r, "ISN").toInt() == isn) return r;
+        return -1;
+    };
+    ASSERT_GE(rowOf(202), 0);
+
+    ASSERT_TRUE(s.locate("ISN", 201));
+    trigger("tbEdit");
+    ASSERT_EQ(s.state(), data::DatasetState::Edit);
+    s.setValue("MARS_LAPAS_NUM", 99);
+    grid->setFocus(Qt::ActiveWindowFocusReason);  // back after a message
+    EXPECT_EQ(s.state(), data::DatasetState::Edit);
+
+    child("dbeIzpDatums")->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(rowOf(202), 0)).center());
+    EXPECT_EQ(s.state(), data::DatasetState::Browse);
+    EXPECT_EQ(s.value("ISN").toInt(), 202);
+    EXPECT_TRUE(child<QAction>("tbEdit")->isEnabled());
+    EXPECT_FALSE(child<QAction>("tbSave")->isEnabled());
+    EXPECT_EQ(scalar("SELECT MARS_LAPAS_NUM FROM O_SERVIS_IZP WHERE ISN = 201").toInt(), 77);
+    ASSERT_TRUE(s.locate("ISN", 201));
+    EXPECT_EQ(s.value("MARS_LAPAS_NUM").toInt(), 77);
 }
 
 TEST_F(SheetDialogs, TheSheetPagesClientButtonOpensTheSheetsClientCard) {
