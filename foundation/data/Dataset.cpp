@@ -997,6 +997,20 @@ void Dataset::onMasterChanged(bool force) {
             reopenKeepingPlace();
         else
             reopen();
+    } catch (const db::ConnectionLost&) {
+        // The master's row is current, its rows here cannot be read now. The
+        // list stays open without rows, so that it follows its master again
+        // once the connection is back (the master reopens on the new
+        // attachment, and this list with it, or moves to another row); the
+        // loss reaches the user by its own path.
+        if (!isOpen()) {
+            emit resetStarting();
+            m_state = DatasetState::Browse;
+            m_allFetched = true;
+            emit resetDone();
+            emit stateChanged(m_state);
+            emit currentRowChanged(m_current);
+        }
     } catch (const db::DbError& e) {
         reportDbError(*this, e);
     } catch (const DataError& e) {

@@ -165,10 +165,12 @@ TEST_F(ReconnectWindow, AnIdleWindowsFirstRowChangeAfterARestartCostsOneMessageA
         EXPECT_EQ(m.kind, widgets::MessageKind::Warning) << qPrintable(m.text);
         EXPECT_TRUE(m.text.contains("ir atjaunots")) << qPrintable(m.text);
     }
-    // The record clicked is current and shown, read on the new attachment.
+    // The record clicked is current and shown, read on the new attachment,
+    // and its devices' list follows it again.
     EXPECT_EQ(requests().value("ISN").toInt(), isn);
     EXPECT_EQ(notesShown(), notesStored(isn));
     EXPECT_FALSE(notesShown().isEmpty());
+    EXPECT_TRUE(data->O_DETALAS.isOpen());
 
     const size_t said = dialogs.messages.size();
     editAndSave(QString::fromUtf8("Pēteris"));
@@ -200,6 +202,7 @@ TEST_F(ReconnectWindow, WhileTheServerIsDownARowChangeSaysSoOnceAndTheFirstOneAf
     EXPECT_TRUE(dialogs.lastText().contains("ir atjaunots")) << qPrintable(dialogs.lastText());
     EXPECT_EQ(requests().value("ISN").toInt(), isn);
     EXPECT_EQ(notesShown(), notesStored(isn));
+    EXPECT_TRUE(data->O_DETALAS.isOpen());
 
     editAndSave("Ilze");
     EXPECT_EQ(requests().state(), data::DatasetState::Browse) << qPrintable(dialogs.lastText());
