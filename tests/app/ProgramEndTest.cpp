@@ -12,6 +12,7 @@
 
 #include "db/Database.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "support/PrivateServer.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
@@ -30,11 +31,14 @@ protected:
                  "INSERT INTO N_AGENTS (ISN, GNOS) VALUES (3, 'Jānis')",
                  "INSERT INTO N_VEIDI (ISN, GNOS) VALUES (3, 'Remonts')",
                  "INSERT INTO N_KLIENT (ISN, GNOS, PIRCEJS) VALUES (10, 'SIA Alfa', 'T')",
-                 "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, KONS_VEIDS, "
-                 "DATUMS, PIEZIMES) VALUES (101, '              9', 10, 3, 3, CURRENT_DATE, "
-                 "'Nedarbojas kase')",
              })
             db::Statement(*db, QString::fromUtf8(sql)).execute();
+        db::Statement(*db,
+                      "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, KONS_VEIDS, "
+                      "DATUMS, PIEZIMES) VALUES (101, '              9', 10, 3, 3, :TODAY, "
+                      "'Nedarbojas kase')")
+            .set("TODAY", QDate::currentDate())
+            .execute();
         db->defaultTransaction().commit();
     }
 

@@ -118,12 +118,11 @@ bool answer(QWidget* parent, const db::ConnectionLost& lost, bool command) {
 
     g_answering = true;
     bool restored = false;
-    QString message;
-    if (lost.serverSilent() && lost.generation() == generation) {
-        // Attaching now would wait for the silent server again; the next
-        // action attaches.
-        message = kServerSilent;
-    } else {
+    // Attaching now would wait for a server that stopped answering again;
+    // the next action attaches.
+    const bool silentServer = lost.serverSilent() && lost.generation() == generation;
+    QString message = kServerSilent;
+    if (!silentServer) {
         try {
             database->reconnect();
             restored = true;
@@ -131,17 +130,18 @@ bool answer(QWidget* parent, const db::ConnectionLost& lost, bool command) {
             message = QString(kNotRestored).arg(adviceFor(e));
         }
     }
+    const unsigned attempted = database->generation();
     if (restored) {
         forgetTold(lost);
         Dialogs::warning(parent, command ? kRestored : kRestoredAndRead);
     } else {
-        if (lost.serverSilent())
+        if (silentServer)
             Dialogs::warning(parent, message);
         else
             Dialogs::error(parent, message);
         // Counted after the message: the presses that closed it are not a
         // new action.
-        rememberTold(lost, database->generation());
+        rememberTold(lost, attempted);
     }
     g_answering = false;
     return restored;
