@@ -44,9 +44,17 @@ void typeUnsavedNotes(core::TData& data) {
     if (!edit) return fail("no command Labot");
     edit->trigger();
     for (widgets::FieldLink* link : window->findChildren<widgets::FieldLink*>()) {
-        if (link->fieldName() != "PIEZIMES" || !link->dataset()) continue;
+        if (link->fieldName() != "PIEZIMES" || !link->dataset() ||
+            link->dataset()->objectName() != "O_SERVIS_PIET")
+            continue;
         if (!link->write(QString::fromUtf8("Nesaglabāts teksts")) || !link->dataset()->isEditing())
-            return fail("the notes were not taken");
+            return fail(QString("the notes were not taken (rows %1, state %2, Labot %3, modal %4)")
+                            .arg(link->dataset()->rowCount())
+                            .arg(int(link->dataset()->state()))
+                            .arg(edit->isEnabled())
+                            .arg(QApplication::activeModalWidget()
+                                     ? QApplication::activeModalWidget()->objectName()
+                                     : QString("-")));
         const int attachment =
             db::Statement(data.Database(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE")
                 .scalar()

@@ -1,18 +1,21 @@
 // The program told to end by a signal (the desktop's logout or shutdown, a
 // closed terminal, Ctrl+C) ends as "Beigt darbu" does, without asking: the
 // real program's run on a server of the test's own, with a request being
-// edited and not saved.
+// edited and not saved; and its handlers, not the database client's, are
+// the ones the signal reaches.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "shell/EndOnSignals.h"
 #include "support/PrivateServer.h"
 #include "support/QStringPrinter.h"
 #include "support/TestDatabase.h"
@@ -34,9 +37,9 @@ protected:
              })
             db::Statement(*db, QString::fromUtf8(sql)).execute();
         db::Statement(*db,
-                      "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISIZPILDITAJS, KONS_VEIDS, "
-                      "DATUMS, PIEZIMES) VALUES (101, '              9', 10, 3, 3, :TODAY, "
-                      "'Nedarbojas kase')")
+                      "INSERT INTO O_SERVIS_PIET (ISN, NUMURS, ISKLIENT, ISPIETEICEJS, "
+                      "ISIZPILDITAJS, KONS_VEIDS, DATUMS, PIEZIMES) VALUES (101, '              9', "
+                      "10, 3, 3, 3, :TODAY, 'Nedarbojas kase')")
             .set("TODAY", QDate::currentDate())
             .execute();
         db->defaultTransaction().commit();
@@ -107,6 +110,26 @@ TEST_F(ProgramEnd, ASignalEndsTheLoggedInProgramAsBeigtDarbuWithoutAskingOrSavin
         QSettings stored(settings.filePath("Pelnaks/Dorvinex.conf"), QSettings::IniFormat);
         EXPECT_TRUE(stored.contains(said[3] + "Left")) << qPrintable(stored.allKeys().join(' '));
     }
+}
+
+// The database client takes SIGTERM and SIGINT at its first call (its
+// handler ends every attachment of the process and leaves it running); the
+// program's handlers, installed again after it, are the only ones a signal
+// reaches: the program is told, and its attachment still works until the
+// program ends it.
+TEST(EndOnSignals, InstalledAgainAfterTheClientsFirstCallTheyAloneGetTheSignal) {
+    std::vector<int> told;
+    shell::EndOnSignals ends([&](int signal) { told.push_back(signal); });
+    ASSERT_TRUE(ends.installed());
+    test::TestDatabase file;
+    auto db = file.connect();
+    ends.install();
+    ASSERT_TRUE(ends.installed());
+
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    QTest::qWait(500);
+    EXPECT_EQ(told, std::vector<int>{SIGTERM});
+    EXPECT_EQ(db::Statement(*db, "SELECT 7 FROM RDB$DATABASE").scalar().toInt(), 7);
 }
 
 }  // namespace
