@@ -1,8 +1,7 @@
-#include "app/Windows.h"
+#include "app/Program.h"
 #include "core/TData.h"
 #include "shell/Application.h"
 #include "shell/TInitialForm.h"
-#include "shell/TfmMain.h"
 #include "util/LocalTime.h"
 
 int main(int argc, char** argv) {
@@ -13,11 +12,5 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Dorvinex");
     dx::shell::InstallQtLatvian(app);
     dx::core::TData data;
-    // The login before the main window is built: a start shows it at once.
-    if (!dx::shell::LogIn(data)) return 0;
-    dx::shell::TfmMain mainWindow(data);
-    dx::app::RegisterWindows(data, mainWindow);
-    mainWindow.BeginSession();
-    mainWindow.show();
-    return app.exec();
+    return dx::app::RunProgram(data, [](dx::core::TData& d) { return dx::shell::LogIn(d); });
 }

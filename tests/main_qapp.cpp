@@ -1,11 +1,15 @@
 // Test entry for folders that need windows: a QApplication on the offscreen
-// platform, then GoogleTest.
+// platform, then GoogleTest. With DX_TEST_PROGRAM_APPLICATION the program's
+// own application object, whose guard every event goes through.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QStandardPaths>
 
 #include "security/PasswordHash.h"
+#ifdef DX_TEST_PROGRAM_APPLICATION
+#include "shell/Application.h"
+#endif
 
 int main(int argc, char** argv) {
 #ifdef DX_TEST_SCREEN
@@ -14,7 +18,11 @@ int main(int argc, char** argv) {
 #else
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+#ifdef DX_TEST_PROGRAM_APPLICATION
+    dx::shell::Application app(argc, argv);
+#else
     QApplication app(argc, argv);
+#endif
     // Standard folders point into a test area, never at a real database.
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setOrganizationName("Pelnaks");

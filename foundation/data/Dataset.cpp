@@ -20,6 +20,14 @@ namespace {
 
 const QString kOldPrefix = QStringLiteral("OLD_");
 
+// A failure that cannot be thrown: errorOccurred, except a lost connection,
+// which reaches the user by its own path (db::SetLossHook), once for every
+// list that met it.
+void reportDbError(Dataset& dataset, const db::DbError& error) {
+    if (dynamic_cast<const db::ConnectionLost*>(&error)) return;
+    emit dataset.errorOccurred(error.message());
+}
+
 }  // namespace
 
 Dataset::Dataset(db::Database& db, const QString& name, QObject* parent)
@@ -411,7 +419,7 @@ void Dataset::completeRow(int r) {
         // Gone from the database: what the list read is all there is.
         makeWhole(m_rows[r]);
     } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
+        reportDbError(*this, e);
     }
 }
 
@@ -589,7 +597,7 @@ QVariant Dataset::value(int row, int f) {
         } catch (const db::DbError& e) {
             // Shown where it can be; the row stays unread, so editing it
             // reads (and reports) again instead of writing an empty blob.
-            emit errorOccurred(e.message());
+            reportDbError(*this, e);
         }
     }
     if (m_rows[row].partial && m_listSlot[f] < 0) completeRow(row);
@@ -639,7 +647,7 @@ void Dataset::ensureCalculated(int row) {
     try {
         m_calc(*this, rows);
     } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
+        reportDbError(*this, e);
     } catch (const DataError& e) {
         emit errorOccurred(e.message());
     }
@@ -820,7 +828,7 @@ void Dataset::post(const std::function<void()>& finish) {
         try {
             refreshRecord();
         } catch (const db::DbError& e) {
-            emit errorOccurred(e.message());
+            reportDbError(*this, e);
         }
     }
     runHooks(DatasetEvent::AfterPost);
@@ -996,8 +1004,22 @@ void Dataset::onMasterChanged(bool force) {
             reopenKeepingPlace();
         else
             reopen();
+    } catch (const db::ConnectionLost&) {
+        // The master's row is current, its rows here cannot be read now. The
+        // list stays open without rows, so that it follows its master again
+        // once the connection is back (the master reopens on the new
+        // attachment, and this list with it, or moves to another row); the
+        // loss reaches the user by its own path.
+        if (!isOpen()) {
+            emit resetStarting();
+            m_state = DatasetState::Browse;
+            m_allFetched = true;
+            emit resetDone();
+            emit stateChanged(m_state);
+            emit currentRowChanged(m_current);
+        }
     } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
+        reportDbError(*this, e);
     } catch (const DataError& e) {
         emit errorOccurred(e.message());
     } catch (const std::exception& e) {
@@ -1025,7 +1047,7 @@ void Dataset::onReattached() {
     try {
         reopenKeepingPlace();
     } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
+        reportDbError(*this, e);
     } catch (const DataError& e) {
         emit errorOccurred(e.message());
     }

@@ -128,7 +128,9 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         try {
             m_dataset->loadBlobsOfPage(index.row());
         } catch (const db::DbError& e) {
-            emit const_cast<DatasetModel*>(this)->errorOccurred(e.message());
+            // A lost connection reaches the user by its own path (db::SetLossHook).
+            if (!dynamic_cast<const db::ConnectionLost*>(&e))
+                emit const_cast<DatasetModel*>(this)->errorOccurred(e.message());
         }
     }
     switch (role) {
@@ -211,7 +213,7 @@ void DatasetModel::fetchMore(const QModelIndex& parent) {
     try {
         m_dataset->fetchMore();
     } catch (const db::DbError& e) {
-        emit errorOccurred(e.message());
+        if (!dynamic_cast<const db::ConnectionLost*>(&e)) emit errorOccurred(e.message());
     } catch (const DataError& e) {
         emit errorOccurred(e.message());
     }

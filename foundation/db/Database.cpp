@@ -155,12 +155,18 @@ void Database::fail(const char* where, const QString& message, int sqlCode, long
     const bool noAnswer = m_watch && m_watch->abortedLastCall();
     if (!lostConnection && !noAnswer) throw DbError(where, message, sqlCode, engineCode);
     m_lost = true;
-    throw ConnectionLost(where, noAnswer ? QString(kNoAnswerText) : message, engineCode, m_self,
-                         noAnswer);
+    const ConnectionLost lost(where, noAnswer ? QString(kNoAnswerText) : message, engineCode,
+                              m_self, noAnswer, m_generation);
+    NoticeLoss(lost);
+    throw lost;
 }
 
 void Database::requireUsable(const char* where) const {
-    if (m_lost) throw ConnectionLost(where, kLostText, 0, m_self);
+    if (m_lost) {
+        const ConnectionLost lost(where, kLostText, 0, m_self, false, m_generation);
+        NoticeLoss(lost);
+        throw lost;
+    }
     if (!m_handle->value) throw DbError(where, "Nav savienojuma ar datu bāzi.");
 }
 
@@ -190,7 +196,8 @@ void Database::reconnect() {
     if (failed(status)) {
         m_handle->value = 0;
         if (reportsNoServer(status))
-            throw ConnectionLost("reconnect", statusText(status), long(status[1]), m_self);
+            throw ConnectionLost("reconnect", statusText(status), long(status[1]), m_self, false,
+                                 m_generation);
         throw DbError("reconnect", statusText(status), int(isc_sqlcode(status)), long(status[1]));
     }
     m_lost = false;

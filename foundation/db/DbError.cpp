@@ -10,14 +10,31 @@ DbError::DbError(QString where, QString message, int sqlCode, long engineCode)
       m_engineCode(engineCode) {}
 
 ConnectionLost::ConnectionLost(QString where, QString message, long engineCode,
-                               std::weak_ptr<Database*> db, bool serverSilent)
+                               std::weak_ptr<Database*> db, bool serverSilent,
+                               unsigned generation)
     : DbError(std::move(where), std::move(message), 0, engineCode),
       m_db(std::move(db)),
-      m_serverSilent(serverSilent) {}
+      m_serverSilent(serverSilent),
+      m_generation(generation) {}
 
 Database* ConnectionLost::database() const {
     const auto db = m_db.lock();
     return db ? *db : nullptr;
+}
+
+namespace {
+
+LossHook& lossHook() {
+    static LossHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetLossHook(LossHook hook) { lossHook() = std::move(hook); }
+
+void NoticeLoss(const ConnectionLost& lost) {
+    if (lossHook()) lossHook()(lost);
 }
 
 EncodingError::EncodingError(char32_t character)

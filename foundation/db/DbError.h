@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -37,10 +38,19 @@ private:
 class ConnectionLost : public DbError {
 public:
     ConnectionLost(QString where, QString message, long engineCode, std::weak_ptr<Database*> db,
-                   bool serverSilent = false);
+                   bool serverSilent = false, unsigned generation = 0);
     /// The Database that lost its connection, or nullptr when it no longer
     /// exists. Only for the GUI thread that used it.
     Database* database() const;
+    /// Whether `other` was met on the same Database object (also after it
+    /// is gone: a later Database is never the same).
+    bool sameDatabase(const ConnectionLost& other) const {
+        return !m_db.owner_before(other.m_db) && !other.m_db.owner_before(m_db);
+    }
+    /// The attachment the failure belongs to (Database::generation() when it
+    /// was met): smaller than the Database's generation once it attached
+    /// anew or tried to.
+    unsigned generation() const { return m_generation; }
     /// Whether the connection was ended because the server stopped
     /// answering (taken for gone, or the user stopped waiting): attaching
     /// again at once would most likely wait for it the same way.
@@ -49,7 +59,19 @@ public:
 private:
     std::weak_ptr<Database*> m_db;
     bool m_serverSilent;
+    unsigned m_generation;
 };
+
+/// Receives every ConnectionLost the access layer throws, just before it is
+/// thrown, on the thread that met it: the window layer's one path of a lost
+/// connection installs itself here (widgets/LostConnection.h), so that a
+/// loss met where nobody can tell the user (a list painting, a detail list
+/// following its master) still reaches the user, once. It must not throw.
+/// An empty function removes it.
+using LossHook = std::function<void(const ConnectionLost&)>;
+void SetLossHook(LossHook hook);
+/// Hands `lost` to the hook (the access layer's own use).
+void NoticeLoss(const ConnectionLost& lost);
 
 /// Thrown when text holds a character that the windows-1257 code page cannot
 /// store; nothing is sent to the server. The character is a whole code point

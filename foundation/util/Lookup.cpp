@@ -33,6 +33,9 @@ QString GetNotUseString(db::Database& db, const QString& table, qint64 isn, cons
         query.set(QStringLiteral("ISN"), isn);
         query.execute();
         return query.next() ? ValueToText(query.value(0)) : QString();
+    } catch (const db::ConnectionLost&) {
+        // Told once by the one path of lost connections (db::SetLossHook).
+        return QString();
     } catch (const db::DbError& e) {
         ReportError(QStringLiteral("KĻŪDA FUNKCIJA :") + QStringLiteral(" PAZIŅOJUMS ") +
                                              QStringLiteral("GetNotUseString ") + e.message());

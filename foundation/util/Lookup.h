@@ -16,7 +16,8 @@ namespace dx::util {
 /// The table and column must be plain identifiers (they are the program's own
 /// names); anything else throws SqlTextError before the database is asked.
 /// A database error is shown to the user as "KĻŪDA FUNKCIJA : PAZIŅOJUMS
-/// GetNotUseString " followed by the server's text, and empty text is returned.
+/// GetNotUseString " followed by the server's text, and empty text is returned
+/// (a lost connection is told by its own path, db::SetLossHook).
 QString GetNotUseString(db::Database& db, const QString& table, qint64 isn, const QString& column);
 
 /// A database value as the program shows it in texts: NULL as empty text,

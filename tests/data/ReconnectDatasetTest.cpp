@@ -4,6 +4,8 @@
 // and a record being edited is still being edited, as typed, and saves.
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "data/Dataset.h"
 #include "data/RecordWrite.h"
 #include "db/Database.h"
@@ -146,6 +148,35 @@ TEST_F(ReconnectDatasetTest, ADetailBeingEditedKeepsItsRowWhenTheMasterReopens) 
     EXPECT_EQ(detail->value("NAME").toString(), "Labota apakšrinda");
     dx::data::WriteRecord(*detail);
     EXPECT_EQ(storedName(1001), "Labota apakšrinda");
+}
+
+// The master moves while the connection is lost: its detail cannot read the
+// new row's rows, says nothing of it (the loss reaches the user by its own
+// path), stays open without rows, and follows the master once the database
+// attaches anew.
+TEST_F(ReconnectDatasetTest, ADetailThatCannotFollowItsMasterFollowsItAfterTheReconnect) {
+    auto master = list();
+    auto detail = list("ISPARENT = :ISN");
+    detail->setMaster(master.get(), {"ISN"});
+    master->open();
+    detail->open();
+    ASSERT_TRUE(master->locateKey({149}));
+    ASSERT_EQ(detail->rowCount(), 0);
+    QSignalSpy errors(detail.get(), &Dataset::errorOccurred);
+
+    endAttachment();
+    EXPECT_NO_THROW(master->next());
+    EXPECT_TRUE(db->isLost());
+    EXPECT_EQ(master->value("ISN").toInt(), 150);
+    EXPECT_TRUE(detail->isOpen());
+    EXPECT_EQ(detail->rowCount(), 0);
+    EXPECT_EQ(errors.count(), 0);
+
+    db->reconnect();
+    EXPECT_EQ(master->value("ISN").toInt(), 150);
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(detail->value("ISN").toInt(), 1001);
+    EXPECT_EQ(errors.count(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
+#include "widgets/LostConnection.h"
 
 namespace dx::shell {
 
@@ -27,6 +28,10 @@ bool RunGuarded(const std::function<bool()>& handler) {
     QString text;
     try {
         return handler();
+    } catch (const db::ConnectionLost& e) {
+        // Told once by the one path of lost connections, whichever handler met it.
+        widgets::NoticeLostConnection(e);
+        return false;
     } catch (const db::DbError& e) {
         text = "Sistēmas kļūda: " + e.message();
     } catch (const std::exception& e) {

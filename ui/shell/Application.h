@@ -8,7 +8,9 @@ namespace dx::shell {
 /// Runs `handler` (an event's delivery); an exception that escapes it is
 /// shown to the user in an error box and the program goes on: a database
 /// error as "Sistēmas kļūda: " + the server's text, any other with its own
-/// text. Returns what the handler returned, or false after an exception.
+/// text; a lost connection takes the one path of lost connections
+/// (widgets::NoticeLostConnection: attached anew and told once). Returns
+/// what the handler returned, or false after an exception.
 bool RunGuarded(const std::function<bool()>& handler);
 
 /// The program's application object: every event goes through RunGuarded,

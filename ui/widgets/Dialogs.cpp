@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "util/ErrorSink.h"
 #include "widgets/BackgroundWork.h"
+#include "widgets/LostConnection.h"
 #include "widgets/Placement.h"
 #include "widgets/ServerWait.h"
 
@@ -38,13 +39,14 @@ bool show(QWidget* parent, const MessageRecord& m) {
 }
 
 // Failures that window-free code reports without throwing reach the user as
-// error boxes, its long work runs on a worker thread, and a slow database
-// server is waited for, while the windows keep painting, in every program
-// that shows messages.
+// error boxes, its long work runs on a worker thread, a slow database server
+// is waited for, while the windows keep painting, and a lost connection is
+// attached anew and told once, in every program that shows messages.
 const bool g_hooksInstalled = [] {
     util::SetErrorSink([](const QString& text) { Dialogs::error(nullptr, text); });
     InstallBackgroundRunner();
     InstallServerWait();
+    InstallLostConnection();
     return true;
 }();
 
@@ -67,6 +69,10 @@ void Dialogs::systemError(QWidget* parent, const QString& serverText) {
 }
 
 void Dialogs::databaseError(QWidget* parent, const db::DbError& error) {
+    if (const auto* lost = dynamic_cast<const db::ConnectionLost*>(&error)) {
+        RecoverConnection(parent, *lost);
+        return;
+    }
     const QString advice = db::ConnectionAdvice(error);
     if (advice.isEmpty())
         systemError(parent, error.message());

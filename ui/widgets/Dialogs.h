@@ -61,7 +61,8 @@ public:
     static void systemError(QWidget* parent, const QString& serverText);
     /// A database failure: what a failure of the connection means and what
     /// to do, in Latvian, before the server's text (db::ConnectionAdvice);
-    /// any other failure as systemError.
+    /// a lost connection takes the one path of lost connections
+    /// (RecoverConnection); any other failure as systemError.
     static void databaseError(QWidget* parent, const db::DbError& error);
     /// A yes/no question, caption "Jautājums" unless given; true for "Jā".
     static bool askYesNo(QWidget* parent, const QString& text,

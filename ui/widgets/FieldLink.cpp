@@ -3,55 +3,18 @@
 #include <QFormLayout>
 #include <QLabel>
 
-#include "db/Database.h"
 #include "db/DbError.h"
 #include "widgets/Dialogs.h"
+#include "widgets/LostConnection.h"
 
 namespace dx::widgets {
-namespace {
-
-const char kRestored[] =
-    "Savienojums ar datu bāzi tika pārtraukts un ir atjaunots. Darbība netika pabeigta: "
-    "pārbaudiet ierakstu un saglabājiet to vēlreiz.";
-const char kServerSilent[] =
-    "Datu bāzes serveris neatbild, un savienojums ar to ir pārtraukts. Darbība netika "
-    "pabeigta, ievadītie dati nav zaudēti: saglabājiet tos vēlreiz, kad serveris atbild "
-    "(savienojums tiks atjaunots, kad to mēģināsiet).";
-const char kNotRestored[] =
-    "Savienojums ar datu bāzi ir pārtraukts, un to neizdevās atjaunot. Ievadītie dati nav "
-    "zaudēti; mēģiniet vēlreiz vēlāk.\n\n%1";
-
-// Attaches the database anew (its open lists reopen, a record being edited
-// stays so) and tells the user, once, what happened. A server that stopped
-// answering is left alone for now: attaching at once would wait for it again;
-// the next action attaches anew.
-void restoreConnection(QWidget* parent, const db::ConnectionLost& lost) {
-    db::Database* database = lost.database();
-    if (!database) {
-        Dialogs::databaseError(parent, lost);
-        return;
-    }
-    if (lost.serverSilent()) {
-        Dialogs::warning(parent, kServerSilent);
-        return;
-    }
-    try {
-        database->reconnect();
-        Dialogs::warning(parent, kRestored);
-    } catch (const db::DbError& e) {
-        const QString advice = db::ConnectionAdvice(e);
-        Dialogs::error(parent, QString(kNotRestored).arg(advice.isEmpty() ? e.message() : advice));
-    }
-}
-
-}  // namespace
 
 bool TryDataAction(QWidget* parent, const std::function<void()>& action) {
     try {
         action();
         return true;
     } catch (const db::ConnectionLost& e) {
-        restoreConnection(parent, e);
+        RecoverConnection(parent, e);
     } catch (const db::DbError& e) {
         Dialogs::databaseError(parent, e);
     } catch (const data::DataError& e) {

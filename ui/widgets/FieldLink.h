@@ -14,12 +14,13 @@ namespace dx::widgets {
 
 /// Runs `action`; a database error is shown as "Sistēmas kļūda: " followed by
 /// the server's text, a refusal of a dataset (a required field, a row that
-/// cannot be edited) as an error message. A lost connection is attached anew
-/// (db::Database::reconnect: open lists reopen, a record being edited stays
-/// so) and the user is told once that the action was not finished and may be
-/// repeated, or that the connection could not be restored. Returns false
-/// after an error; what the user typed stays where it was (a dataset keeps
-/// its row in edit). GUI thread only.
+/// cannot be edited) as an error message. A lost connection takes the one
+/// path of lost connections (RecoverConnection, widgets/LostConnection.h):
+/// attached anew (open lists reopen, a record being edited stays so) and the
+/// user told once that the action was not finished and may be repeated, or
+/// that the connection could not be restored. Returns false after an error;
+/// what the user typed stays where it was (a dataset keeps its row in edit).
+/// GUI thread only.
 bool TryDataAction(QWidget* parent, const std::function<void()>& action);
 
 /// A data error's message with its field named by the caption of the
