@@ -301,8 +301,6 @@ void StatementCache::keep(const QString& sql, std::unique_ptr<Statement::Engine>
 
 void StatementCache::clear() { m_kept.clear(); }
 
-int StatementCache::size() const { return int(m_kept.size()); }
-
 Statement::Statement(Database& db, const QString& sql)
     : Statement(db, db.defaultTransaction(), sql) {}
 

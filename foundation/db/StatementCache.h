@@ -28,8 +28,6 @@ public:
     /// Lets every kept preparation go (the database's definition changed,
     /// or the attachment ended).
     void clear();
-    /// How many are kept.
-    int size() const;
 
 private:
     struct Kept;
